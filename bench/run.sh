@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds an optimised tree and runs every benchmark; each prints its own figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+BUILD=build-bench
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+echo "== tables"
+"$BUILD/bench/bench_tables"
