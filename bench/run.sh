@@ -8,3 +8,5 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKD_TESTS=OFF >/dev/
 cmake --build "$BUILD" -j "$(nproc)"
 echo "== tables"
 "$BUILD/bench/bench_tables"
+echo "== kdsim pacing (mean time per read transaction against the wire time)"
+"$BUILD/bench/bench_sim_pacing"

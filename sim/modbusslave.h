@@ -1,0 +1,85 @@
+#pragma once
+
+// The MODBUS side of the simulator: the drives on the line, the request
+// handling for functions 3 and 6, the injected link faults and the request
+// counter. Links (RTU, TCP) frame the PDUs this class produces.
+
+#include "simdrive.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMap>
+#include <memory>
+
+struct FaultPlan {
+    bool noReply = false;
+    bool badCrc = false;
+    bool wrongStation = false;
+    bool shortReply = false;
+    bool garbage = false;
+    int exception = 0;
+    int delayMs = 0;
+};
+
+class FaultInjector {
+public:
+    enum Kind { NoReply, BadCrc, WrongStation, Short, Exception, Delay, Garbage, KindCount };
+    // count < 0: always.
+    void Arm(Kind kind, int count, int parameter);
+    void Clear();
+    // The faults for the next answered request; consumes one of each armed count.
+    FaultPlan Take();
+
+private:
+    struct Armed {
+        int remaining = 0; // 0 off, < 0 always
+        int parameter = 0;
+    };
+    Armed m_armed[KindCount];
+};
+
+struct SlaveReply {
+    bool answer = false; // false: silence (another station, broadcast, injected)
+    int station = 0;
+    QByteArray pdu;
+    FaultPlan faults;
+};
+
+class ModbusSlave {
+public:
+    ModbusSlave(ModelCatalogue &catalogue);
+
+    // Adds a drive; false for a bad address or unknown model.
+    bool AddStation(int station, quint32 kvaCode, quint16 firmware);
+    bool HasStation(int station) const { return m_drives.contains(station); }
+    SimDrive *Drive(int station) { auto it = m_drives.find(station); return it == m_drives.end() ? nullptr : it->get(); }
+    QList<int> Stations() const { return m_drives.keys(); }
+    bool SetModel(int station, quint32 kvaCode);
+    bool SetFirmware(int station, quint16 firmware);
+
+    // One request PDU (function code first) for a unit address; registerOffset is
+    // added to the register numbers of functions 3 and 6 (TCP numbering).
+    SlaveReply Handle(quint8 address, const QByteArray &pdu, int registerOffset = 0);
+    // A well-formed request arrived (good CRC or good MBAP header).
+    void CountRequest() { ++m_requests; }
+    quint64 Requests() const { return m_requests; }
+
+    FaultInjector &Faults() { return m_faults; }
+    double Now() const { return m_clock.nsecsElapsed() / 1e9; }
+    ModelCatalogue &Catalogue() { return m_catalogue; }
+
+private:
+    QByteArray Execute(SimDrive &drive, const QByteArray &pdu, int registerOffset);
+
+    ModelCatalogue &m_catalogue;
+    QMap<int, std::shared_ptr<SimDrive>> m_drives;
+    QMap<int, quint16> m_firmware;
+    FaultInjector m_faults;
+    quint64 m_requests = 0;
+    QElapsedTimer m_clock;
+};
+
+// Standard MODBUS CRC-16 (0xFFFF, reflected 0xA001); sent low byte first.
+quint16 ModbusCrc(const char *data, qsizetype length);
+QByteArray WithCrc(const QByteArray &frame);
+bool CrcValid(const char *data, qsizetype length);

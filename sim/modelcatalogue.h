@@ -1,0 +1,38 @@
+#pragma once
+
+// What the drive knows about its own parameters, per model: every parameter
+// register of the built-in table with its factory default, its limits and
+// option values, and the pages it appears on (for the initialise scopes).
+
+#include "params/parameterdatabase.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+struct ModelRegisters {
+    quint32 KvaCode = 0;
+    QString Name;
+    DriveSizeValues Size;
+    QMap<quint16, quint16> Defaults;                          // register -> factory value
+    QHash<quint16, QVector<ParameterDefinition>> Entries;     // every entry of a register
+    // True when at least one entry of the register accepts this register integer.
+    bool Accepts(quint16 reg, quint16 raw) const;
+};
+
+class ModelCatalogue {
+public:
+    // Builds the parameter knowledge once; false with a message when the table is wrong.
+    bool Init(QString *error);
+    // The registers of a model of the model list, or nullptr for an unknown code.
+    const ModelRegisters *ForModel(quint32 kvaCode);
+    // KvaCode (decimal or 0x hex) or catalogue code of a listed model; false otherwise.
+    bool ParseModel(const QString &text, quint32 *kvaCode) const;
+    const QVector<DriveModel> &Models() const { return m_db.Models; }
+
+private:
+    ParameterDatabase m_db;
+    QHash<quint32, std::shared_ptr<ModelRegisters>> m_cache;
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+// One simulated KD Series drive: its parameter registers, identification,
+// status, command and I/O words, a motor that follows the ramp, the fault log,
+// the store and initialise commands and a simple PI regulator. The motor is
+// advanced by the clock (seconds since the simulator started), never by the
+// number of requests.
+
+#include "modelcatalogue.h"
+
+#include <QHash>
+#include <QMap>
+#include <array>
+
+namespace SimRegister {
+constexpr quint16 DriveTypeLow = 3011, DriveTypeHigh = 3012, RatedCurrent = 3016, CommTest = 3017;
+constexpr quint16 StatusWord = 3201, OutputFrequency = 3202, FrequencyReference = 3203, MotorCurrent = 3204,
+                  MotorTorque = 3205, ExtendedStatus = 3206, MainsVoltage = 3207, MotorVoltage = 3208,
+                  DriveThermal = 3209, MotorPower = 3211, MotorThermal = 3212, Energy = 3230, EnergyUnit = 3234,
+                  DriveStatus = 3250, FirmwareWord = 3303;
+constexpr quint16 LogicInputs = 5201, Outputs = 5211, AnalogInput1 = 5222, AnalogOutput1 = 5251;
+constexpr quint16 Counters = 7101, ActiveFault = 7121, LastFault = 7200, FaultRecord1 = 7201;
+constexpr quint16 CommandWord = 8501, HmiFrequencyReference = 8502, StoreCommand = 8504, SpeedReference = 8602,
+                  MotorSpeed = 8604, MaxSpeedReference = 8609, CommandChannel = 8423, ReferenceChannel = 8413;
+constexpr quint16 PiFeedbackMin = 11904, PiFeedbackMax = 11905, PiOutputMax = 11953, PiError = 11980,
+                  PiFeedback = 11981, PiOutput = 11983, PiAssignment = 11901, PiReference = 11920,
+                  PiDirection = 11940, PiGain = 11941, PiIntegral = 11942;
+constexpr quint16 InitScope = 64082, InitTrigger = 64083;
+} // namespace SimRegister
+
+class SimDrive {
+public:
+    enum Result { Ok = 0, IllegalAddress = 2, IllegalValue = 3 };
+
+    SimDrive(int station, ModelCatalogue &catalogue, const ModelRegisters *model, quint16 firmware, double now);
+
+    int Station() const { return m_station; }
+    quint32 KvaCode() const { return m_model->KvaCode; }
+
+    // MODBUS access: exception code 2 for a register the drive lacks, 3 for a
+    // value outside the limits or a read-only register.
+    Result Read(quint16 reg, quint16 *value, double now);
+    Result Write(quint16 reg, quint16 value, double now);
+    bool Has(quint16 reg) const;
+
+    // Control channel (test and trainer access).
+    bool ForceSet(quint16 reg, quint16 value, double now); // bypasses limits; holds computed registers
+    void Release(quint16 reg) { m_overrides.remove(reg); }
+    void ReleaseAll() { m_overrides.clear(); }
+    void Trip(int code, double now);
+    void ClearFault(double now);
+    void SetInputs(quint16 bits, double now);
+    void SetFirmware(quint16 word) { m_firmware = word; }
+    quint32 StoreCount() const { return m_storeCount; }
+    void CountRequest() { ++m_requests; }
+
+private:
+    void Advance(double now);
+    void Step(double dt);
+    bool Computed(quint16 reg) const;
+    quint16 ComputedValue(quint16 reg) const;
+    quint16 Param(quint16 reg) const { return m_params.value(reg); }
+    double ParamValue(quint16 reg, double fallback) const;
+    bool ChannelIsModbus() const { return m_commandChannel == 10; }
+    bool PiActive() const;
+    bool RunDemanded(bool *reverse, int *stopKind) const;
+    double ReferenceHz() const;
+    double HighSpeed() const { return ParamValue(3104, 60); }
+    bool Running() const { return m_runActive || m_frequency != 0; }
+    void Initialise(quint16 scope);
+    void PushFaultLog(int code);
+    quint16 DriveStatusWord() const;
+
+    int m_station;
+    ModelCatalogue &m_catalogue;
+    const ModelRegisters *m_model;
+    quint16 m_firmware;
+
+    QMap<quint16, quint16> m_params;
+    QMap<quint16, quint16> m_stored; // what the last store command kept
+    QHash<quint16, quint16> m_overrides;
+
+    // Writable fixed registers.
+    quint16 m_commandWord = 0;
+    qint16 m_speedReference = 0;
+    quint16 m_maxSpeedReference = 1800;
+    quint16 m_commandChannel = 1;
+    quint16 m_initScope = 0;
+    quint16 m_initTrigger = 0;
+    quint16 m_piFeedbackMin = 0;
+    quint16 m_piFeedbackMax = 1000;
+
+    // Inputs.
+    quint16 m_logicInputs = 0;
+    std::array<quint16, 4> m_analogInputs{};
+
+    // Motor and drive state.
+    double m_time = 0;
+    double m_startTime = 0;
+    double m_frequency = 0; // Hz, negative in reverse
+    double m_target = 0;
+    bool m_runActive = false;
+    bool m_runBlocked = false; // after a fault, until the run command is withdrawn
+    bool m_accelerating = false, m_decelerating = false, m_currentLimit = false, m_braking = false;
+    double m_torque = 0, m_current = 0, m_voltage = 0, m_power = 0, m_speed = 0;
+    double m_motorThermal = 0, m_driveThermal = 25;
+    double m_energyWh = 0;
+    double m_runSeconds = 0;
+    quint32 m_starts = 0, m_trips = 0;
+    double m_piOutput = 0, m_piIntegral = 0, m_piError = 0, m_piFeedback = 0;
+    bool m_faultResetBit = false;
+
+    int m_fault = 0;
+    int m_lastFault = 0;
+    std::array<quint16, 8> m_faultLog{};
+    quint32 m_storeCount = 0;
+    quint32 m_requests = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// --verbose: every request and reply in hexadecimal with a timestamp, on
+// standard error (standard output carries the control channel).
+namespace SimLog {
+void SetVerbose(bool on);
+bool Verbose();
+void Frame(const QString &link, const char *direction, const QByteArray &bytes, const QString &note = QString());
+void Note(const QString &text); // always shown, on standard error
+} // namespace SimLog
