@@ -1,7 +1,7 @@
 // Times the start-up build of the built-in lists and one activation that loads a
 // flash file, the two table operations an engineer waits for.
 
-#include "app/ui.h"
+#include "scriptedui.h"
 #include "params/flashfile.h"
 #include "params/parameterdatabase.h"
 
@@ -15,28 +15,7 @@
 
 namespace {
 
-class SilentUi : public Ui {
-public:
-    QString last;
-    Button ask(Kind, const QString &text, int) override
-    {
-        last = text;
-        return Ok;
-    }
-    Button reportCommError(const QString &, bool) override { return Abort; }
-    void beep() override {}
-    bool openCommunicationSetup() override { return false; }
-    bool scanResults(const QString &, const QString &, bool *) override { return false; }
-    void driveNetwork(NetworkScan &) override {}
-    int networkTree(const NetworkState &, bool) override { return -1; }
-    int driveConnected(const QString &, const QString &) override { return 0; }
-    bool driveSelection(DriveSelection &) override { return false; }
-    void transferShow(bool *) override {}
-    void transferHide() override {}
-    void transferSetInfo(const QString &) override {}
-    void transferSetStatusMinMax(int) override {}
-    void transferSetBar(int, const QString &, const QString &) override {}
-};
+
 
 // A flash file that redefines every numeric entry on the pages flash files may touch.
 QByteArray FlashFileFor(const ParameterDatabase &db)
@@ -96,7 +75,7 @@ int main(int argc, char *argv[])
     db.SelectFirmware(4865);
     db.SelectedKvaCode = 0x60010;
 
-    SilentUi ui;
+    ScriptedUi ui;
     QVector<qint64> refillOnly, activate;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -105,7 +84,7 @@ int main(int argc, char *argv[])
         refillOnly.append(t.nsecsElapsed());
         t.restart();
         if (!db.Activate(ui)) {
-            out << "activation failed: " << ui.last << Qt::endl;
+            out << "activation failed: " << ui.texts().join(QLatin1Char('\n')) << Qt::endl;
             return 1;
         }
         activate.append(t.nsecsElapsed());
