@@ -2,14 +2,19 @@
 
 #include "commands.h"
 
+#include "comm/drivediscovery.h"
+
 #include <QTextStream>
 
 Ui::Button CliUi::ask(Kind kind, const QString &text, int buttons)
 {
     m_last = text;
     static const char *const prefixes[] = {"", "warning: ", "error: ", "question: "};
-    Err() << prefixes[kind] << text << Qt::endl;
-    if (kind != Confirmation) {
+    // Message texts break lines with CR: a terminal needs LF.
+    Err() << prefixes[kind] << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    // A notice has one button; a warning that offers a choice is a question too.
+    const bool choice = (buttons & (buttons - 1)) != 0;
+    if (kind != Confirmation && !choice) {
         // A notice: take its one button, or the positive one.
         if (buttons & Ok) return Ok;
         if (buttons & Yes) return Yes;
@@ -33,4 +38,37 @@ Ui::Button CliUi::reportCommError(const QString &text, bool ignorable)
     m_last = text;
     Err() << "error: " << text << Qt::endl;
     return Abort;
+}
+
+bool CliUi::openCommunicationSetup()
+{
+    // No setup window here: the link settings come from the command line.
+    Err() << "kdctl: the link is offline; give the line with --port or --tcp" << Qt::endl;
+    return false;
+}
+
+void CliUi::driveNetwork(NetworkScan &scan)
+{
+    scan.Run(nullptr);
+}
+
+bool CliUi::driveSelection(DriveSelection &selection)
+{
+    selection.Cancel();
+    Err() << "kdctl: the drive selection window cannot be shown here; choose model and firmware with the file or "
+             "the drive"
+          << Qt::endl;
+    return false;
+}
+
+void CliUi::transferSetInfo(const QString &text)
+{
+    if (ShowProgress)
+        Err() << text << Qt::endl;
+}
+
+void CliUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
+{
+    if (ShowProgress && position > 0)
+        Err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
 }

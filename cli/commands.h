@@ -19,6 +19,22 @@ QTextStream &Err();
 
 int RunTable(const QStringList &args);
 int RunFlashCheck(const QStringList &args);
+int RunReg(const QStringList &args);
+int RunShow(const QStringList &args);
 
 extern const char *const kTableHelp;
 extern const char *const kFlashCheckHelp;
+extern const char *const kRegHelp;
+extern const char *const kShowHelp;
+
+// The drive commands (drivecommands.cpp) and the line options they share with reg.
+int RunIdentify(const QStringList &args);
+int RunScan(const QStringList &args);
+int RunRead(const QStringList &args);
+int RunWrite(const QStringList &args);
+int RunCompare(const QStringList &args);
+extern const char *const kIdentifyHelp;
+extern const char *const kScanHelp;
+extern const char *const kReadHelp;
+extern const char *const kWriteHelp;
+extern const char *const kCompareHelp;

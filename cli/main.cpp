@@ -22,6 +22,13 @@ namespace {
 const CliCommand kCommands[] = {
     {"table", "table [--model CODE] [--firmware NUMBER] [--mode VF|PG|FL|FLPG] [--csv|--json]", kTableHelp, RunTable},
     {"flash-check", "flash-check FILE", kFlashCheckHelp, RunFlashCheck},
+    {"reg", "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]", kRegHelp, RunReg},
+    {"identify", "identify (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kIdentifyHelp, RunIdentify},
+    {"scan", "scan [--max N] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kScanHelp, RunScan},
+    {"read", "read FILE.KDS [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kReadHelp, RunRead},
+    {"write", "write FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kWriteHelp, RunWrite},
+    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kCompareHelp, RunCompare},
+    {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp, RunShow},
 };
 
 void PrintUsage(QTextStream &s)

@@ -1,30 +1,74 @@
+#include "app/kdapplication.h"
+#include "app/loading.h"
 #include "app/mainform.h"
 #include "app/programstate.h"
 #include "app/widgetui.h"
 
-#include <QApplication>
+#include "comm/drivediscovery.h"
+#include "comm/serialsetup.h"
+
+#include <QDir>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The settings store: the user's own, or with KD_SETTINGS_DIR an INI file in
+// that folder (demonstrations and tests leave the user's settings alone).
+std::unique_ptr<QSettings> OpenSettingsStore()
+{
+    const QString dir = qEnvironmentVariable("KD_SETTINGS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        return std::make_unique<QSettings>(QDir(dir).filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+    }
+    return std::make_unique<QSettings>(QStringLiteral("VANTREL"), QStringLiteral("KD"));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    KdApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VANTREL"));
     QApplication::setApplicationName(QStringLiteral("KD"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KD Series Orvex"));
+    QApplication::setApplicationDisplayName(ShellState::ApplicationTitle);
 
     ProgramState state;
     // The built-in lists come first: a table error ends the program before any window.
     if (!state.Db.BuildAll()) {
-        QMessageBox::critical(nullptr, QStringLiteral("KD Series Orvex"), state.Db.BuildError);
-        std::_Exit(EXIT_FAILURE);
+        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.Db.BuildError);
+        return EXIT_FAILURE;
     }
-    WidgetUi ui;
-    state.Db.Activate(ui);
+    state.Db.FlashDirectory = QCoreApplication::applicationDirPath();
 
-    TMainForm mainForm(state);
+    // The splash takes the start-up file from the arguments.
+    TLOADING splash(state.Shell, QCoreApplication::arguments().mid(1));
+    splash.show();
+    QCoreApplication::processEvents();
+
+    std::unique_ptr<QSettings> store = OpenSettingsStore();
+    WidgetUi ui;
+    state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+    WatchLinkForNetwork(state);
+    state.Settings.Load(*store);
+    state.Settings.ApplyTo(state.Db);
+    state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+
+    TMainForm mainForm(state, ui, *store);
     ui.setParent(&mainForm);
+    ui.SetupOpener = [&] {
+        const bool accepted = TSerialsetup::Execute(state, *store, ui, &mainForm);
+        state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+        return accepted;
+    };
+    // The welcome screen's choices whose windows come later.
+    ui.UnavailableWelcomeChoices = {WelcomeQuickSetup, WelcomeVisualSetup, WelcomeSearch};
+
+    splash.close();
     mainForm.show();
     return app.exec();
 }

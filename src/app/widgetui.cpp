@@ -1,6 +1,23 @@
 #include "widgetui.h"
 
+#include "comm/connectedwindow.h"
+#include "comm/ctrlmeth.h"
+#include "comm/errform.h"
+#include "comm/nwt.h"
+#include "comm/winv.h"
+#include "comm/winv2.h"
+#include "params/statuswin.h"
+
+#include "userinformation.h"
+
+#include "autoupdateselection.h"
+#include "backupview.h"
+#include "compareview.h"
+#include "showmessagebb.h"
+#include "welc.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -51,10 +68,148 @@ Ui::Button WidgetUi::ask(Kind kind, const QString &text, int buttons)
 
 Ui::Button WidgetUi::reportCommError(const QString &text, bool ignorable)
 {
-    return ask(Error, text, Retry | Abort | (ignorable ? Ignore : 0));
+    return TERRFORM::Execute(m_parent, text, ignorable);
+}
+
+bool WidgetUi::openCommunicationSetup()
+{
+    return SetupOpener ? SetupOpener() : false;
+}
+
+bool WidgetUi::projectInformation(ProjectInfo &info, bool viewOnly)
+{
+    TUserInformation window(m_parent);
+    return window.Execute(info, viewOnly);
 }
 
 void WidgetUi::beep()
 {
     QApplication::beep();
+}
+
+WidgetUi::~WidgetUi()
+{
+    delete m_status;
+    delete m_notice.data();
+}
+
+bool WidgetUi::scanResults(const QString &software, const QString &model, bool *hideDialog)
+{
+    TWinV window(m_parent);
+    window.SetResults(software, model, *hideDialog);
+    window.exec();
+    *hideDialog = window.HideDialog();
+    return true;
+}
+
+void WidgetUi::driveNetwork(NetworkScan &scan)
+{
+    TWinV2 window(scan, m_parent);
+    window.exec();
+}
+
+int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
+{
+    TNWT window(network, selectionMode, *this, m_parent);
+    window.exec();
+    return selectionMode ? window.SelectedNode() : -1;
+}
+
+int WidgetUi::driveConnected(const QString &text, const QString &note)
+{
+    TConnectedWindow window(text, note, m_parent);
+    window.exec();
+    return window.Result();
+}
+
+bool WidgetUi::driveSelection(DriveSelection &selection)
+{
+    TCTRLMETH window(selection, m_parent);
+    const bool accepted = window.exec() == QDialog::Accepted;
+    selection.Changed = nullptr;
+    return accepted;
+}
+
+TStatusWin *WidgetUi::StatusWindow()
+{
+    if (!m_status)
+        m_status = new TStatusWin(*this, m_parent);
+    return m_status;
+}
+
+void WidgetUi::transferShow(bool *abortFlag)
+{
+    StatusWindow()->ShowTransfer(abortFlag);
+}
+
+void WidgetUi::transferHide()
+{
+    if (m_status)
+        m_status->HideTransfer();
+}
+
+void WidgetUi::transferSetInfo(const QString &text)
+{
+    StatusWindow()->SetInfo(text);
+}
+
+void WidgetUi::transferSetStatusMinMax(int n)
+{
+    StatusWindow()->SetStatusMinMax(n);
+}
+
+void WidgetUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
+{
+    StatusWindow()->SetBar(position, valueText, nameText);
+}
+
+QString WidgetUi::DialogFilter(const QString &filter)
+{
+    // "Description (*.EXT)|*.EXT|": the description names the pattern already.
+    return filter.section(QLatin1Char('|'), 0, 0);
+}
+
+QString WidgetUi::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), DialogFilter(filter));
+}
+
+QString WidgetUi::saveFileName(const QString &title, const QString &filter, const QString &proposed)
+{
+    // The commands ask about an existing file themselves, after fixing the extension.
+    return QFileDialog::getSaveFileName(m_parent, title, proposed, DialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool WidgetUi::backupParameters()
+{
+    TBackupView window(m_parent);
+    return window.Execute();
+}
+
+void WidgetUi::showNotice(const QString &text)
+{
+    if (!m_notice)
+        m_notice = new TShowMessageBB(m_parent);
+    m_notice->Execute(text);
+}
+
+bool WidgetUi::automaticUpdates()
+{
+    TAutoUpdateSelection window(m_parent);
+    return window.Execute();
+}
+
+int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
+{
+    TWelc window(m_parent);
+    for (int choice : UnavailableWelcomeChoices)
+        window.SetAvailable(choice, false);
+    return window.Execute(firstRun, searchText, showAgain);
+}
+
+void WidgetUi::showDifferences(const QString &caption, const QList<QStringList> &rows)
+{
+    TCompareView window(m_parent);
+    window.Execute(caption, rows);
 }

@@ -1,0 +1,88 @@
+#include "cliui.h"
+#include "commands.h"
+#include "linkoptions.h"
+
+#include "comm/modbuslink.h"
+#include "params/parameterdatabase.h"
+
+#include <QTextStream>
+
+const char *const kRegHelp =
+    "  Reads or writes one drive register over the link, to check a line before anything else.\n"
+    "    reg get REGISTER             read one holding register and print its value\n"
+    "    reg set REGISTER VALUE       write one holding register\n"
+    "  REGISTER and VALUE are decimal or 0x hexadecimal (0..65535).\n"
+    KD_LINK_OPTIONS_HELP
+    "  Prints the value (get) or nothing (set); on failure the link's message on standard\n"
+    "  error. Exit status 0 only on success.\n";
+
+namespace {
+
+bool ParseWord(const QString &text, quint16 *out)
+{
+    bool ok = false;
+    const uint v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                              : text.toUInt(&ok, 10);
+    if (!ok || v > 0xFFFF)
+        return false;
+    *out = static_cast<quint16>(v);
+    return true;
+}
+
+} // namespace
+
+int RunReg(const QStringList &argsIn)
+{
+    QStringList positional;
+    LinkOptions options;
+    if (!ParseLinkOptions(QStringLiteral("reg"), argsIn, &options, &positional))
+        return 2;
+    for (const QString &a : positional) {
+        if (a.startsWith(QLatin1String("--"))) {
+            Err() << "kdctl reg: unknown option " << a << Qt::endl;
+            return 2;
+        }
+    }
+    CommSettings &s = options.Settings;
+    const QString port = options.Port, tcp = options.Tcp;
+
+    const bool get = !positional.isEmpty() && positional.first() == QLatin1String("get");
+    const bool set = !positional.isEmpty() && positional.first() == QLatin1String("set");
+    if ((!get && !set) || positional.size() != (get ? 2 : 3)) {
+        Err() << "kdctl reg: use 'reg get REGISTER' or 'reg set REGISTER VALUE' (see kdctl help reg)" << Qt::endl;
+        return 2;
+    }
+    quint16 reg = 0, value = 0;
+    if (!ParseWord(positional[1], &reg) || (set && !ParseWord(positional[2], &value))) {
+        Err() << "kdctl reg: registers and values are 0..65535, decimal or 0x hexadecimal" << Qt::endl;
+        return 2;
+    }
+    if (!FinishLinkOptions(QStringLiteral("reg"), &options))
+        return 2;
+
+    CliUi ui;
+    ParameterDatabase db; // names parameters in the drive's exception messages
+    if (!db.BuildAll()) {
+        Err() << "kdctl reg: " << db.BuildError << Qt::endl;
+        return 1;
+    }
+    ModbusLink link(s, ui, &db);
+    link.OpenLink();
+    if (!link.Online()) {
+        if (!link.LastOpenError().isEmpty())
+            Err() << "kdctl reg: " << (port.isEmpty() ? tcp : port) << ": " << link.LastOpenError() << Qt::endl;
+        return 1;
+    }
+    int rc = 1;
+    if (get) {
+        const RegisterRead r = link.ReadRegister(reg);
+        if (r.Success) {
+            Out() << r.Value << "\n";
+            rc = 0;
+        }
+    } else {
+        rc = link.WriteRegister(reg, value) ? 0 : 1;
+    }
+    link.CloseLink();
+    return rc;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct ProgramState;
+class QSettings;
+class Ui;
+
+// The commands of the main window and its start-up and closing sequences.
+// Every sequence lives here once; the main window, the welcome screen and the
+// start-up questions only call these. The window learns what to redraw
+// through the notifications below.
+class MainCommands {
+public:
+    // Messages and dialog texts of the commands.
+    static const QString SaveQuestion;          // "Save KD Series Drive active parameter settings?"
+    static const QString EndQuestion;           // "End KD Series Drive Software?"
+    static const QString NotScannedQuestion;    // "Network has not been scanned!, ..."
+    static const QString FileMissing;           // "File does not exist!"
+    static const QString ProgramFilter;         // "KD Program Files (*.KDS)|*.KDS|"
+    static const QString OpenTitle;             // "Open KD Series Drive File"
+    static const QString BackupOpenFilter;      // "KD Recovery Backup Files (*.KDB)|*.KDB|"
+    static const QString BackupOpenTitle;       // "Open KD Series Drive Backup File"
+    static const QString SaveTitle;             // "Save KD Series Drive File"
+    static const QString DefaultProjectFile;    // "KD PROJECT.KDS"
+    static const QString ExtensionWarning;
+    static const QString ReplaceQuestionTail;   // " already exists!\rDo you want to replace it?"
+    static const QString DownloadBackupQuestion;
+    static const QString CompareOffline;
+    static const QString ReadOffline;
+    static const QString OverviewOffline;
+    static const QString WriteOffline;
+    static const QString GoOnlineQuestion;
+    static const QString SelectAgainNotice;
+    static const QString RestoreQuestion;
+    static const QString DownloadDefaultsQuestion;
+    static const QString FirmwareUseSetup;
+    static const QString BackupSaveFilter;      // "KD Program Files (*.KDB)|*.KDB|"
+    static const QString BackupSaveTitle;       // "Save KD Program Files"
+    static const QString BackupOverwrite;       // "File Already Exists!, Overwrite"
+    static const QString ReadModelMessage;      // "DRIVE TYPE NOT SUPPORTED by PROGRAM!"
+    static const QString OverviewModelMessage;  // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
+    static const QString QuickSetupQuestion;    // "Open the KD Series Drive Quick setup?"
+    static const QString VisualSetupQuestion;   // "Open visual setup screen?"
+    static const QString DifferencesCaption;
+    static const QString NoDifferencesNotice;
+    static const QString OrvexTitlePrefix;      // "KD Series Orvex Software: "
+    static const QString DriveTitlePrefix;      // "KD Series Drive Software: "
+
+    // What follows the main window's show handler.
+    enum class StartupPath { LoadFile, Welcome, Questions };
+
+    MainCommands(ProgramState &state, Ui &ui, QSettings &store);
+
+    // ---- notifications to the main window (each may be unset)
+    std::function<void()> PanelsChanged;                  // refresh the status panels
+    std::function<void(bool visible)> NetworkBarChanged;  // the "Networking Menu" bar
+    std::function<void(const QString &)> TitleChanged;    // the window caption
+    std::function<void()> RecentFilesChanged;             // rebuild the reopen items
+    std::function<void()> NetworkTreeChanged;             // a scan left a new tree
+    std::function<void(bool run)> HeartbeatControl;       // stop and restart the heartbeat
+    std::function<void()> UpdateCheckStarting;            // the start-up update check begins
+    // The windows of later parts of the program; unset while they are missing,
+    // and then the questions that would open them are not asked.
+    std::function<void()> OpenQuickSetup;
+    std::function<void()> OpenVisualSetup;
+    std::function<void(const QString &text)> OpenSearch;
+
+    // The busy test of the guarded commands: a read-all or write-all runs.
+    bool Busy() const;
+
+    // ---- file commands
+    void New();
+    void Open();
+    void OpenBackup();
+    void Reopen(int index); // 0..3
+    void Save();
+    void SaveAs();
+    void ProjectInformation();
+    // The settings file named on the command line; nothing follows the load.
+    bool LoadStartupFile(const QString &fileName);
+
+    // ---- drive commands
+    void GoOnlineOffline();
+    void DriveCommunicationSetup();
+    void DriveSelectionCommand();
+    void ReadAllParameters();
+    // "Parameter Overview (Drive Memory)": the read-all sequence with its own texts.
+    void DriveMemoryOverview();
+    void WriteAllParameters();
+    void CompareProgramToDrive();
+    void CompareFileToDrive();
+    void RestoreFactoryDefaults();
+    void ScanNetwork();
+
+    // ---- shared steps
+    bool ChooseNetworkTarget();
+    bool AdoptDriveSelection(const QString &modelMessage);
+    void MakeRecoveryBackup();
+    void CompareWithDrive();
+    void ShowDriveSelection();
+
+    // ---- start-up, heartbeat and closing
+    // Show handler steps 2 to 6: communication and shell settings, firmware
+    // selection and activation of the table.
+    void PrepareAtShow(const QString &programDirectory);
+    StartupPath ChooseStartup() const;
+    // The welcome timer: first-run "Automatic Updates", the welcome screen and its choice.
+    void WelcomeTimer();
+    // Timer1: the start-up questions.
+    void StartupQuestions();
+    // Starts the update check when "Check for updates" is on; false when it is off.
+    bool StartUpdateCheck();
+    // One heartbeat: keep-alives when online and nobody else uses the link.
+    // True when something was sent.
+    bool Heartbeat();
+    bool HeartbeatAllowed() const;
+    // "End KD Series Drive Software?" and the save question; false keeps the program running.
+    bool CloseQuery();
+    // Stores the communication settings and the last search text, closes the port.
+    void Close();
+
+    // The window caption after the last load ("KD Series Orvex Software" at start).
+    QString Title() const { return m_title; }
+
+private:
+    enum class LoadKind { Open, Reopen, Startup, Backup, Compare };
+    bool LoadFile(LoadKind kind, const QString &fileName, bool *stop);
+    void RestoreBuiltIn();
+    void ReadSequence(bool overview);
+    void SetTitle(const QString &title);
+    void Panels();
+    bool Online() const;
+    bool NetworkMode() const;
+
+    ProgramState &m_state;
+    Ui &m_ui;
+    QSettings &m_store;
+    QString m_title;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class ParameterDatabase;
+class Ui;
+struct ProjectInfo;
+
+// Drive settings files: ".KDS" projects and ".KDB" recovery backups. One text
+// format for both: the drive type, the firmware number, one line per saved
+// parameter (matched by code when read) and optional project information.
+
+// What a read found besides the parameter values.
+struct SettingsFileHeader {
+    bool FirmwarePresent = false;
+    int FirmwareNumber = 0;
+    bool DriveTypePresent = false;
+    quint32 KvaCode = 0;
+    QString ControlMode; // "V/F CONTROL", "VECTOR CONTROL" or empty; not used further
+};
+
+// Where a load stopped, for the commands that react differently to each.
+enum class SettingsLoadStage {
+    ReadFailed,           // the first read failed; its message was shown
+    FirmwareNotSupported, // the selection that was active stays active
+    ModelNotSupported,    // the selection that was active stays active
+    ActivationFailed,     // the file's selection is active with built-in definitions
+    ApplyFailed,          // the file's selection is active with its defaults
+    Loaded,
+};
+
+struct SettingsLoadResult {
+    SettingsLoadStage Stage = SettingsLoadStage::ReadFailed;
+    SettingsFileHeader Header;
+};
+
+// Reads and verifies a settings file. Always clears the project information
+// and refills it from the file's sections; with apply, every parameter line
+// also sets IncomingValue of each entry with the same code. True when the file
+// was read to its end and named both a firmware number and a drive type.
+bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsFileHeader *header = nullptr);
+
+// Offers the project information, then writes the active settings. The file
+// is replaced only when everything was written: a save that stops or fails
+// leaves the file that was there untouched. True when the file was written.
+bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui);
+
+// The complete load: read and verify, find firmware and model, select and
+// activate them, read again applying the values, accept the enabled entries.
+bool LoadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsLoadResult *result = nullptr);

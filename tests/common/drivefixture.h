@@ -1,0 +1,52 @@
+#pragma once
+
+// A program state linked to kdsim over a pseudo-terminal, for the discovery,
+// transfer and window tests.
+
+#include "app/programstate.h"
+#include "scriptedui.h"
+#include "simprocess.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class DriveFixture {
+public:
+    // Keeps every settings write of the tests away from the user's store.
+    static void IsolateSettings(const QString &dir)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    }
+
+    bool Start(const QStringList &simArgs, Ui *ui = nullptr)
+    {
+        if (!sim.start(QStringList{QStringLiteral("--pty")} + simArgs))
+            return false;
+        if (!state.Db.BuildAll())
+            return false;
+        state.Db.FlashDirectory = flashDir.path();
+        state.Settings.ShowScanResults = false;
+        state.Comm.PortName = sim.ptyPath();
+        state.Comm.ResponseDelayMs = 20; // the machine is shared: a generous reply time-out
+        state.Comm.TransmissionDelayMs = 0;
+        state.Link = std::make_unique<ModbusLink>(state.Comm, ui ? *ui : this->ui, &state.Db);
+        state.Link->OpenLink();
+        return state.Link->Online();
+    }
+
+    int Get(int station, int reg) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
+    bool Set(int station, int reg, int value)
+    {
+        return sim.command(QStringLiteral("set %1 %2 %3").arg(station).arg(reg).arg(value)).startsWith(QLatin1String("OK"));
+    }
+    int Requests() { return sim.value(QStringLiteral("requests")); }
+    int Stores(int station = 1) { return sim.value(QStringLiteral("stores %1").arg(station)); }
+
+    SimProcess sim;
+    ScriptedUi ui;
+    ProgramState state;
+    QTemporaryDir flashDir;
+};
