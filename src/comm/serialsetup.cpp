@@ -98,7 +98,7 @@ TSerialsetup::TSerialsetup(CommSettings &settings, ModbusLink &link, QSettings &
     PortBox->setEditable(true);
     PortBox->setInsertPolicy(QComboBox::NoInsert);
     PortBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    PortBox->setMinimumContentsLength(24);
+    PortBox->setMinimumContentsLength(32);
     PortBox->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
     BaudBox = new QComboBox(netGroup);
     for (int rate : CommSettings::BaudRates)
@@ -278,6 +278,8 @@ void TSerialsetup::FillPortList(const QString &device)
         PortBox->setCurrentIndex(at);
     else
         PortBox->setEditText(device); // a typed path, or a port that is not there now
+    // Show the start of a long label: the device path matters more than the description.
+    PortBox->lineEdit()->setCursorPosition(0);
 }
 
 void TSerialsetup::Fill(const CommSetupChoices &c)
