@@ -215,20 +215,30 @@ bool MainCommands::LoadFile(LoadKind kind, const QString &fileName, bool *stop)
     return true;
 }
 
+// Loads a file and, when the user wants the overview after a read (L7), shows
+// the project information the file carried.
+bool MainCommands::LoadAndShowProject(LoadKind kind, const QString &fileName)
+{
+    bool stop = false;
+    const bool loaded = LoadFile(kind, fileName, &stop);
+    Panels();
+    if (loaded && m_state.Settings.OverviewAfterRead && !m_state.Project.Lines.isEmpty())
+        m_ui.projectInformation(m_state.Project, true);
+    return loaded;
+}
+
+bool MainCommands::LoadChosenFile(LoadKind kind, const QString &title, const QString &filter)
+{
+    const QString name = m_ui.openFileName(title, filter);
+    return !name.isEmpty() && LoadAndShowProject(kind, name);
+}
+
 void MainCommands::Open()
 {
     if (Busy())
         return;
-    const QString name = m_ui.openFileName(OpenTitle, ProgramFilter);
-    if (name.isEmpty())
+    if (!LoadChosenFile(LoadKind::Open, OpenTitle, ProgramFilter))
         return;
-    bool stop = false;
-    const bool loaded = LoadFile(LoadKind::Open, name, &stop);
-    Panels();
-    if (!loaded)
-        return;
-    if (m_state.Settings.OverviewAfterRead && !m_state.Project.Lines.isEmpty())
-        m_ui.projectInformation(m_state.Project, true);
     // The analog-input dependent limits and the parameter overview (L13)
     // follow here once their windows exist.
 }
@@ -242,11 +252,7 @@ void MainCommands::Reopen(int index)
         m_ui.error(FileMissing);
         return;
     }
-    bool stop = false;
-    const bool loaded = LoadFile(LoadKind::Reopen, name, &stop);
-    Panels();
-    if (loaded && m_state.Settings.OverviewAfterRead && !m_state.Project.Lines.isEmpty())
-        m_ui.projectInformation(m_state.Project, true);
+    LoadAndShowProject(LoadKind::Reopen, name);
 }
 
 bool MainCommands::LoadStartupFile(const QString &fileName)
@@ -263,16 +269,8 @@ void MainCommands::OpenBackup()
 {
     if (Busy())
         return;
-    const QString name = m_ui.openFileName(BackupOpenTitle, BackupOpenFilter);
-    if (name.isEmpty())
+    if (!LoadChosenFile(LoadKind::Backup, BackupOpenTitle, BackupOpenFilter))
         return;
-    bool stop = false;
-    const bool loaded = LoadFile(LoadKind::Backup, name, &stop);
-    Panels();
-    if (!loaded)
-        return;
-    if (m_state.Settings.OverviewAfterRead && !m_state.Project.Lines.isEmpty())
-        m_ui.projectInformation(m_state.Project, true);
     if (m_ui.ask(Ui::Confirmation, DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
     if (!Online()) {

@@ -128,6 +128,8 @@ public:
 private:
     enum class LoadKind { Open, Reopen, Startup, Backup, Compare };
     bool LoadFile(LoadKind kind, const QString &fileName, bool *stop);
+    bool LoadAndShowProject(LoadKind kind, const QString &fileName);
+    bool LoadChosenFile(LoadKind kind, const QString &title, const QString &filter);
     void RestoreBuiltIn();
     void ReadSequence(bool overview);
     void SetTitle(const QString &title);
