@@ -211,6 +211,10 @@ void SimDrive::Step(double dt)
                 f = t;
             m_decelerating = true;
         }
+        // A step that lands on the target ends the ramp: the status must not show
+        // it still ramping until the next step.
+        if (f == t)
+            m_accelerating = m_decelerating = false;
         m_frequency = f;
     }
 
@@ -552,6 +556,8 @@ bool SimDrive::ForceSet(quint16 reg, quint16 value, double now)
     }
     if (reg >= AnalogInput1 && reg < AnalogInput1 + 4) {
         m_analogInputs[reg - AnalogInput1] = value;
+        // Held like a computed register, so a PI feedback input stays where it was put.
+        m_overrides.insert(reg, value);
         return true;
     }
     if (Computed(reg)) {

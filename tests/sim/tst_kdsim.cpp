@@ -67,6 +67,7 @@ private slots:
     void tcpConversation();
     void rampFollowsTheClock();
     void pcControlAndFaultLog();
+    void piRegulatorDrivesTheReference();
     void initialiseAndStore();
     void controlChannel();
     void announcementInRuntimeFolder();
@@ -332,6 +333,10 @@ void TestKdsim::rampFollowsTheClock()
         previous = f;
     }
     QCOMPARE(f, 300);
+    // 300 shows from 29.95 Hz on: the last hundredths of the ramp may still be running.
+    deadline.setRemainingTime(2000);
+    while ((m_master->Read(1, 3206) & (1 << 9)) && !deadline.hasExpired())
+        m_master->Port().waitForReadyRead(20);
     QCOMPARE(m_master->Read(1, 3206) & (1 << 9), 0);
     QVERIFY(m_master->Read(1, 3204) > 0);             // motor current
     QVERIFY(m_master->Read(1, 3208) > 0);             // motor voltage
@@ -352,8 +357,57 @@ void TestKdsim::rampFollowsTheClock()
         previous = f;
     }
     QCOMPARE(f, 0);
+    // 0 shows below 0.05 Hz: the ramp may need a few more milliseconds to stop.
+    deadline.setRemainingTime(2000);
+    while (m_master->Read(1, 3250) != 0x0003 && !deadline.hasExpired())
+        m_master->Port().waitForReadyRead(20);
     QCOMPARE(m_master->Read(1, 3250), 0x0003);
     QCOMPARE(m_master->Read(1, 3204), 0);
+}
+
+// Signed word of a register (the PI error is two's complement).
+static int Signed(int word)
+{
+    return word >= 0x8000 ? word - 0x10000 : word;
+}
+
+void TestKdsim::piRegulatorDrivesTheReference()
+{
+    QCOMPARE(m_master->Write(1, 9001, 10), 0);   // ACC 1.0 s
+    QCOMPARE(m_master->Write(1, 8423, 10), 0);   // commands from MODBUS
+    QCOMPARE(m_master->Write(1, 8413, 181), 0);  // reference from the PI output
+    QCOMPARE(m_master->Write(1, 11901, 1), 0);   // PI feedback on AI1
+    QCOMPARE(m_master->Write(1, 11920, 600), 0); // PI reference 60.0 %
+    // Hold the feedback at 50 %: the error is +10 % of the feedback range (0..1000).
+    QCOMPARE(m_sim->command(QStringLiteral("set 1 5222 4096")), QStringLiteral("OK"));
+    QCOMPARE(m_master->Write(1, 8501, 14), 0);
+    QCOMPARE(m_master->Write(1, 8501, 15), 0);
+    m_master->Port().waitForReadyRead(300);
+    QCOMPARE(m_master->Read(1, 11981), 500);
+    QCOMPARE(Signed(m_master->Read(1, 11980)), 100);
+    const int out1 = m_master->Read(1, 11983);
+    m_master->Port().waitForReadyRead(300);
+    const int out2 = m_master->Read(1, 11983);
+    QVERIFY2(out1 > 0 && out2 > out1, qPrintable(QStringLiteral("%1 %2").arg(out1).arg(out2))); // the integral grows
+    QVERIFY(m_master->Read(1, 3203) > 0); // the PI output is the frequency reference
+
+    // A reference below the feedback turns the error negative and the output back down.
+    const int before = m_master->Read(1, 11983);
+    QCOMPARE(m_master->Write(1, 11920, 300), 0);
+    m_master->Port().waitForReadyRead(300);
+    QCOMPARE(Signed(m_master->Read(1, 11980)), -200);
+    QVERIFY(m_master->Read(1, 11983) < before);
+
+    // Released, the feedback follows the motor and the loop settles on its reference.
+    QCOMPARE(m_sim->command(QStringLiteral("release 1 5222")), QStringLiteral("OK"));
+    QCOMPARE(m_master->Write(1, 11920, 500), 0);
+    int error = 1000;
+    QDeadlineTimer deadline(30000);
+    while (std::abs(error) > 20 && !deadline.hasExpired()) {
+        m_master->Port().waitForReadyRead(200);
+        error = Signed(m_master->Read(1, 11980));
+    }
+    QVERIFY2(std::abs(error) <= 20, qPrintable(QString::number(error)));
 }
 
 void TestKdsim::pcControlAndFaultLog()
