@@ -188,20 +188,20 @@ int main(int argc, char *argv[])
         startLines << QStringLiteral("SERIAL ") + serial->Name();
     }
     if (wantTcp) {
-        const QString spec = parser.value(QStringLiteral("tcp"));
-        QString host = spec;
+        const QString tcpOption = parser.value(QStringLiteral("tcp"));
+        QString host = tcpOption;
         int port = -1;
         // ADDRESS, ADDRESS:PORT, :PORT, or [IPv6]:PORT
         qsizetype colon = -1;
-        if (spec.startsWith(QLatin1Char('[')))
-            colon = spec.indexOf(QLatin1String("]:")) >= 0 ? spec.indexOf(QLatin1String("]:")) + 1 : -1;
-        else if (spec.count(QLatin1Char(':')) == 1)
-            colon = spec.indexOf(QLatin1Char(':'));
+        if (tcpOption.startsWith(QLatin1Char('[')))
+            colon = tcpOption.indexOf(QLatin1String("]:")) >= 0 ? tcpOption.indexOf(QLatin1String("]:")) + 1 : -1;
+        else if (tcpOption.count(QLatin1Char(':')) == 1)
+            colon = tcpOption.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
-            host = spec.left(colon);
-            port = spec.mid(colon + 1).toInt(&ok);
+            host = tcpOption.left(colon);
+            port = tcpOption.mid(colon + 1).toInt(&ok);
             if (!ok || port < 0 || port > 65535)
-                return Fail(QStringLiteral("bad --tcp port in '%1'").arg(spec));
+                return Fail(QStringLiteral("bad --tcp port in '%1'").arg(tcpOption));
         }
         host.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         if (host.isEmpty())

@@ -376,11 +376,32 @@ void MainCommands::ShowDriveSelection()
     m_ui.driveSelection(selection);
 }
 
-bool MainCommands::ChooseNetworkTarget()
+// In network mode: a network that was never scanned is offered a scan.
+void MainCommands::OfferNetworkScan()
 {
     if (!m_state.Network.NetworkScanned
         && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         ScanNetwork();
+}
+
+// A single drive said to be connected: identify it and take it over, then offer a
+// recovery backup; a drive that cannot be identified leads to the drive selection.
+void MainCommands::IdentifyAndOfferBackup()
+{
+    DriveSelection selection(m_state, m_ui);
+    if (!selection.ScanDriveProcedure(1)) {
+        ShowDriveSelection();
+        return;
+    }
+    selection.TransferScanDataToTable();
+    Panels();
+    if (m_ui.backupParameters())
+        MakeRecoveryBackup();
+}
+
+bool MainCommands::ChooseNetworkTarget()
+{
+    OfferNetworkScan();
     if (!m_state.Network.NetworkScanned)
         return false;
     DriveDiscovery discovery(m_state, m_ui);
@@ -433,22 +454,12 @@ void MainCommands::GoOnlineOffline()
                 Panels();
                 return;
             }
-            if (answer == 1) {
+            if (answer == 1)
                 ShowDriveSelection();
-            } else {
-                DriveSelection selection(m_state, m_ui);
-                if (selection.ScanDriveProcedure(1)) {
-                    selection.TransferScanDataToTable();
-                    Panels();
-                    if (m_ui.backupParameters())
-                        MakeRecoveryBackup();
-                } else {
-                    ShowDriveSelection();
-                }
-            }
-        } else if (!m_state.Network.NetworkScanned
-                   && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
-            ScanNetwork();
+            else
+                IdentifyAndOfferBackup();
+        } else {
+            OfferNetworkScan();
         }
     }
     Panels();
@@ -722,22 +733,12 @@ void MainCommands::StartupQuestions()
             // Without a link there is no drive to ask about.
             if (!ps.AutoScanAfterOnline && Online()) {
                 if (!NetworkMode()) {
-                    if (discovery.AskDriveConnected() == 1) {
+                    if (discovery.AskDriveConnected() == 1)
                         ShowDriveSelection();
-                    } else {
-                        DriveSelection selection(m_state, m_ui);
-                        if (selection.ScanDriveProcedure(1)) {
-                            selection.TransferScanDataToTable();
-                            Panels();
-                            if (m_ui.backupParameters())
-                                MakeRecoveryBackup();
-                        } else {
-                            ShowDriveSelection();
-                        }
-                    }
-                } else if (!m_state.Network.NetworkScanned
-                           && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
-                    ScanNetwork();
+                    else
+                        IdentifyAndOfferBackup();
+                } else {
+                    OfferNetworkScan();
                 }
             }
         }

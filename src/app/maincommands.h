@@ -101,6 +101,8 @@ public:
     void MakeRecoveryBackup();
     void CompareWithDrive();
     void ShowDriveSelection();
+    void OfferNetworkScan();
+    void IdentifyAndOfferBackup();
 
     // ---- start-up, heartbeat and closing
     // Show handler steps 2 to 6: communication and shell settings, firmware
