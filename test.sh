@@ -6,8 +6,6 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh
 
-BUILD=build-test
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKD_SANITIZE=ON -DKD_TESTS=ON
-cmake --build "$BUILD" -j "$(nproc)"
-cd "$BUILD"
-ctest --output-on-failure -j 2 "$@"
+cmake --preset dev
+cmake --build --preset dev -j "$(nproc)"
+ctest --preset dev "$@"

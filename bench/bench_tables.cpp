@@ -1,8 +1,9 @@
 // Times the start-up build of the built-in lists and one activation that loads a
 // flash file, the two table operations an engineer waits for.
 
+#include "files/tableactivation.h"
 #include "scriptedui.h"
-#include "params/flashfile.h"
+#include "files/flashfile.h"
 #include "params/parameterdatabase.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ int main(int argc, char *argv[])
         db.RefillAll();
         refillOnly.append(t.nsecsElapsed());
         t.restart();
-        if (!db.Activate(ui)) {
+        if (!ActivateParameterTable(db, ui)) {
             out << "activation failed: " << ui.texts().join(QLatin1Char('\n')) << Qt::endl;
             return 1;
         }

@@ -2,9 +2,9 @@
 // baud, against the sum of the per-transaction wire-time limits; and a scan of
 // 16 addresses with one drive.
 
-#include "comm/drivediscovery.h"
+#include "drive/drivediscovery.h"
 #include "drivefixture.h"
-#include "params/parametertransfer.h"
+#include "drive/parametertransfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         fx.state.Comm.ResponseDelayMs = 10;
-        ParameterTransfer t(fx.state, fx.ui);
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
 
         ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
         QVector<int> reads;
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         fx.state.Settings.NodesToScan = 16;
         QElapsedTimer timer;
         timer.start();
-        DriveDiscovery(fx.state, fx.ui).ScanNetwork();
+        fx.state.driveDiscovery(fx.ui).ScanNetwork();
         std::printf("scan of 16 addresses, one drive (at 5), response delay 10 ms: %.0f ms, %d found\n",
                     timer.nsecsElapsed() / 1e6, fx.state.Network.PresentCount());
     }

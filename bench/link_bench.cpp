@@ -1,7 +1,7 @@
 // The link's speed: time per read and per write on a line paced by kdsim against
 // the wire-time limit, CPU use while waiting, and reads per second on loopback TCP.
 // Prints figures; never fails a build.
-#include "comm/modbuslink.h"
+#include "link/modbuslink.h"
 #include "scriptedui.h"
 #include "simprocess.h"
 

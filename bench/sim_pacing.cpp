@@ -43,7 +43,7 @@ QString ReadLine(QProcess &p, int timeoutMs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString kdsim = QStringLiteral(KD_BIN_DIR "/sim/kdsim");
+    const QString kdsim = QStringLiteral(KD_KDSIM_PATH);
     QTemporaryDir runtime;
     qputenv("KD_RUNTIME_DIR", runtime.path().toUtf8());
     const double turnaroundMs = 2.0;

@@ -2,7 +2,7 @@
 
 #include "commands.h"
 
-#include "comm/drivediscovery.h"
+#include "drive/drivediscovery.h"
 
 #include <QTextStream>
 

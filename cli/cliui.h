@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 // kdctl's answer to the interaction port: messages go to standard error, and
 // questions are answered from the command line (--yes) or stop the command.

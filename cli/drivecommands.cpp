@@ -5,9 +5,9 @@
 #include "linkoptions.h"
 
 #include "app/programstate.h"
-#include "comm/drivediscovery.h"
-#include "params/parametertransfer.h"
-#include "params/settingsfile.h"
+#include "drive/drivediscovery.h"
+#include "drive/parametertransfer.h"
+#include "files/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -166,7 +166,7 @@ int RunIdentify(const QStringList &args)
         return rc;
     if (!c.Open())
         return 1;
-    const DriveDiscovery::Identity id = DriveDiscovery(c.State, *c.Ui).IdentifyConnectedDrive();
+    const DriveDiscovery::Identity id = c.State.driveDiscovery(*c.Ui).IdentifyConnectedDrive();
     if (id.Firmware < 0 || id.Code < 0) {
         Err() << "kdctl identify: the drive did not identify itself" << Qt::endl;
         return c.Result(false);
@@ -185,7 +185,7 @@ int RunScan(const QStringList &args)
         return rc;
     if (!c.Open())
         return 1;
-    DriveDiscovery(c.State, *c.Ui).ScanNetwork();
+    c.State.driveDiscovery(*c.Ui).ScanNetwork();
     const NetworkState &net = c.State.Network;
     for (int a = 1; a <= NetworkState::NodeCount; ++a) {
         const NodeEntry &e = net.Node(a);
@@ -211,7 +211,7 @@ int RunRead(const QStringList &args)
         return rc;
     if (!c.Open())
         return 1;
-    ParameterTransfer t(c.State, *c.Ui);
+    ParameterTransfer t = c.State.parameterTransfer(*c.Ui);
     if (!t.ReadAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")))
         return c.Result(false);
     const bool written = WriteSettingsFile(c.Positional[0], c.State.Db, c.State.Project, *c.Ui);
@@ -232,7 +232,7 @@ int RunWrite(const QStringList &args)
         return 1;
     if (!c.Open())
         return 1;
-    const bool ok = ParameterTransfer(c.State, *c.Ui).WriteAllCommand();
+    const bool ok = c.State.parameterTransfer(*c.Ui).WriteAllCommand();
     return c.Result(ok);
 }
 
@@ -246,7 +246,7 @@ int RunCompare(const QStringList &args)
         return 1;
     if (!c.Open())
         return 1;
-    ParameterTransfer t(c.State, *c.Ui);
+    ParameterTransfer t = c.State.parameterTransfer(*c.Ui);
     if (!t.CompareWithDrive())
         return c.Result(false);
     const QVector<int> rows = t.Differences();

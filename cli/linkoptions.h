@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/commsettings.h"
+#include "link/commsettings.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #include "commands.h"
 #include "linkoptions.h"
 
-#include "comm/modbuslink.h"
+#include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
 
 #include <QTextStream>

@@ -1,9 +1,10 @@
 #include "cliui.h"
 #include "commands.h"
 
+#include "files/flashfile.h"
 #include "params/parameterdatabase.h"
-#include "params/projectinfo.h"
-#include "params/settingsfile.h"
+#include "files/projectinfo.h"
+#include "files/settingsfile.h"
 #include "params/tableprinter.h"
 
 #include <QCoreApplication>

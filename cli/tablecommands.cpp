@@ -1,6 +1,8 @@
+#include "files/tableactivation.h"
 #include "cliui.h"
 #include "commands.h"
 
+#include "files/flashfile.h"
 #include "params/parameterdatabase.h"
 #include "params/tableprinter.h"
 
@@ -118,7 +120,7 @@ int RunTable(const QStringList &argsIn)
         }
         db.SelectFirmware(number);
     }
-    if (!db.Activate(ui))
+    if (!ActivateParameterTable(db, ui))
         return 1;
     TablePrinter::Print(db, format, Out());
     return 0;

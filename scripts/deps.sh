@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins
   libqcustomplot-dev libgif-dev libmodbus-dev
   xdg-utils xvfb xauth

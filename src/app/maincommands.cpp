@@ -1,11 +1,12 @@
-#include "maincommands.h"
+#include "files/tableactivation.h"
+#include "app/maincommands.h"
 
-#include "programstate.h"
-#include "ui.h"
+#include "app/programstate.h"
+#include "core/ui.h"
 
-#include "comm/drivediscovery.h"
-#include "params/parametertransfer.h"
-#include "params/settingsfile.h"
+#include "drive/drivediscovery.h"
+#include "drive/parametertransfer.h"
+#include "files/settingsfile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -371,7 +372,7 @@ void MainCommands::ProjectInformation()
 
 void MainCommands::ShowDriveSelection()
 {
-    DriveSelection selection(m_state, m_ui);
+    DriveSelection selection = m_state.driveSelection(m_ui);
     selection.Show();
     m_ui.driveSelection(selection);
 }
@@ -388,7 +389,7 @@ void MainCommands::OfferNetworkScan()
 // recovery backup; a drive that cannot be identified leads to the drive selection.
 void MainCommands::IdentifyAndOfferBackup()
 {
-    DriveSelection selection(m_state, m_ui);
+    DriveSelection selection = m_state.driveSelection(m_ui);
     if (!selection.ScanDriveProcedure(1)) {
         ShowDriveSelection();
         return;
@@ -404,7 +405,7 @@ bool MainCommands::ChooseNetworkTarget()
     OfferNetworkScan();
     if (!m_state.Network.NetworkScanned)
         return false;
-    DriveDiscovery discovery(m_state, m_ui);
+    DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
     const int node = discovery.SelectNetworkNode();
     if (node < 1)
         return false;
@@ -415,7 +416,7 @@ bool MainCommands::ChooseNetworkTarget()
 
 bool MainCommands::AdoptDriveSelection(const QString &modelMessage)
 {
-    DriveSelection selection(m_state, m_ui);
+    DriveSelection selection = m_state.driveSelection(m_ui);
     const bool ok = selection.AdoptDriveSelection(modelMessage);
     if (ok)
         m_state.Shell.Modified = false;
@@ -424,7 +425,7 @@ bool MainCommands::AdoptDriveSelection(const QString &modelMessage)
 
 void MainCommands::ScanNetwork()
 {
-    NetworkScan scan(m_state, m_ui);
+    NetworkScan scan = m_state.networkScan(m_ui);
     scan.Heartbeat = HeartbeatControl;
     m_ui.driveNetwork(scan);
     m_state.Transfer.Busy = false;
@@ -448,7 +449,7 @@ void MainCommands::GoOnlineOffline()
     }
     if (Online() && !m_state.Settings.AutoScanAfterOnline) {
         if (!NetworkMode()) {
-            DriveDiscovery discovery(m_state, m_ui);
+            DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
             const int answer = discovery.AskDriveConnected();
             if (answer == 0) {
                 Panels();
@@ -476,7 +477,7 @@ void MainCommands::DriveCommunicationSetup()
         if (NetworkMode()) {
             ScanNetwork();
         } else {
-            DriveSelection selection(m_state, m_ui);
+            DriveSelection selection = m_state.driveSelection(m_ui);
             selection.Show();
             if (selection.Scan())
                 selection.Accept();
@@ -516,7 +517,7 @@ void MainCommands::ReadSequence(bool overview)
     }
     if (NetworkMode() && !ChooseNetworkTarget())
         return;
-    ParameterTransfer transfer(m_state, m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
     const quint32 kva = m_state.Db.SelectedKvaCode;
     const quint16 fw = m_state.Db.SelectedFirmware;
     const bool read = transfer.ReadAllCommand(overview ? OverviewModelMessage : ReadModelMessage);
@@ -549,7 +550,7 @@ void MainCommands::WriteAllParameters()
     }
     if (NetworkMode() && !ChooseNetworkTarget())
         return;
-    ParameterTransfer transfer(m_state, m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
     transfer.WriteAllCommand();
     Panels();
 }
@@ -569,7 +570,7 @@ void MainCommands::CompareProgramToDrive()
 
 void MainCommands::CompareWithDrive()
 {
-    ParameterTransfer transfer(m_state, m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
     if (!transfer.CompareWithDrive())
         return;
     const QVector<int> rows = transfer.Differences();
@@ -610,7 +611,7 @@ void MainCommands::MakeRecoveryBackup()
 {
     if (Busy())
         return;
-    DriveSelection selection(m_state, m_ui);
+    DriveSelection selection = m_state.driveSelection(m_ui);
     if (!selection.ScanDriveProcedure(1))
         return;
     const DriveSelectionState &s = m_state.Selection;
@@ -623,7 +624,7 @@ void MainCommands::MakeRecoveryBackup()
     // The drive's model becomes the selection before the read: activating a
     // selection refills the table, which would wipe values read before it.
     selection.TransferScanDataToTable();
-    ParameterTransfer transfer(m_state, m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
     if (!transfer.ReadAll(s.DriveControlMode)) {
         Panels();
         return;
@@ -658,9 +659,9 @@ void MainCommands::PrepareAtShow(const QString &programDirectory)
     // "Transparent Software ++", else both 0.
     db.SelectedFirmware = quint16(ps.StandardFirmwareNumber());
     db.SoftwareIndex = ps.StandardFirmwareNumber();
-    ps.ApplyTo(db);
+    db.AdvancedParameters = ps.AdvancedParameters;
     db.LookupModelRow(db.SelectedKvaCode);
-    db.Activate(m_ui);
+    ActivateParameterTable(db, m_ui);
     Panels();
     if (RecentFilesChanged)
         RecentFilesChanged();
@@ -725,7 +726,7 @@ void MainCommands::StartupQuestions()
 {
     ProgramSettings &ps = m_state.Settings;
     if (ps.StartupQuestions) {
-        DriveDiscovery discovery(m_state, m_ui);
+        DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
         if (discovery.AskDriveConnected() == 2) {
             m_ui.openCommunicationSetup();
             if (NetworkBarChanged)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "comm/commsettings.h"
-#include "comm/modbuslink.h"
-#include "comm/networkstate.h"
-#include "app/programsettings.h"
+#include "link/commsettings.h"
+#include "link/modbuslink.h"
+#include "drive/networkstate.h"
+#include "core/programsettings.h"
 #include "app/shellstate.h"
 #include "params/parameterdatabase.h"
-#include "params/parametertransfer.h"
-#include "params/projectinfo.h"
+#include "drive/drivediscovery.h"
+#include "drive/parametertransfer.h"
+#include "files/projectinfo.h"
 
 #include <memory>
 
@@ -28,4 +29,10 @@ struct ProgramState {
     TransferState Transfer;
     // Files, start-up, polling windows and report information of the main window.
     ShellState Shell;
+
+    // The drive operations on this state, for one command.
+    DriveDiscovery driveDiscovery(Ui &ui) { return {Db, *Link, Settings, Network, ui}; }
+    NetworkScan networkScan(Ui &ui) { return {Db, *Link, Settings, Network, ui}; }
+    DriveSelection driveSelection(Ui &ui) { return {Db, *Link, Settings, Network, Selection, ui}; }
+    ParameterTransfer parameterTransfer(Ui &ui) { return {Db, *Link, Settings, Network, Selection, Transfer, ui}; }
 };

@@ -5,7 +5,7 @@
 // a wrong value here stops the program at start-up, so every default must lie
 // within its limits for every model of the model table.
 
-#include "builtintable.h"
+#include "params/builtintable.h"
 
 float SizeExpr::Evaluate(const DriveSizeValues &size) const
 {

@@ -4,7 +4,7 @@
 // firmware list, page titles, parameter entries, option texts and signals.
 // builtintable.cpp is the one place where these lists are written down.
 
-#include "drivemodel.h"
+#include "params/drivemodel.h"
 #include <QStringList>
 #include <QVector>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "drivemodel.h"
+#include "params/drivemodel.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "parameterdatabase.h"
+#include "params/parameterdatabase.h"
 
-#include "app/ui.h"
-#include "builtintable.h"
+#include "core/ui.h"
+#include "params/builtintable.h"
 
 #include <QCoreApplication>
 
@@ -408,18 +408,13 @@ bool ParameterDatabase::SelectFirmware(quint16 number)
     return true;
 }
 
-bool ParameterDatabase::Activate(Ui &ui)
+QString DescribeRegister(const ParameterDatabase *db, quint16 reg)
 {
-    if (!RefillAll()) {
-        ui.error(BuildError);
-        return false;
+    if (db) {
+        for (const ParameterDefinition &d : db->Table) {
+            if (d.Register == reg)
+                return d.Code + QStringLiteral(": ") + d.Name + QLatin1Char('\r');
+        }
     }
-    if (!NeedsFlashFile())
-        return true;
-    FlashFileLoader loader(*this, ui);
-    if (loader.LoadFlashFile(FlashFileLoader::FileNameFor(FlashDirectory, SelectedFirmware), true))
-        return true;
-    ui.warn(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
-    RefillAll();
-    return false;
+    return QStringLiteral("??");
 }

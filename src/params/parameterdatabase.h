@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drivemodel.h"
-#include "flashfile.h"
-#include "parameterdefinition.h"
+#include "params/drivemodel.h"
+#include "params/flashstate.h"
+#include "params/parameterdefinition.h"
 
 #include <QHash>
 #include <QVector>
@@ -90,11 +90,6 @@ public:
 
     // Select a firmware by number (and its software index).
     bool SelectFirmware(quint16 number);
-    // Activation after a change of model, firmware or control mode: refill from
-    // the built-in definitions, then load the firmware's flash file when it needs
-    // one. False when the flash file could not be applied (the user was told and
-    // the built-in definitions are back) or the table itself failed.
-    bool Activate(Ui &ui);
     bool NeedsFlashFile() const { return SoftwareIndex > LastBuiltinFirmware; }
 
 private:
@@ -110,3 +105,6 @@ private:
     int m_lastSignalAccepted = 0;
     int m_signalCounter = 0;
 };
+
+// The register description that starts every exception text: "CODE: Name\r", or "??".
+QString DescribeRegister(const ParameterDatabase *db, quint16 reg);

@@ -1,4 +1,4 @@
-#include "parameterdefinition.h"
+#include "params/parameterdefinition.h"
 
 #include <cmath>
 

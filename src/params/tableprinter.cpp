@@ -1,6 +1,6 @@
-#include "tableprinter.h"
+#include "params/tableprinter.h"
 
-#include "parameterdatabase.h"
+#include "params/parameterdatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "seriallatency.h"
+#include "platform/seriallatency.h"
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>

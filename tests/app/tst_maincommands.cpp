@@ -3,7 +3,7 @@
 
 #include "app/maincommands.h"
 #include "app/programstate.h"
-#include "params/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include "scriptedui.h"
 #include "simprocess.h"

@@ -15,7 +15,7 @@ struct Result {
 Result Kdctl(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(KD_BIN_DIR "/cli/kdctl"), args);
+    p.start(qEnvironmentVariable("KD_KDCTL"), args);
     if (!p.waitForFinished(120000))
         return {-2, {}, {}};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),

@@ -18,7 +18,7 @@ class TestKdctlTable : public QObject {
     static Result Run(const QStringList &args)
     {
         QProcess p;
-        p.start(QStringLiteral(KD_BIN_DIR "/cli/kdctl"), args);
+        p.start(qEnvironmentVariable("KD_KDCTL"), args);
         if (!p.waitForFinished(60000))
             return {-1, {}, {}};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ui.h"
-#include "comm/drivediscovery.h"
-#include "params/projectinfo.h"
+#include "core/ui.h"
+#include "drive/drivediscovery.h"
+#include "files/projectinfo.h"
 
 #include <QList>
 #include <QPair>

@@ -17,7 +17,16 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
     ~SimProcess() { stop(); }
 
-    static QString binary() { return QStringLiteral(KD_BIN_DIR "/sim/kdsim"); }
+    // Tests get kdsim through the environment; benchmarks are built with its path.
+    static QString binary()
+    {
+        const QString fromEnvironment = qEnvironmentVariable("KD_KDSIM");
+#ifdef KD_KDSIM_PATH
+        if (fromEnvironment.isEmpty())
+            return QStringLiteral(KD_KDSIM_PATH);
+#endif
+        return fromEnvironment;
+    }
 
     // Starts kdsim with these arguments and waits until it is ready.
     bool start(const QStringList &args, int timeoutMs = 10000)

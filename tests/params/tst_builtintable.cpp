@@ -1,3 +1,4 @@
+#include "files/tableactivation.h"
 #include "params/builtintable.h"
 #include "params/parameterdatabase.h"
 #include "scriptedui.h"
@@ -128,7 +129,7 @@ private Q_SLOTS:
         ParameterDatabase db;
         QVERIFY(db.BuildAll());
         db.SelectedKvaCode = 0x4001A; // KD2100
-        QVERIFY(db.Activate(ui));
+        QVERIFY(ActivateParameterTable(db, ui));
         const ParameterDefinition &ith = db.Entry(7);
         QCOMPARE(ith.Code, QStringLiteral("ITH"));
         QCOMPARE(ith.Min, 28.5f);
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(db.Signals[3].Max, 285.f);
 
         db.SelectedKvaCode = 0x12345; // no data row: row 1 silently
-        QVERIFY(db.Activate(ui));
+        QVERIFY(ActivateParameterTable(db, ui));
         QCOMPARE(db.Entry(7).Min, 0.3f);
         QCOMPARE(db.Entry(7).Max, 3.6f);
         QCOMPARE(db.Entry(7).Values[VF], 1.6f);

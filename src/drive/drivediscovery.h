@@ -1,0 +1,177 @@
+#pragma once
+
+#include "drive/networkstate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ModbusLink;
+class ParameterDatabase;
+class ProgramSettings;
+class Ui;
+
+// Identification of drives by their drive type code (registers 3011, 3012)
+// and firmware word (3303), and the network tree built from a scan.
+class DriveDiscovery {
+public:
+    static constexpr quint16 TypeLowRegister = 3011;
+    static constexpr quint16 TypeHighRegister = 3012;
+    static constexpr quint16 StatusRegister = 3201;
+    static constexpr quint16 FirmwareRegister = 3303;
+
+    static const QString RootText;          // "KD Series Drive Network"
+    static const QString ConnectedText;     // the main window's "Drive Connected?" body
+    static const QString ConnectedNote;     // ... and its note
+
+    struct Identity {
+        int Firmware = -1;  // firmware word, or -1
+        qint64 Code = -1;   // drive type code, or -1
+    };
+
+    DriveDiscovery(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
+        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui)
+    {
+    }
+
+    // The drive type code of a station: the code when a listed model has it,
+    // 0 when none has, -1 when the high word could not be read.
+    qint64 IdentifyDriveModel(int station, bool probe);
+    // The drive on the current address; fills and (option L12) shows "Scan Results".
+    Identity IdentifyConnectedDrive();
+
+    // "Drive Network": the modal scan window (which runs NetworkScan).
+    void ScanNetwork();
+    // "Network Tree" in selection mode: the chosen station or -1.
+    int SelectNetworkNode();
+    // "Network Tree" for viewing only.
+    void ShowNetworkTree();
+    // "Drive Connected?" with the main window's texts: 0 closed, 1 No, 2 Yes.
+    int AskDriveConnected();
+
+    // The model name of a drive type code for the node table and the tree.
+    QString ModelNameFor(qint64 code) const;
+
+    // Texts of the trees.
+    static QString NodeNumber(int station);
+    static QString DriveNodeText(int station, const QString &modelName);
+    static QStringList ScanChildTexts(int station, quint16 firmware);
+    // The tree of the "Network Tree" window: one firmware child per drive.
+    static DriveTreeNode SelectionTree(const NetworkState &network);
+    // The station a pressed item stands for: its first three characters when
+    // its text holds " KD Series Drive", else -1.
+    static int StationOfItemText(const QString &text);
+
+private:
+    ParameterDatabase &m_db;
+    ModbusLink &m_link;
+    ProgramSettings &m_settings;
+    NetworkState &m_network;
+    Ui &m_ui;
+};
+
+// What the "Drive Network" window shows while a scan runs.
+class ScanObserver {
+public:
+    virtual ~ScanObserver() = default;
+    virtual void scanLimit(int limit) { (void)limit; }  // the display shows 0 and the limit
+    virtual void scanAddress(int address) { (void)address; }
+    virtual void scanProgressReset() {}
+    // The scan is over: the window closes (it may be closed already).
+    virtual void scanClose() {}
+};
+
+// The scan of addresses 1..NSC: the node table, NetworkScanned, the trees.
+class NetworkScan {
+public:
+    NetworkScan(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
+        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui)
+    {
+    }
+
+    // The limit N: option "NSC" clamped to 1..254.
+    int Limit() const;
+    // Runs the scan once; pending events are processed before every address,
+    // so "&Cancel" (Cancel()) ends it there.
+    void Run(ScanObserver *observer);
+    // "&Cancel" and Escape.
+    void Cancel();
+    bool Running() const { return m_running; }
+    bool Done() const { return m_done; }
+
+    // The heartbeat of the main window: stopped for the scan, restarted after.
+    std::function<void(bool run)> Heartbeat;
+
+private:
+    void Finish(ScanObserver *observer);
+    ParameterDatabase &m_db;
+    ModbusLink &m_link;
+    ProgramSettings &m_settings;
+    NetworkState &m_network;
+    Ui &m_ui;
+    bool m_running = false;
+    bool m_done = false;
+};
+
+// The drive selection window's rules (DriveSelectionDialog): its lists, Scan, Accept,
+// Cancel and the scan procedure that identifies the connected drive.
+class DriveSelection {
+public:
+    static const QString NotConnectedQuestion;
+    static const QString ModelChangedQuestion;
+    static const QString FirmwareNotSupportedQuestion;
+    static const QString FlashCreatedText;
+
+    DriveSelection(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
+                   DriveSelectionState &selection, Ui &ui)
+        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection), m_ui(ui)
+    {
+    }
+
+    DriveSelectionState &S();
+    const DriveSelectionState &S() const;
+
+    QStringList FirmwareNames() const;
+    QStringList ModelNames() const;
+    // The creation check: false (after its warning) when a list is empty.
+    bool CheckLists();
+    // Rows of the dropped-down lists: the whole list when short, else 8 or 12.
+    int FirmwareDropRows() const;
+    int ModelDropRows() const;
+
+    // Showing the window: the lists show the active selection, which is remembered.
+    void Show();
+    // "&Scan": false when it did not identify a drive.
+    bool Scan();
+    // "&Accept": true when the window closes.
+    bool Accept();
+    // "&Cancel" (also losing the focus).
+    void Cancel();
+
+    // Mode 0 (the window's Scan) chooses the found entries in the lists; mode 1
+    // (after going online) records them for TransferScanDataToTable.
+    bool ScanDriveProcedure(int mode);
+    void TransferScanDataToTable();
+    // Makes the lists' entries the selection and activates it when something changed.
+    bool UpdateControlTableAndDefaultSettings();
+    // The drive's identity differs from the selection: take it over without a
+    // question. modelMessage is the warning for an unsupported model.
+    bool AdoptDriveSelection(const QString &modelMessage);
+
+    // Called whenever the enabled state of the controls or a list changed.
+    std::function<void()> Changed;
+
+private:
+    void SetButtons(bool enabled);
+    int StandardFirmwarePos() const;
+    ParameterDatabase &m_db;
+    ModbusLink &m_link;
+    ProgramSettings &m_settings;
+    NetworkState &m_network;
+    DriveSelectionState &m_selection;
+    Ui &m_ui;
+};
+
+// The link closed: the network-scanned state no longer holds.
+void WatchLinkForNetwork(ModbusLink &link, NetworkState &network);

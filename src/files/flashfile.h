@@ -1,0 +1,30 @@
+#pragma once
+
+#include "params/flashstate.h"
+
+#include <QString>
+
+class ParameterDatabase;
+class Ui;
+
+// Reads flash files into the parameter database and writes the empty skeleton.
+class FlashFileLoader {
+public:
+    FlashFileLoader(ParameterDatabase &db, Ui &ui) : m_db(db), m_ui(ui) {}
+
+    // Read and verify the file; with apply, overwrite matching entries and take
+    // over its settings. True only when the whole file was read without error
+    // and the firmware number and flash name were present.
+    bool LoadFlashFile(const QString &fileName, bool apply);
+
+    // Set from outside (the window's Cancel) to stop a running load.
+    void RequestAbort() { m_abort = true; }
+
+    static QString FileNameFor(const QString &directory, int firmwareNumber);
+    static bool WriteFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui);
+
+private:
+    ParameterDatabase &m_db;
+    Ui &m_ui;
+    bool m_abort = false;
+};

@@ -1,0 +1,428 @@
+#include "files/tableactivation.h"
+#include "files/settingsfile.h"
+
+#include "core/ui.h"
+#include "params/parameterdatabase.h"
+#include "files/projectinfo.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+enum class Section { None, FileInfo, DriveType, FlashNo, ControlMode, Parameters, ProjectName, UserName, Info };
+
+struct Header {
+    const char *Text;
+    Section Kind;
+};
+
+const Header kHeaders[] = {
+    {"[CONTROL MODE]", Section::ControlMode}, {"[DRIVE TYPE]", Section::DriveType},
+    {"[PARAMETERS KD]", Section::Parameters}, {"[FLASH NO.]", Section::FlashNo},
+    {"[FILE INFO]", Section::FileInfo},       {"[PROJECT NAME]", Section::ProjectName},
+    {"[USER NAME]", Section::UserName},       {"[INFO]", Section::Info},
+};
+
+// A settings line is short; of a longer line only this much is kept and the
+// rest is skipped, so a file of any size reads in bounded memory. No rule of
+// the format looks further into a line than a few dozen characters.
+constexpr qint64 kMaxLineBytes = 64 * 1024;
+
+// Values beyond this cannot be a drive setting; refusing them early keeps the
+// register arithmetic of the range test within its integer type.
+constexpr double kMaxMagnitude = 1e9;
+
+// Leading and trailing blanks and control characters, as the format has always trimmed.
+QString TrimBlanks(const QString &s)
+{
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && s.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= ' ')
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+// One physical line without its line end. False at the end of the device.
+bool ReadLine(QIODevice &device, QByteArray *line)
+{
+    if (device.atEnd())
+        return false;
+    *line = device.readLine(kMaxLineBytes);
+    if (line->isEmpty() && device.atEnd())
+        return false;
+    if (!line->endsWith('\n')) {
+        // Skip the rest of an over-long line.
+        while (!device.atEnd()) {
+            const QByteArray rest = device.readLine(kMaxLineBytes);
+            if (rest.isEmpty() || rest.endsWith('\n'))
+                break;
+        }
+    }
+    while (line->endsWith('\n') || line->endsWith('\r'))
+        line->chop(1);
+    return true;
+}
+
+bool IsValueChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
+// Decimals written for a scale: exactly the five scales of the table, else two.
+int FileDecimals(float scale)
+{
+    if (scale == 1) return 0;
+    if (scale == 10) return 1;
+    if (scale == 100) return 2;
+    if (scale == 1000) return 3;
+    if (scale == 10000) return 4;
+    return 2;
+}
+
+// Whether a value read from a file may be stored in the entry.
+bool Acceptable(const ParameterDefinition &e, double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude)
+        return false;
+    if (!InRange(e, v))
+        return false;
+    // A list value must name one of its options, or the entry would hold a
+    // setting that no editor can show and no save can write.
+    if (e.IsList() && !e.Options.Find(static_cast<int>(RoundToInt(v))))
+        return false;
+    return true;
+}
+
+bool WriteLine(QSaveFile &file, const QString &line)
+{
+    const QByteArray bytes = line.toLatin1() + "\r\n";
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsFileHeader *headerOut)
+{
+    project.Clear();
+    SettingsFileHeader header;
+    auto done = [&](bool ok) {
+        if (headerOut)
+            *headerOut = header;
+        return ok;
+    };
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui.warn(QStringLiteral("FILE ERROR!"));
+        return done(false);
+    }
+
+    Section section = Section::None;
+    bool abort = false;
+    int lineNo = 0;
+    QByteArray bytes;
+    const int mode = db.ActiveMode;
+
+    auto syntaxError = [&]() {
+        ui.beep();
+        if (ui.ask(Ui::Confirmation, QStringLiteral("Error in line : %1!").arg(lineNo), Ui::Ok | Ui::Cancel) != Ui::Ok)
+            abort = true;
+    };
+
+    while (!abort && ReadLine(file, &bytes)) {
+        ++lineNo;
+        const QString raw = QString::fromLatin1(bytes);
+        const QString line = TrimBlanks(raw).toUpper();
+
+        bool isHeader = false;
+        for (const Header &h : kHeaders) {
+            if (line != QLatin1String(h.Text))
+                continue;
+            isHeader = true;
+            if (h.Kind == Section::Parameters && (!header.FirmwarePresent || !header.DriveTypePresent)) {
+                file.close();
+                if (!header.FirmwarePresent)
+                    ui.error(QStringLiteral(
+                        "Firmware Version Information must be set before parameter section!, file transfer aborted!"));
+                if (!header.DriveTypePresent)
+                    ui.error(QStringLiteral(
+                        "Drive Type Information must be set before parameter section!, file transfer aborted!"));
+                return done(false);
+            }
+            section = h.Kind;
+            break;
+        }
+        if (isHeader)
+            continue;
+
+        if (line.isEmpty()) {
+            if (section == Section::Info && project.Lines.size() < ProjectInfo::MaxLines)
+                project.Lines.append(raw.left(ProjectInfo::MaxLineLength));
+            continue;
+        }
+
+        switch (section) {
+        case Section::None:
+        case Section::FileInfo:
+            break;
+        case Section::DriveType:
+            header.KvaCode = ParseCatalogueCode(line);
+            header.DriveTypePresent = true;
+            break;
+        case Section::FlashNo: {
+            QString compact = line;
+            compact.remove(QLatin1Char(' '));
+            bool ok = false;
+            const int number = compact.toInt(&ok, 10);
+            // A number the line does not hold would silently select standard software.
+            if (compact.size() > 6 || !ok) {
+                file.close();
+                ui.error(QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
+                return done(false);
+            }
+            header.FirmwareNumber = number;
+            header.FirmwarePresent = true;
+            break;
+        }
+        case Section::ControlMode:
+            if (line != QLatin1String("V/F CONTROL") && line != QLatin1String("VECTOR CONTROL")) {
+                file.close();
+                ui.error(QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
+                return done(false);
+            }
+            header.ControlMode = line;
+            break;
+        case Section::ProjectName:
+            project.ProjectName = raw.left(ProjectInfo::MaxNameLength);
+            break;
+        case Section::UserName:
+            project.UserName = raw.left(ProjectInfo::MaxNameLength);
+            break;
+        case Section::Info:
+            if (project.Lines.size() < ProjectInfo::MaxLines)
+                project.Lines.append(raw.left(ProjectInfo::MaxLineLength));
+            break;
+        case Section::Parameters: {
+            if (line.size() <= 3)
+                break;
+            const QChar first = line.at(0);
+            if (first == QLatin1Char(',') || first == QLatin1Char(':') || first == QLatin1Char('='))
+                break;
+            qsizetype sep = -1;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const QChar c = line.at(i);
+                if (c == QLatin1Char(',') || c == QLatin1Char(':') || c == QLatin1Char('=')) {
+                    sep = i;
+                    break;
+                }
+            }
+            if (sep < 0) {
+                syntaxError();
+                break;
+            }
+            qsizetype end = sep + 1;
+            while (end < line.size() && IsValueChar(line.at(end)))
+                ++end;
+            if (end >= line.size() || line.at(end) != QLatin1Char(';') || end >= 30 || end == sep + 1) {
+                syntaxError();
+                break;
+            }
+            bool ok = false;
+            const double value = QLocale::c().toDouble(line.mid(sep + 1, end - sep - 1), &ok);
+            // "1.2.3" or "--" are made of value characters but are no number.
+            if (!ok) {
+                syntaxError();
+                break;
+            }
+            if (!apply)
+                break;
+            const QString code = line.left(sep).left(20);
+            bool matched = false;
+            for (ParameterDefinition &e : db.Table) {
+                if (e.Code != code)
+                    continue;
+                matched = true;
+                if (Acceptable(e, value)) {
+                    e.IncomingValue = e.IsList() ? static_cast<float>(RoundToInt(value)) : static_cast<float>(value);
+                    continue;
+                }
+                e.IncomingValue = e.Values[mode];
+                if (ui.ask(Ui::Warning, QStringLiteral("Parameter: ") + e.Name + QStringLiteral(" out of range!, parameter will be skipped!"),
+                           Ui::Ok | Ui::Cancel)
+                    != Ui::Ok) {
+                    abort = true;
+                    break;
+                }
+            }
+            if (!matched
+                && ui.ask(Ui::Error, QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"),
+                          Ui::Ok | Ui::Cancel)
+                    != Ui::Ok)
+                abort = true;
+            break;
+        }
+        }
+    }
+
+    const bool readError = file.error() != QFileDevice::NoError;
+    file.close();
+    if (abort)
+        return done(false);
+    if (readError) {
+        ui.warn(QStringLiteral("FILE ERROR!"));
+        return done(false);
+    }
+    if (!header.DriveTypePresent) {
+        ui.error(QStringLiteral("DRIVE TYPE INFORMATION MISSING!"));
+        return done(false);
+    }
+    if (!header.FirmwarePresent) {
+        ui.error(QStringLiteral(" Firmware Version MISSING!"));
+        return done(false);
+    }
+    return done(true);
+}
+
+bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui)
+{
+    bool withProject = false;
+    if (ui.ask(Ui::Confirmation,
+               QStringLiteral("Would you like to change or view the project information before saving this file?"),
+               Ui::Yes | Ui::No)
+        == Ui::Yes)
+        withProject = ui.projectInformation(project, false);
+
+    // Nothing reaches the named file until every line was written: a stopped
+    // or failed save leaves the file that was there as it was.
+    QSaveFile file(fileName);
+    auto writeError = [&](const QString &reason) {
+        file.cancelWriting();
+        ui.warn(QStringLiteral("FILE ERROR!"));
+        ui.warn(QStringLiteral("The settings could not be saved to %1 (%2). Nothing was written; a file already there is unchanged.")
+                    .arg(fileName, reason));
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return writeError(file.errorString());
+
+    const int mode = db.ActiveMode;
+    bool ok = true;
+    const QLocale locale = QLocale::system();
+    const QStringList head = {
+        QStringLiteral("[FILE INFO]"),
+        QString(),
+        QStringLiteral("FILE TYPE  : KD SERIES ORVEX FILE 0.02.00"),
+        QStringLiteral("DATE       : ") + locale.toString(QDate::currentDate(), QLocale::ShortFormat),
+        QString(),
+        QStringLiteral("[DRIVE TYPE]"),
+        QString(),
+        CatalogueCode(db.SelectedKvaCode),
+        QString(),
+        QStringLiteral("[FLASH NO.]"),
+        QString(),
+        QString::number(db.SelectedFirmware),
+        QString(),
+        QStringLiteral("[PARAMETERS KD]"),
+        QString(),
+    };
+    for (const QString &line : head)
+        ok = WriteLine(file, line) && ok;
+
+    for (int i = 0; i < db.Table.size(); ++i) {
+        const ParameterDefinition &e = db.Table[i];
+        if (e.Code.isEmpty() || !db.IsAvailable(e))
+            continue;
+        const float v = e.Values[mode];
+        const int pad = 25 - static_cast<int>(e.Code.size());
+        QString line;
+        if (e.IsList()) {
+            const qint64 number = RoundToInt(v);
+            const OptionItem *item = e.Options.Find(static_cast<int>(number));
+            if (!item) {
+                ui.beep();
+                ui.warn(QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
+                file.cancelWriting();
+                return false;
+            }
+            if (item->EnabledInMode[mode] == 0) {
+                ui.beep();
+                ui.warn(QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.Code).arg(i + 1));
+            }
+            line = e.Code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad)
+                + e.Unit.leftJustified(7) + e.Name.leftJustified(30) + QStringLiteral(" - ") + item->Text.left(40);
+        } else {
+            line = e.Code + QLatin1Char('=')
+                + (QString::number(static_cast<double>(v), 'f', FileDecimals(e.Scale)) + QLatin1Char(';')).leftJustified(pad)
+                + e.Unit.leftJustified(7) + e.Name;
+        }
+        ok = WriteLine(file, line) && ok;
+    }
+
+    if (withProject) {
+        QStringList tail = {QString(), QStringLiteral("[PROJECT NAME]"), project.ProjectName,
+                            QStringLiteral("[USER NAME]"), project.UserName, QString(), QStringLiteral("[INFO]")};
+        tail += project.Lines;
+        for (const QString &line : tail)
+            ok = WriteLine(file, line) && ok;
+    }
+
+    if (!ok)
+        return writeError(file.errorString());
+    if (!file.commit())
+        return writeError(file.errorString());
+    return true;
+}
+
+bool LoadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsLoadResult *resultOut)
+{
+    SettingsLoadResult result;
+    auto stop = [&](SettingsLoadStage stage) {
+        result.Stage = stage;
+        if (resultOut)
+            *resultOut = result;
+        return stage == SettingsLoadStage::Loaded;
+    };
+
+    if (!ReadSettingsFile(fileName, false, db, project, ui, &result.Header))
+        return stop(SettingsLoadStage::ReadFailed);
+    const SettingsFileHeader &header = result.Header;
+
+    const int position = header.FirmwareNumber >= 0 && header.FirmwareNumber <= 0xFFFF
+        ? db.FirmwarePosition(static_cast<quint16>(header.FirmwareNumber))
+        : -1;
+    if (position < 0) {
+        ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
+        return stop(SettingsLoadStage::FirmwareNotSupported);
+    }
+    if (!db.FindModel(header.KvaCode)) {
+        ui.warn(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"));
+        return stop(SettingsLoadStage::ModelNotSupported);
+    }
+
+    db.SelectedKvaCode = header.KvaCode;
+    db.SelectFirmware(static_cast<quint16>(header.FirmwareNumber));
+    // Activate tells the user itself when the flash file fails, and leaves the
+    // built-in definitions of the new selection in place.
+    if (!ActivateParameterTable(db, ui))
+        return stop(SettingsLoadStage::ActivationFailed);
+
+    SettingsFileHeader again;
+    const bool read = ReadSettingsFile(fileName, true, db, project, ui, &again);
+    if (read && (again.FirmwareNumber != header.FirmwareNumber || again.KvaCode != header.KvaCode))
+        ui.warn(QStringLiteral("FILE ERROR!")); // the file changed between the two reads
+    if (!read || again.FirmwareNumber != header.FirmwareNumber || again.KvaCode != header.KvaCode) {
+        // Nothing of a read that stopped half-way is kept: every entry stays at its default.
+        db.StageAll();
+        return stop(SettingsLoadStage::ApplyFailed);
+    }
+    db.AcceptEnabled();
+    return stop(SettingsLoadStage::Loaded);
+}

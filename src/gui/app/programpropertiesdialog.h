@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+struct ProgramState;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSettings;
+class QTabWidget;
+class Ui;
+
+// "Program Properties": edits the program options in the settings store.
+// The window works on the store; accepting writes every control, reads the
+// options back into the program's settings and passes the ones the parameter
+// database mirrors on to it. Messages go through the Ui port.
+class ProgramPropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Page indices of PageControl; PageLayout is hidden.
+    enum Page { PageDrive = 0, PageStartup, PageEdit, PageKeypad, PageLayout, PageCount };
+
+    ProgramPropertiesDialog(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
+
+    // Fills the window from the store (run by every showing).
+    void FormShow();
+    // Steps through the visible pages, wrapping around.
+    void NextPage();
+    void PreviousPage();
+
+    // The option's check box ("L1".."L60"); nullptr for codes without one.
+    QCheckBox *Check(const QString &code) const { return m_checks.value(code); }
+
+    QTabWidget *PageControl;
+    QRadioButton *Motor50HzRadio; // L24
+    QRadioButton *Motor60HzRadio; // its partner, the opposite choice
+    QLineEdit *NodesEdit;         // NSC
+    QPushButton *AcceptBtn;
+    QPushButton *CancelBtn;
+    QPushButton *HelpBtn;
+    QPushButton *NextPageBtn;     // "P&age"
+    QPushButton *PrevPageBtn;     // "&Page"
+
+signals:
+    // "&Help": the help topic to open.
+    void helpRequested(const QString &topic);
+    // Accepting a changed "Standard software" and answering Yes: the drive
+    // selection is to be opened (before this window closes).
+    void driveSelectionRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCheckBox *AddCheck(QWidget *page, const char *code);
+    void StandardSoftwareToggled(bool on);
+    void StartupQuestionsToggled(bool on);
+    void VisualSetupToggled(bool on);
+    void NodesEditExit();
+    void AcceptClick();
+    void StepPage(int direction);
+
+    ProgramState &m_state;
+    QSettings &m_store;
+    Ui &m_ui;
+    QHash<QString, QCheckBox *> m_checks;
+    bool m_filling = false;
+    bool m_standardAtShow = true;
+};

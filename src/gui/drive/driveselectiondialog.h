@@ -1,0 +1,44 @@
+#pragma once
+
+#include "drive/drivediscovery.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+// "Selection": manual choice of firmware and model, or the automatic scan.
+class DriveSelectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    DriveSelectionDialog(DriveSelection &selection, QWidget *parent = nullptr);
+
+    QComboBox *FirmwareList() const { return m_firmware; }
+    QComboBox *ModelList() const { return m_model; }
+    QPushButton *ScanButton() const { return m_scan; }
+    QPushButton *AcceptButton() const { return m_accept; }
+    QPushButton *CancelButton() const { return m_cancel; }
+    QPushButton *HelpButton() const { return m_help; }
+
+    // Opens a help topic by name; without it "&help" is disabled.
+    static std::function<void(const QString &topic)> HelpOpener;
+
+    void ScanBClick();
+    void AcceptBClick();
+    void CancelBClick();
+
+public slots:
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void Refresh();
+    DriveSelection &m_sel;
+    QComboBox *m_firmware;
+    QComboBox *m_model;
+    QPushButton *m_scan, *m_accept, *m_cancel, *m_help;
+    int m_handlers = 0; // a button's handler is running (its message boxes take the focus)
+};

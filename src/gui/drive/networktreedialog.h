@@ -1,0 +1,32 @@
+#pragma once
+
+#include "drive/networkstate.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Ui;
+
+// "Network Tree": the drives found by the last scan; in selection mode the
+// user presses a drive and "&Select node".
+class NetworkTreeDialog : public QDialog {
+    Q_OBJECT
+public:
+    NetworkTreeDialog(const NetworkState &network, bool selectionMode, Ui &ui, QWidget *parent = nullptr);
+    int SelectedNode() const { return m_selected; }
+    QTreeWidget *Tree() const { return m_tree; }
+    QPushButton *SelectButton() const { return m_select; }
+
+    // Mouse press on an item: the node it stands for, or none.
+    void ItemPressed(QTreeWidgetItem *item);
+    void SelectNodeClick();
+
+private:
+    Ui &m_ui;
+    QTreeWidget *m_tree;
+    QPushButton *m_select;
+    bool m_selectionMode;
+    int m_selected = -1;
+};

@@ -1,0 +1,141 @@
+#include "gui/drive/transferprogressdialog.h"
+
+#include "core/ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TransferProgressDialog::TransferProgressDialog(Ui &ui, QWidget *parent) : QDialog(parent), m_ui(ui)
+{
+    setObjectName(QStringLiteral("TStatusWin"));
+    setWindowTitle(QStringLiteral("Data Transfer"));
+    auto *layout = new QVBoxLayout(this);
+    m_info = new QLabel(this);
+    QFont f = m_info->font();
+    f.setBold(true);
+    m_info->setFont(f);
+    layout->addWidget(m_info);
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    layout->addWidget(m_bar);
+    auto *row = new QHBoxLayout;
+    m_name = new QLabel(this);
+    m_name->setMinimumWidth(260);
+    m_value = new QLineEdit(this);
+    m_value->setReadOnly(true);
+    m_value->setFocusPolicy(Qt::NoFocus);
+    m_value->setMaximumWidth(130);
+    row->addWidget(m_name, 1);
+    row->addWidget(m_value);
+    layout->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_abort = new QPushButton(QStringLiteral("&Abort"), this);
+    buttons->addWidget(m_abort);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::AbortBClick);
+    setMinimumWidth(440);
+}
+
+void TransferProgressDialog::ShowTransfer(bool *abortFlag)
+{
+    m_abortFlag = abortFlag;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TransferProgressDialog::HideTransfer()
+{
+    m_abortFlag = nullptr;
+    hide();
+}
+
+void TransferProgressDialog::SetInfo(const QString &text)
+{
+    m_info->setText(text);
+}
+
+void TransferProgressDialog::SetStatusMinMax(int n)
+{
+    m_max = n;
+}
+
+void TransferProgressDialog::SetBar(int position, const QString &valueText, const QString &nameText)
+{
+    if (m_max == 0)
+        return;
+    m_bar->setValue(int(std::lround(double(position) / m_max * 100.0)));
+    m_name->setText(nameText);
+    m_value->setText(valueText);
+}
+
+void TransferProgressDialog::SetAbort()
+{
+    if (m_abortFlag)
+        *m_abortFlag = true;
+}
+
+void TransferProgressDialog::AbortBClick()
+{
+    SetAbort();
+}
+
+void TransferProgressDialog::FocusLost()
+{
+    if (m_asking || !isVisible())
+        return;
+    raise();
+    activateWindow();
+    m_asking = true;
+    const Ui::Button answer = m_ui.ask(Ui::Confirmation, QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
+    m_asking = false;
+    if (answer == Ui::Yes) {
+        SetAbort();
+        hide();
+    }
+}
+
+void TransferProgressDialog::closeEvent(QCloseEvent *event)
+{
+    SetAbort();
+    m_ui.beep();
+    m_ui.ask(Ui::Information, QStringLiteral("Data Transfer Aborted"), Ui::Ok);
+    QDialog::closeEvent(event);
+}
+
+void TransferProgressDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window like its frame does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TransferProgressDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible() || m_asking)
+        return;
+    // Decided once the new window is active: the link's "Error Detected" dialog
+    // and other modal questions keep the focus; another program window does not.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *active = QApplication::activeWindow();
+        if (isVisible() && !isActiveWindow() && active && active != this && !QApplication::activeModalWidget())
+            FocusLost();
+    });
+}

@@ -1,0 +1,98 @@
+#include "gui/shell/automaticupdatesdialog.h"
+
+#include "app/shellstate.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *Wrapped(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TAutoUpdateSelection"));
+    setWindowTitle(QStringLiteral("Automatic Updates"));
+    setModal(true);
+
+    auto *picture = new QLabel(this);
+    picture->setPixmap(QIcon::fromTheme(QStringLiteral("system-software-update"),
+                                        QIcon(QStringLiteral(":/icons/update.svg")))
+                           .pixmap(48, 48));
+    picture->setAlignment(Qt::AlignTop);
+    auto *title = new QLabel(ShellState::MainCaption, this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    title->setFont(big);
+
+    auto *choice = new QGroupBox(this);
+    YesRadio = new QRadioButton(QStringLiteral("Yes, I would like to enable the automatic update notification."), choice);
+    YesRadio->setObjectName(QStringLiteral("YesRadio"));
+    NoRadio = new QRadioButton(QStringLiteral("No, I would like to check for updates manually. (See info below)"), choice);
+    NoRadio->setObjectName(QStringLiteral("NoRadio"));
+    YesRadio->setChecked(true);
+    auto *choiceLayout = new QVBoxLayout(choice);
+    choiceLayout->addWidget(YesRadio);
+    choiceLayout->addWidget(NoRadio);
+
+    auto *manual = new QGroupBox(QStringLiteral("How to check for automatic updates manually:"), this);
+    auto *manualLayout = new QVBoxLayout(manual);
+    manualLayout->addWidget(
+        Wrapped(QStringLiteral("Select \"Check for updates\" located under the help menu in the main window."), manual));
+    auto *note = new QGroupBox(QStringLiteral("Important Note:"), this);
+    auto *noteLayout = new QVBoxLayout(note);
+    noteLayout->addWidget(Wrapped(
+        QStringLiteral("In order for the automatic update notification to work properly you must grant this software "
+                       "access to the internet when using any type of firewall or internet security software."),
+        note));
+
+    CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    CloseBtn->setDefault(true);
+    connect(CloseBtn, &QPushButton::clicked, this, [this] {
+        m_closedByButton = true;
+        accept();
+    });
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(picture);
+    head->addSpacing(8);
+    auto *headTexts = new QVBoxLayout;
+    headTexts->addWidget(title);
+    headTexts->addWidget(Wrapped(
+        QStringLiteral("This software has a built-in automatic update function that can automatically notify you when "
+                       "a new update becomes available for download."),
+        this));
+    headTexts->addWidget(Wrapped(QStringLiteral("Please make your selection then click on the close button."), this));
+    head->addLayout(headTexts, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(choice);
+    layout->addWidget(manual);
+    layout->addWidget(note);
+    layout->addLayout(buttons);
+    setMinimumWidth(520);
+}
+
+bool AutomaticUpdatesDialog::Execute()
+{
+    m_closedByButton = false;
+    exec();
+    return m_closedByButton && YesRadio->isChecked();
+}

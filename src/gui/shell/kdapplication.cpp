@@ -1,0 +1,60 @@
+#include "gui/shell/kdapplication.h"
+
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <exception>
+
+std::function<void(const QString &)> KdApplication::FatalHandler;
+
+namespace {
+
+void Terminate()
+{
+    // An exception outside any event handler (or thrown while unwinding).
+    QString text = QStringLiteral("unknown error");
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception &ex) {
+            text = QString::fromLocal8Bit(ex.what());
+        } catch (...) {
+        }
+    }
+    KdApplication::ShowFatal(text);
+}
+
+} // namespace
+
+KdApplication::KdApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    std::set_terminate(Terminate);
+}
+
+QString KdApplication::FatalText(const QString &message)
+{
+    return QStringLiteral("EXCEPTION ERROR : ") + message + QStringLiteral(" Program Aborted!");
+}
+
+void KdApplication::ShowFatal(const QString &message)
+{
+    QMessageBox::critical(nullptr, applicationDisplayName(), FatalText(message));
+    std::_Exit(EXIT_FAILURE);
+}
+
+bool KdApplication::notify(QObject *receiver, QEvent *event)
+{
+    QString text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+    }
+    if (FatalHandler)
+        FatalHandler(text);
+    else
+        ShowFatal(text);
+    return false;
+}

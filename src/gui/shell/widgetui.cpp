@@ -1,0 +1,215 @@
+#include "gui/shell/widgetui.h"
+
+#include "gui/drive/driveconnecteddialog.h"
+#include "gui/drive/driveselectiondialog.h"
+#include "gui/link/commerrordialog.h"
+#include "gui/drive/networktreedialog.h"
+#include "gui/drive/scanresultsdialog.h"
+#include "gui/drive/drivenetworkdialog.h"
+#include "gui/drive/transferprogressdialog.h"
+
+#include "gui/app/projectinformationdialog.h"
+
+#include "gui/shell/automaticupdatesdialog.h"
+#include "gui/shell/backupquestiondialog.h"
+#include "gui/app/differencesdialog.h"
+#include "gui/shell/noticedialog.h"
+#include "gui/shell/welcomedialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons ToStandard(int buttons)
+{
+    QMessageBox::StandardButtons b;
+    if (buttons & Ui::Ok) b |= QMessageBox::Ok;
+    if (buttons & Ui::Cancel) b |= QMessageBox::Cancel;
+    if (buttons & Ui::Yes) b |= QMessageBox::Yes;
+    if (buttons & Ui::No) b |= QMessageBox::No;
+    if (buttons & Ui::Retry) b |= QMessageBox::Retry;
+    if (buttons & Ui::Abort) b |= QMessageBox::Abort;
+    if (buttons & Ui::Ignore) b |= QMessageBox::Ignore;
+    if (buttons & Ui::Close) b |= QMessageBox::Close;
+    return b ? b : QMessageBox::Ok;
+}
+
+Ui::Button FromStandard(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return Ui::Ok;
+    case QMessageBox::Cancel: return Ui::Cancel;
+    case QMessageBox::Yes: return Ui::Yes;
+    case QMessageBox::No: return Ui::No;
+    case QMessageBox::Retry: return Ui::Retry;
+    case QMessageBox::Abort: return Ui::Abort;
+    case QMessageBox::Ignore: return Ui::Ignore;
+    case QMessageBox::Close: return Ui::Close;
+    default: return Ui::NoButton;
+    }
+}
+
+} // namespace
+
+Ui::Button WidgetUi::ask(Kind kind, const QString &text, int buttons)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case Information: icon = QMessageBox::Information; break;
+    case Warning: icon = QMessageBox::Warning; break;
+    case Error: icon = QMessageBox::Critical; break;
+    case Confirmation: icon = QMessageBox::Question; break;
+    }
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, ToStandard(buttons), m_parent);
+    return FromStandard(box.exec());
+}
+
+Ui::Button WidgetUi::reportCommError(const QString &text, bool ignorable)
+{
+    return CommErrorDialog::Execute(m_parent, text, ignorable);
+}
+
+bool WidgetUi::openCommunicationSetup()
+{
+    return SetupOpener ? SetupOpener() : false;
+}
+
+bool WidgetUi::projectInformation(ProjectInfo &info, bool viewOnly)
+{
+    ProjectInformationDialog window(m_parent);
+    return window.Execute(info, viewOnly);
+}
+
+void WidgetUi::beep()
+{
+    QApplication::beep();
+}
+
+WidgetUi::~WidgetUi()
+{
+    delete m_status;
+    delete m_notice.data();
+}
+
+bool WidgetUi::scanResults(const QString &software, const QString &model, bool *hideDialog)
+{
+    ScanResultsDialog window(m_parent);
+    window.SetResults(software, model, *hideDialog);
+    window.exec();
+    *hideDialog = window.HideDialog();
+    return true;
+}
+
+void WidgetUi::driveNetwork(NetworkScan &scan)
+{
+    DriveNetworkDialog window(scan, m_parent);
+    window.exec();
+}
+
+int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
+{
+    NetworkTreeDialog window(network, selectionMode, *this, m_parent);
+    window.exec();
+    return selectionMode ? window.SelectedNode() : -1;
+}
+
+int WidgetUi::driveConnected(const QString &text, const QString &note)
+{
+    DriveConnectedDialog window(text, note, m_parent);
+    window.exec();
+    return window.Result();
+}
+
+bool WidgetUi::driveSelection(DriveSelection &selection)
+{
+    DriveSelectionDialog window(selection, m_parent);
+    const bool accepted = window.exec() == QDialog::Accepted;
+    selection.Changed = nullptr;
+    return accepted;
+}
+
+TransferProgressDialog *WidgetUi::StatusWindow()
+{
+    if (!m_status)
+        m_status = new TransferProgressDialog(*this, m_parent);
+    return m_status;
+}
+
+void WidgetUi::transferShow(bool *abortFlag)
+{
+    StatusWindow()->ShowTransfer(abortFlag);
+}
+
+void WidgetUi::transferHide()
+{
+    if (m_status)
+        m_status->HideTransfer();
+}
+
+void WidgetUi::transferSetInfo(const QString &text)
+{
+    StatusWindow()->SetInfo(text);
+}
+
+void WidgetUi::transferSetStatusMinMax(int n)
+{
+    StatusWindow()->SetStatusMinMax(n);
+}
+
+void WidgetUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
+{
+    StatusWindow()->SetBar(position, valueText, nameText);
+}
+
+QString WidgetUi::DialogFilter(const QString &filter)
+{
+    // "Description (*.EXT)|*.EXT|": the description names the pattern already.
+    return filter.section(QLatin1Char('|'), 0, 0);
+}
+
+QString WidgetUi::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), DialogFilter(filter));
+}
+
+QString WidgetUi::saveFileName(const QString &title, const QString &filter, const QString &proposed)
+{
+    // The commands ask about an existing file themselves, after fixing the extension.
+    return QFileDialog::getSaveFileName(m_parent, title, proposed, DialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool WidgetUi::backupParameters()
+{
+    BackupQuestionDialog window(m_parent);
+    return window.Execute();
+}
+
+void WidgetUi::showNotice(const QString &text)
+{
+    if (!m_notice)
+        m_notice = new NoticeDialog(m_parent);
+    m_notice->Execute(text);
+}
+
+bool WidgetUi::automaticUpdates()
+{
+    AutomaticUpdatesDialog window(m_parent);
+    return window.Execute();
+}
+
+int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
+{
+    WelcomeDialog window(m_parent);
+    for (int choice : UnavailableWelcomeChoices)
+        window.SetAvailable(choice, false);
+    return window.Execute(firstRun, searchText, showAgain);
+}
+
+void WidgetUi::showDifferences(const QString &caption, const QList<QStringList> &rows)
+{
+    DifferencesDialog window(m_parent);
+    window.Execute(caption, rows);
+}

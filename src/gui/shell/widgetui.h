@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/ui.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+class TransferProgressDialog;
+class NoticeDialog;
+
+// The program's answer to the interaction port: real message boxes and windows.
+class WidgetUi : public Ui {
+public:
+    explicit WidgetUi(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Button ask(Kind kind, const QString &text, int buttons) override;
+    Button reportCommError(const QString &text, bool ignorable) override;
+    void beep() override;
+    bool projectInformation(ProjectInfo &info, bool viewOnly) override;
+    bool openCommunicationSetup() override;
+    ~WidgetUi() override;
+
+    // The drive discovery windows and the "Data Transfer" window.
+    bool scanResults(const QString &software, const QString &model, bool *hideDialog) override;
+    void driveNetwork(NetworkScan &scan) override;
+    int networkTree(const NetworkState &network, bool selectionMode) override;
+    int driveConnected(const QString &text, const QString &note) override;
+    bool driveSelection(DriveSelection &selection) override;
+    void transferShow(bool *abortFlag) override;
+    void transferHide() override;
+    void transferSetInfo(const QString &text) override;
+    void transferSetStatusMinMax(int n) override;
+    void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
+    TransferProgressDialog *StatusWindow();
+
+    // The main window's file dialogs and small windows.
+    QString openFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &proposed) override;
+    bool backupParameters() override;
+    void showNotice(const QString &text) override;
+    bool automaticUpdates() override;
+    int welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override;
+    void showDifferences(const QString &caption, const QList<QStringList> &rows) override;
+    // The program's filter text ("KD Program Files (*.KDS)|*.KDS|") as a file dialog filter.
+    static QString DialogFilter(const QString &filter);
+    // Welcome screen choices whose windows do not exist yet (shown disabled).
+    QList<int> UnavailableWelcomeChoices;
+
+    // Opens the communication setup window; set by the main window, which owns it.
+    // Unset, an offline send shows its message only.
+    std::function<bool()> SetupOpener;
+
+private:
+    QWidget *m_parent;
+    TransferProgressDialog *m_status = nullptr;
+    QPointer<NoticeDialog> m_notice; // created once and reused
+};

@@ -1,0 +1,569 @@
+#include "link/modbuslink.h"
+#include "params/parameterdatabase.h"
+
+#include "core/ui.h"
+#include "link/linktransport.h"
+#include "link/serialtransport.h"
+#include "protocol/tcpframe.h"
+#include "link/tcptransport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+const QString ModbusLink::OfflineText =
+    QStringLiteral("Communication status: OFFLINE, please select communication setup!");
+const QString ModbusLink::DriveRunningText =
+    QStringLiteral("The KD Series Drive is currently running, please stop drive to initiate command.");
+const QString ModbusLink::PortOpenFailedText = QStringLiteral("Unable to open the selected Communication port!");
+const QString ModbusLink::IpInvalidText = QStringLiteral("The IP Address is not valid!");
+
+namespace {
+constexpr qint64 Ms = 1000000; // nanoseconds
+}
+
+LinkDisplay LinkDisplay::For(bool online)
+{
+    if (online)
+        return {QStringLiteral("&ONLINE"), QStringLiteral("Click here to go Offline!"), QStringLiteral("ONLINE"),
+                QStringLiteral("Press here to go Offline!")};
+    return {QStringLiteral("&OFFLINE"), QStringLiteral("Click here to go Online!"), QStringLiteral("OFFLINE"),
+            QStringLiteral("Press here to go Online!")};
+}
+
+ModbusLink::ModbusLink(CommSettings &settings, Ui &ui, const ParameterDatabase *db, QObject *parent)
+    : QObject(parent), m_settings(settings), m_ui(ui), m_db(db)
+{
+    m_clock.start();
+}
+
+ModbusLink::~ModbusLink()
+{
+    if (m_transport)
+        m_transport->close();
+}
+
+bool ModbusLink::LowLatency() const
+{
+    const auto *serial = qobject_cast<const SerialTransport *>(m_transport.get());
+    return serial && serial->lowLatency();
+}
+
+// ---------------------------------------------------------------- receiving
+
+void ModbusLink::StoreReceived(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    for (char c : bytes) {
+        if (m_receiveCount >= ReceiveBufferSize)
+            m_receiveCount = 1;
+        else
+            ++m_receiveCount;
+        m_receive[m_receiveCount - 1] = static_cast<quint8>(c);
+    }
+    m_dataArrived = true;
+}
+
+void ModbusLink::ClearReceiveBuffer()
+{
+    m_receive.fill(0);
+    m_receiveCount = 0;
+    m_dataArrived = false;
+}
+
+void ModbusLink::OnDataAvailable()
+{
+    if (!m_transport)
+        return;
+    const QByteArray bytes = m_transport->takeAll();
+    if (bytes.isEmpty())
+        return;
+    StoreReceived(bytes);
+    m_owed = qMax<qint64>(0, m_owed - bytes.size());
+    m_lastByte = m_lastActivity = Now();
+    emit linkEvent();
+}
+
+// ---------------------------------------------------------------- waiting
+
+bool ModbusLink::WaitUntil(const std::function<bool()> &done, qint64 deadlineNs)
+{
+    for (;;) {
+        if (done())
+            return true;
+        const qint64 left = deadlineNs - Now();
+        if (left <= 0)
+            return false;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &ModbusLink::linkEvent, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        timer.start(int((left + Ms - 1) / Ms));
+        loop.exec();
+    }
+}
+
+void ModbusLink::Delay(int n)
+{
+    const qint64 tick = DelayTickMs * Ms;
+    const qint64 target = (Now() / tick + qMax(n, 1)) * tick;
+    WaitUntil([] { return false; }, target);
+}
+
+void ModbusLink::ResetTimeout()
+{
+    m_timeoutDeadline = Now() + qint64(m_settings.ReplyTimeoutMs()) * Ms;
+}
+
+// Before a request: spend the transmission delay, and make sure nothing left over
+// from an earlier request can be taken for this one's reply. When the line still
+// owes bytes (a keep-alive's reply, a reply that came too late), they are awaited
+// and discarded, or the line must stay silent for a whole reply time-out; on a
+// shared bus a request also keeps the RTU inter-frame silence.
+void ModbusLink::PrepareLine()
+{
+    const qint64 quietSpan = qint64(m_settings.ReplyTimeoutMs()) * Ms;
+    // On a bus that other stations hear (a drive network, a two-wire line with
+    // echo) a request must not run into the previous reply; a single drive on its
+    // own line is past its reply once the reply has reached us.
+    const bool sharedLine = m_settings.IsNetwork() || m_settings.EchoBack;
+    const qint64 gap = sharedLine && m_transport ? qint64(m_transport->frameGapUs()) * 1000 : 0;
+    const int tx = m_settings.TransmissionDelayMs;
+    const qint64 start = Now();
+    const qint64 txUntil = tx > 0 ? (start / Ms + tx) * Ms : 0;
+    const qint64 cap = start + 4 * quietSpan; // a line that never falls silent
+    for (;;) {
+        const qint64 now = Now();
+        if (m_owed > 0 && (now - m_lastActivity >= quietSpan || now >= cap)) {
+            // Given up on: but a reply this late may still come, so the next good
+            // reply cannot tell whose it is (see AwaitAndJudge).
+            m_owed = 0;
+            m_replyInDoubt = !m_owedInDoubt;
+            m_owedInDoubt = false;
+        }
+        if (now >= cap)
+            return;
+        qint64 until = txUntil;
+        if (m_owed > 0)
+            until = qMax(until, m_lastActivity + quietSpan);
+        else if (m_lastByte >= 0)
+            until = qMax(until, m_lastByte + gap);
+        if (now >= until || !m_portOpen)
+            return;
+        const qint64 seen = m_lastByte;
+        WaitUntil([&] { return m_lastByte != seen || !m_portOpen; }, qMin(until, cap));
+    }
+}
+
+// ---------------------------------------------------------------- sending
+
+bool ModbusLink::SendFrame(const QByteArray &frame, int expected)
+{
+    if (!m_portOpen || !m_transport || !m_transport->isOpen()) {
+        m_portOpen = false;
+        // The operation fails here; the setup window may run link operations itself.
+        const bool wasBusy = m_busy;
+        m_busy = false;
+        m_ui.error(OfflineText);
+        SetupShownWhileOffline = true;
+        m_ui.openCommunicationSetup();
+        m_busy = wasBusy;
+        return false;
+    }
+    PrepareLine();
+    if (!m_portOpen)
+        return false;
+    ClearReceiveBuffer();
+    m_transport->flush();
+    ResetTimeout();
+    // From here on the line owes this request's reply.
+    m_owed += expected;
+    bool ok;
+    if (!IsTcp() && m_settings.RtsControl) {
+        ok = WriteSerialWithRts(frame);
+    } else {
+        if (!IsTcp())
+            m_transport->setRts(true);
+        ok = m_transport->send(frame);
+    }
+    m_lastActivity = Now();
+    if (!ok || !m_transport->isOpen()) {
+        m_portOpen = false;
+        m_online = false;
+        ShowLinkOffline();
+        return false;
+    }
+    return true;
+}
+
+// A converter that needs RTS to transmit: raise it, wait for CTS, send, and drop
+// it only once the frame has left the line.
+bool ModbusLink::WriteSerialWithRts(const QByteArray &frame)
+{
+    m_transport->setRts(true);
+    bool known = false;
+    if (!m_transport->cts(&known) && known) {
+        // The port gives no notice of CTS changes: look at it each millisecond,
+        // for at most the reply time-out.
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        connect(&poll, &QTimer::timeout, this, &ModbusLink::linkEvent);
+        poll.start(1);
+        WaitUntil([&] {
+            bool k = false;
+            return m_transport->cts(&k) || !k || !m_portOpen;
+        }, m_timeoutDeadline);
+    }
+    if (!m_portOpen || !m_transport->send(frame))
+        return false;
+    ResetTimeout();
+    WaitUntil([&] { return m_transport->pendingOutput() == 0 || !m_portOpen; }, m_timeoutDeadline);
+    // The driver has the frame; the UART needs its wire time to shift it out.
+    WaitUntil([] { return false; }, qMin(m_timeoutDeadline, Now() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
+    for (int queued = m_transport->deviceOutputQueue(); queued > 0 && Now() < m_timeoutDeadline;
+         queued = m_transport->deviceOutputQueue())
+        WaitUntil([] { return false; }, qMin(m_timeoutDeadline, Now() + qint64(m_transport->wireTimeUs(queued)) * 1000));
+    m_transport->setRts(false);
+    return m_portOpen;
+}
+
+ReplyJudgement ModbusLink::AwaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
+                                         const QString &description)
+{
+    const bool tcp = IsTcp();
+    const bool echo = !tcp && m_settings.EchoBack;
+    const int expected = ExpectedLength(read);
+    ResetTimeout();
+    WaitUntil([&] { return m_dataArrived || !m_portOpen; }, m_timeoutDeadline);
+    const ReplyTiming timing = m_dataArrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply;
+    if (m_dataArrived) {
+        ResetTimeout();
+        WaitUntil([&] { return m_receiveCount >= expected || !m_portOpen; }, m_timeoutDeadline);
+    }
+    m_lastActivity = Now();
+
+    const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+    ReplyJudgement j;
+    if (tcp)
+        j = read ? TcpFrame::JudgeReadReply(received, timing)
+                 : TcpFrame::JudgeWriteReply(wireRegister, value, received, timing, description);
+    else
+        j = read ? RtuFrame::JudgeReadReply(station, received, timing, echo)
+                 : RtuFrame::JudgeWriteReply(station, wireRegister, received, timing, echo, description);
+
+    // A whole reply (good, an exception, or a complete but wrong frame) settles what
+    // this request owed; anything else may still be on its way.
+    const bool complete = received.size() >= expected || j.Result == ReplyJudgement::DriveException
+        || j.ExceptionCode == 2;
+    if (complete) {
+        m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
+        if (m_replyInDoubt) {
+            // A request given up on may have been answered just now, in which case
+            // this request's own reply is still to come: owe it once more.
+            m_owed += expected;
+            m_owedInDoubt = true;
+        }
+    }
+    m_replyInDoubt = false;
+    return j;
+}
+
+int ModbusLink::ExpectedLength(bool read) const
+{
+    if (IsTcp())
+        return read ? TcpFrame::ReadReplyLength : TcpFrame::WriteReplyLength;
+    return read ? RtuFrame::ExpectedReadLength(m_settings.EchoBack) : RtuFrame::ExpectedWriteLength(m_settings.EchoBack);
+}
+
+// ---------------------------------------------------------------- operations
+
+ModbusLink::Outcome ModbusLink::Run(Op op, int station, quint16 reg, quint16 value)
+{
+    if (m_busy) {
+        // A transaction is in flight (a timer fired during its wait): refuse at once
+        // rather than disturb it.
+        ++m_refused;
+        return {};
+    }
+    m_busy = true;
+    m_attempts = 0;
+    struct BusyGuard {
+        bool &busy;
+        ~BusyGuard() { busy = false; }
+    } guard{m_busy};
+
+    const bool tcp = IsTcp();
+    const bool read = op == Op::Read || op == Op::ReadOrSkip || op == Op::ReadQuiet || op == Op::Probe;
+    const bool loud = op == Op::Read || op == Op::ReadOrSkip || op == Op::Write;
+    const int quietLimit = tcp ? 1 : (op == Op::Probe ? ProbeAttempts : QuietAttempts);
+    const quint16 wire = static_cast<quint16>(reg + m_settings.RegisterOffset);
+    const quint8 st = static_cast<quint8>(station);
+    // The parameter is named by its listed register, whatever offset the medium adds.
+    const QString description = read ? QString() : DescribeRegister(m_db, reg);
+
+    for (;;) {
+        const QByteArray frame = tcp ? (read ? TcpFrame::BuildReadRequest(wire) : TcpFrame::BuildWriteRequest(wire, value))
+                                     : (read ? RtuFrame::BuildReadRequest(st, wire)
+                                             : RtuFrame::BuildWriteRequest(st, wire, value));
+        if (!SendFrame(frame, ExpectedLength(read)))
+            return {};
+        const ReplyJudgement j = AwaitAndJudge(read, st, wire, value, description);
+        if (j.IsGood()) {
+            if (!read)
+                Delay(0);
+            return {true, j.Value, false};
+        }
+        if (!m_portOpen)
+            return {}; // the link went offline during the wait; the display says so
+        ++m_attempts;
+        if (!loud) {
+            if (m_attempts < quietLimit)
+                continue;
+            return {};
+        }
+        const bool atOnce = tcp || (op == Op::Write && j.Result == ReplyJudgement::DriveException);
+        if (!atOnce && m_attempts < LoudSilentAttempts)
+            continue;
+        const bool ignorable = op == Op::ReadOrSkip ? !tcp : (op == Op::Write && j.Ignorable);
+        const int choice = ReportCommError(j.Text, ignorable);
+        if (choice == Ui::Retry)
+            continue;
+        if (choice == Ui::Ignore)
+            return {true, 0, op == Op::ReadOrSkip};
+        return {};
+    }
+}
+
+int ModbusLink::ReportCommError(const QString &text, bool ignorable)
+{
+    m_ignoreChoice = false;
+    if (ignorable && IgnoreParameterErrors) {
+        m_ignoreChoice = true;
+        return Ui::Ignore;
+    }
+    switch (m_ui.reportCommError(text, ignorable)) {
+    case Ui::Retry: m_retryChoice = true; break;
+    case Ui::Abort: m_retryChoice = false; break;
+    case Ui::Ignore: m_ignoreChoice = ignorable; break;
+    default: break; // closed by its frame: the previous decision stands
+    }
+    if (m_ignoreChoice)
+        return Ui::Ignore;
+    return m_retryChoice ? Ui::Retry : Ui::Abort;
+}
+
+RegisterRead ModbusLink::ReadRegister(int station, quint16 reg)
+{
+    const Outcome o = Run(Op::Read, station, reg, 0);
+    return {o.Success, o.Value, false};
+}
+
+RegisterRead ModbusLink::ReadRegisterOrSkip(int station, quint16 reg)
+{
+    const Outcome o = Run(Op::ReadOrSkip, station, reg, 0);
+    return {o.Success, o.Value, o.Skipped};
+}
+
+RegisterRead ModbusLink::ReadRegisterQuiet(int station, quint16 reg)
+{
+    const Outcome o = Run(Op::ReadQuiet, station, reg, 0);
+    return {o.Success, o.Value, false};
+}
+
+RegisterRead ModbusLink::ProbeRegister(int station, quint16 reg)
+{
+    const Outcome o = Run(Op::Probe, station, reg, 0);
+    return {o.Success, o.Value, false};
+}
+
+bool ModbusLink::WriteRegister(int station, quint16 reg, quint16 value)
+{
+    return Run(Op::Write, station, reg, value).Success;
+}
+
+bool ModbusLink::WriteRegisterQuiet(int station, quint16 reg, quint16 value)
+{
+    return Run(Op::WriteQuiet, station, reg, value).Success;
+}
+
+void ModbusLink::SendKeepAlive(int station)
+{
+    if (m_busy) {
+        ++m_refused;
+        return;
+    }
+    m_busy = true;
+    m_attempts = 0;
+    // The keep-alive goes without the register offset.
+    const QByteArray frame = IsTcp() ? TcpFrame::BuildReadRequest(FirmwareRegister)
+                                     : RtuFrame::BuildReadRequest(static_cast<quint8>(station), FirmwareRegister);
+    ClearReceiveBuffer();
+    // Its reply is not awaited: the line owes it, and PrepareLine discards it
+    // before the next request.
+    if (SendFrame(frame, ExpectedLength(true))) {
+        // Its reply is awaited as long as any other's: give it the time-out before
+        // the silence that ends the wait for it starts.
+        m_lastActivity = Now() + qint64(m_settings.ReplyTimeoutMs()) * Ms;
+    }
+    ClearReceiveBuffer();
+    m_busy = false;
+}
+
+bool ModbusLink::RequireDriveStopped()
+{
+    const RegisterRead r = ReadRegister(StatusRegister);
+    if (!r.Success)
+        return false;
+    if (r.Value & 0x0004) {
+        m_ui.beep();
+        m_ui.warn(DriveRunningText);
+        return false;
+    }
+    return true;
+}
+
+DriveRunning ModbusLink::IsDriveRunning()
+{
+    const RegisterRead r = ReadRegister(StatusRegister);
+    return {r.Success, r.Success && (r.Value & 0x0004) != 0};
+}
+
+KeypadStatus ModbusLink::ReadKeypadStatus()
+{
+    KeypadStatus s;
+    const quint16 regs[3] = {KeypadRegister1, StatusRegister, KeypadRegister3};
+    for (int i = 0; i < 3; ++i) {
+        const RegisterRead r = ReadRegisterQuiet(regs[i]);
+        if (!r.Success)
+            return s;
+        s.Words[i] = r.Value;
+    }
+    s.Success = true;
+    return s;
+}
+
+int ModbusLink::ReadFirmwareVersion()
+{
+    IdentificationInProgress = true;
+    Delay(5);
+    const RegisterRead r = ReadRegister(FirmwareRegister);
+    IdentificationInProgress = false;
+    return r.Success ? int(r.Value) : -1;
+}
+
+bool ModbusLink::InitializeDrive(quint16 mode)
+{
+    return WriteRegister(InitializeModeRegister, mode) && WriteRegister(InitializeTriggerRegister, 1)
+        && WriteRegister(InitializeTriggerRegister, 0);
+}
+
+// ---------------------------------------------------------------- link state
+
+void ModbusLink::OpenLink()
+{
+    m_portOpen = false;
+    const int medium = m_settings.Medium;
+    if (medium != m_transportMedium || !m_transport) {
+        if (m_transport)
+            m_transport->close();
+        m_transport.reset();
+        if (medium == CommSettings::SerialLine)
+            m_transport = std::make_unique<SerialTransport>();
+        else if (medium == CommSettings::ModbusTcp)
+            m_transport = std::make_unique<TcpTransport>();
+        m_transportMedium = medium;
+        if (m_transport) {
+            connect(m_transport.get(), &LinkTransport::dataAvailable, this, &ModbusLink::OnDataAvailable);
+            connect(m_transport.get(), &LinkTransport::bytesSent, this, &ModbusLink::linkEvent);
+            // Handled once the transport has finished its own signal.
+            connect(m_transport.get(), &LinkTransport::lost, this, &ModbusLink::PortLost, Qt::QueuedConnection);
+        }
+    }
+    m_owed = 0;
+    m_replyInDoubt = m_owedInDoubt = false;
+    m_lastByte = -1;
+    m_lastActivity = Now();
+    ClearReceiveBuffer();
+    QString reason;
+    m_openError.clear();
+    if (medium == CommSettings::SerialLine) {
+        if (m_transport->open(m_settings, &reason)) {
+            m_portOpen = true;
+            m_transport->setDtr(true);
+            m_online = true;
+        } else {
+            m_online = false;
+            m_portOpen = false;
+            m_ui.warn(PortOpenFailedText);
+        }
+    } else if (medium == CommSettings::ModbusTcp) {
+        if (m_transport->open(m_settings, &reason)) {
+            m_portOpen = true;
+            m_online = true;
+        } else {
+            m_online = false;
+            m_transport->close();
+            m_ui.warn(IpInvalidText);
+            m_portOpen = false;
+        }
+    } else {
+        // The reserved media open no link.
+        m_online = false;
+        m_ui.warn(PortOpenFailedText);
+    }
+    if (!m_online)
+        m_openError = reason;
+    if (m_online)
+        ShowLinkOnline();
+    else
+        ShowLinkOffline();
+}
+
+void ModbusLink::CloseLink()
+{
+    emit networkScanInvalidated();
+    if (m_transport && m_transport->isOpen()) {
+        m_transport->flush();
+        m_transport->close();
+    }
+    m_portOpen = false;
+    m_online = false;
+    m_owed = 0;
+    ShowLinkOffline();
+    emit linkEvent();
+}
+
+void ModbusLink::PortLost()
+{
+    if (!m_portOpen && !m_online)
+        return;
+    const bool tcp = IsTcp();
+    if (tcp)
+        emit networkScanInvalidated();
+    if (m_transport) {
+        m_transport->flush();
+        m_transport->close();
+    }
+    m_portOpen = false;
+    m_online = false;
+    m_owed = 0;
+    ShowLinkOffline();
+    emit linkEvent();
+    if (tcp)
+        Delay(20);
+}
+
+void ModbusLink::ShowLinkOnline()
+{
+    emit onlineChanged(true);
+}
+
+void ModbusLink::ShowLinkOffline()
+{
+    emit onlineChanged(false);
+}

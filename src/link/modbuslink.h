@@ -1,0 +1,195 @@
+#pragma once
+
+#include "link/commsettings.h"
+#include "protocol/rtuframe.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class LinkTransport;
+class ParameterDatabase;
+class Ui;
+
+// A read's result: success flag and value (0 after a failure); `Skipped` when a
+// failure was ignored by ReadRegisterOrSkip.
+struct RegisterRead {
+    bool Success = false;
+    quint16 Value = 0;
+    bool Skipped = false;
+    explicit operator bool() const { return Success; }
+};
+
+struct DriveRunning {
+    bool Success = false;
+    bool Running = false;
+};
+
+struct KeypadStatus {
+    bool Success = false;
+    std::array<quint16, 3> Words{}; // registers 3201, 3250, 3206
+};
+
+// The texts of the online/offline display of the main window and the terminal view.
+struct LinkDisplay {
+    QString MainCaption, MainHint, TerminalCaption, TerminalHint;
+    static LinkDisplay For(bool online);
+};
+
+// The transaction engine: the only way to a drive. One request, one reply; waits
+// pump the event loop so the program stays responsive.
+class ModbusLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ReceiveBufferSize = 1000;
+    static constexpr int LoudSilentAttempts = 5;
+    static constexpr int QuietAttempts = 5;
+    static constexpr int ProbeAttempts = 2;
+    static constexpr int DelayTickMs = 25;
+
+    static constexpr quint16 StatusRegister = 3250;
+    static constexpr quint16 FirmwareRegister = 3303;
+    static constexpr quint16 KeypadRegister1 = 3201;
+    static constexpr quint16 KeypadRegister3 = 3206;
+    static constexpr quint16 InitializeModeRegister = 64082;
+    static constexpr quint16 InitializeTriggerRegister = 64083;
+
+    static const QString OfflineText;
+    static const QString DriveRunningText;
+    static const QString PortOpenFailedText;
+    static const QString IpInvalidText;
+
+    // `db` names registers in exception texts; null names every register "??".
+    ModbusLink(CommSettings &settings, Ui &ui, const ParameterDatabase *db = nullptr, QObject *parent = nullptr);
+    ~ModbusLink() override;
+
+    // The program option "Ignore parameter communication errors" (L22).
+    bool IgnoreParameterErrors = false;
+    // Set by a network scan when it has read it; cleared here.
+    bool SetupShownWhileOffline = false;
+    // Identification in progress: the heartbeat stays silent while it is set.
+    bool IdentificationInProgress = false;
+
+    // The station used when an operation is given none: the settings' address
+    // unless a node was chosen.
+    int DriveAddress() const { return m_node > 0 ? m_node : m_settings.Address; }
+    void SetNodeAddress(int station) { m_node = station; }
+    void ClearNodeAddress() { m_node = 0; }
+
+    RegisterRead ReadRegister(int station, quint16 reg);
+    RegisterRead ReadRegister(quint16 reg) { return ReadRegister(DriveAddress(), reg); }
+    RegisterRead ReadRegisterOrSkip(int station, quint16 reg);
+    RegisterRead ReadRegisterOrSkip(quint16 reg) { return ReadRegisterOrSkip(DriveAddress(), reg); }
+    RegisterRead ReadRegisterQuiet(int station, quint16 reg);
+    RegisterRead ReadRegisterQuiet(quint16 reg) { return ReadRegisterQuiet(DriveAddress(), reg); }
+    RegisterRead ProbeRegister(int station, quint16 reg);
+    bool WriteRegister(int station, quint16 reg, quint16 value);
+    bool WriteRegister(quint16 reg, quint16 value) { return WriteRegister(DriveAddress(), reg, value); }
+    bool WriteRegisterQuiet(int station, quint16 reg, quint16 value);
+    bool WriteRegisterQuiet(quint16 reg, quint16 value) { return WriteRegisterQuiet(DriveAddress(), reg, value); }
+    void SendKeepAlive(int station);
+
+    bool RequireDriveStopped();
+    DriveRunning IsDriveRunning();
+    KeypadStatus ReadKeypadStatus();
+    int ReadFirmwareVersion();
+    // Writes the mode, then 1 and 0 to the trigger; false at the first failed write.
+    bool InitializeDrive(quint16 mode);
+
+    void OpenLink();
+    void CloseLink();
+    void ShowLinkOnline();
+    void ShowLinkOffline();
+
+    // The "Error Detected" dialog through the Ui port, or Ignore without asking
+    // when the failure is ignorable and IgnoreParameterErrors is on.
+    int ReportCommError(const QString &text, bool ignorable);
+
+    // Waits, pumping events: until the n-th boundary of the free-running 25 ms
+    // clock (the next one for n = 0).
+    void Delay(int n);
+
+    bool PortOpen() const { return m_portOpen; }
+    bool Online() const { return m_online; }
+    bool LinkBusy() const { return m_busy; }
+    int AttemptCounter() const { return m_attempts; }
+    int ReceiveCount() const { return m_receiveCount; }
+    bool DataArrived() const { return m_dataArrived; }
+    const quint8 *ReceiveBuffer() const { return m_receive.data(); }
+    // Stores received bytes by the buffer's rule (a 1001st byte goes to the first place).
+    void StoreReceived(const QByteArray &bytes);
+    void ClearReceiveBuffer();
+
+    // Number of transactions refused because another was in flight.
+    int RefusedCount() const { return m_refused; }
+    // Whether the serial adapter accepted low-latency mode at the last open.
+    bool LowLatency() const;
+    LinkTransport *Transport() const { return m_transport.get(); }
+    // Why the last OpenLink failed, in the system's words (empty after success).
+    QString LastOpenError() const { return m_openError; }
+
+signals:
+    // Online display: the main window and the terminal view show LinkDisplay::For(online).
+    void onlineChanged(bool online);
+    // The link closed: a network scan's result no longer holds.
+    void networkScanInvalidated();
+    // Bytes arrived or the link state changed: ends waits.
+    void linkEvent();
+
+private:
+    enum class Op { Read, ReadOrSkip, ReadQuiet, Probe, Write, WriteQuiet };
+    struct Outcome {
+        bool Success = false;
+        quint16 Value = 0;
+        bool Skipped = false;
+    };
+
+    Outcome Run(Op op, int station, quint16 reg, quint16 value);
+    bool SendFrame(const QByteArray &frame, int expected);
+    int ExpectedLength(bool read) const;
+    ReplyJudgement AwaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
+                                 const QString &description);
+    void PrepareLine();
+    bool WriteSerialWithRts(const QByteArray &frame);
+    bool WaitUntil(const std::function<bool()> &done, qint64 deadlineNs);
+    void PortLost();
+    void OnDataAvailable();
+    void ResetTimeout();
+    bool IsTcp() const { return m_settings.Medium == CommSettings::ModbusTcp; }
+    qint64 Now() const { return m_clock.nsecsElapsed(); }
+
+    CommSettings &m_settings;
+    Ui &m_ui;
+    const ParameterDatabase *m_db;
+    std::unique_ptr<LinkTransport> m_transport;
+    int m_transportMedium = -1;
+
+    bool m_portOpen = false;
+    bool m_online = false;
+    bool m_busy = false;
+    int m_attempts = 0;
+    std::array<quint8, ReceiveBufferSize> m_receive{};
+    int m_receiveCount = 0;
+    bool m_dataArrived = false;
+    bool m_retryChoice = false;
+    bool m_ignoreChoice = false;
+    int m_node = 0;
+    int m_refused = 0;
+
+    // Monotonic clock of the link: time-outs, the 25 ms delay clock, line silence.
+    QElapsedTimer m_clock;
+    qint64 m_timeoutDeadline = 0;
+    // Stale-reply defence: the bytes the line may still deliver for requests
+    // whose replies were not taken, and when the line last showed activity.
+    qint64 m_owed = 0;
+    qint64 m_lastActivity = 0;
+    qint64 m_lastByte = -1;
+    bool m_replyInDoubt = false; // a request was given up on: the next reply may be its
+    bool m_owedInDoubt = false;  // what is owed is only that doubt
+    QString m_openError;
+};

@@ -1,0 +1,162 @@
+#include "link/serialtransport.h"
+
+#include "link/commsettings.h"
+#include "platform/seriallatency.h"
+
+SerialTransport::SerialTransport(QObject *parent) : LinkTransport(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &LinkTransport::dataAvailable);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &LinkTransport::bytesSent);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialTransport::onError);
+}
+
+SerialTransport::~SerialTransport()
+{
+    m_port.close();
+}
+
+bool SerialTransport::open(const CommSettings &s, QString *error)
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_port.setPortName(s.PortDevice());
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = m_port.errorString();
+        m_port.clearError();
+        return false;
+    }
+    const QSerialPort::Parity parity = s.Parity == CommSettings::OddParity ? QSerialPort::OddParity
+        : s.Parity == CommSettings::EvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+    // A pseudo-terminal has no parity; its peer (a virtual drive) frames by settings alone.
+    bool parityOk = m_port.setParity(parity);
+    if (!parityOk && Platform::IsPseudoTerminal(m_port.handle())) {
+        m_port.clearError();
+        parityOk = true;
+    }
+    const bool ok = m_port.setBaudRate(s.BaudRate()) && parityOk
+        && m_port.setDataBits(s.DataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8)
+        && m_port.setStopBits(s.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
+        && m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        if (error)
+            *error = m_port.errorString();
+        m_port.close();
+        m_port.clearError();
+        return false;
+    }
+    // A USB adapter holds received bytes for its latency timer (often 16 ms) unless
+    // told otherwise; where the switch is not available the line still works.
+    m_lowLatency = Platform::SetSerialLowLatency(m_port.handle());
+    m_port.clear(QSerialPort::AllDirections);
+    return true;
+}
+
+void SerialTransport::close()
+{
+    if (m_port.isOpen()) {
+        m_port.clear(QSerialPort::AllDirections);
+        m_port.close();
+    }
+    m_port.clearError();
+}
+
+void SerialTransport::flush()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.clear(QSerialPort::AllDirections);
+    m_port.readAll(); // whatever Qt had buffered already
+}
+
+QByteArray SerialTransport::takeAll()
+{
+    return m_port.readAll();
+}
+
+bool SerialTransport::send(const QByteArray &bytes)
+{
+    if (!m_port.isOpen())
+        return false;
+    if (m_port.write(bytes) != bytes.size())
+        return false;
+    m_port.flush(); // hand the frame to the driver now, not on the next loop pass
+    return m_port.isOpen();
+}
+
+int SerialTransport::bitsPerCharacter() const
+{
+    const int parity = m_port.parity() == QSerialPort::NoParity ? 0 : 1;
+    const int stop = m_port.stopBits() == QSerialPort::TwoStop ? 2 : 1;
+    const int data = m_port.dataBits() == QSerialPort::Data7 ? 7 : 8;
+    return 1 + data + parity + stop;
+}
+
+int SerialTransport::wireTimeUs(int bytes) const
+{
+    const qint64 baud = qMax<qint64>(1, m_port.baudRate());
+    return int(qint64(bytes) * bitsPerCharacter() * 1000000 / baud);
+}
+
+int SerialTransport::frameGapUs() const
+{
+    // 3.5 characters; above 19200 baud the fixed 1.75 ms of MODBUS RTU.
+    if (m_port.baudRate() > 19200)
+        return 1750;
+    return int(35LL * bitsPerCharacter() * 100000 / qMax<qint64>(1, m_port.baudRate()));
+}
+
+void SerialTransport::setRts(bool on)
+{
+    if (m_port.isOpen()) {
+        m_port.setRequestToSend(on);
+        if (m_port.error() == QSerialPort::UnsupportedOperationError)
+            m_port.clearError(); // a pseudo-terminal has no modem lines
+    }
+}
+
+void SerialTransport::setDtr(bool on)
+{
+    if (m_port.isOpen()) {
+        m_port.setDataTerminalReady(on);
+        if (m_port.error() == QSerialPort::UnsupportedOperationError)
+            m_port.clearError();
+    }
+}
+
+bool SerialTransport::cts(bool *known) const
+{
+    auto &port = const_cast<QSerialPort &>(m_port);
+    const QSerialPort::PinoutSignals pins = port.pinoutSignals();
+    if (port.error() != QSerialPort::NoError) {
+        port.clearError();
+        *known = false;
+        return true;
+    }
+    *known = true;
+    return pins & QSerialPort::ClearToSendSignal;
+}
+
+int SerialTransport::deviceOutputQueue() const
+{
+    return m_port.isOpen() ? Platform::SerialOutputQueue(m_port.handle()) : -1;
+}
+
+void SerialTransport::onError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        if (m_port.isOpen()) {
+            const QString reason = m_port.errorString();
+            m_port.close();
+            m_port.clearError();
+            emit lost(reason);
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,94 @@
+#include "link/tcptransport.h"
+
+#include "link/commsettings.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+
+TcpTransport::TcpTransport(QObject *parent) : LinkTransport(parent)
+{
+    connect(&m_socket, &QTcpSocket::readyRead, this, &LinkTransport::dataAvailable);
+    connect(&m_socket, &QTcpSocket::bytesWritten, this, &LinkTransport::bytesSent);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
+}
+
+TcpTransport::~TcpTransport()
+{
+    m_closing = true;
+    m_socket.abort();
+}
+
+bool TcpTransport::open(const CommSettings &s, QString *error)
+{
+    const QHostAddress address(s.IpAddress);
+    if (!CommSettings::IsValidIpText(s.IpAddress) || address.isNull()
+        || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        if (error)
+            *error = QStringLiteral("not an IPv4 address: %1").arg(s.IpAddress);
+        return false;
+    }
+    if (isOpen() && m_socket.peerAddress() == address && m_socket.peerPort() == s.TcpPort)
+        return true;
+    m_closing = true;
+    m_socket.abort();
+    m_closing = false;
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto c1 = connect(&m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    const auto c2 = connect(&m_socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    m_closing = true; // a failed attempt is not a lost connection
+    m_socket.connectToHost(address, s.TcpPort);
+    timer.start(ConnectTimeoutMs);
+    if (m_socket.state() != QAbstractSocket::ConnectedState
+        && m_socket.state() != QAbstractSocket::UnconnectedState)
+        loop.exec();
+    disconnect(c1);
+    disconnect(c2);
+    const bool ok = m_socket.state() == QAbstractSocket::ConnectedState;
+    if (!ok) {
+        if (error)
+            *error = timer.isActive() ? m_socket.errorString() : QStringLiteral("connection timed out");
+        m_socket.abort();
+    } else {
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+    m_closing = false;
+    return ok;
+}
+
+void TcpTransport::close()
+{
+    m_closing = true;
+    m_socket.abort();
+    m_closing = false;
+}
+
+void TcpTransport::flush()
+{
+    m_socket.readAll();
+}
+
+QByteArray TcpTransport::takeAll()
+{
+    return m_socket.readAll();
+}
+
+bool TcpTransport::send(const QByteArray &bytes)
+{
+    if (!isOpen())
+        return false;
+    if (m_socket.write(bytes) != bytes.size())
+        return false;
+    m_socket.flush();
+    return true;
+}
+
+void TcpTransport::onDisconnected()
+{
+    if (!m_closing)
+        emit lost(QStringLiteral("the peer closed the connection"));
+}

@@ -1,0 +1,74 @@
+#include "gui/shell/kdapplication.h"
+#include "gui/shell/splashscreen.h"
+#include "gui/shell/mainwindow.h"
+#include "app/programstate.h"
+#include "gui/shell/widgetui.h"
+
+#include "drive/drivediscovery.h"
+#include "gui/link/commsetupdialog.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The settings store: the user's own, or with KD_SETTINGS_DIR an INI file in
+// that folder (demonstrations and tests leave the user's settings alone).
+std::unique_ptr<QSettings> OpenSettingsStore()
+{
+    const QString dir = qEnvironmentVariable("KD_SETTINGS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        return std::make_unique<QSettings>(QDir(dir).filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+    }
+    return std::make_unique<QSettings>(QStringLiteral("VANTREL"), QStringLiteral("KD"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    KdApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("VANTREL"));
+    QApplication::setApplicationName(QStringLiteral("KD"));
+    QApplication::setApplicationDisplayName(ShellState::ApplicationTitle);
+
+    ProgramState state;
+    // The built-in lists come first: a table error ends the program before any window.
+    if (!state.Db.BuildAll()) {
+        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.Db.BuildError);
+        return EXIT_FAILURE;
+    }
+    state.Db.FlashDirectory = QCoreApplication::applicationDirPath();
+
+    // The splash takes the start-up file from the arguments.
+    SplashScreen splash(state.Shell, QCoreApplication::arguments().mid(1));
+    splash.show();
+    QCoreApplication::processEvents();
+
+    std::unique_ptr<QSettings> store = OpenSettingsStore();
+    WidgetUi ui;
+    state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+    WatchLinkForNetwork(*state.Link, state.Network);
+    state.Settings.Load(*store);
+    state.Db.AdvancedParameters = state.Settings.AdvancedParameters;
+    state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+
+    MainWindow mainForm(state, ui, *store);
+    ui.setParent(&mainForm);
+    ui.SetupOpener = [&] {
+        const bool accepted = CommSetupDialog::Execute(state, *store, ui, &mainForm);
+        state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+        return accepted;
+    };
+    // The welcome screen's choices whose windows come later.
+    ui.UnavailableWelcomeChoices = {WelcomeQuickSetup, WelcomeVisualSetup, WelcomeSearch};
+
+    splash.close();
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,402 @@
+// Parameter transfers against the virtual drive over a pseudo-terminal, and
+// the decoding rules of values read from a drive.
+#include "drivefixture.h"
+#include "drive/parametertransfer.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kUseSetup = QStringLiteral(
+    "Firmware Version does not match Firmware Version selected in Program!, use Drive Setup to change Firmware "
+    "Version.");
+const QString kProceed =
+    QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
+const QString kRunning = QStringLiteral("Motor is running, proceed transmitting only enabled parameters?");
+
+QVector<int> WriteList(ProgramState &state, ScriptedUi &ui, bool running = false)
+{
+    if (!state.Link)
+        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+    ParameterTransfer t = state.parameterTransfer(ui);
+    ParameterTransfer::Filter f{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0,
+                                state.Db.ActiveMode, true, running};
+    QVector<int> list;
+    t.BuildList(f, &list);
+    return list;
+}
+
+// A value inside the limits that differs from v (another option for lists).
+float OtherValue(const ParameterDefinition &e, float v)
+{
+    if (e.IsList()) {
+        for (const OptionItem &item : e.Options.Items)
+            if (item.Value() != int(v) && item.EnabledInMode[VF])
+                return float(item.Value());
+        return v;
+    }
+    const float step = 1.0f / e.Scale;
+    if (v + step <= e.Max)
+        return v + step;
+    return v - step >= e.Min ? v - step : v;
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_settingsDir;
+
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+
+    // ------------------------------------------------------------ decoding
+    void decoding_data()
+    {
+        QTest::addColumn<QString>("code");     // entry by code ("" = a list entry)
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<bool>("checkLimits");
+        QTest::addColumn<float>("expected");   // NaN = the program value stays
+        QTest::addColumn<QString>("warning");  // prefix of the one warning, "" for none
+
+        QTest::newRow("in range") << QString("ACC") << 55 << true << 5.5f << QString();
+        QTest::newRow("above max, check on") << QString("ACC") << 65000 << true << float(qQNaN()) << QString("Parameter Setting out of range: ");
+        QTest::newRow("above max, check off") << QString("ACC") << 65000 << false << 6500.0f << QString();
+    }
+    void decoding()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, raw);
+        QFETCH(bool, checkLimits);
+        QFETCH(float, expected);
+        QFETCH(QString, warning);
+        ScriptedUi ui;
+        ProgramState state;
+        QVERIFY(state.Db.BuildAll());
+        state.Settings.CheckLimitsOnRead = checkLimits;
+        const ParameterDefinition *e = state.Db.FindByCode(code);
+        QVERIFY(e);
+        const int n = e->SequenceNo;
+        state.Db.Entry(n).Values[VF] = 3.0f;
+        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+        state.parameterTransfer(ui).DecodeInto(n, quint16(raw), VF);
+        QCOMPARE(state.Db.Entry(n).IncomingValue, qIsNaN(expected) ? 3.0f : expected);
+        if (warning.isEmpty()) {
+            QVERIFY(ui.messages.isEmpty());
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages[0].kind, Ui::Warning);
+            const ParameterDefinition &d = state.Db.Entry(n);
+            QCOMPARE(ui.messages[0].text, warning + d.PageId + "-" + QStringLiteral("%1").arg(d.IndexInPage, 3, 10, QChar('0'))
+                                              + " " + d.Name + "\rParameter skipped.");
+            QCOMPARE(ui.beeps, 1);
+        }
+    }
+
+    void decodingSignedAndLists()
+    {
+        ScriptedUi ui;
+        ProgramState state;
+        QVERIFY(state.Db.BuildAll());
+        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+        ParameterTransfer t = state.parameterTransfer(ui);
+        // A numeric entry whose minimum is negative reads 65531 as -0.5 (scale 10).
+        int signedEntry = 0, listEntry = 0;
+        for (int n = 1; n <= state.Db.Count(); ++n) {
+            const ParameterDefinition &e = state.Db.Entry(n);
+            if (!signedEntry && e.EditType == 0)
+                signedEntry = n;
+            if (!listEntry && e.IsList() && e.Options.Count > 1)
+                listEntry = n;
+        }
+        QVERIFY(signedEntry && listEntry);
+        state.Db.Entry(signedEntry).Min = -10;
+        state.Db.Entry(signedEntry).Scale = 10;
+        state.Settings.CheckLimitsOnRead = true;
+        t.DecodeInto(signedEntry, 65531, VF);
+        QCOMPARE(state.Db.Entry(signedEntry).IncomingValue, -0.5f);
+        QVERIFY(ui.messages.isEmpty());
+
+        ParameterDefinition &l = state.Db.Entry(listEntry);
+        l.Values[VF] = float(l.Options.Items[0].Value());
+        const int unknown = l.Options.HighestValue() + 1;
+        t.DecodeInto(listEntry, quint16(unknown), VF);
+        QCOMPARE(l.IncomingValue, l.Values[VF]);
+        QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.PageId.left(1)
+                                        + QStringLiteral("%1").arg(l.IndexInPage, 3, 10, QChar('0')) + " " + l.Name
+                                        + "\rParameter skipped.");
+        // An option that exists but is not enabled in the mode is taken, with a warning.
+        l.Options.Items[1].EnabledInMode[VF] = 0;
+        const int disabled = l.Options.Items[1].Value();
+        t.DecodeInto(listEntry, quint16(disabled), VF);
+        QCOMPARE(l.IncomingValue, float(disabled));
+        QCOMPARE(ui.texts().last(), "PARAMETER SETTING DISABLED: " + l.PageId + "-" + l.Name);
+        // A scale of 0 is a table error: abort and say so.
+        l.Scale = 0;
+        t.DecodeInto(listEntry, 1, VF);
+        QVERIFY(state.Transfer.Abort);
+        QCOMPARE(ui.texts().last(), "Parameter table entry error! " + l.PageId + "- " + l.Name);
+    }
+
+    void writeListLeavesOutPage11AndSerialSettings()
+    {
+        ScriptedUi ui;
+        ProgramState state;
+        QVERIFY(state.Db.BuildAll());
+        const QVector<int> list = WriteList(state, ui);
+        QVERIFY(list.size() > 50);
+        for (int n : list) {
+            QVERIFY(state.Db.Entry(n).PageId != QLatin1String("11"));
+            QVERIFY(state.Db.Entry(n).SoftwareSet.any());
+        }
+    }
+
+    // ---------------------------------------------------- against the drive
+    void readAllTakesOverTheDrive()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({"--model", "N4007P5"}));
+        const ParameterDefinition *acc = fx.state.Db.FindByCode("ACC");
+        QVERIFY(acc);
+        QVERIFY(fx.Set(1, acc->Register, 123));
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
+        QVERIFY(t.ReadAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")));
+        // Another model is taken over without a question.
+        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x60010));
+        QVERIFY(fx.ui.messages.isEmpty());
+        QCOMPARE(fx.state.Db.FindByCode("ACC")->Values[VF], 12.3f);
+        // Every value read equals the drive's register.
+        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        QVector<int> list;
+        QVERIFY(t.BuildList(f, &list));
+        QCOMPARE(fx.ui.transferLog.first(), QStringLiteral("show"));
+        QVERIFY(fx.ui.transferLog.contains(QStringLiteral("info Receiving Data from the KD Series Drive")));
+        QVERIFY(fx.ui.transferLog.contains(QStringLiteral("max %1").arg(list.size())));
+        QCOMPARE(fx.ui.bars.last().first(), QString::number(list.size()));
+        for (int n : list) {
+            const ParameterDefinition &e = fx.state.Db.Entry(n);
+            QCOMPARE(int(EncodeNumber(e, e.Values[VF])), fx.Get(1, e.Register));
+        }
+        QVERIFY(!fx.state.Transfer.Busy);
+    }
+
+    void writeAllRoundTrip()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        const QVector<int> list = WriteList(fx.state, fx.ui);
+        for (int n : list) {
+            ParameterDefinition &e = fx.state.Db.Entry(n);
+            e.Values[VF] = OtherValue(e, e.Values[VF]);
+        }
+        const int before = fx.Requests();
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
+        QVERIFY(t.WriteAll(0));
+        // The status read, every listed entry, the store command.
+        QCOMPARE(fx.Requests() - before, 1 + int(list.size()) + 1);
+        QCOMPARE(fx.Stores(), 1);
+        QVERIFY(fx.ui.transferLog.contains(QStringLiteral("info Transferring Data to the KD Series Drive")));
+        QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
+        // Read back: the program's values.
+        QHash<int, float> expected;
+        for (int n : list)
+            expected[n] = fx.state.Db.Entry(n).Values[VF];
+        QVERIFY(t.ReadAll(VF));
+        for (int n : list) {
+            const ParameterDefinition &e = fx.state.Db.Entry(n);
+            // A register shown on several pages holds the last value written.
+            if (std::count_if(list.begin(), list.end(), [&](int m) { return fx.state.Db.Entry(m).Register == e.Register; }) == 1)
+                QCOMPARE(e.IncomingValue, expected[n]);
+        }
+    }
+
+    void abortInTheMiddle()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        fx.ui.abortAtBar = 5;
+        const int before = fx.Requests();
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).WriteAll(0));
+        QCOMPARE(fx.Requests() - before, 1 + 5);
+        QCOMPARE(fx.Stores(), 0);
+        QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
+        QVERIFY(!fx.state.Transfer.Busy);
+        QVERIFY(fx.state.Transfer.MessagesOn);
+    }
+
+    void linkFailureAtEntryTen()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        const QVector<int> list = WriteList(fx.state, fx.ui);
+        QVERIFY(list.size() >= 50);
+        // The drive holds a marker the program never writes.
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(fx.Set(1, fx.state.Db.Entry(list[i]).Register, 4321));
+        fx.ui.barHook = [&](int position) {
+            if (position == 9)
+                QVERIFY(fx.sim.command("fault noreply always").startsWith("OK"));
+        };
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).WriteAll(0));
+        QCOMPARE(fx.sim.command("fault off").left(2), QStringLiteral("OK"));
+        QCOMPARE(fx.ui.commErrors.size(), 1); // the link's dialog, answered Abort
+        for (int i = 0; i < 9; ++i) {
+            const ParameterDefinition &e = fx.state.Db.Entry(list[i]);
+            QCOMPARE(fx.Get(1, e.Register), int(EncodeValue(e, VF)));
+        }
+        QCOMPARE(fx.Get(1, fx.state.Db.Entry(list[9]).Register), 4321);
+        QCOMPARE(fx.Stores(), 0);
+        QVERIFY(fx.state.Transfer.Abort);
+        QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
+    }
+
+    void runningMotorQuestion()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        QVERIFY(fx.Set(1, 3250, 4)); // running
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
+        int before = fx.Requests();
+        fx.ui.answers = {Ui::No};
+        QVERIFY(!t.WriteAll(0));
+        QCOMPARE(fx.ui.texts(), QStringList{kRunning});
+        QCOMPARE(fx.ui.messages[0].kind, Ui::Confirmation);
+        QCOMPARE(fx.Requests() - before, 1);
+
+        // Yes, or kinds 3 and 6 after No: only the entries changeable while running.
+        const QVector<int> running = WriteList(fx.state, fx.ui, true);
+        QVERIFY(!running.isEmpty() && running.size() < WriteList(fx.state, fx.ui).size());
+        for (Ui::Button answer : {Ui::Yes, Ui::No}) {
+            fx.ui.answers = {answer};
+            before = fx.Requests();
+            QVERIFY(t.WriteAll(answer == Ui::Yes ? 0 : 3));
+            QCOMPARE(fx.Requests() - before, 1 + int(running.size()) + 1);
+        }
+    }
+
+    void modelMismatchQuestions()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({"--model", "0x60010"}));
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
+        const QString q1 = QStringLiteral("The KD Series Drive model connected does not match the model selected in "
+                                          "program!,\rTransmit non-KVA dependent parameters only? ");
+        const QString q2 = QStringLiteral(
+            "Please take into account that certain parameters (e.g. motor releated parameters are KD Series Drive "
+            "dependent.\rOnce the KD Series Drive has been programmed, download and save the parameters to a "
+            "file.\r\rContinue?");
+        fx.ui.answers = {Ui::Abort};
+        QVERIFY(!t.CheckDriveBeforeWrite(false));
+        QCOMPARE(fx.ui.texts(), QStringList{q1});
+        QCOMPARE(fx.ui.messages[0].buttons, int(Ui::Yes | Ui::Abort));
+        fx.ui.messages.clear();
+        fx.ui.answers = {Ui::Yes, Ui::Yes};
+        QVERIFY(t.CheckDriveBeforeWrite(false));
+        QCOMPARE(fx.ui.texts(), (QStringList{q1, q2}));
+        QVERIFY(fx.state.Transfer.SkipClassDependent);
+        QVERIFY(!fx.state.Transfer.SkipSizeDependent);
+        // The drive's control mode is VF: another active mode asks.
+        fx.ui.messages.clear();
+        fx.state.Db.ActiveMode = PG;
+        fx.ui.answers = {Ui::No};
+        QVERIFY(!t.CheckDriveBeforeWrite(true));
+        QCOMPARE(fx.ui.texts().last(),
+                 "Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?");
+        fx.state.Db.ActiveMode = VF;
+
+        // The write command's own model questions, then a size-independent write.
+        fx.ui.messages.clear();
+        fx.ui.answers = {Ui::Yes, Ui::Yes, Ui::Yes};
+        // The drive refuses values of the other model's size (exception 3): Ignore goes on.
+        for (int i = 0; i < 500; ++i)
+            fx.ui.commAnswers << Ui::Ignore;
+        QVERIFY(t.WriteAllCommand());
+        QCOMPARE(fx.ui.texts(),
+                 (QStringList{"Overwrite drive settings!",
+                              "Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
+                              "independent parameters only? \r\r",
+                              "Please take into account that some parameters are drive size dependent (e.g. motor "
+                              "settings).\rOnce the drive has been programmed, download and save the settings to "
+                              "disk.\r\rContinue?"}));
+        QCOMPARE(fx.Stores(), 1);
+    }
+
+    void firmwareRules_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<int>("driveFirmware");
+        QTest::addColumn<QStringList>("answers"); // after "Overwrite drive settings!"
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("selectionWindows");
+        const QString notPossible = QStringLiteral(
+            "Firmware Version does not match Firmware Version selected in this Program! Not possible to write "
+            "settings to the drive");
+        QTest::newRow("standard, below 126") << true << false << 125 << QStringList{} << QStringList{} << true << 0;
+        QTest::newRow("standard, 126 refused") << true << false << 126 << QStringList{} << QStringList{notPossible} << false << 0;
+        QTest::newRow("transparent, below 126 refused") << true << true << 125 << QStringList{} << QStringList{notPossible} << false << 0;
+        QTest::newRow("127 refused") << false << false << 127 << QStringList{} << QStringList{kUseSetup} << false << 0;
+        QTest::newRow("higher, Yes") << false << false << 100 << QStringList{"Yes"} << QStringList{kProceed} << true << 0;
+        QTest::newRow("higher, No") << false << false << 100 << QStringList{"No"} << QStringList{kProceed} << false << 1;
+    }
+    void firmwareRules()
+    {
+        QFETCH(bool, standard);
+        QFETCH(bool, transparent);
+        QFETCH(int, driveFirmware);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, written);
+        QFETCH(int, selectionWindows);
+        DriveFixture fx;
+        QVERIFY(fx.Start({"--firmware", QString::number(driveFirmware)}));
+        fx.state.Settings.StandardSoftware = standard;
+        fx.state.Settings.TransparentSoftware = transparent;
+        // The drive's firmware is one the program knows (from a flash file).
+        if (!standard)
+            QVERIFY(fx.state.Db.AddFirmware(int(fx.state.Db.Firmwares.size()) + 1, quint16(driveFirmware), "Test Firmware"));
+        fx.ui.answers.prepend(Ui::Yes); // "Overwrite drive settings!"
+        for (const QString &a : answers)
+            fx.ui.answers << (a == "Yes" ? Ui::Yes : Ui::No);
+        const bool ok = fx.state.parameterTransfer(fx.ui).WriteAllCommand();
+        QCOMPARE(ok, written);
+        QStringList seen = fx.ui.texts();
+        seen.removeAll(QStringLiteral("Overwrite drive settings!"));
+        QCOMPARE(seen, messages);
+        QCOMPARE(fx.ui.selectionWindows, selectionWindows);
+        QCOMPARE(fx.Stores(), written ? 1 : 0);
+    }
+
+    void writeOneAndPage()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
+        const ParameterDefinition *acc = fx.state.Db.FindByCode("ACC");
+        ParameterDefinition &e = fx.state.Db.Entry(acc->SequenceNo);
+        e.Values[VF] = 7.5f;
+        int before = fx.Requests();
+        QVERIFY(t.WriteOne(e.SequenceNo));
+        QCOMPARE(fx.Requests() - before, 3); // status, the value, store
+        QCOMPARE(fx.Get(1, e.Register), 75);
+        // A read-only entry is not active for writing.
+        e.ReadOnly = 1;
+        QVERIFY(t.WriteOne(e.SequenceNo));
+        QCOMPARE(fx.ui.texts().last(), QStringLiteral("This parameter is currently not active"));
+        e.ReadOnly = 0;
+        // A page without active parameters says so.
+        before = fx.Requests();
+        QVERIFY(t.WritePage("Z", "9"));
+        QCOMPARE(fx.ui.texts().last(), QStringLiteral("This page contains no active parameters."));
+        QCOMPARE(fx.Requests() - before, 1);
+        fx.state.Settings.ConfirmDriveParameterChange = true;
+        fx.ui.answers = {Ui::Cancel};
+        QVERIFY(!t.WritePage("2", "1"));
+        QCOMPARE(fx.ui.texts().last(), QStringLiteral("Change drive parameter values?"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"

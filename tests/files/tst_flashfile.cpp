@@ -1,0 +1,276 @@
+#include "files/tableactivation.h"
+#include "files/flashfile.h"
+#include "params/parameterdatabase.h"
+#include "scriptedui.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFlashFile : public QObject {
+    Q_OBJECT
+
+    static QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/flash/") + name; }
+
+    static void Build(ParameterDatabase &db)
+    {
+        QVERIFY2(db.BuildAll(), qPrintable(db.BuildError));
+    }
+
+    static QVector<ParameterDefinition> Snapshot(const ParameterDatabase &db) { return db.Table; }
+
+    static bool SameTable(const QVector<ParameterDefinition> &a, const QVector<ParameterDefinition> &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i) {
+            const ParameterDefinition &x = a[i], &y = b[i];
+            if (x.Name != y.Name || x.Values != y.Values || x.Min != y.Min || x.Max != y.Max || x.Scale != y.Scale
+                || x.SoftwareSet != y.SoftwareSet || x.Options.Count != y.Options.Count || x.EditType != y.EditType)
+                return false;
+        }
+        return true;
+    }
+
+private Q_SLOTS:
+    void errors_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("messages");
+        auto row = [](const char *file, QStringList texts) {
+            QStringList full;
+            for (const QString &t : texts)
+                full << Fixture(QLatin1String(file)) + t;
+            QTest::newRow(file) << QString::fromLatin1(file) << full;
+        };
+        row("e01_number_line.KDF", {" FLASH NO. line Error, flash file not loaded!"});
+        row("e02_too_many.KDF", {" To many variables in Parameter line 8 Error, flash file not loaded!"});
+        row("e03_semicolon_after_17.KDF", {" To few variables in Parameter line 8 Error, flash file not loaded!"});
+        row("e03_empty_18th.KDF", {" To few variables in Parameter line 8 Error, flash file not loaded!"});
+        row("e05_unknown_line.KDF", {" Unknown Parameter line : 8, flash file not loaded!"});
+        row("e06_min_max.KDF", {" Range check Error in line : 8, flash file not loaded!"});
+        row("e07_invrstep.KDF", {" Default value not in range in Line : 8, flash file not loaded!"});
+        row("e07_value_out.KDF", {" Default value not in range in Line : 8, flash file not loaded!"});
+        row("e07_value_line.KDF", {" Default value not in range in Line : 6, flash file not loaded!"});
+        row("e08_not_list.KDF", {" Parameter is not a Drop Down List in line : 8, flash file not loaded!"});
+        row("e09_is_list.KDF", {" Parameter is a Drop Down List in line : 8, flash file not loaded!"});
+        row("e10_list_header.KDF", {" LIST HEADER DOES NOT MATCH : LIST  flash file not loaded!"});
+        row("e11_eof_after_list.KDF", {" Unexpected end of flash file! flash file not loaded"});
+        row("e12_type.KDF", {" Unknown Type specified in Line : 8, flash file not loaded!"});
+        row("e13_unknown_parameter.KDF", {" UNKNOWN PARAMETER : LIST P1-09! flash file not loaded!"});
+        row("e14_item_short.KDF", {" LIST ITEM ERROR : LIST A1-01! Flash file not loaded!"});
+        row("e14_item_no_semicolon.KDF", {" LIST ITEM ERROR : LIST A1-01!"});
+        row("e15_unknown_monitor.KDF", {" UNKNOWN MONITOR PARAMETER : LIST U1-44! flash file not loaded!"});
+        row("e16_item_id.KDF", {" LIST ITEM IDENTIFICATION ERROR : LIST A1-01! flash file not loaded!"});
+        row("e16a_order.KDF", {" LIST ERROR, NOT IN ASCENDING ORDER! : LIST A1-01! Flash file not loaded!"});
+        row("e16b_range.KDF", {" LIST ERROR, LIST ITEM NOT IN SPECIFIED RANGE! : LIST A1-01! Flash file not loaded!"});
+        row("e16c_too_many_items.KDF", {" MAX. NUMBER OF ITEMS EXCEEDED : LIST A1-01! flash file not loaded!"});
+        row("e16d_eof_in_list.KDF", {" Unexpected end of flash file! flash file not loaded!"});
+        row("e16e_empty_list.KDF", {" LIST CONTAINS NO ITEMS : LIST  flash file not loaded!"});
+        row("e16f_default_not_in_list.KDF", {" DEFAULT VALUE NOT IN LIST : LIST A1-01!"});
+        row("e17_18_before_parameters.KDF",
+            {" Firmware Version Information must be set before parameter section!, flash file not loaded!",
+             " FLASH NAME Information must be set before parameter section!, flash file not loaded!"});
+        row("e18_no_name_before_parameters.KDF",
+            {" FLASH NAME Information must be set before parameter section!, flash file not loaded!"});
+        row("e19_no_name.KDF", {" FLASH NAME INFORMATION MISSING! flash file not loaded!"});
+        row("e20_no_number.KDF", {" Firmware Version MISSING! flash file not loaded!"});
+        row("e21_serial_max_min.KDF", {" Serial max < Serial min! flash file not loaded!"});
+        row("e22_serial_step_zero.KDF", {" Serial ref. step = 0! flash file not loaded!"});
+        row("e23_serial_step.KDF", {" Serial ref. step wrong 1,10,100,1000,10000! flash file not loaded!"});
+    }
+    void errors()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, messages);
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        QVERIFY(!loader.LoadFlashFile(Fixture(file), false));
+        QCOMPARE(ui.texts(), messages);
+        for (const ScriptedUi::Message &m : ui.messages)
+            QCOMPARE(m.kind, Ui::Error);
+    }
+
+    void successfulFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("skeleton") << "skeleton.KDF";
+        QTest::newRow("lower-case header after the number") << "lowercase_after_number.KDF";
+        QTest::newRow("everything") << "good.KDF";
+    }
+    void successfulFiles()
+    {
+        QFETCH(QString, file);
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        QVERIFY2(loader.LoadFlashFile(Fixture(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(db.Flash.Serial.Unit, QStringLiteral("Hz"));
+    }
+
+    void lowerCaseHeaderAfterNameIsText()
+    {
+        ParameterDatabase db;
+        Build(db);
+        const auto before = Snapshot(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        // Inside the name section nothing is upper-cased, so the header is just another name line.
+        QVERIFY(loader.LoadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
+        QVERIFY(SameTable(before, db.Table));
+        QCOMPARE(db.Flash.Name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
+    }
+
+    void skeletonChangesNothing()
+    {
+        ParameterDatabase db;
+        Build(db);
+        const auto before = Snapshot(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        QVERIFY(loader.LoadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
+        QVERIFY(SameTable(before, db.Table));
+        QCOMPARE(db.Flash.Name, QStringLiteral("Special software file"));
+        QCOMPARE(db.Flash.Number, 4865);
+    }
+
+    void applyOverwritesMatchingEntries()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        QVERIFY2(loader.LoadFlashFile(Fixture(QStringLiteral("good.KDF")), true), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY(ui.messages.isEmpty());
+
+        const QVector<int> tdc1 = db.EntriesWithId(QStringLiteral("A1"), 3);
+        QCOMPARE(tdc1.size(), 1);
+        const ParameterDefinition &t = db.Entry(tdc1.first());
+        QCOMPARE(t.Max, 30.f);
+        QCOMPARE(t.Values[FLPG], 0.5f); // the short value line for A1-03 is ignored
+        QCOMPARE(t.Unit, QStringLiteral("s"));
+        QCOMPARE(t.Code, QStringLiteral("TDC1")); // not carried by the file
+        QVERIFY(t.ChangeableWhileRunning);
+        QVERIFY(!t.SoftwareSet.test(7) && t.SoftwareSet.test(8) && t.SoftwareSet.test(255));
+
+        const ParameterDefinition &adc = db.Entry(db.EntriesWithId(QStringLiteral("A1"), 1).first());
+        QCOMPARE(adc.Options.Count, 3);
+        QCOMPARE(adc.Options.Items[2].Text, QStringLiteral("010:Ten")); // hexadecimal 0A
+        QCOMPARE(adc.Options.Items[2].EnabledInMode, (std::array<quint8, 4>{1, 1, 0, 0}));
+
+        // Page P keeps its own type: the list parameter LC2 became numeric.
+        const ParameterDefinition &lc2 = db.Entry(db.EntriesWithId(QStringLiteral("P1"), 2).first());
+        QCOMPARE(int(lc2.EditType), 0);
+        QCOMPARE(lc2.Max, 500.f);
+
+        QCOMPARE(db.Signals[2].Min, -500.f);
+        QCOMPARE(db.Signals[2].Max, 500.f);
+        QCOMPARE(db.Signals[3].Name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
+
+        const ParameterDefinition &tdc2 = db.Entry(db.EntriesWithId(QStringLiteral("A1"), 5).first());
+        QCOMPARE(tdc2.Values, (std::array<float, 4>{20, 20, 20, 20}));
+
+        QCOMPARE(db.Flash.CaseTitle1, QStringLiteral("HOIST CASE ONE"));
+        QCOMPARE(db.Flash.CaseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
+        QCOMPARE(db.Flash.Serial.Max, 500);
+        QCOMPARE(db.Flash.Serial.Step, 10);
+        QCOMPARE(db.Flash.Serial.S, 2);
+        QCOMPARE(db.Flash.Serial.R, 3);
+        QVERIFY(db.Flash.Serial.RangeGiven && db.Flash.Serial.SRGiven && db.Flash.Serial.UnitGiven);
+        QVERIFY(db.Flash.Serial.AutoInitMode);
+        QCOMPARE(db.Flash.Name, QStringLiteral("Test firmware"));
+    }
+
+    void failedActivationRestoresBuiltins()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The scan appends an entry for a firmware the lists lack; its flash file is broken.
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("e16b_range.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
+        ParameterDatabase db;
+        Build(db);
+        const auto builtin = Snapshot(db);
+        db.FlashDirectory = dir.path();
+        db.AddFirmware(10, 4865, QStringLiteral("04865 Firmware"));
+        QVERIFY(db.SelectFirmware(4865));
+        ScriptedUi ui;
+        QVERIFY(!ActivateParameterTable(db, ui));
+        QCOMPARE(ui.texts().last(), QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
+        QCOMPARE(ui.messages.last().kind, Ui::Warning);
+        QVERIFY(SameTable(builtin, db.Table)); // A1-03 of the first line is back
+
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("4865.KDF"))));
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("good.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
+        ui.messages.clear();
+        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(db.Entry(db.EntriesWithId(QStringLiteral("A1"), 3).first()).Max, 30.f);
+    }
+
+    void missingFileAndJunk()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        FlashFileLoader loader(db, ui);
+        QVERIFY(!loader.LoadFlashFile(QStringLiteral("/nonexistent/1234.KDF"), true));
+        QCOMPARE(ui.texts(), QStringList{QStringLiteral("FILE ERROR!")});
+        QCOMPARE(ui.messages.first().kind, Ui::Warning);
+
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(QStringLiteral("junk.KDF"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes(64 * 1024, '\0');
+            QRandomGenerator gen(7);
+            for (char &c : bytes)
+                c = static_cast<char>(gen.bounded(256));
+            f.write(bytes);
+            // A parameter section with a 10 MB line.
+            f.write("\n[FLASH NO.]\n4865\n[FLASH NAME]\nx\n[FLASH PARAMETERS]\nA1-03,");
+            f.write(QByteArray(10 * 1024 * 1024, 'x'));
+            f.write("\n");
+        }
+        const auto before = Snapshot(db);
+        ui.messages.clear();
+        QVERIFY(!loader.LoadFlashFile(junk, true));
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.texts().first().startsWith(junk + QLatin1Char(' ')));
+        QVERIFY(SameTable(before, db.Table));
+    }
+
+    void writesSkeleton()
+    {
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        QVERIFY(FlashFileLoader::WriteFlashSkeleton(dir.path(), 4359, ui));
+        const QString file = dir.filePath(QStringLiteral("4359.KDF"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("[FLASH FILE INFORMATION]\r"));
+        QCOMPARE(lines.value(1), QByteArray("FILE TYPE  : KD Series Drive FILE 0.02.00\r"));
+        QVERIFY(lines.value(2).startsWith("DATE       : "));
+        QCOMPARE(lines.value(4), QByteArray("4359\r"));
+        QCOMPARE(lines.value(8), QByteArray("Special software file\r"));
+
+        ParameterDatabase db;
+        Build(db);
+        FlashFileLoader loader(db, ui);
+        QVERIFY(loader.LoadFlashFile(file, true));
+        QCOMPARE(db.Flash.Number, 4359);
+        QCOMPARE(FlashFileLoader::FileNameFor(QString(), 12345), QStringLiteral("12345.KDF"));
+        QCOMPARE(FlashFileLoader::FileNameFor(QString(), 7), QStringLiteral("0007.KDF"));
+
+        QVERIFY(!FlashFileLoader::WriteFlashSkeleton(dir.filePath(QStringLiteral("missing/dir")), 4359, ui));
+        QCOMPARE(ui.texts().last(), QStringLiteral("FILE ERROR!"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFlashFile)
+#include "tst_flashfile.moc"

@@ -1,0 +1,732 @@
+#include "files/tableactivation.h"
+#include "params/parameterdatabase.h"
+#include "files/projectinfo.h"
+#include "files/settingsfile.h"
+#include "scriptedui.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using Answers = QList<Ui::Button>;
+Q_DECLARE_METATYPE(Answers)
+
+namespace {
+
+QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/kds/") + name; }
+
+// A message as "K:text", K the kind's letter: I, W, E or C.
+QStringList Messages(const ScriptedUi &ui)
+{
+    QStringList out;
+    for (const ScriptedUi::Message &m : ui.messages)
+        out << QString(QLatin1Char("IWEC"[m.kind])) + QLatin1Char(':') + m.text;
+    return out;
+}
+
+int EntryById(const ParameterDatabase &db, const QString &id)
+{
+    for (int n = 1; n <= db.Count(); ++n)
+        if (EntryId(db.Entry(n)) == id)
+            return n;
+    return 0;
+}
+
+QString ValueOf(const ParameterDatabase &db, const QString &id)
+{
+    const int n = EntryById(db, id);
+    return n ? FormatValue(db.Entry(n), db.Entry(n).Values[db.ActiveMode]) : QStringLiteral("<no entry %1>").arg(id);
+}
+
+bool Saved(const ParameterDatabase &db, const ParameterDefinition &e)
+{
+    return !e.Code.isEmpty() && db.IsAvailable(e);
+}
+
+// Every entry's register integer of the active mode.
+QVector<qint64> Registers(const ParameterDatabase &db)
+{
+    QVector<qint64> r;
+    for (const ParameterDefinition &e : db.Table)
+        r << RoundToInt(static_cast<long double>(e.Values[db.ActiveMode]) * e.Scale);
+    return r;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+    static void Build(ParameterDatabase &db)
+    {
+        QVERIFY2(db.BuildAll(), qPrintable(db.BuildError));
+    }
+
+    // A database at another model than the fixtures', with one value changed,
+    // so that a load that must not touch the selection can be seen not to.
+    static void BuildStart(ParameterDatabase &db)
+    {
+        Build(db);
+        db.SelectedKvaCode = 0x60009;
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        for (ParameterDefinition &e : db.Table)
+            if (e.Code == QLatin1String("ACC"))
+                e.Values[db.ActiveMode] = e.IncomingValue = 42.0f;
+    }
+
+    // A freshly built program, copied for the many rows that need one.
+    ParameterDatabase m_built;
+
+private Q_SLOTS:
+    void initTestCase() { Build(m_built); }
+
+    void load_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("values"); // "id=value" after the load
+
+        const Answers none;
+        const Answers cancel = {Ui::Cancel};
+        const Answers okThenCancel = {Ui::Ok, Ui::Cancel};
+        auto row = [](const char *name, const char *file, const Answers &a, bool loaded, const QStringList &m,
+                      const QStringList &v = {}) {
+            QTest::newRow(name) << QString::fromLatin1(file) << a << loaded << m << v;
+        };
+        const QString blanks = QStringLiteral("Error in line : 16!");
+
+        row("code on three pages sets all", "partial.KDS", none, true, {},
+            {"11-00=12.5", "21-00=12.5", "81-03=12.5", "11-02=3.0"});
+        row("colon and comma separate too", "separators.KDS", none, true, {},
+            {"11-00=12.5", "21-00=12.5", "11-02=7.0", "11-04=50.0"});
+        row("blank after separator", "blank_after_separator.KDS", none, true, {"C:" + blanks, "C:" + blanks},
+            {"11-00=3.0"});
+        row("blank after separator, cancel", "blank_after_separator.KDS", cancel, false, {"C:" + blanks},
+            {"11-00=42.0"});
+        row("cancel on the second reading", "blank_after_separator.KDS", okThenCancel, false,
+            {"C:" + blanks, "C:" + blanks}, {"11-00=3.0"});
+        row("semicolon after column 30", "semicolon_late.KDS", none, true, {"C:" + blanks, "C:" + blanks});
+        row("no semicolon", "no_semicolon.KDS", none, true, {"C:" + blanks, "C:" + blanks});
+        row("no value", "no_value.KDS", none, true, {"C:" + blanks, "C:" + blanks});
+        row("value characters but no number", "not_a_number.KDS", none, true, {"C:" + blanks, "C:" + blanks},
+            {"11-00=3.0"});
+        row("no separator", "no_separator.KDS", none, true, {"C:" + blanks, "C:" + blanks});
+        row("short and separator-first lines ignored", "ignored_lines.KDS", none, true, {}, {"11-00=4.0"});
+        row("unknown code", "unknown_code.KDS", none, true, {"E:Parameter: XYZQ  does not match!"}, {"11-00=4.0"});
+        row("unknown code, cancel", "unknown_code.KDS", cancel, false, {"E:Parameter: XYZQ  does not match!"},
+            {"11-00=3.0"});
+        row("out of range on one of two pages", "out_of_range.KDS", none, true,
+            {"W:Parameter: High Speed out of range!, parameter will be skipped!"},
+            {"11-04=60.0", "22-01=65.0", "11-00=4.0"});
+        row("out of range, cancel", "out_of_range.KDS", cancel, false,
+            {"W:Parameter: High Speed out of range!, parameter will be skipped!"},
+            {"11-04=60.0", "22-01=60.0", "11-00=3.0"});
+        row("no drive type before parameters", "no_drive_type.KDS", none, false,
+            {"E:Drive Type Information must be set before parameter section!, file transfer aborted!"},
+            {"11-00=42.0"});
+        row("neither before parameters", "no_firmware_no_drive_type.KDS", none, false,
+            {"E:Firmware Version Information must be set before parameter section!, file transfer aborted!",
+             "E:Drive Type Information must be set before parameter section!, file transfer aborted!"});
+        row("no firmware before parameters", "no_firmware_before_parameters.KDS", none, false,
+            {"E:Firmware Version Information must be set before parameter section!, file transfer aborted!"});
+        row("neither drive type nor parameters", "only_file_info.KDS", none, false,
+            {"E:DRIVE TYPE INFORMATION MISSING!"});
+        row("no firmware number", "no_firmware.KDS", none, false, {"E: Firmware Version MISSING!"});
+        row("firmware line of 7 characters", "flash_no_long.KDS", none, false,
+            {"E:Firmware Version NO. line Error, file transfer aborted!"});
+        row("firmware line with blanks", "flash_no_blanks.KDS", none, false,
+            {"W:Firmware Version NOT SUPPORTED by PROGRAM!"});
+        row("firmware line not a number", "flash_no_text.KDS", none, false,
+            {"E:Firmware Version NO. line Error, file transfer aborted!"});
+        row("unknown control mode", "control_mode_bad.KDS", none, false,
+            {"E:CONTROL MODE line Error, file transfer aborted!"});
+        row("known control mode", "control_mode_ok.KDS", none, true, {}, {"11-00=4.0"});
+        row("firmware not in the list", "firmware_unsupported.KDS", none, false,
+            {"W:Firmware Version NOT SUPPORTED by PROGRAM!"}, {"11-00=42.0"});
+        row("unknown catalogue prefix", "drive_unsupported.KDS", none, false,
+            {"W:DRIVE TYPE NOT SUPPORTED by PROGRAM!"}, {"11-00=42.0"});
+        row("catalogue code of 6 characters", "drive_short_code.KDS", none, false,
+            {"W:DRIVE TYPE NOT SUPPORTED by PROGRAM!"});
+        row("LF line ends, lower case", "lf_only.KDS", none, true, {}, {"11-00=4.0"});
+        row("a monitor panel file", "monitor_panel.KDM", none, false,
+            {"E:Firmware Version NO. line Error, file transfer aborted!"});
+        row("a second parameter header", "parameters_twice.KDS", none, true, {}, {"11-00=4.0", "11-02=5.0"});
+        row("missing file", "no such file.KDS", none, false, {"W:FILE ERROR!"}, {"11-00=42.0"});
+    }
+
+    void load()
+    {
+        QFETCH(QString, file);
+        QFETCH(Answers, answers);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, values);
+
+        ParameterDatabase db;
+        BuildStart(db);
+        ScriptedUi ui;
+        ui.answers = answers;
+        ProjectInfo project;
+        project.SetProjectName(QStringLiteral("left over"));
+        SettingsLoadResult result;
+        QCOMPARE(LoadSettingsFile(Fixture(file), db, project, ui, &result), loaded);
+        QCOMPARE(Messages(ui), messages);
+        QCOMPARE(result.Stage == SettingsLoadStage::Loaded, loaded);
+        QVERIFY(ui.answers.isEmpty());
+        // Every read clears the project information.
+        QVERIFY(project.ProjectName != QLatin1String("left over"));
+        for (const QString &v : values) {
+            const QStringList p = v.split(QLatin1Char('='));
+            QCOMPARE(ValueOf(db, p[0]), p[1]);
+        }
+        if (!loaded) {
+            // Nothing half-applied waits in the incoming values.
+            for (const ParameterDefinition &e : db.Table)
+                QCOMPARE(e.IncomingValue, e.Values[db.ActiveMode]);
+            const bool beforeActivation = result.Stage == SettingsLoadStage::ReadFailed
+                || result.Stage == SettingsLoadStage::FirmwareNotSupported
+                || result.Stage == SettingsLoadStage::ModelNotSupported;
+            QCOMPARE(db.SelectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
+        } else {
+            QCOMPARE(db.SelectedKvaCode, result.Header.KvaCode);
+        }
+        QCOMPARE(ui.beeps, messages.filter(QRegularExpression(QStringLiteral("^C:Error in line"))).size());
+    }
+
+    void loadSelectsModelAndReadsProject()
+    {
+        ParameterDatabase db;
+        BuildStart(db);
+        ScriptedUi ui;
+        ProjectInfo project;
+        QVERIFY(LoadSettingsFile(Fixture(QStringLiteral("partial.KDS")), db, project, ui));
+        QCOMPARE(db.SelectedKvaCode, 0x60006u);
+        QCOMPARE(db.SelectedFirmware, quint16(0));
+        // Entries the file does not name take the new model's defaults.
+        ParameterDatabase fresh;
+        Build(fresh);
+        fresh.SelectedKvaCode = 0x60006;
+        QVERIFY(ActivateParameterTable(fresh, ui));
+        for (int n = 1; n <= db.Count(); ++n)
+            if (db.Entry(n).Code != QLatin1String("ACC"))
+                QCOMPARE(db.Entry(n).Values[VF], fresh.Entry(n).Values[VF]);
+        QCOMPARE(project.ProjectName, QStringLiteral("  Pump station 4"));
+        QCOMPARE(project.UserName, QString::fromUtf8("J. Müller"));
+        QCOMPARE(project.Lines, QStringList({"first line", "", "  third line, indented"}));
+    }
+
+    void projectSectionsAreRead()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        ProjectInfo project;
+        SettingsFileHeader header;
+        QVERIFY(ReadSettingsFile(Fixture(QStringLiteral("project_info.KDS")), false, db, project, ui, &header));
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(header.KvaCode, 0x30004u);
+        QVERIFY(header.FirmwarePresent && header.DriveTypePresent);
+        QCOMPARE(project.ProjectName, QStringLiteral("   Second project name, the last one wins") + QString(19, QLatin1Char('x')));
+        QCOMPARE(project.ProjectName.size(), 60);
+        QCOMPARE(project.UserName, QStringLiteral("  Operator  "));
+        QCOMPARE(project.Lines.size(), 20);
+        QCOMPARE(project.Lines.first(), QStringLiteral("line 01 "));
+        QCOMPARE(project.Lines.last(), QStringLiteral("line 20 "));
+        QCOMPARE(project.Lines[2], (QStringLiteral("line 03 ") + QString(90, QLatin1Char('.'))).left(80));
+    }
+
+    void writtenLayout()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("layout.KDS"));
+        ProjectInfo project;
+        ProjectInfo typed;
+        typed.SetProjectName(QString::fromUtf8("Förderband"));
+        typed.SetUserName(QStringLiteral("Service"));
+        typed.SetLines({QStringLiteral("one"), QString(), QStringLiteral("three")});
+        ui.answers = {Ui::Yes};
+        ui.projectAnswer = typed;
+        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QCOMPARE(Messages(ui),
+                 QStringList({"C:Would you like to change or view the project information before saving this file?"}));
+        QCOMPARE(ui.projectWindows, QList<bool>({false}));
+        QCOMPARE(project, typed);
+
+        const QByteArray bytes = ReadAll(path);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        QVERIFY(bytes.contains("F\xF6rderband\r\n")); // Latin-1
+        const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        const QStringList head = {
+            "[FILE INFO]", "", "FILE TYPE  : KD SERIES ORVEX FILE 0.02.00",
+            "DATE       : " + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), "",
+            "[DRIVE TYPE]", "", "M200P37", "", "[FLASH NO.]", "", "0", "", "[PARAMETERS KD]", ""};
+        QCOMPARE(lines.mid(0, head.size()), head);
+        int saved = 0;
+        for (const ParameterDefinition &e : db.Table)
+            saved += Saved(db, e) ? 1 : 0;
+        QVERIFY(saved > 250);
+        const QStringList params = lines.mid(head.size(), saved);
+        QCOMPARE(params[0], QStringLiteral("ACC=3.0;                  sec    Acceleration ramp time"));
+        QCOMPARE(params[0].indexOf(QLatin1String("sec")), 26);
+        QCOMPARE(params[1],
+                 QStringLiteral("BFR=1;                           Std. motor frequency           - 001:60Hz NEMA"));
+        QCOMPARE(params[10], QStringLiteral("NSP=1700;                 RPM    Rated motor speed"));
+        for (const QString &p : params)
+            QVERIFY2(p.indexOf(QLatin1Char(';')) < 30 && !p.startsWith(QLatin1Char('[')), qPrintable(p));
+        QCOMPARE(lines.mid(head.size() + saved),
+                 QStringList({"", "[PROJECT NAME]", QString::fromUtf8("Förderband"), "[USER NAME]", "Service", "",
+                              "[INFO]", "one", "", "three", ""}));
+    }
+
+    void projectSectionsOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<Ui::Button>("answer");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<bool>("sections");
+        QTest::newRow("No") << Ui::No << true << 0 << false;
+        QTest::newRow("Yes, then cancel") << Ui::Yes << false << 1 << false;
+        QTest::newRow("Yes, then accept") << Ui::Yes << true << 1 << true;
+    }
+
+    void projectSectionsOnlyWhenAccepted()
+    {
+        QFETCH(Ui::Button, answer);
+        QFETCH(bool, accept);
+        QFETCH(int, windows);
+        QFETCH(bool, sections);
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        // Project information loaded from a file is there before the save.
+        ProjectInfo project;
+        QVERIFY(LoadSettingsFile(Fixture(QStringLiteral("partial.KDS")), db, project, ui));
+        QVERIFY(!project.IsEmpty());
+        const ProjectInfo loaded = project;
+        ui.answers = {answer};
+        if (accept)
+            ui.projectAnswer = project;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.KDS"));
+        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QCOMPARE(ui.projectWindows.size(), windows);
+        QCOMPARE(project, loaded);
+        const QByteArray bytes = ReadAll(path);
+        QCOMPARE(bytes.contains("[PROJECT NAME]"), sections);
+        QCOMPARE(bytes.contains("[INFO]"), sections);
+        ProjectInfo reread;
+        QVERIFY(ReadSettingsFile(path, false, db, reread, ui));
+        QCOMPARE(reread, sections ? loaded : ProjectInfo());
+    }
+
+    // Four decimals, negative values and reference entries come only from
+    // flash files; shape two entries that way.
+    void valuesKeepTheirDecimalsAndSign()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        const int lfa = EntryById(db, QStringLiteral("33-03"));
+        const int rpg = EntryById(db, QStringLiteral("M1-04"));
+        QVERIFY(lfa && rpg);
+        ParameterDefinition &fine = db.Entry(lfa);
+        fine.Scale = 10000;
+        fine.Min = 0;
+        fine.Max = 6.5535f;
+        fine.Values[VF] = 4.1234f;
+        ParameterDefinition &signedEntry = db.Entry(rpg);
+        signedEntry.Min = -10;
+        signedEntry.Max = 10;
+        signedEntry.Scale = 10;
+        signedEntry.EditType = 2;
+        signedEntry.Values[VF] = -0.5f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.KDS"));
+        ProjectInfo project;
+        ui.answers = {Ui::No};
+        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        const QByteArray bytes = ReadAll(path);
+        QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
+        QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
+
+        fine.IncomingValue = 0;
+        signedEntry.IncomingValue = 0;
+        ui.messages.clear();
+        QVERIFY(ReadSettingsFile(path, true, db, project, ui));
+        QCOMPARE(Messages(ui), QStringList());
+        QCOMPARE(fine.IncomingValue, 4.1234f);
+        QCOMPARE(signedEntry.IncomingValue, -0.5f);
+    }
+
+    void listValueWithoutOptionIsRefused()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        // INR (0..2) loses its option 1 on page 21 only.
+        const int inr = EntryById(db, QStringLiteral("21-02"));
+        const int inr2 = EntryById(db, QStringLiteral("81-02"));
+        ParameterDefinition &e = db.Entry(inr);
+        e.Options.Items.removeAt(1);
+        --e.Options.Count;
+        e.Values[VF] = 2;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("l.KDS"));
+        QVERIFY(WriteBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
+        ProjectInfo project;
+        db.StageAll();
+        QVERIFY(ReadSettingsFile(path, true, db, project, ui));
+        QCOMPARE(Messages(ui),
+                 QStringList({"W:Parameter: " + e.Name + " out of range!, parameter will be skipped!"}));
+        QCOMPARE(e.IncomingValue, 2.0f);
+        QCOMPARE(db.Entry(inr2).IncomingValue, 1.0f);
+    }
+
+    void stoppedSaveKeepsTheOldFile()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.KDS"));
+        const QByteArray old = "the project saved yesterday\r\n";
+        QVERIFY(WriteBytes(path, old));
+        // Entry 2 (BFR, options 0 and 1) holds a value that no option has.
+        db.Entry(2).Values[VF] = 7;
+        ProjectInfo project;
+        ui.answers = {Ui::No};
+        QVERIFY(!WriteSettingsFile(path, db, project, ui));
+        QCOMPARE(Messages(ui).mid(1), QStringList({"W:PARAMETER SETTING NOT FOUND LIST NO 2 OPERTATION ABORTED!"}));
+        QCOMPARE(ui.beeps, 1);
+        QCOMPARE(ReadAll(path), old);
+        // No file appears where there was none, and nothing is left behind.
+        const QString fresh = dir.filePath(QStringLiteral("new.KDS"));
+        ui.answers = {Ui::No};
+        QVERIFY(!WriteSettingsFile(fresh, db, project, ui));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
+    }
+
+    void disabledOptionIsWrittenWithWarning()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        ParameterDefinition &bfr = db.Entry(2);
+        bfr.Options.Items[1].EnabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.KDS"));
+        ProjectInfo project;
+        ui.answers = {Ui::No};
+        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QCOMPARE(Messages(ui).mid(1), QStringList({"W:PARAMETER SETTING DISABLED : BFR NO 2"}));
+        QCOMPARE(ui.beeps, 1);
+        QVERIFY(ReadAll(path).contains("\r\nBFR=1;"));
+    }
+
+    void writeErrorKeepsTheOldFile()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(ActivateParameterTable(db, ui));
+        QTemporaryDir dir;
+        ProjectInfo project;
+
+        // A file that cannot even be created.
+        const QString nowhere = dir.filePath(QStringLiteral("missing folder/x.KDS"));
+        ui.answers = {Ui::No};
+        QVERIFY(!WriteSettingsFile(nowhere, db, project, ui));
+        QStringList m = Messages(ui);
+        QCOMPARE(m.size(), 3);
+        QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
+        QVERIFY2(m[2].startsWith(QStringLiteral("W:The settings could not be saved to ") + nowhere), qPrintable(m[2]));
+        QVERIFY(m[2].endsWith(QStringLiteral("Nothing was written; a file already there is unchanged.")));
+
+#ifdef Q_OS_LINUX
+        // The disk fills up half-way through the save.
+        const QString path = dir.filePath(QStringLiteral("old.KDS"));
+        const QByteArray old(300, 'o');
+        QVERIFY(WriteBytes(path, old));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        ui.messages.clear();
+        ui.answers = {Ui::No};
+        const bool written = WriteSettingsFile(path, db, project, ui);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!written);
+        m = Messages(ui);
+        QCOMPARE(m.size(), 3);
+        QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
+        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
+#endif
+    }
+
+    void roundTripEveryModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QCOMPARE(m_built.Models.size(), 43);
+        for (int i = 0; i < m_built.Models.size(); ++i)
+            QTest::newRow(qPrintable(CatalogueCode(m_built.Models[i].KvaCode))) << i;
+    }
+
+    // Every saved entry is set away from its default (one value per code, in
+    // the limits of all entries that share it), saved, and loaded into a fresh
+    // program; firmware and control mode vary with the model.
+    void roundTripEveryModel()
+    {
+        QFETCH(int, model);
+        ParameterDatabase db = m_built;
+        ScriptedUi ui;
+        db.SelectedKvaCode = db.Models[model].KvaCode;
+        db.ActiveMode = model % ControlModeCount;
+        const int firmwares = db.LastBuiltinFirmware + 1;
+        QVERIFY(db.SelectFirmware(db.Firmwares[model % firmwares].Number));
+        QVERIFY(ActivateParameterTable(db, ui));
+        const int mode = db.ActiveMode;
+
+        QHash<QString, QVector<int>> byCode;
+        for (int n = 1; n <= db.Count(); ++n)
+            if (!db.Entry(n).Code.isEmpty())
+                byCode[db.Entry(n).Code].append(n);
+        QRandomGenerator random(static_cast<quint32>(model) + 1);
+        int changed = 0;
+        for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
+            const QVector<int> &group = it.value();
+            const ParameterDefinition &first = db.Entry(group.first());
+            double value = first.Values[mode];
+            if (first.IsList()) {
+                QVector<int> common;
+                for (const OptionItem &item : first.Options.Items)
+                    common << item.Value();
+                for (int n : group)
+                    for (int k = common.size() - 1; k >= 0; --k)
+                        if (!db.Entry(n).Options.Find(common[k]) || !db.Entry(n).Options.Find(common[k])->EnabledInMode[mode])
+                            common.remove(k);
+                if (!common.isEmpty())
+                    value = common[random.bounded(static_cast<int>(common.size()))];
+            } else {
+                qint64 lo = LLONG_MIN, hi = LLONG_MAX;
+                bool sameScale = true;
+                for (int n : group) {
+                    const ParameterDefinition &e = db.Entry(n);
+                    sameScale = sameScale && e.Scale == first.Scale;
+                    lo = std::max(lo, RoundToInt(static_cast<long double>(e.Min) * e.Scale));
+                    hi = std::min(hi, RoundToInt(static_cast<long double>(e.Max) * e.Scale));
+                }
+                if (sameScale && lo < hi)
+                    value = static_cast<double>(lo + static_cast<qint64>(random.bounded(static_cast<double>(hi - lo + 1))))
+                        / first.Scale;
+            }
+            for (int n : group) {
+                if (db.Entry(n).Values[mode] != static_cast<float>(value))
+                    ++changed;
+                db.Entry(n).Values[mode] = static_cast<float>(value);
+            }
+        }
+        QVERIFY(changed > 100);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("roundtrip.KDS"));
+        ProjectInfo project;
+        ui.answers = {Ui::No};
+        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QCOMPARE(ui.messages.size(), 1);
+
+        ParameterDatabase fresh = m_built;
+        fresh.ActiveMode = mode;
+        ScriptedUi ui2;
+        ProjectInfo project2;
+        QVERIFY(LoadSettingsFile(path, fresh, project2, ui2));
+        QCOMPARE(Messages(ui2), QStringList());
+        QCOMPARE(fresh.SelectedKvaCode, db.SelectedKvaCode);
+        QCOMPARE(fresh.SelectedFirmware, db.SelectedFirmware);
+        QCOMPARE(fresh.SoftwareIndex, db.SoftwareIndex);
+        const QVector<qint64> expected = Registers(db), got = Registers(fresh);
+        int compared = 0;
+        for (int i = 0; i < db.Count(); ++i) {
+            if (!Saved(db, db.Table[i]))
+                continue;
+            ++compared;
+            QVERIFY2(got[i] == expected[i],
+                     qPrintable(QStringLiteral("%1 %2: %3, saved %4").arg(EntryId(db.Table[i]), db.Table[i].Code)
+                                    .arg(got[i]).arg(expected[i])));
+        }
+        QVERIFY(compared > 200);
+    }
+
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("dec"); // DEC on page 11 after a load
+
+        const QByteArray head = "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\n";
+        const QByteArray tenMegabytes(10 * 1024 * 1024, '1');
+        QByteArray junk(256 * 1024, '\0');
+        QRandomGenerator random(7);
+        for (char &c : junk)
+            c = static_cast<char>(random.bounded(256));
+        junk.replace('[', '(');
+        const QString syntax = QStringLiteral("C:Error in line : 6!");
+        const QString range = QStringLiteral("W:Parameter: Deceleration ramp time out of range!, parameter will be skipped!");
+
+        QTest::newRow("empty") << QByteArray() << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
+        QTest::newRow("binary junk") << junk << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
+        QTest::newRow("10 MB parameter line") << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n" << true
+                                              << QStringList{syntax, syntax} << "4.0";
+        QTest::newRow("10 MB without a line end") << head + tenMegabytes << true << QStringList{syntax, syntax} << "3.0";
+        QTest::newRow("10 MB info line") << head + "DEC=4.0;\r\n[INFO]\r\n" + tenMegabytes + "\r\nsecond\r\n" << true
+                                         << QStringList() << "4.0";
+        QTest::newRow("NUL bytes in lines")
+            << head + QByteArray("DEC\0=4.0;\r\n\0\0\0\0\r\nDEC=4.0;\r\n", 27) << true
+            << QStringList{QStringLiteral("E:Parameter: DEC") + QChar(0) + QStringLiteral("  does not match!")} << "4.0";
+        QTest::newRow("huge value") << head + "DEC=99999999999999999999999;\r\n" << true
+                                    << QStringList{range, range, range} << "3.0";
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, dec);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("h.KDS"));
+        QVERIFY(WriteBytes(path, content));
+        ParameterDatabase db;
+        BuildStart(db);
+        ScriptedUi ui;
+        ProjectInfo project;
+        QCOMPARE(LoadSettingsFile(path, db, project, ui), loaded);
+        QCOMPARE(Messages(ui), messages);
+        for (const ParameterDefinition &e : db.Table)
+            QCOMPARE(e.IncomingValue, e.Values[db.ActiveMode]);
+        if (loaded)
+            QCOMPARE(ValueOf(db, QStringLiteral("11-02")), dec);
+        if (QTest::currentDataTag() == QLatin1String("10 MB info line"))
+            QCOMPARE(project.Lines, QStringList({QString(80, QLatin1Char('1')), QStringLiteral("second")}));
+    }
+
+    void flashActivationFailureLeavesBuiltinTable()
+    {
+        ParameterDatabase db;
+        BuildStart(db);
+        QTemporaryDir dir;
+        db.FlashDirectory = dir.path(); // no 4865.KDF there
+        QVERIFY(db.AddFirmware(db.Firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware")));
+        const QString path = dir.filePath(QStringLiteral("f.KDS"));
+        QVERIFY(WriteBytes(path, "[DRIVE TYPE]\r\nN400P75\r\n[FLASH NO.]\r\n4865\r\n[PARAMETERS KD]\r\nACC=9.0;\r\n"));
+        ScriptedUi ui;
+        ProjectInfo project;
+        SettingsLoadResult result;
+        QVERIFY(!LoadSettingsFile(path, db, project, ui, &result));
+        QCOMPARE(result.Stage, SettingsLoadStage::ActivationFailed);
+        QCOMPARE(Messages(ui).last(), QStringLiteral("W:NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
+        QCOMPARE(db.SelectedKvaCode, 0x60006u);
+        ParameterDatabase builtin;
+        Build(builtin);
+        builtin.SelectedKvaCode = 0x60006;
+        QVERIFY(ActivateParameterTable(builtin, ui));
+        QCOMPARE(Registers(db), Registers(builtin));
+
+        // With the flash file in place the same file loads through it.
+        QVERIFY(QFile::copy(QStringLiteral(KD_TEST_DATA "/flash/good.KDF"), dir.filePath(QStringLiteral("4865.KDF"))));
+        ui.messages.clear();
+        QVERIFY2(LoadSettingsFile(path, db, project, ui), qPrintable(Messages(ui).join(QLatin1Char('|'))));
+        QCOMPARE(db.SelectedFirmware, quint16(4865));
+        QCOMPARE(db.Flash.Name, QStringLiteral("Test firmware"));
+        QCOMPARE(ValueOf(db, QStringLiteral("11-00")), QStringLiteral("9.0"));
+    }
+
+    void kdctlShow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QString>("stderr");
+        QTest::newRow("loads") << QStringList{Fixture(QStringLiteral("partial.KDS"))} << 0
+                               << "  17 21-00   9001 ACC   Acceleration ramp time           sec.        12.5" << QString();
+        QTest::newRow("project shown") << QStringList{Fixture(QStringLiteral("partial.KDS"))} << 0
+                                       << "Project:    Pump station 4\nUser:     J. M\u00fcller\n" << QString();
+        QTest::newRow("csv") << QStringList{Fixture(QStringLiteral("partial.KDS")), "--csv"} << 0
+                             << "1,11-00,9001,ACC,Acceleration ramp time,sec,12.5," << QString();
+        QTest::newRow("unsupported model") << QStringList{Fixture(QStringLiteral("drive_unsupported.KDS"))} << 1
+                                           << QString() << "warning: DRIVE TYPE NOT SUPPORTED by PROGRAM!\n";
+        QTest::newRow("syntax error stops") << QStringList{Fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
+                                            << "question: Error in line : 16!\n"
+                                               "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
+        QTest::newRow("syntax error, --yes") << QStringList{Fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0
+                                             << "Model:    KD201" << "question: Error in line : 16!\nquestion: Error in line : 16!\n";
+        QTest::newRow("missing file") << QStringList{Fixture(QStringLiteral("none.KDS"))} << 1 << QString()
+                                      << "warning: FILE ERROR!\n";
+        QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();
+    }
+
+    void kdctlShow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutHas);
+        QFETCH(QString, stderr);
+        QProcess p;
+        p.start(qEnvironmentVariable("KD_KDCTL"), QStringList{QStringLiteral("show")} + args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (exitCode == 0)
+            QVERIFY2(out.contains(stdoutHas), qPrintable(out.left(2000)));
+        else
+            QCOMPARE(out, QString());
+        if (exitCode != 2)
+            QCOMPARE(err, stderr);
+        else
+            QVERIFY(err.startsWith(QStringLiteral("usage: kdctl show")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+// A link to a fresh kdsim for one test: kdsim on a pseudo-terminal (or loopback
+// TCP), settings that match it, and a scripted Ui.
+
+#include "link/modbuslink.h"
+#include "params/parameterdatabase.h"
+#include "scriptedui.h"
+#include "simprocess.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct LinkFixture {
+    SimProcess sim;
+    CommSettings settings;
+    ScriptedUi ui;
+    ParameterDatabase db;
+    std::unique_ptr<ModbusLink> link;
+
+    // Starts kdsim with `args` (a pty unless --tcp is among them) and opens the link.
+    bool start(const QStringList &args, int responseDelayMs = 20)
+    {
+        if (!db.BuildAll())
+            return false;
+        if (!sim.start(args))
+            return false;
+        settings.ResponseDelayMs = responseDelayMs;
+        settings.TransmissionDelayMs = 1;
+        if (args.contains(QStringLiteral("--tcp"))) {
+            settings.Medium = CommSettings::ModbusTcp;
+            settings.RegisterOffset = -1;
+            settings.IpAddress = sim.tcpHost();
+            settings.TcpPort = sim.tcpPort();
+        } else {
+            settings.PortName = sim.ptyPath();
+        }
+        settings.EchoBack = args.contains(QStringLiteral("--echo"));
+        link = std::make_unique<ModbusLink>(settings, ui, &db);
+        link->OpenLink();
+        return link->Online();
+    }
+
+    int requests() { return sim.value(QStringLiteral("requests")); }
+    bool cmd(const QString &line) { return sim.command(line).startsWith(QLatin1String("OK")); }
+};

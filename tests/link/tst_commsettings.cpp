@@ -1,0 +1,193 @@
+// Communication settings: defaults, range rules and the stored texts.
+#include "link/commsettings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommSettings : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    int m_n = 0;
+
+    QString NewFile() { return m_dir.filePath(QStringLiteral("comm%1.ini").arg(++m_n)); }
+
+private slots:
+    void emptyStoreGivesDefaults()
+    {
+        QSettings store(NewFile(), QSettings::IniFormat);
+        CommSettings s;
+        s.Parity = 0;
+        s.StopBits = 2;
+        s.BaudIndex = 0;
+        s.Load_baud(store);
+        QCOMPARE(s.Parity, 2);
+        QCOMPARE(s.StopBits, 1);
+        QCOMPARE(s.DataBits, 8);
+        QCOMPARE(s.BaudIndex, 2);
+        QCOMPARE(s.BaudRate(), 19200);
+        QCOMPARE(s.Address, 1);
+        QCOMPARE(s.Medium, 0);
+        QCOMPARE(s.NetworkType, 0);
+        QCOMPARE(s.Port, 0);
+        QCOMPARE(s.EchoBack, false);
+        QCOMPARE(s.RtsControl, false);
+        QCOMPARE(s.ResponseDelayMs, 10);
+        QCOMPARE(s.TransmissionDelayMs, 1);
+        QCOMPARE(s.IpAddress, CommSettings::DefaultIpAddress);
+        QCOMPARE(s.ReplyTimeoutMs(), 100);
+    }
+
+    void loadRules_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("port 9 ignored") << "PORT" << "9" << 0 << 0;
+        QTest::newRow("port 3") << "PORT" << "3" << 0 << 3;
+        QTest::newRow("parity invalid keeps previous") << "PARITY" << "5" << 1 << 1;
+        QTest::newRow("parity unparsable reads default") << "PARITY" << "x" << 1 << 2;
+        QTest::newRow("parity odd") << "PARITY" << "1" << 2 << 1;
+        QTest::newRow("baud 4 ignored") << "BAUDRATE" << "4" << 1 << 1;
+        QTest::newRow("address 255 ignored") << "ADDRESS" << "255" << 7 << 7;
+        QTest::newRow("address 0 ignored") << "ADDRESS" << "0" << 7 << 7;
+        QTest::newRow("address 254") << "ADDRESS" << "254" << 7 << 254;
+        QTest::newRow("stop 3 ignored") << "STOPBITS" << "3" << 2 << 2;
+        QTest::newRow("data 7") << "DATABITS" << "7" << 8 << 7;
+        QTest::newRow("medium 4 ignored") << "MEDIUM" << "4" << 0 << 0;
+        QTest::newRow("medium 1") << "MEDIUM" << "1" << 0 << 1;
+        QTest::newRow("type 2") << "TYPE" << "2" << 0 << 2;
+        QTest::newRow("type 3 ignored") << "TYPE" << "3" << 0 << 0;
+        QTest::newRow("response 3 -> 10") << "RESPONSE_DELAY" << "3" << 50 << 10;
+        QTest::newRow("response 5") << "RESPONSE_DELAY" << "5" << 50 << 5;
+        QTest::newRow("response 2001 -> 10") << "RESPONSE_DELAY" << "2001" << 50 << 10;
+        QTest::newRow("tx 150 -> 0") << "TRANSMISSION_DELAY" << "150" << 7 << 0;
+        QTest::newRow("tx -1 -> 0") << "TRANSMISSION_DELAY" << "-1" << 7 << 0;
+        QTest::newRow("tx 100") << "TRANSMISSION_DELAY" << "100" << 7 << 100;
+        QTest::newRow("echo 1x") << "ECHOBACK" << "1x" << 0 << 1;
+        QTest::newRow("echo 0") << "ECHOBACK" << "0" << 1 << 0;
+        QTest::newRow("usb 1") << "USB" << "1" << 0 << 1;
+    }
+    void loadRules()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        const QString file = NewFile();
+        {
+            QSettings store(file, QSettings::IniFormat);
+            store.setValue("COM/SETTINGS/SETUP/" + value, text);
+        }
+        QSettings store(file, QSettings::IniFormat);
+        CommSettings s;
+        int CommSettings::*field = nullptr;
+        bool CommSettings::*flag = nullptr;
+        const QHash<QString, int CommSettings::*> ints{
+            {"PORT", &CommSettings::Port}, {"PARITY", &CommSettings::Parity},
+            {"BAUDRATE", &CommSettings::BaudIndex}, {"ADDRESS", &CommSettings::Address},
+            {"STOPBITS", &CommSettings::StopBits}, {"DATABITS", &CommSettings::DataBits},
+            {"MEDIUM", &CommSettings::Medium}, {"TYPE", &CommSettings::NetworkType},
+            {"RESPONSE_DELAY", &CommSettings::ResponseDelayMs},
+            {"TRANSMISSION_DELAY", &CommSettings::TransmissionDelayMs}};
+        if (ints.contains(value))
+            field = ints.value(value);
+        else
+            flag = value == "USB" ? &CommSettings::RtsControl : &CommSettings::EchoBack;
+        if (field)
+            s.*field = before;
+        else
+            s.*flag = before != 0;
+        s.Load_baud(store);
+        QCOMPARE(field ? s.*field : int(s.*flag), after);
+    }
+
+    void ipAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("valid") << "10.0.0.7" << "10.0.0.7";
+        QTest::newRow("letters") << "drive.local" << CommSettings::DefaultIpAddress;
+        QTest::newRow("too long") << "192.168.100.1000" << CommSettings::DefaultIpAddress;
+    }
+    void ipAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        const QString file = NewFile();
+        QSettings(file, QSettings::IniFormat).setValue("COM/SETTINGS/SETUP/IP", stored);
+        QSettings store(file, QSettings::IniFormat);
+        CommSettings s;
+        s.Load_baud(store);
+        QCOMPARE(s.IpAddress, loaded);
+    }
+
+    void saveWritesTextsAndRoundTrips()
+    {
+        const QString file = NewFile();
+        CommSettings s;
+        s.Medium = 1;
+        s.NetworkType = 2;
+        s.Port = 4;
+        s.PortName = "/dev/ttyUSB0";
+        s.Parity = 0;
+        s.BaudIndex = 3;
+        s.Address = 17;
+        s.StopBits = 2;
+        s.DataBits = 7;
+        s.EchoBack = true;
+        s.RtsControl = true;
+        s.ResponseDelayMs = 25;
+        s.TransmissionDelayMs = 40;
+        s.IpAddress = "10.1.2.3";
+        {
+            QSettings store(file, QSettings::IniFormat);
+            s.Save_baud(store);
+        }
+        QSettings raw(file, QSettings::IniFormat);
+        raw.beginGroup("COM/SETTINGS/SETUP");
+        const QHash<QString, QString> expected{
+            {"MEDIUM", "1"}, {"TYPE", "2"}, {"PORT", "4"}, {"PORTNAME", "/dev/ttyUSB0"}, {"PARITY", "0"},
+            {"BAUDRATE", "3"}, {"ADDRESS", "17"}, {"STOPBITS", "2"}, {"DATABITS", "7"}, {"ECHOBACK", "1"},
+            {"USB", "1"}, {"RESPONSE_DELAY", "25"}, {"TRANSMISSION_DELAY", "40"},
+            {"TRANSMISSION_DELAY2", "40"}, {"IP", "10.1.2.3"}};
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QVariant v = raw.value(it.key());
+            QCOMPARE(v.typeId(), int(QMetaType::QString));
+            QCOMPARE(v.toString(), it.value());
+        }
+        raw.endGroup();
+        CommSettings back;
+        back.Load_baud(raw);
+        QCOMPARE(back.Medium, 1);
+        QCOMPARE(back.PortName, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(back.PortDevice(), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(back.BaudRate(), 38400);
+        QCOMPARE(back.Address, 17);
+        QCOMPARE(back.EchoBack, true);
+        QCOMPARE(back.RtsControl, true);
+        QCOMPARE(back.ResponseDelayMs, 25);
+        QCOMPARE(back.TransmissionDelayMs, 40);
+        QCOMPARE(back.IpAddress, QStringLiteral("10.1.2.3"));
+    }
+
+    void saveRepairsDelays()
+    {
+        const QString file = NewFile();
+        CommSettings s;
+        s.ResponseDelayMs = 0;
+        s.TransmissionDelayMs = 101;
+        {
+            QSettings store(file, QSettings::IniFormat);
+            s.Save_baud(store);
+        }
+        QSettings raw(file, QSettings::IniFormat);
+        QCOMPARE(raw.value("COM/SETTINGS/SETUP/RESPONSE_DELAY").toString(), QStringLiteral("10"));
+        QCOMPARE(raw.value("COM/SETTINGS/SETUP/TRANSMISSION_DELAY").toString(), QStringLiteral("1"));
+        QCOMPARE(raw.value("COM/SETTINGS/SETUP/TRANSMISSION_DELAY2").toString(), QStringLiteral("1"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCommSettings)
+#include "tst_commsettings.moc"
