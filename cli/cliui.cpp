@@ -11,7 +11,7 @@ Ui::Button CliUi::ask(Kind kind, const QString &text, int buttons)
     m_last = text;
     static const char *const prefixes[] = {"", "warning: ", "error: ", "question: "};
     // Message texts break lines with CR: a terminal needs LF.
-    Err() << prefixes[kind] << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    err() << prefixes[kind] << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
     // A notice has one button; a warning that offers a choice is a question too.
     const bool choice = (buttons & (buttons - 1)) != 0;
     if (kind != Confirmation && !choice) {
@@ -26,7 +26,7 @@ Ui::Button CliUi::ask(Kind kind, const QString &text, int buttons)
         if (buttons & Ok) return Ok;
     }
     m_refused = true;
-    Err() << "kdctl: the question above needs an answer; run again with --yes to answer Yes" << Qt::endl;
+    err() << "kdctl: the question above needs an answer; run again with --yes to answer Yes" << Qt::endl;
     if (buttons & Cancel) return Cancel;
     if (buttons & No) return No;
     return NoButton;
@@ -36,26 +36,26 @@ Ui::Button CliUi::reportCommError(const QString &text, bool ignorable)
 {
     Q_UNUSED(ignorable);
     m_last = text;
-    Err() << "error: " << text << Qt::endl;
+    err() << "error: " << text << Qt::endl;
     return Abort;
 }
 
 bool CliUi::openCommunicationSetup()
 {
     // No setup window here: the link settings come from the command line.
-    Err() << "kdctl: the link is offline; give the line with --port or --tcp" << Qt::endl;
+    err() << "kdctl: the link is offline; give the line with --port or --tcp" << Qt::endl;
     return false;
 }
 
 void CliUi::driveNetwork(NetworkScan &scan)
 {
-    scan.Run(nullptr);
+    scan.run(nullptr);
 }
 
 bool CliUi::driveSelection(DriveSelection &selection)
 {
-    selection.Cancel();
-    Err() << "kdctl: the drive selection window cannot be shown here; choose model and firmware with the file or "
+    selection.cancel();
+    err() << "kdctl: the drive selection window cannot be shown here; choose model and firmware with the file or "
              "the drive"
           << Qt::endl;
     return false;
@@ -63,12 +63,12 @@ bool CliUi::driveSelection(DriveSelection &selection)
 
 void CliUi::transferSetInfo(const QString &text)
 {
-    if (ShowProgress)
-        Err() << text << Qt::endl;
+    if (showProgress)
+        err() << text << Qt::endl;
 }
 
 void CliUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
 {
-    if (ShowProgress && position > 0)
-        Err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
+    if (showProgress && position > 0)
+        err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
 }

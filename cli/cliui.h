@@ -27,11 +27,11 @@ public:
     void transferSetInfo(const QString &text) override;
     void transferSetStatusMinMax(int n) override { m_barMax = n; }
     void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
-    bool ShowProgress = false;
+    bool showProgress = false;
 
     // True once a question was left unanswered; the command must then stop.
-    bool Refused() const { return m_refused; }
-    QString LastMessage() const { return m_last; }
+    bool refused() const { return m_refused; }
+    QString lastMessage() const { return m_last; }
 
 private:
     bool m_assumeYes;

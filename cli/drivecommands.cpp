@@ -64,204 +64,204 @@ public:
 };
 
 struct DriveCommand {
-    QString Name;
-    LinkOptions Link;
-    QStringList Positional;
-    bool Yes = false;
-    bool Progress = false;
-    QString FlashDir;
-    int Max = ProgramSettings::DefaultNodesToScan;
-    std::unique_ptr<DriveCliUi> Ui;
-    ProgramState State;
+    QString name;
+    LinkOptions link;
+    QStringList positional;
+    bool yes = false;
+    bool progress = false;
+    QString flashDir;
+    int max = ProgramSettings::DefaultNodesToScan;
+    std::unique_ptr<DriveCliUi> ui;
+    ProgramState state;
 
     // Parses the arguments; -1 to go on, else the exit status.
-    int Parse(const QStringList &args, const QStringList &allowed, int positionals)
+    int parse(const QStringList &args, const QStringList &allowed, int positionals)
     {
         QStringList rest;
-        if (!ParseLinkOptions(Name, args, &Link, &rest))
+        if (!parseLinkOptions(name, args, &link, &rest))
             return 2;
         for (int i = 0; i < rest.size(); ++i) {
             const QString &a = rest[i];
             if (!a.startsWith(QLatin1String("--"))) {
-                Positional << a;
+                positional << a;
                 continue;
             }
             if (!allowed.contains(a)) {
-                Err() << "kdctl " << Name << ": unknown option " << a << Qt::endl;
+                err() << "kdctl " << name << ": unknown option " << a << Qt::endl;
                 return 2;
             }
             if (a == QLatin1String("--yes")) {
-                Yes = true;
+                yes = true;
             } else if (a == QLatin1String("--progress")) {
-                Progress = true;
+                progress = true;
             } else if (i + 1 >= rest.size()) {
-                Err() << "kdctl " << Name << ": " << a << " needs a value" << Qt::endl;
+                err() << "kdctl " << name << ": " << a << " needs a value" << Qt::endl;
                 return 2;
             } else if (a == QLatin1String("--flash-dir")) {
-                FlashDir = rest[++i];
+                flashDir = rest[++i];
             } else if (a == QLatin1String("--max")) {
-                if (!ParseOptionInt(Name, a, rest[++i], 1, 254, &Max))
+                if (!parseOptionInt(name, a, rest[++i], 1, 254, &max))
                     return 2;
             }
         }
-        if (Positional.size() != positionals) {
-            Err() << "kdctl " << Name << ": " << (positionals ? "give one settings file (FILE.KDS)" : "no file expected")
-                  << "; see kdctl help " << Name << Qt::endl;
+        if (positional.size() != positionals) {
+            err() << "kdctl " << name << ": " << (positionals ? "give one settings file (FILE.KDS)" : "no file expected")
+                  << "; see kdctl help " << name << Qt::endl;
             return 2;
         }
-        if (!FinishLinkOptions(Name, &Link))
+        if (!finishLinkOptions(name, &link))
             return 2;
-        Ui = std::make_unique<DriveCliUi>(Yes);
-        Ui->ShowProgress = Progress;
-        if (!State.Db.BuildAll()) {
-            Err() << "kdctl " << Name << ": " << State.Db.BuildError << Qt::endl;
+        ui = std::make_unique<DriveCliUi>(yes);
+        ui->showProgress = progress;
+        if (!state.db.buildAll()) {
+            err() << "kdctl " << name << ": " << state.db.buildError << Qt::endl;
             return 1;
         }
-        State.Db.FlashDirectory = FlashDir.isEmpty() ? QCoreApplication::applicationDirPath() : FlashDir;
+        state.db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
         // The program's defaults, not the user's stored options: a script gets the same behaviour everywhere.
-        State.Settings.ShowScanResults = false;
-        State.Settings.NodesToScan = Max;
-        State.Comm = Link.Settings;
+        state.settings.showScanResults = false;
+        state.settings.nodesToScan = max;
+        state.comm = link.settings;
         return -1;
     }
 
-    bool Open()
+    bool open()
     {
-        State.Link = std::make_unique<ModbusLink>(State.Comm, *Ui, &State.Db);
-        State.Link->OpenLink();
-        if (!State.Link->Online()) {
-            if (!State.Link->LastOpenError().isEmpty())
-                Err() << "kdctl " << Name << ": " << Link.Line() << ": " << State.Link->LastOpenError() << Qt::endl;
+        state.link = std::make_unique<ModbusLink>(state.comm, *ui, &state.db);
+        state.link->openLink();
+        if (!state.link->online()) {
+            if (!state.link->lastOpenError().isEmpty())
+                err() << "kdctl " << name << ": " << link.line() << ": " << state.link->lastOpenError() << Qt::endl;
             return false;
         }
         return true;
     }
 
     // The exit status after an operation: a refused question names itself.
-    int Result(bool ok)
+    int result(bool ok)
     {
-        if (State.Link)
-            State.Link->CloseLink();
-        if (ok && !Ui->Refused())
+        if (state.link)
+            state.link->closeLink();
+        if (ok && !ui->refused())
             return 0;
         return 1;
     }
 };
 
-QString ModelLine(const ProgramState &state, qint64 code)
+QString modelLine(const ProgramState &state, qint64 code)
 {
-    const DriveModel *m = code > 0 ? state.Db.FindModel(quint32(code)) : nullptr;
+    const DriveModel *m = code > 0 ? state.db.findModel(quint32(code)) : nullptr;
     if (!m)
         return QStringLiteral("not supported by the program");
-    return QStringLiteral("%1 %2 (0x%3)").arg(CatalogueCode(m->KvaCode), m->Name).arg(m->KvaCode, 0, 16);
+    return QStringLiteral("%1 %2 (0x%3)").arg(catalogueCode(m->kvaCode), m->name).arg(m->kvaCode, 0, 16);
 }
 
 } // namespace
 
-int RunIdentify(const QStringList &args)
+int runIdentify(const QStringList &args)
 {
     DriveCommand c;
-    c.Name = QStringLiteral("identify");
-    if (const int rc = c.Parse(args, {}, 0); rc >= 0)
+    c.name = QStringLiteral("identify");
+    if (const int rc = c.parse(args, {}, 0); rc >= 0)
         return rc;
-    if (!c.Open())
+    if (!c.open())
         return 1;
-    const DriveDiscovery::Identity id = c.State.driveDiscovery(*c.Ui).IdentifyConnectedDrive();
-    if (id.Firmware < 0 || id.Code < 0) {
-        Err() << "kdctl identify: the drive did not identify itself" << Qt::endl;
-        return c.Result(false);
+    const DriveDiscovery::Identity id = c.state.driveDiscovery(*c.ui).identifyConnectedDrive();
+    if (id.firmware < 0 || id.code < 0) {
+        err() << "kdctl identify: the drive did not identify itself" << Qt::endl;
+        return c.result(false);
     }
-    Out() << "firmware: " << FirmwareText(quint16(id.Firmware))
-          << QStringLiteral(" (0x%1)").arg(id.Firmware, 4, 16, QLatin1Char('0')) << "\n";
-    Out() << "model: " << ModelLine(c.State, id.Code) << "\n";
-    return c.Result(id.Code > 0);
+    out() << "firmware: " << firmwareText(quint16(id.firmware))
+          << QStringLiteral(" (0x%1)").arg(id.firmware, 4, 16, QLatin1Char('0')) << "\n";
+    out() << "model: " << modelLine(c.state, id.code) << "\n";
+    return c.result(id.code > 0);
 }
 
-int RunScan(const QStringList &args)
+int runScan(const QStringList &args)
 {
     DriveCommand c;
-    c.Name = QStringLiteral("scan");
-    if (const int rc = c.Parse(args, {QStringLiteral("--max")}, 0); rc >= 0)
+    c.name = QStringLiteral("scan");
+    if (const int rc = c.parse(args, {QStringLiteral("--max")}, 0); rc >= 0)
         return rc;
-    if (!c.Open())
+    if (!c.open())
         return 1;
-    c.State.driveDiscovery(*c.Ui).ScanNetwork();
-    const NetworkState &net = c.State.Network;
+    c.state.driveDiscovery(*c.ui).scanNetwork();
+    const NetworkState &net = c.state.network;
     for (int a = 1; a <= NetworkState::NodeCount; ++a) {
-        const NodeEntry &e = net.Node(a);
-        if (!e.Present)
+        const NodeEntry &e = net.node(a);
+        if (!e.present)
             continue;
         QString code;
-        for (const DriveModel &m : c.State.Db.Models)
-            if (m.Name.left(NetworkState::ModelNameLength) == e.ModelName)
-                code = CatalogueCode(m.KvaCode);
-        Out() << DriveDiscovery::NodeNumber(a) << "\t" << code << "\t" << e.ModelName << "\t"
-              << FirmwareText(e.Firmware) << "\n";
+        for (const DriveModel &m : c.state.db.models)
+            if (m.name.left(NetworkState::ModelNameLength) == e.modelName)
+                code = catalogueCode(m.kvaCode);
+        out() << DriveDiscovery::nodeNumber(a) << "\t" << code << "\t" << e.modelName << "\t"
+              << firmwareText(e.firmware) << "\n";
     }
-    if (!net.NetworkScanned)
-        Err() << "kdctl scan: no drive answered at addresses 1.." << c.Max << Qt::endl;
-    return c.Result(net.NetworkScanned && !net.ScanCancelled);
+    if (!net.networkScanned)
+        err() << "kdctl scan: no drive answered at addresses 1.." << c.max << Qt::endl;
+    return c.result(net.networkScanned && !net.scanCancelled);
 }
 
-int RunRead(const QStringList &args)
+int runRead(const QStringList &args)
 {
     DriveCommand c;
-    c.Name = QStringLiteral("read");
-    if (const int rc = c.Parse(args, {QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1); rc >= 0)
+    c.name = QStringLiteral("read");
+    if (const int rc = c.parse(args, {QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1); rc >= 0)
         return rc;
-    if (!c.Open())
+    if (!c.open())
         return 1;
-    ParameterTransfer t = c.State.parameterTransfer(*c.Ui);
-    if (!t.ReadAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")))
-        return c.Result(false);
-    const bool written = WriteSettingsFile(c.Positional[0], c.State.Db, c.State.Project, *c.Ui);
+    ParameterTransfer t = c.state.parameterTransfer(*c.ui);
+    if (!t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")))
+        return c.result(false);
+    const bool written = writeSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui);
     if (written)
-        Err() << "kdctl read: " << ModelLine(c.State, c.State.Db.SelectedKvaCode) << ", firmware "
-              << FirmwareText(c.State.Db.SelectedFirmware) << " written to " << c.Positional[0] << Qt::endl;
-    return c.Result(written);
+        err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode) << ", firmware "
+              << firmwareText(c.state.db.selectedFirmware) << " written to " << c.positional[0] << Qt::endl;
+    return c.result(written);
 }
 
-int RunWrite(const QStringList &args)
+int runWrite(const QStringList &args)
 {
     DriveCommand c;
-    c.Name = QStringLiteral("write");
-    if (const int rc = c.Parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
+    c.name = QStringLiteral("write");
+    if (const int rc = c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
         rc >= 0)
         return rc;
-    if (!LoadSettingsFile(c.Positional[0], c.State.Db, c.State.Project, *c.Ui))
+    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui))
         return 1;
-    if (!c.Open())
+    if (!c.open())
         return 1;
-    const bool ok = c.State.parameterTransfer(*c.Ui).WriteAllCommand();
-    return c.Result(ok);
+    const bool ok = c.state.parameterTransfer(*c.ui).writeAllCommand();
+    return c.result(ok);
 }
 
-int RunCompare(const QStringList &args)
+int runCompare(const QStringList &args)
 {
     DriveCommand c;
-    c.Name = QStringLiteral("compare");
-    if (const int rc = c.Parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir")}, 1); rc >= 0)
+    c.name = QStringLiteral("compare");
+    if (const int rc = c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir")}, 1); rc >= 0)
         return rc;
-    if (!LoadSettingsFile(c.Positional[0], c.State.Db, c.State.Project, *c.Ui))
+    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui))
         return 1;
-    if (!c.Open())
+    if (!c.open())
         return 1;
-    ParameterTransfer t = c.State.parameterTransfer(*c.Ui);
-    if (!t.CompareWithDrive())
-        return c.Result(false);
-    const QVector<int> rows = t.Differences();
-    const int mode = c.State.Db.ActiveMode;
+    ParameterTransfer t = c.state.parameterTransfer(*c.ui);
+    if (!t.compareWithDrive())
+        return c.result(false);
+    const QVector<int> rows = t.differences();
+    const int mode = c.state.db.activeMode;
     for (int n : rows) {
-        const ParameterDefinition &e = c.State.Db.Entry(n);
+        const ParameterDefinition &e = c.state.db.entry(n);
         auto text = [&](float v) {
-            if (e.IsList())
-                if (const OptionItem *item = e.Options.Find(int(v)))
-                    return item->Text;
-            return FormatValue(e, v);
+            if (e.isList())
+                if (const OptionItem *item = e.options.find(int(v)))
+                    return item->text;
+            return formatValue(e, v);
         };
-        Out() << EntryId(e) << "\t" << e.Code << "\t" << e.Name << "\t" << text(e.Values[size_t(mode)]) << "\t"
-              << text(e.IncomingValue) << "\t" << e.Unit << "\n";
+        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t" << text(e.values[size_t(mode)]) << "\t"
+              << text(e.incomingValue) << "\t" << e.unit << "\n";
     }
-    Err() << "kdctl compare: " << rows.size() << (rows.size() == 1 ? " difference" : " differences") << Qt::endl;
-    return c.Result(true);
+    err() << "kdctl compare: " << rows.size() << (rows.size() == 1 ? " difference" : " differences") << Qt::endl;
+    return c.result(true);
 }

@@ -6,12 +6,12 @@
 
 const char *const kLinkOptionsHelp = KD_LINK_OPTIONS_HELP;
 
-bool ParseOptionInt(const QString &command, const QString &option, const QString &text, int lo, int hi, int *out)
+bool parseOptionInt(const QString &command, const QString &option, const QString &text, int lo, int hi, int *out)
 {
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || v < lo || v > hi) {
-        Err() << "kdctl " << command << ": " << option << " must be " << lo << ".." << hi << ", not '" << text << "'"
+        err() << "kdctl " << command << ": " << option << " must be " << lo << ".." << hi << ", not '" << text << "'"
               << Qt::endl;
         return false;
     }
@@ -19,19 +19,19 @@ bool ParseOptionInt(const QString &command, const QString &option, const QString
     return true;
 }
 
-bool ParseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest)
+bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest)
 {
     static const QStringList valued{"--port", "--tcp", "--baud", "--parity", "--stop", "--station", "--response-delay",
                                     "--tx-delay"};
-    CommSettings &s = options->Settings;
+    CommSettings &s = options->settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--echo")) {
-            s.EchoBack = true;
+            s.echoBack = true;
             continue;
         }
         if (a == QLatin1String("--rts")) {
-            s.RtsControl = true;
+            s.rtsControl = true;
             continue;
         }
         if (!valued.contains(a)) {
@@ -39,71 +39,71 @@ bool ParseLinkOptions(const QString &command, const QStringList &args, LinkOptio
             continue;
         }
         if (i + 1 >= args.size()) {
-            Err() << "kdctl " << command << ": " << a << " needs a value" << Qt::endl;
+            err() << "kdctl " << command << ": " << a << " needs a value" << Qt::endl;
             return false;
         }
         const QString v = args[++i];
         if (a == QLatin1String("--port")) {
-            options->Port = v;
+            options->port = v;
         } else if (a == QLatin1String("--tcp")) {
-            options->Tcp = v;
+            options->tcp = v;
         } else if (a == QLatin1String("--baud")) {
             int baud = 0;
-            if (!ParseOptionInt(command, a, v, 0, 1000000, &baud))
+            if (!parseOptionInt(command, a, v, 0, 1000000, &baud))
                 return false;
-            s.BaudIndex = -1;
+            s.baudIndex = -1;
             for (int k = 0; k < 4; ++k)
                 if (CommSettings::BaudRates[k] == baud)
-                    s.BaudIndex = k;
-            if (s.BaudIndex < 0) {
-                Err() << "kdctl " << command << ": --baud must be 4800, 9600, 19200 or 38400" << Qt::endl;
+                    s.baudIndex = k;
+            if (s.baudIndex < 0) {
+                err() << "kdctl " << command << ": --baud must be 4800, 9600, 19200 or 38400" << Qt::endl;
                 return false;
             }
         } else if (a == QLatin1String("--parity")) {
             const QStringList names{"none", "odd", "even"};
-            s.Parity = int(names.indexOf(v.toLower()));
-            if (s.Parity < 0) {
-                Err() << "kdctl " << command << ": --parity must be none, odd or even" << Qt::endl;
+            s.parity = int(names.indexOf(v.toLower()));
+            if (s.parity < 0) {
+                err() << "kdctl " << command << ": --parity must be none, odd or even" << Qt::endl;
                 return false;
             }
         } else if (a == QLatin1String("--stop")) {
-            if (!ParseOptionInt(command, a, v, 1, 2, &s.StopBits))
+            if (!parseOptionInt(command, a, v, 1, 2, &s.stopBits))
                 return false;
         } else if (a == QLatin1String("--station")) {
-            if (!ParseOptionInt(command, a, v, 1, 254, &s.Address))
+            if (!parseOptionInt(command, a, v, 1, 254, &s.address))
                 return false;
         } else if (a == QLatin1String("--response-delay")) {
-            if (!ParseOptionInt(command, a, v, 5, 2000, &s.ResponseDelayMs))
+            if (!parseOptionInt(command, a, v, 5, 2000, &s.responseDelayMs))
                 return false;
         } else if (a == QLatin1String("--tx-delay")) {
-            if (!ParseOptionInt(command, a, v, 0, 100, &s.TransmissionDelayMs))
+            if (!parseOptionInt(command, a, v, 0, 100, &s.transmissionDelayMs))
                 return false;
         }
     }
     return true;
 }
 
-bool FinishLinkOptions(const QString &command, LinkOptions *options)
+bool finishLinkOptions(const QString &command, LinkOptions *options)
 {
-    CommSettings &s = options->Settings;
-    if (options->Port.isEmpty() == options->Tcp.isEmpty()) {
-        Err() << "kdctl " << command << ": give the line with either --port DEVICE or --tcp ADDRESS[:PORT]"
+    CommSettings &s = options->settings;
+    if (options->port.isEmpty() == options->tcp.isEmpty()) {
+        err() << "kdctl " << command << ": give the line with either --port DEVICE or --tcp ADDRESS[:PORT]"
               << Qt::endl;
         return false;
     }
-    if (!options->Tcp.isEmpty()) {
-        s.Medium = CommSettings::ModbusTcp;
-        s.RegisterOffset = -1;
-        s.IpAddress = options->Tcp.section(QLatin1Char(':'), 0, 0);
-        if (options->Tcp.contains(QLatin1Char(':'))) {
+    if (!options->tcp.isEmpty()) {
+        s.medium = CommSettings::ModbusTcp;
+        s.registerOffset = -1;
+        s.ipAddress = options->tcp.section(QLatin1Char(':'), 0, 0);
+        if (options->tcp.contains(QLatin1Char(':'))) {
             int p = 0;
-            if (!ParseOptionInt(command, QStringLiteral("the TCP port"), options->Tcp.section(QLatin1Char(':'), 1), 1,
+            if (!parseOptionInt(command, QStringLiteral("the TCP port"), options->tcp.section(QLatin1Char(':'), 1), 1,
                                 65535, &p))
                 return false;
-            s.TcpPort = static_cast<quint16>(p);
+            s.tcpPort = static_cast<quint16>(p);
         }
     } else {
-        s.PortName = options->Port;
+        s.portName = options->port;
     }
     return true;
 }

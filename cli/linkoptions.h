@@ -8,10 +8,10 @@
 // --parity, --stop, --echo, --rts) or MODBUS/TCP (--tcp), and --station,
 // --response-delay, --tx-delay.
 struct LinkOptions {
-    CommSettings Settings; // defaults of a settings store without values
-    QString Port;
-    QString Tcp;
-    QString Line() const { return Port.isEmpty() ? Tcp : Port; }
+    CommSettings settings; // defaults of a settings store without values
+    QString port;
+    QString tcp;
+    QString line() const { return port.isEmpty() ? tcp : port; }
 };
 
 // The help text of the line options, for the commands' own help texts.
@@ -34,8 +34,8 @@ extern const char *const kLinkOptionsHelp;
 
 // Takes the line options out of args; everything else (positionals and other
 // options, in order) goes to rest. False after a message on standard error.
-bool ParseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest);
+bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest);
 // Checks that exactly one line was given and completes the TCP settings.
-bool FinishLinkOptions(const QString &command, LinkOptions *options);
+bool finishLinkOptions(const QString &command, LinkOptions *options);
 // A whole number lo..hi for an option, or false after a message.
-bool ParseOptionInt(const QString &command, const QString &option, const QString &text, int lo, int hi, int *out);
+bool parseOptionInt(const QString &command, const QString &option, const QString &text, int lo, int hi, int *out);

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-QTextStream &Out()
+QTextStream &out()
 {
     static QTextStream out(stdout);
     return out;
 }
 
-QTextStream &Err()
+QTextStream &err()
 {
     static QTextStream err(stderr);
     return err;
@@ -20,32 +20,32 @@ QTextStream &Err()
 namespace {
 
 const CliCommand kCommands[] = {
-    {"table", "table [--model CODE] [--firmware NUMBER] [--mode VF|PG|FL|FLPG] [--csv|--json]", kTableHelp, RunTable},
-    {"flash-check", "flash-check FILE", kFlashCheckHelp, RunFlashCheck},
-    {"reg", "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]", kRegHelp, RunReg},
-    {"identify", "identify (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kIdentifyHelp, RunIdentify},
-    {"scan", "scan [--max N] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kScanHelp, RunScan},
-    {"read", "read FILE.KDS [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kReadHelp, RunRead},
-    {"write", "write FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kWriteHelp, RunWrite},
-    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kCompareHelp, RunCompare},
-    {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp, RunShow},
+    {"table", "table [--model CODE] [--firmware NUMBER] [--mode VF|PG|FL|FLPG] [--csv|--json]", kTableHelp, runTable},
+    {"flash-check", "flash-check FILE", kFlashCheckHelp, runFlashCheck},
+    {"reg", "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]", kRegHelp, runReg},
+    {"identify", "identify (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kIdentifyHelp, runIdentify},
+    {"scan", "scan [--max N] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kScanHelp, runScan},
+    {"read", "read FILE.KDS [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kReadHelp, runRead},
+    {"write", "write FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kWriteHelp, runWrite},
+    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kCompareHelp, runCompare},
+    {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp, runShow},
 };
 
-void PrintUsage(QTextStream &s)
+void printUsage(QTextStream &s)
 {
     s << "kdctl - the command-line front end of KD Series Orvex\n\n"
          "Usage: kdctl COMMAND [OPTIONS]\n\nCommands:\n";
     for (const CliCommand &c : kCommands)
-        s << "  kdctl " << c.Synopsis << "\n";
+        s << "  kdctl " << c.synopsis << "\n";
     s << "\n'kdctl help COMMAND' or 'kdctl COMMAND --help' explains one command.\n"
          "Exit status is 0 only when the command succeeded.\n";
 }
 
-void PrintFullHelp(QTextStream &s)
+void printFullHelp(QTextStream &s)
 {
-    PrintUsage(s);
+    printUsage(s);
     for (const CliCommand &c : kCommands)
-        s << "\n" << c.Synopsis << "\n" << c.Help;
+        s << "\n" << c.synopsis << "\n" << c.help;
     s.flush();
 }
 
@@ -58,41 +58,41 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("KD"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        PrintUsage(Err());
-        Err().flush();
+        printUsage(err());
+        err().flush();
         return 2;
     }
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        PrintFullHelp(Out());
+        printFullHelp(out());
         return 0;
     }
     if (name == QLatin1String("help")) {
         for (const CliCommand &c : kCommands) {
-            if (!args.isEmpty() && args.first() == QLatin1String(c.Name)) {
-                Out() << "kdctl " << c.Synopsis << "\n\n" << c.Help;
-                Out().flush();
+            if (!args.isEmpty() && args.first() == QLatin1String(c.name)) {
+                out() << "kdctl " << c.synopsis << "\n\n" << c.help;
+                out().flush();
                 return 0;
             }
         }
-        PrintFullHelp(Out());
+        printFullHelp(out());
         return 0;
     }
     for (const CliCommand &c : kCommands) {
-        if (name == QLatin1String(c.Name)) {
+        if (name == QLatin1String(c.name)) {
             if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-                Out() << "kdctl " << c.Synopsis << "\n\n" << c.Help;
-                Out().flush();
+                out() << "kdctl " << c.synopsis << "\n\n" << c.help;
+                out().flush();
                 return 0;
             }
-            const int rc = c.Run(args);
-            Out().flush();
-            Err().flush();
+            const int rc = c.run(args);
+            out().flush();
+            err().flush();
             return rc;
         }
     }
-    Err() << "kdctl: unknown command '" << name << "'\n\n";
-    PrintUsage(Err());
-    Err().flush();
+    err() << "kdctl: unknown command '" << name << "'\n\n";
+    printUsage(err());
+    err().flush();
     return 2;
 }

@@ -18,7 +18,7 @@ const char *const kRegHelp =
 
 namespace {
 
-bool ParseWord(const QString &text, quint16 *out)
+bool parseWord(const QString &text, quint16 *out)
 {
     bool ok = false;
     const uint v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
@@ -31,58 +31,58 @@ bool ParseWord(const QString &text, quint16 *out)
 
 } // namespace
 
-int RunReg(const QStringList &argsIn)
+int runReg(const QStringList &argsIn)
 {
     QStringList positional;
     LinkOptions options;
-    if (!ParseLinkOptions(QStringLiteral("reg"), argsIn, &options, &positional))
+    if (!parseLinkOptions(QStringLiteral("reg"), argsIn, &options, &positional))
         return 2;
     for (const QString &a : positional) {
         if (a.startsWith(QLatin1String("--"))) {
-            Err() << "kdctl reg: unknown option " << a << Qt::endl;
+            err() << "kdctl reg: unknown option " << a << Qt::endl;
             return 2;
         }
     }
-    CommSettings &s = options.Settings;
-    const QString port = options.Port, tcp = options.Tcp;
+    CommSettings &s = options.settings;
+    const QString port = options.port, tcp = options.tcp;
 
     const bool get = !positional.isEmpty() && positional.first() == QLatin1String("get");
     const bool set = !positional.isEmpty() && positional.first() == QLatin1String("set");
     if ((!get && !set) || positional.size() != (get ? 2 : 3)) {
-        Err() << "kdctl reg: use 'reg get REGISTER' or 'reg set REGISTER VALUE' (see kdctl help reg)" << Qt::endl;
+        err() << "kdctl reg: use 'reg get REGISTER' or 'reg set REGISTER VALUE' (see kdctl help reg)" << Qt::endl;
         return 2;
     }
     quint16 reg = 0, value = 0;
-    if (!ParseWord(positional[1], &reg) || (set && !ParseWord(positional[2], &value))) {
-        Err() << "kdctl reg: registers and values are 0..65535, decimal or 0x hexadecimal" << Qt::endl;
+    if (!parseWord(positional[1], &reg) || (set && !parseWord(positional[2], &value))) {
+        err() << "kdctl reg: registers and values are 0..65535, decimal or 0x hexadecimal" << Qt::endl;
         return 2;
     }
-    if (!FinishLinkOptions(QStringLiteral("reg"), &options))
+    if (!finishLinkOptions(QStringLiteral("reg"), &options))
         return 2;
 
     CliUi ui;
     ParameterDatabase db; // names parameters in the drive's exception messages
-    if (!db.BuildAll()) {
-        Err() << "kdctl reg: " << db.BuildError << Qt::endl;
+    if (!db.buildAll()) {
+        err() << "kdctl reg: " << db.buildError << Qt::endl;
         return 1;
     }
     ModbusLink link(s, ui, &db);
-    link.OpenLink();
-    if (!link.Online()) {
-        if (!link.LastOpenError().isEmpty())
-            Err() << "kdctl reg: " << (port.isEmpty() ? tcp : port) << ": " << link.LastOpenError() << Qt::endl;
+    link.openLink();
+    if (!link.online()) {
+        if (!link.lastOpenError().isEmpty())
+            err() << "kdctl reg: " << (port.isEmpty() ? tcp : port) << ": " << link.lastOpenError() << Qt::endl;
         return 1;
     }
     int rc = 1;
     if (get) {
-        const RegisterRead r = link.ReadRegister(reg);
-        if (r.Success) {
-            Out() << r.Value << "\n";
+        const RegisterRead r = link.readRegister(reg);
+        if (r.success) {
+            out() << r.value << "\n";
             rc = 0;
         }
     } else {
-        rc = link.WriteRegister(reg, value) ? 0 : 1;
+        rc = link.writeRegister(reg, value) ? 0 : 1;
     }
-    link.CloseLink();
+    link.closeLink();
     return rc;
 }

@@ -39,7 +39,7 @@ public:
 
 } // namespace
 
-int RunShow(const QStringList &args)
+int runShow(const QStringList &args)
 {
     QString fileName, mode, flashDir;
     bool assumeYes = false, advanced = false;
@@ -48,7 +48,7 @@ int RunShow(const QStringList &args)
         const QString &a = args[i];
         auto value = [&](QString *target) {
             if (i + 1 >= args.size()) {
-                Err() << "kdctl show: " << a << " needs a value" << Qt::endl;
+                err() << "kdctl show: " << a << " needs a value" << Qt::endl;
                 return false;
             }
             *target = args[++i];
@@ -67,66 +67,66 @@ int RunShow(const QStringList &args)
         } else if (a == QLatin1String("--json")) {
             format = TablePrinter::Json;
         } else if (a.startsWith(QLatin1String("--")) || !fileName.isEmpty()) {
-            Err() << "kdctl show: unexpected argument " << a << Qt::endl;
+            err() << "kdctl show: unexpected argument " << a << Qt::endl;
             return 2;
         } else {
             fileName = a;
         }
     }
     if (fileName.isEmpty()) {
-        Err() << "usage: kdctl show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]"
+        err() << "usage: kdctl show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]"
               << Qt::endl;
         return 2;
     }
 
     ParameterDatabase db;
-    db.FlashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
-    if (!db.BuildAll()) {
-        Err() << "error: " << db.BuildError << Qt::endl;
+    db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+    if (!db.buildAll()) {
+        err() << "error: " << db.buildError << Qt::endl;
         return 1;
     }
     if (!mode.isEmpty()) {
-        const int m = ParseControlMode(mode);
+        const int m = parseControlMode(mode);
         if (m < 0) {
-            Err() << "kdctl show: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
+            err() << "kdctl show: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.ActiveMode = m;
+        db.activeMode = m;
     }
-    db.AdvancedParameters = advanced;
+    db.advancedParameters = advanced;
 
     // The program lists a firmware beyond the built-in ones when its flash
     // file is there; do the same for the file's firmware.
     {
         ParameterDatabase probe;
-        probe.Firmwares = db.Firmwares;
+        probe.firmwares = db.firmwares;
         ProjectInfo ignored;
         QuietUi quiet;
         SettingsFileHeader header;
-        ReadSettingsFile(fileName, false, probe, ignored, quiet, &header);
-        if (header.FirmwarePresent && header.FirmwareNumber > 0 && header.FirmwareNumber <= 0xFFFF) {
-            const quint16 number = static_cast<quint16>(header.FirmwareNumber);
-            if (db.FirmwarePosition(number) < 0
-                && QFileInfo::exists(FlashFileLoader::FileNameFor(db.FlashDirectory, number)))
-                db.AddFirmware(db.Firmwares.size() + 1, number,
+        readSettingsFile(fileName, false, probe, ignored, quiet, &header);
+        if (header.firmwarePresent && header.firmwareNumber > 0 && header.firmwareNumber <= 0xFFFF) {
+            const quint16 number = static_cast<quint16>(header.firmwareNumber);
+            if (db.firmwarePosition(number) < 0
+                && QFileInfo::exists(FlashFileLoader::fileNameFor(db.flashDirectory, number)))
+                db.addFirmware(db.firmwares.size() + 1, number,
                                QStringLiteral("%1 Firmware").arg(number, 5, 10, QLatin1Char('0')));
         }
     }
 
     CliUi ui(assumeYes);
     ProjectInfo project;
-    if (!LoadSettingsFile(fileName, db, project, ui))
+    if (!loadSettingsFile(fileName, db, project, ui))
         return 1;
 
     if (format == TablePrinter::Text) {
-        Out() << "File:     " << fileName << "\n";
-        if (!project.IsEmpty()) {
-            Out() << "Project:  " << project.ProjectName << "\n";
-            Out() << "User:     " << project.UserName << "\n";
-            for (const QString &line : project.Lines)
-                Out() << "Info:     " << line << "\n";
+        out() << "File:     " << fileName << "\n";
+        if (!project.isEmpty()) {
+            out() << "Project:  " << project.projectName << "\n";
+            out() << "User:     " << project.userName << "\n";
+            for (const QString &line : project.lines)
+                out() << "Info:     " << line << "\n";
         }
     }
-    TablePrinter::Print(db, format, Out());
+    TablePrinter::print(db, format, out());
     return 0;
 }

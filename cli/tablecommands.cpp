@@ -28,17 +28,17 @@ const char *const kFlashCheckHelp =
 
 namespace {
 
-bool TakeValue(QStringList &args, int &i, QString *value)
+bool takeValue(QStringList &args, int &i, QString *value)
 {
     if (i + 1 >= args.size()) {
-        Err() << "kdctl: " << args[i] << " needs a value" << Qt::endl;
+        err() << "kdctl: " << args[i] << " needs a value" << Qt::endl;
         return false;
     }
     *value = args[++i];
     return true;
 }
 
-bool ParseFirmwareNumber(const QString &text, quint16 *number)
+bool parseFirmwareNumber(const QString &text, quint16 *number)
 {
     bool ok = false;
     uint v = 0;
@@ -54,7 +54,7 @@ bool ParseFirmwareNumber(const QString &text, quint16 *number)
 
 } // namespace
 
-int RunTable(const QStringList &argsIn)
+int runTable(const QStringList &argsIn)
 {
     QStringList args = argsIn;
     QString model, firmware, mode, flashDir;
@@ -62,85 +62,85 @@ int RunTable(const QStringList &argsIn)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--model")) {
-            if (!TakeValue(args, i, &model)) return 2;
+            if (!takeValue(args, i, &model)) return 2;
         } else if (a == QLatin1String("--firmware")) {
-            if (!TakeValue(args, i, &firmware)) return 2;
+            if (!takeValue(args, i, &firmware)) return 2;
         } else if (a == QLatin1String("--mode")) {
-            if (!TakeValue(args, i, &mode)) return 2;
+            if (!takeValue(args, i, &mode)) return 2;
         } else if (a == QLatin1String("--flash-dir")) {
-            if (!TakeValue(args, i, &flashDir)) return 2;
+            if (!takeValue(args, i, &flashDir)) return 2;
         } else if (a == QLatin1String("--csv")) {
             format = TablePrinter::Csv;
         } else if (a == QLatin1String("--json")) {
             format = TablePrinter::Json;
         } else {
-            Err() << "kdctl table: unknown option " << a << Qt::endl;
+            err() << "kdctl table: unknown option " << a << Qt::endl;
             return 2;
         }
     }
 
     CliUi ui;
     ParameterDatabase db;
-    db.FlashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
-    if (!db.BuildAll()) {
-        Err() << "error: " << db.BuildError << Qt::endl;
+    db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+    if (!db.buildAll()) {
+        err() << "error: " << db.buildError << Qt::endl;
         return 1;
     }
     if (!model.isEmpty()) {
         quint32 code = 0;
-        if (!ParseModelArgument(model, &code) || !db.FindModel(code)) {
-            Err() << "kdctl table: unknown drive model '" << model << "'" << Qt::endl;
+        if (!parseModelArgument(model, &code) || !db.findModel(code)) {
+            err() << "kdctl table: unknown drive model '" << model << "'" << Qt::endl;
             return 2;
         }
-        db.SelectedKvaCode = code;
+        db.selectedKvaCode = code;
     }
     if (!mode.isEmpty()) {
-        const int m = ParseControlMode(mode);
+        const int m = parseControlMode(mode);
         if (m < 0) {
-            Err() << "kdctl table: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
+            err() << "kdctl table: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.ActiveMode = m;
+        db.activeMode = m;
     }
     if (!firmware.isEmpty()) {
         quint16 number = 0;
-        if (!ParseFirmwareNumber(firmware, &number)) {
-            Err() << "kdctl table: '" << firmware << "' is not a firmware number" << Qt::endl;
+        if (!parseFirmwareNumber(firmware, &number)) {
+            err() << "kdctl table: '" << firmware << "' is not a firmware number" << Qt::endl;
             return 2;
         }
-        if (db.FirmwarePosition(number) < 0) {
-            const QString file = FlashFileLoader::FileNameFor(db.FlashDirectory, number);
+        if (db.firmwarePosition(number) < 0) {
+            const QString file = FlashFileLoader::fileNameFor(db.flashDirectory, number);
             if (!QFileInfo::exists(file)) {
-                Err() << "kdctl table: firmware " << number << " is not built in and there is no flash file " << file
+                err() << "kdctl table: firmware " << number << " is not built in and there is no flash file " << file
                       << Qt::endl;
                 return 1;
             }
-            db.AddFirmware(db.Firmwares.size() + 1, number,
+            db.addFirmware(db.firmwares.size() + 1, number,
                            QStringLiteral("%1 Firmware").arg(number, 5, 10, QLatin1Char('0')));
         }
-        db.SelectFirmware(number);
+        db.selectFirmware(number);
     }
-    if (!ActivateParameterTable(db, ui))
+    if (!activateParameterTable(db, ui))
         return 1;
-    TablePrinter::Print(db, format, Out());
+    TablePrinter::print(db, format, out());
     return 0;
 }
 
-int RunFlashCheck(const QStringList &args)
+int runFlashCheck(const QStringList &args)
 {
     if (args.size() != 1) {
-        Err() << "usage: kdctl flash-check FILE" << Qt::endl;
+        err() << "usage: kdctl flash-check FILE" << Qt::endl;
         return 2;
     }
     CliUi ui;
     ParameterDatabase db;
-    if (!db.BuildAll()) {
-        Err() << "error: " << db.BuildError << Qt::endl;
+    if (!db.buildAll()) {
+        err() << "error: " << db.buildError << Qt::endl;
         return 1;
     }
     FlashFileLoader loader(db, ui);
-    if (!loader.LoadFlashFile(args.first(), false))
+    if (!loader.loadFlashFile(args.first(), false))
         return 1;
-    Out() << args.first() << ": loads (flash name \"" << db.Flash.Name << "\")" << Qt::endl;
+    out() << args.first() << ": loads (flash name \"" << db.flash.name << "\")" << Qt::endl;
     return 0;
 }

@@ -10,10 +10,10 @@ class ByteChannel : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual void Send(const QByteArray &bytes) = 0;
-    virtual QString Name() const = 0;
+    virtual void send(const QByteArray &bytes) = 0;
+    virtual QString name() const = 0;
 signals:
-    void Received(const QByteArray &bytes);
+    void received(const QByteArray &bytes);
 };
 
 class QSerialPort;
@@ -23,9 +23,9 @@ class SerialChannel : public ByteChannel {
     Q_OBJECT
 public:
     explicit SerialChannel(QObject *parent = nullptr);
-    bool Open(const QString &device, int baud, char parity, int stopBits, QString *error);
-    void Send(const QByteArray &bytes) override;
-    QString Name() const override { return m_device; }
+    bool open(const QString &device, int baud, char parity, int stopBits, QString *error);
+    void send(const QByteArray &bytes) override;
+    QString name() const override { return m_device; }
 
 private:
     QSerialPort *m_port;

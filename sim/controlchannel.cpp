@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-bool ParseNumber(const QString &text, qint64 *value)
+bool parseNumber(const QString &text, qint64 *value)
 {
     bool ok = false;
     const QString t = text.trimmed();
@@ -18,7 +18,7 @@ bool ParseNumber(const QString &text, qint64 *value)
     return ok;
 }
 
-QStringList ControlChannel::HelpText()
+QStringList ControlChannel::helpText()
 {
     return {
         QStringLiteral("get STATION REG                 read a register (VALUE n)"),
@@ -41,30 +41,30 @@ QStringList ControlChannel::HelpText()
     };
 }
 
-SimDrive *ControlChannel::StationArg(const QString &text, QString *error)
+SimDrive *ControlChannel::stationArg(const QString &text, QString *error)
 {
     qint64 s = 0;
-    if (!ParseNumber(text, &s) || s < 1 || s > 247) {
+    if (!parseNumber(text, &s) || s < 1 || s > 247) {
         *error = QStringLiteral("ERR bad station '%1'").arg(text);
         return nullptr;
     }
-    SimDrive *d = m_slave.Drive(static_cast<int>(s));
+    SimDrive *d = m_slave.driveAt(static_cast<int>(s));
     if (!d)
         *error = QStringLiteral("ERR no station %1").arg(s);
     return d;
 }
 
-QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *quit)
+QString ControlChannel::execute(const QString &line, QStringList *lines, bool *quit)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList w = line.trimmed().split(blanks, Qt::SkipEmptyParts);
     if (w.isEmpty())
         return QStringLiteral("ERR empty command");
     const QString cmd = w.first().toLower();
-    const double now = m_slave.Now();
+    const double now = m_slave.secondsNow();
     QString error;
     auto number = [&](int i, qint64 lo, qint64 hi, const char *what, qint64 *out) {
-        if (i >= w.size() || !ParseNumber(w[i], out) || *out < lo || *out > hi) {
+        if (i >= w.size() || !parseNumber(w[i], out) || *out < lo || *out > hi) {
             error = QStringLiteral("ERR bad %1 '%2'").arg(QLatin1String(what), w.value(i));
             return false;
         }
@@ -79,7 +79,7 @@ QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *q
     };
 
     if (cmd == QLatin1String("help")) {
-        *lines = HelpText();
+        *lines = helpText();
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("quit") || cmd == QLatin1String("exit")) {
@@ -87,38 +87,38 @@ QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *q
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("requests"))
-        return QStringLiteral("VALUE %1").arg(m_slave.Requests());
+        return QStringLiteral("VALUE %1").arg(m_slave.requests());
     if (cmd == QLatin1String("get") || cmd == QLatin1String("set")) {
         const bool set = cmd == QLatin1String("set");
         qint64 reg = 0, value = 0;
         if (!argc(set ? 4 : 3))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d || !number(2, 0, 65535, "register", &reg) || (set && !number(3, -32768, 65535, "value", &value)))
             return error;
         if (set) {
-            if (!d->ForceSet(static_cast<quint16>(reg), static_cast<quint16>(value & 0xFFFF), now))
-                return QStringLiteral("ERR station %1 has no register %2").arg(d->Station()).arg(reg);
+            if (!d->forceSet(static_cast<quint16>(reg), static_cast<quint16>(value & 0xFFFF), now))
+                return QStringLiteral("ERR station %1 has no register %2").arg(d->station()).arg(reg);
             return QStringLiteral("OK");
         }
         quint16 v = 0;
-        if (d->Read(static_cast<quint16>(reg), &v, now) != SimDrive::Ok)
-            return QStringLiteral("ERR station %1 has no register %2").arg(d->Station()).arg(reg);
+        if (d->read(static_cast<quint16>(reg), &v, now) != SimDrive::Ok)
+            return QStringLiteral("ERR station %1 has no register %2").arg(d->station()).arg(reg);
         return QStringLiteral("VALUE %1").arg(v);
     }
     if (cmd == QLatin1String("release")) {
         if (w.size() != 2 && w.size() != 3)
             return QStringLiteral("ERR usage: release STATION [REG]");
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d)
             return error;
         if (w.size() == 2) {
-            d->ReleaseAll();
+            d->releaseAll();
         } else {
             qint64 reg = 0;
             if (!number(2, 0, 65535, "register", &reg))
                 return error;
-            d->Release(static_cast<quint16>(reg));
+            d->release(static_cast<quint16>(reg));
         }
         return QStringLiteral("OK");
     }
@@ -126,57 +126,57 @@ QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *q
         qint64 v = 0;
         if (!argc(3))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d)
             return error;
         if (cmd == QLatin1String("trip")) {
             if (!number(2, 1, 255, "fault code", &v))
                 return error;
-            d->Trip(static_cast<int>(v), now);
+            d->trip(static_cast<int>(v), now);
         } else {
             if (!number(2, 0, 0x3FFF, "input bits", &v))
                 return error;
-            d->SetInputs(static_cast<quint16>(v), now);
+            d->setInputs(static_cast<quint16>(v), now);
         }
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("clear")) {
         if (!argc(2))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d)
             return error;
-        d->ClearFault(now);
+        d->clearFault(now);
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("stores")) {
         if (!argc(2))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d)
             return error;
-        return QStringLiteral("VALUE %1").arg(d->StoreCount());
+        return QStringLiteral("VALUE %1").arg(d->storeCount());
     }
     if (cmd == QLatin1String("model")) {
         if (!argc(3))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d)
             return error;
         quint32 code = 0;
-        if (!m_slave.Catalogue().ParseModel(w[2], &code))
+        if (!m_slave.catalogue().parseModel(w[2], &code))
             return QStringLiteral("ERR unknown model '%1'").arg(w[2]);
-        m_slave.SetModel(d->Station(), code);
+        m_slave.setModel(d->station(), code);
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("firmware")) {
         qint64 v = 0;
         if (!argc(3))
             return error;
-        SimDrive *d = StationArg(w[1], &error);
+        SimDrive *d = stationArg(w[1], &error);
         if (!d || !number(2, 0, 0xFFFF, "firmware word", &v))
             return error;
-        m_slave.SetFirmware(d->Station(), static_cast<quint16>(v));
+        m_slave.setFirmware(d->station(), static_cast<quint16>(v));
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("fault")) {
@@ -184,7 +184,7 @@ QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *q
             return QStringLiteral("ERR usage: fault KIND [PARAMETER] [N|always]");
         const QString kind = w[1].toLower();
         if (kind == QLatin1String("off")) {
-            m_slave.Faults().Clear();
+            m_slave.faults().clear();
             return QStringLiteral("OK");
         }
         static const QHash<QString, FaultInjector::Kind> kinds = {
@@ -214,7 +214,7 @@ QString ControlChannel::Execute(const QString &line, QStringList *lines, bool *q
         }
         if (next != w.size())
             return QStringLiteral("ERR usage: fault KIND [PARAMETER] [N|always]");
-        m_slave.Faults().Arm(*it, static_cast<int>(count), static_cast<int>(parameter));
+        m_slave.faults().arm(*it, static_cast<int>(count), static_cast<int>(parameter));
         return QStringLiteral("OK");
     }
     return QStringLiteral("ERR unknown command '%1' (try help)").arg(w.first());

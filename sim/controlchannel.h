@@ -11,13 +11,13 @@ class ControlChannel {
 public:
     explicit ControlChannel(ModbusSlave &slave) : m_slave(slave) {}
     // Runs one command. `lines` receives lines to print before the answer.
-    QString Execute(const QString &line, QStringList *lines, bool *quit);
-    static QStringList HelpText();
+    QString execute(const QString &line, QStringList *lines, bool *quit);
+    static QStringList helpText();
 
 private:
-    SimDrive *StationArg(const QString &text, QString *error);
+    SimDrive *stationArg(const QString &text, QString *error);
     ModbusSlave &m_slave;
 };
 
 // Decimal or 0x hexadecimal.
-bool ParseNumber(const QString &text, qint64 *value);
+bool parseNumber(const QString &text, qint64 *value);

@@ -18,24 +18,24 @@
 
 namespace {
 
-void PrintLine(const QString &line)
+void printLine(const QString &line)
 {
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
-int Fail(const QString &message)
+int fail(const QString &message)
 {
-    SimLog::Note(message);
+    SimLog::note(message);
     return 2;
 }
 
-bool ParseStations(const QString &text, QList<int> *stations)
+bool parseStations(const QString &text, QList<int> *stations)
 {
     for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList range = part.split(QLatin1Char('-'));
         qint64 a = 0, b = 0;
-        if (range.size() > 2 || !ParseNumber(range.first(), &a) || !ParseNumber(range.last(), &b) || a < 1 || b > 247
+        if (range.size() > 2 || !parseNumber(range.first(), &a) || !parseNumber(range.last(), &b) || a < 1 || b > 247
             || a > b)
             return false;
         for (qint64 s = a; s <= b; ++s)
@@ -46,7 +46,7 @@ bool ParseStations(const QString &text, QList<int> *stations)
 }
 
 // "VALUE" for every station, or "STATION=VALUE" for one.
-bool SplitPerStation(const QString &option, int *station, QString *value)
+bool splitPerStation(const QString &option, int *station, QString *value)
 {
     const qsizetype eq = option.indexOf(QLatin1Char('='));
     if (eq < 0) {
@@ -55,7 +55,7 @@ bool SplitPerStation(const QString &option, int *station, QString *value)
         return true;
     }
     qint64 s = 0;
-    if (!ParseNumber(option.left(eq), &s) || s < 1 || s > 247)
+    if (!parseNumber(option.left(eq), &s) || s < 1 || s > 247)
         return false;
     *station = int(s);
     *value = option.mid(eq + 1);
@@ -94,16 +94,16 @@ int main(int argc, char *argv[])
         {QStringLiteral("do"), QStringLiteral("Run a control command before READY. Repeatable."), QStringLiteral("COMMAND")},
     });
     parser.process(app);
-    SimLog::SetVerbose(parser.isSet(QStringLiteral("verbose")));
+    SimLog::setVerbose(parser.isSet(QStringLiteral("verbose")));
 
     ModelCatalogue catalogue;
     QString error;
-    if (!catalogue.Init(&error))
-        return Fail(QStringLiteral("parameter table error: ") + error);
+    if (!catalogue.init(&error))
+        return fail(QStringLiteral("parameter table error: ") + error);
 
     QList<int> stations;
-    if (!ParseStations(parser.value(QStringLiteral("stations")), &stations))
-        return Fail(QStringLiteral("bad --stations '%1' (addresses 1..247, e.g. 1,2,5)").arg(parser.value(QStringLiteral("stations"))));
+    if (!parseStations(parser.value(QStringLiteral("stations")), &stations))
+        return fail(QStringLiteral("bad --stations '%1' (addresses 1..247, e.g. 1,2,5)").arg(parser.value(QStringLiteral("stations"))));
 
     QMap<int, quint32> models;
     QMap<int, quint16> firmwares;
@@ -113,8 +113,8 @@ int main(int argc, char *argv[])
         int s = 0;
         QString v;
         quint32 code = 0;
-        if (!SplitPerStation(opt, &s, &v) || !catalogue.ParseModel(v, &code))
-            return Fail(QStringLiteral("unknown model '%1' (a KvaCode such as 0x60010 or a catalogue code such as N4007P5)").arg(opt));
+        if (!splitPerStation(opt, &s, &v) || !catalogue.parseModel(v, &code))
+            return fail(QStringLiteral("unknown model '%1' (a KvaCode such as 0x60010 or a catalogue code such as N4007P5)").arg(opt));
         if (s == 0)
             defaultModel = code;
         else
@@ -124,8 +124,8 @@ int main(int argc, char *argv[])
         int s = 0;
         QString v;
         qint64 word = 0;
-        if (!SplitPerStation(opt, &s, &v) || !ParseNumber(v, &word) || word < 0 || word > 0xFFFF)
-            return Fail(QStringLiteral("bad firmware word '%1' (e.g. 0x1203)").arg(opt));
+        if (!splitPerStation(opt, &s, &v) || !parseNumber(v, &word) || word < 0 || word > 0xFFFF)
+            return fail(QStringLiteral("bad firmware word '%1' (e.g. 0x1203)").arg(opt));
         if (s == 0)
             defaultFirmware = quint16(word);
         else
@@ -134,31 +134,31 @@ int main(int argc, char *argv[])
 
     ModbusSlave slave(catalogue);
     for (int s : stations)
-        slave.AddStation(s, models.value(s, defaultModel), firmwares.value(s, defaultFirmware));
+        slave.addStation(s, models.value(s, defaultModel), firmwares.value(s, defaultFirmware));
     for (int s : models.keys() + firmwares.keys())
         if (!stations.contains(s))
-            return Fail(QStringLiteral("station %1 is not in --stations").arg(s));
+            return fail(QStringLiteral("station %1 is not in --stations").arg(s));
 
     RtuTiming timing;
     bool ok = false;
     timing.baud = parser.value(QStringLiteral("baud")).toInt(&ok);
     if (!ok || timing.baud < 300 || timing.baud > 4000000)
-        return Fail(QStringLiteral("bad --baud '%1'").arg(parser.value(QStringLiteral("baud"))));
+        return fail(QStringLiteral("bad --baud '%1'").arg(parser.value(QStringLiteral("baud"))));
     timing.pace = parser.isSet(QStringLiteral("pace"));
     timing.turnaroundMs = parser.value(QStringLiteral("turnaround")).toDouble(&ok);
     if (!ok || timing.turnaroundMs < 0 || timing.turnaroundMs > 10000)
-        return Fail(QStringLiteral("bad --turnaround '%1'").arg(parser.value(QStringLiteral("turnaround"))));
+        return fail(QStringLiteral("bad --turnaround '%1'").arg(parser.value(QStringLiteral("turnaround"))));
     const QString parityText = parser.value(QStringLiteral("parity")).toLower();
     const char parity = parityText == QLatin1String("none") ? 'N' : parityText == QLatin1String("odd") ? 'O' : parityText == QLatin1String("even") ? 'E' : 0;
     if (!parity)
-        return Fail(QStringLiteral("bad --parity '%1' (none, odd or even)").arg(parityText));
+        return fail(QStringLiteral("bad --parity '%1' (none, odd or even)").arg(parityText));
     const QString stopText = parser.value(QStringLiteral("stop"));
     if (stopText != QLatin1String("1") && stopText != QLatin1String("2"))
-        return Fail(QStringLiteral("bad --stop '%1' (1 or 2)").arg(stopText));
+        return fail(QStringLiteral("bad --stop '%1' (1 or 2)").arg(stopText));
 
     TerminationWatcher watcher;
-    watcher.Install();
-    QObject::connect(&watcher, &TerminationWatcher::Terminate, &app, &QCoreApplication::quit);
+    watcher.install();
+    QObject::connect(&watcher, &TerminationWatcher::terminate, &app, &QCoreApplication::quit);
 
     const bool wantTcp = parser.isSet(QStringLiteral("tcp"));
     const bool wantSerial = parser.isSet(QStringLiteral("port"));
@@ -174,18 +174,18 @@ int main(int argc, char *argv[])
     QString ptyPath;
     if (wantPty) {
         auto *pty = new PtyChannel(&app);
-        if (!pty->Open(&error))
-            return Fail(error);
+        if (!pty->open(&error))
+            return fail(error);
         new RtuLink(slave, pty, timing, echo, &app);
-        ptyPath = pty->Name();
+        ptyPath = pty->name();
         startLines << QStringLiteral("PTY ") + ptyPath;
     }
     if (wantSerial) {
         auto *serial = new SerialChannel(&app);
-        if (!serial->Open(parser.value(QStringLiteral("port")), timing.baud, parity, stopText.toInt(), &error))
-            return Fail(error);
+        if (!serial->open(parser.value(QStringLiteral("port")), timing.baud, parity, stopText.toInt(), &error))
+            return fail(error);
         new RtuLink(slave, serial, timing, echo, &app);
-        startLines << QStringLiteral("SERIAL ") + serial->Name();
+        startLines << QStringLiteral("SERIAL ") + serial->name();
     }
     if (wantTcp) {
         const QString tcpOption = parser.value(QStringLiteral("tcp"));
@@ -201,54 +201,54 @@ int main(int argc, char *argv[])
             host = tcpOption.left(colon);
             port = tcpOption.mid(colon + 1).toInt(&ok);
             if (!ok || port < 0 || port > 65535)
-                return Fail(QStringLiteral("bad --tcp port in '%1'").arg(tcpOption));
+                return fail(QStringLiteral("bad --tcp port in '%1'").arg(tcpOption));
         }
         host.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         if (host.isEmpty())
             host = QStringLiteral("127.0.0.1");
         QHostAddress address;
         if (!address.setAddress(host))
-            return Fail(QStringLiteral("bad --tcp address '%1'").arg(host));
+            return fail(QStringLiteral("bad --tcp address '%1'").arg(host));
         auto *tcp = new TcpLink(slave, &app);
-        if (!tcp->Listen(address, port, &error))
-            return Fail(error);
-        startLines << QStringLiteral("TCP ") + tcp->Endpoint();
+        if (!tcp->listen(address, port, &error))
+            return fail(error);
+        startLines << QStringLiteral("TCP ") + tcp->endpoint();
     }
     for (const QString &l : startLines)
-        PrintLine(l);
+        printLine(l);
 
     ControlChannel control(slave);
     for (const QString &command : parser.values(QStringLiteral("do"))) {
         QStringList lines;
         bool quit = false;
-        const QString answer = control.Execute(command, &lines, &quit);
+        const QString answer = control.execute(command, &lines, &quit);
         if (!answer.startsWith(QLatin1String("OK")) && !answer.startsWith(QLatin1String("VALUE")))
-            return Fail(QStringLiteral("--do \"%1\": %2").arg(command, answer));
+            return fail(QStringLiteral("--do \"%1\": %2").arg(command, answer));
         if (quit)
             return 0;
     }
 
-    if (!ptyPath.isEmpty() && !AnnounceVirtualDrive(ptyPath, description))
-        SimLog::Note(QStringLiteral("could not announce %1 in the private runtime folder").arg(ptyPath));
-    PrintLine(QStringLiteral("READY"));
+    if (!ptyPath.isEmpty() && !announceVirtualDrive(ptyPath, description))
+        SimLog::note(QStringLiteral("could not announce %1 in the private runtime folder").arg(ptyPath));
+    printLine(QStringLiteral("READY"));
 
     StdinReader input;
-    QObject::connect(&input, &StdinReader::Line, &app, [&](const QByteArray &raw) {
+    QObject::connect(&input, &StdinReader::lineReceived, &app, [&](const QByteArray &raw) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty())
             return;
         QStringList lines;
         bool quit = false;
-        const QString answer = control.Execute(line, &lines, &quit);
+        const QString answer = control.execute(line, &lines, &quit);
         for (const QString &l : lines)
-            PrintLine(l);
-        PrintLine(answer);
+            printLine(l);
+        printLine(answer);
         if (quit)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
 
     const int rc = app.exec();
     if (!ptyPath.isEmpty())
-        WithdrawVirtualDrive();
+        withdrawVirtualDrive();
     return rc;
 }

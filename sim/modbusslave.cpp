@@ -1,6 +1,6 @@
 #include "modbusslave.h"
 
-quint16 ModbusCrc(const char *data, qsizetype length)
+quint16 modbusCrc(const char *data, qsizetype length)
 {
     quint16 crc = 0xFFFF;
     for (qsizetype i = 0; i < length; ++i) {
@@ -11,36 +11,36 @@ quint16 ModbusCrc(const char *data, qsizetype length)
     return crc;
 }
 
-QByteArray WithCrc(const QByteArray &frame)
+QByteArray withCrc(const QByteArray &frame)
 {
-    const quint16 crc = ModbusCrc(frame.constData(), frame.size());
+    const quint16 crc = modbusCrc(frame.constData(), frame.size());
     QByteArray out = frame;
     out.append(static_cast<char>(crc & 0xFF));
     out.append(static_cast<char>(crc >> 8));
     return out;
 }
 
-bool CrcValid(const char *data, qsizetype length)
+bool crcValid(const char *data, qsizetype length)
 {
     if (length < 4)
         return false;
-    const quint16 crc = ModbusCrc(data, length - 2);
+    const quint16 crc = modbusCrc(data, length - 2);
     return static_cast<quint8>(data[length - 2]) == (crc & 0xFF) && static_cast<quint8>(data[length - 1]) == (crc >> 8);
 }
 
-void FaultInjector::Arm(Kind kind, int count, int parameter)
+void FaultInjector::arm(Kind kind, int count, int parameter)
 {
     m_armed[kind].remaining = count == 0 ? 1 : count;
     m_armed[kind].parameter = parameter;
 }
 
-void FaultInjector::Clear()
+void FaultInjector::clear()
 {
     for (Armed &a : m_armed)
         a = Armed();
 }
 
-FaultPlan FaultInjector::Take()
+FaultPlan FaultInjector::take()
 {
     FaultPlan plan;
     for (int k = 0; k < KindCount; ++k) {
@@ -68,36 +68,36 @@ ModbusSlave::ModbusSlave(ModelCatalogue &catalogue) : m_catalogue(catalogue)
     m_clock.start();
 }
 
-bool ModbusSlave::AddStation(int station, quint32 kvaCode, quint16 firmware)
+bool ModbusSlave::addStation(int station, quint32 kvaCode, quint16 firmware)
 {
     if (station < 1 || station > 247)
         return false;
-    const ModelRegisters *model = m_catalogue.ForModel(kvaCode);
+    const ModelRegisters *model = m_catalogue.forModel(kvaCode);
     if (!model)
         return false;
-    m_drives.insert(station, std::make_shared<SimDrive>(station, m_catalogue, model, firmware, Now()));
+    m_drives.insert(station, std::make_shared<SimDrive>(station, m_catalogue, model, firmware, secondsNow()));
     m_firmware.insert(station, firmware);
     return true;
 }
 
-bool ModbusSlave::SetModel(int station, quint32 kvaCode)
+bool ModbusSlave::setModel(int station, quint32 kvaCode)
 {
     if (!m_drives.contains(station))
         return false;
-    return AddStation(station, kvaCode, m_firmware.value(station));
+    return addStation(station, kvaCode, m_firmware.value(station));
 }
 
-bool ModbusSlave::SetFirmware(int station, quint16 firmware)
+bool ModbusSlave::setFirmware(int station, quint16 firmware)
 {
-    SimDrive *d = Drive(station);
+    SimDrive *d = driveAt(station);
     if (!d)
         return false;
-    d->SetFirmware(firmware);
+    d->setFirmware(firmware);
     m_firmware.insert(station, firmware);
     return true;
 }
 
-QByteArray ModbusSlave::Execute(SimDrive &drive, const QByteArray &pdu, int registerOffset)
+QByteArray ModbusSlave::execute(SimDrive &drive, const QByteArray &pdu, int registerOffset)
 {
     const quint8 function = static_cast<quint8>(pdu.at(0));
     auto exception = [function](int code) {
@@ -114,7 +114,7 @@ QByteArray ModbusSlave::Execute(SimDrive &drive, const QByteArray &pdu, int regi
     if (pdu.size() != 5)
         return exception(3);
     const quint16 first = static_cast<quint16>(word(1) + registerOffset);
-    const double now = Now();
+    const double now = secondsNow();
     if (function == 3) {
         const quint16 count = word(3);
         if (count < 1 || count > 125)
@@ -124,7 +124,7 @@ QByteArray ModbusSlave::Execute(SimDrive &drive, const QByteArray &pdu, int regi
         out.append(static_cast<char>(count * 2));
         for (int i = 0; i < count; ++i) {
             quint16 v = 0;
-            const SimDrive::Result r = drive.Read(static_cast<quint16>(first + i), &v, now);
+            const SimDrive::Result r = drive.read(static_cast<quint16>(first + i), &v, now);
             if (r != SimDrive::Ok)
                 return exception(r);
             out.append(static_cast<char>(v >> 8));
@@ -132,13 +132,13 @@ QByteArray ModbusSlave::Execute(SimDrive &drive, const QByteArray &pdu, int regi
         }
         return out;
     }
-    const SimDrive::Result r = drive.Write(first, word(3), now);
+    const SimDrive::Result r = drive.write(first, word(3), now);
     if (r != SimDrive::Ok)
         return exception(r);
     return pdu; // the write reply echoes the request
 }
 
-SlaveReply ModbusSlave::Handle(quint8 address, const QByteArray &pdu, int registerOffset)
+SlaveReply ModbusSlave::handle(quint8 address, const QByteArray &pdu, int registerOffset)
 {
     SlaveReply reply;
     if (pdu.isEmpty())
@@ -147,15 +147,15 @@ SlaveReply ModbusSlave::Handle(quint8 address, const QByteArray &pdu, int regist
         // Broadcast: every drive carries out a write, none answers.
         if (static_cast<quint8>(pdu.at(0)) == 6 && pdu.size() == 5)
             for (auto &d : m_drives)
-                Execute(*d, pdu, registerOffset);
+                execute(*d, pdu, registerOffset);
         return reply;
     }
-    SimDrive *drive = Drive(address);
+    SimDrive *drive = driveAt(address);
     if (!drive)
         return reply;
-    drive->CountRequest();
+    drive->countRequest();
     reply.station = address;
-    reply.faults = m_faults.Take();
+    reply.faults = m_faults.take();
     if (reply.faults.noReply)
         return reply; // the drive heard nothing
     if (reply.faults.exception != 0) {
@@ -163,7 +163,7 @@ SlaveReply ModbusSlave::Handle(quint8 address, const QByteArray &pdu, int regist
         reply.pdu.append(static_cast<char>(static_cast<quint8>(pdu.at(0)) | 0x80));
         reply.pdu.append(static_cast<char>(reply.faults.exception));
     } else {
-        reply.pdu = Execute(*drive, pdu, registerOffset);
+        reply.pdu = execute(*drive, pdu, registerOffset);
     }
     reply.answer = true;
     return reply;

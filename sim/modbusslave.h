@@ -25,10 +25,10 @@ class FaultInjector {
 public:
     enum Kind { NoReply, BadCrc, WrongStation, Short, Exception, Delay, Garbage, KindCount };
     // count < 0: always.
-    void Arm(Kind kind, int count, int parameter);
-    void Clear();
+    void arm(Kind kind, int count, int parameter);
+    void clear();
     // The faults for the next answered request; consumes one of each armed count.
-    FaultPlan Take();
+    FaultPlan take();
 
 private:
     struct Armed {
@@ -50,26 +50,26 @@ public:
     ModbusSlave(ModelCatalogue &catalogue);
 
     // Adds a drive; false for a bad address or unknown model.
-    bool AddStation(int station, quint32 kvaCode, quint16 firmware);
-    bool HasStation(int station) const { return m_drives.contains(station); }
-    SimDrive *Drive(int station) { auto it = m_drives.find(station); return it == m_drives.end() ? nullptr : it->get(); }
-    QList<int> Stations() const { return m_drives.keys(); }
-    bool SetModel(int station, quint32 kvaCode);
-    bool SetFirmware(int station, quint16 firmware);
+    bool addStation(int station, quint32 kvaCode, quint16 firmware);
+    bool hasStation(int station) const { return m_drives.contains(station); }
+    SimDrive *driveAt(int station) { auto it = m_drives.find(station); return it == m_drives.end() ? nullptr : it->get(); }
+    QList<int> stations() const { return m_drives.keys(); }
+    bool setModel(int station, quint32 kvaCode);
+    bool setFirmware(int station, quint16 firmware);
 
     // One request PDU (function code first) for a unit address; registerOffset is
     // added to the register numbers of functions 3 and 6 (TCP numbering).
-    SlaveReply Handle(quint8 address, const QByteArray &pdu, int registerOffset = 0);
+    SlaveReply handle(quint8 address, const QByteArray &pdu, int registerOffset = 0);
     // A well-formed request arrived (good CRC or good MBAP header).
-    void CountRequest() { ++m_requests; }
-    quint64 Requests() const { return m_requests; }
+    void countRequest() { ++m_requests; }
+    quint64 requests() const { return m_requests; }
 
-    FaultInjector &Faults() { return m_faults; }
-    double Now() const { return m_clock.nsecsElapsed() / 1e9; }
-    ModelCatalogue &Catalogue() { return m_catalogue; }
+    FaultInjector &faults() { return m_faults; }
+    double secondsNow() const { return m_clock.nsecsElapsed() / 1e9; }
+    ModelCatalogue &catalogue() { return m_catalogue; }
 
 private:
-    QByteArray Execute(SimDrive &drive, const QByteArray &pdu, int registerOffset);
+    QByteArray execute(SimDrive &drive, const QByteArray &pdu, int registerOffset);
 
     ModelCatalogue &m_catalogue;
     QMap<int, std::shared_ptr<SimDrive>> m_drives;
@@ -80,6 +80,6 @@ private:
 };
 
 // Standard MODBUS CRC-16 (0xFFFF, reflected 0xA001); sent low byte first.
-quint16 ModbusCrc(const char *data, qsizetype length);
-QByteArray WithCrc(const QByteArray &frame);
-bool CrcValid(const char *data, qsizetype length);
+quint16 modbusCrc(const char *data, qsizetype length);
+QByteArray withCrc(const QByteArray &frame);
+bool crcValid(const char *data, qsizetype length);

@@ -1,38 +1,38 @@
 #include "modelcatalogue.h"
 
-bool ModelRegisters::Accepts(quint16 reg, quint16 raw) const
+bool ModelRegisters::accepts(quint16 reg, quint16 raw) const
 {
-    const auto it = Entries.constFind(reg);
-    if (it == Entries.constEnd())
+    const auto it = entries.constFind(reg);
+    if (it == entries.constEnd())
         return false;
     for (const ParameterDefinition &e : *it) {
-        if (e.IsList() && e.Options.Count > 0) {
-            if (e.Options.Find(raw) != nullptr)
+        if (e.isList() && e.options.count > 0) {
+            if (e.options.find(raw) != nullptr)
                 return true;
-        } else if (InRange(e, DecodeValue(e, raw))) {
+        } else if (inRange(e, decodeValue(e, raw))) {
             return true;
         }
     }
     return false;
 }
 
-bool ModelCatalogue::Init(QString *error)
+bool ModelCatalogue::init(QString *error)
 {
-    if (!m_db.BuildAll()) {
+    if (!m_db.buildAll()) {
         if (error)
-            *error = m_db.BuildError;
+            *error = m_db.buildError;
         return false;
     }
     return true;
 }
 
-bool ModelCatalogue::ParseModel(const QString &text, quint32 *kvaCode) const
+bool ModelCatalogue::parseModel(const QString &text, quint32 *kvaCode) const
 {
     quint32 code = 0;
-    if (!ParseModelArgument(text.trimmed(), &code))
+    if (!parseModelArgument(text.trimmed(), &code))
         return false;
-    for (const DriveModel &m : m_db.Models) {
-        if (m.KvaCode == code) {
+    for (const DriveModel &m : m_db.models) {
+        if (m.kvaCode == code) {
             *kvaCode = code;
             return true;
         }
@@ -40,26 +40,26 @@ bool ModelCatalogue::ParseModel(const QString &text, quint32 *kvaCode) const
     return false;
 }
 
-const ModelRegisters *ModelCatalogue::ForModel(quint32 kvaCode)
+const ModelRegisters *ModelCatalogue::forModel(quint32 kvaCode)
 {
     if (auto it = m_cache.constFind(kvaCode); it != m_cache.constEnd())
         return it->get();
-    const DriveModel *model = m_db.FindModel(kvaCode);
+    const DriveModel *model = m_db.findModel(kvaCode);
     if (!model)
         return nullptr;
-    m_db.SelectedKvaCode = kvaCode;
-    if (!m_db.RefillAll())
+    m_db.selectedKvaCode = kvaCode;
+    if (!m_db.refillAll())
         return nullptr;
     auto regs = std::make_shared<ModelRegisters>();
-    regs->KvaCode = kvaCode;
-    regs->Name = model->Name;
-    regs->Size = m_db.Size;
-    for (const ParameterDefinition &e : m_db.Table) {
+    regs->kvaCode = kvaCode;
+    regs->name = model->name;
+    regs->size = m_db.size;
+    for (const ParameterDefinition &e : m_db.table) {
         if (e.Register == 0)
             continue;
-        if (!regs->Defaults.contains(e.Register))
-            regs->Defaults.insert(e.Register, EncodeValue(e, VF));
-        regs->Entries[e.Register].append(e);
+        if (!regs->defaults.contains(e.Register))
+            regs->defaults.insert(e.Register, encodeValue(e, VF));
+        regs->entries[e.Register].append(e);
     }
     m_cache.insert(kvaCode, regs);
     return regs.get();

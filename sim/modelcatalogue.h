@@ -13,24 +13,24 @@
 #include <memory>
 
 struct ModelRegisters {
-    quint32 KvaCode = 0;
-    QString Name;
-    DriveSizeValues Size;
-    QMap<quint16, quint16> Defaults;                          // register -> factory value
-    QHash<quint16, QVector<ParameterDefinition>> Entries;     // every entry of a register
+    quint32 kvaCode = 0;
+    QString name;
+    DriveSizeValues size;
+    QMap<quint16, quint16> defaults;                          // register -> factory value
+    QHash<quint16, QVector<ParameterDefinition>> entries;     // every entry of a register
     // True when at least one entry of the register accepts this register integer.
-    bool Accepts(quint16 reg, quint16 raw) const;
+    bool accepts(quint16 reg, quint16 raw) const;
 };
 
 class ModelCatalogue {
 public:
     // Builds the parameter knowledge once; false with a message when the table is wrong.
-    bool Init(QString *error);
+    bool init(QString *error);
     // The registers of a model of the model list, or nullptr for an unknown code.
-    const ModelRegisters *ForModel(quint32 kvaCode);
+    const ModelRegisters *forModel(quint32 kvaCode);
     // KvaCode (decimal or 0x hex) or catalogue code of a listed model; false otherwise.
-    bool ParseModel(const QString &text, quint32 *kvaCode) const;
-    const QVector<DriveModel> &Models() const { return m_db.Models; }
+    bool parseModel(const QString &text, quint32 *kvaCode) const;
+    const QVector<DriveModel> &models() const { return m_db.models; }
 
 private:
     ParameterDatabase m_db;

@@ -20,7 +20,7 @@ PtyChannel::~PtyChannel()
         ::close(m_slave);
 }
 
-bool PtyChannel::Open(QString *error)
+bool PtyChannel::open(QString *error)
 {
     struct termios raw {};
     ::cfmakeraw(&raw);
@@ -37,11 +37,11 @@ bool PtyChannel::Open(QString *error)
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     m_slavePath = QString::fromLocal8Bit(name);
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &PtyChannel::ReadMaster);
+    connect(m_notifier, &QSocketNotifier::activated, this, &PtyChannel::readMaster);
     return true;
 }
 
-void PtyChannel::ReadMaster()
+void PtyChannel::readMaster()
 {
     QByteArray all;
     char buf[4096];
@@ -56,10 +56,10 @@ void PtyChannel::ReadMaster()
         break; // EAGAIN: drained
     }
     if (!all.isEmpty())
-        emit Received(all);
+        emit received(all);
 }
 
-void PtyChannel::Send(const QByteArray &bytes)
+void PtyChannel::send(const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -73,36 +73,36 @@ void PtyChannel::Send(const QByteArray &bytes)
 }
 
 namespace {
-int g_signalPipe[2] = {-1, -1};
+int gSignalPipe[2] = {-1, -1};
 
-extern "C" void OnTerminationSignal(int)
+extern "C" void onTerminationSignal(int)
 {
     const int saved = errno;
     const char b = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &b, 1);
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &b, 1);
     errno = saved;
 }
 } // namespace
 
 TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent) {}
 
-bool TerminationWatcher::Install()
+bool TerminationWatcher::install()
 {
-    if (::pipe(g_signalPipe) != 0)
+    if (::pipe(gSignalPipe) != 0)
         return false;
-    for (int fd : g_signalPipe) {
+    for (int fd : gSignalPipe) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char b[16];
-        while (::read(g_signalPipe[0], b, sizeof b) > 0) {
+        while (::read(gSignalPipe[0], b, sizeof b) > 0) {
         }
-        emit Terminate();
+        emit terminate();
     });
     struct sigaction sa {};
-    sa.sa_handler = OnTerminationSignal;
+    sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);
@@ -113,19 +113,19 @@ bool TerminationWatcher::Install()
 }
 
 namespace {
-int g_stdinFlags = -1;
+int gStdinFlags = -1;
 }
 
 StdinReader::StdinReader(QObject *parent) : QObject(parent)
 {
-    g_stdinFlags = ::fcntl(STDIN_FILENO, F_GETFL);
-    if (g_stdinFlags >= 0)
-        ::fcntl(STDIN_FILENO, F_SETFL, g_stdinFlags | O_NONBLOCK);
+    gStdinFlags = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (gStdinFlags >= 0)
+        ::fcntl(STDIN_FILENO, F_SETFL, gStdinFlags | O_NONBLOCK);
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &StdinReader::ReadInput);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StdinReader::readInput);
 }
 
-void StdinReader::ReadInput()
+void StdinReader::readInput()
 {
     char buf[4096];
     for (;;) {
@@ -148,12 +148,12 @@ void StdinReader::ReadInput()
             break;
         const QByteArray line = m_pending.left(nl);
         m_pending.remove(0, nl + 1);
-        emit Line(line);
+        emit lineReceived(line);
     }
 }
 
 StdinReader::~StdinReader()
 {
-    if (g_stdinFlags >= 0)
-        ::fcntl(STDIN_FILENO, F_SETFL, g_stdinFlags); // the shell shares this descriptor
+    if (gStdinFlags >= 0)
+        ::fcntl(STDIN_FILENO, F_SETFL, gStdinFlags); // the shell shares this descriptor
 }

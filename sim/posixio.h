@@ -16,12 +16,12 @@ class PtyChannel : public ByteChannel {
 public:
     explicit PtyChannel(QObject *parent = nullptr);
     ~PtyChannel() override;
-    bool Open(QString *error);
-    void Send(const QByteArray &bytes) override;
-    QString Name() const override { return m_slavePath; }
+    bool open(QString *error);
+    void send(const QByteArray &bytes) override;
+    QString name() const override { return m_slavePath; }
 
 private:
-    void ReadMaster();
+    void readMaster();
     int m_master = -1;
     int m_slave = -1; // kept open so the master never sees a hang-up between clients
     QString m_slavePath;
@@ -33,9 +33,9 @@ class TerminationWatcher : public QObject {
     Q_OBJECT
 public:
     explicit TerminationWatcher(QObject *parent = nullptr);
-    bool Install();
+    bool install();
 signals:
-    void Terminate();
+    void terminate();
 };
 
 // Lines from standard input; at its end the simulator keeps running.
@@ -45,10 +45,10 @@ public:
     explicit StdinReader(QObject *parent = nullptr);
     ~StdinReader() override;
 signals:
-    void Line(const QByteArray &line);
+    void lineReceived(const QByteArray &line);
 
 private:
-    void ReadInput();
+    void readInput();
     QSocketNotifier *m_notifier;
     QByteArray m_pending;
 };

@@ -7,35 +7,35 @@ ReplyQueue::ReplyQueue(Clock clock, Sink sink, QObject *parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &ReplyQueue::Fire);
+    connect(&m_timer, &QTimer::timeout, this, &ReplyQueue::fire);
 }
 
-void ReplyQueue::Add(double due, const QByteArray &bytes)
+void ReplyQueue::add(double due, const QByteArray &bytes)
 {
     if (!m_pending.isEmpty())
         due = std::max(due, m_pending.last().due);
     m_pending.append({due, bytes});
     if (m_pending.size() == 1)
-        Fire();
+        fire();
 }
 
-void ReplyQueue::Clear()
+void ReplyQueue::clear()
 {
     m_pending.clear();
     m_timer.stop();
 }
 
-void ReplyQueue::Fire()
+void ReplyQueue::fire()
 {
     const double now = m_clock();
     while (!m_pending.isEmpty() && m_pending.first().due <= now) {
         const QByteArray bytes = m_pending.takeFirst().bytes;
         m_sink(bytes);
     }
-    Arm();
+    arm();
 }
 
-void ReplyQueue::Arm()
+void ReplyQueue::arm()
 {
     if (m_pending.isEmpty())
         return;

@@ -16,12 +16,12 @@ public:
     using Sink = std::function<void(const QByteArray &)>;
     ReplyQueue(Clock clock, Sink sink, QObject *parent = nullptr);
     // Sends the bytes no earlier than `due` (seconds on the clock) and after every earlier reply.
-    void Add(double due, const QByteArray &bytes);
-    void Clear();
+    void add(double due, const QByteArray &bytes);
+    void clear();
 
 private:
-    void Fire();
-    void Arm();
+    void fire();
+    void arm();
 
     struct Pending {
         double due;

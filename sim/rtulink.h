@@ -16,7 +16,7 @@ struct RtuTiming {
     bool pace = false;
     double turnaroundMs = 2.0;
     // One character on the wire: start, 8 data, parity or second stop, stop.
-    double CharSeconds() const { return 11.0 / baud; }
+    double charSeconds() const { return 11.0 / baud; }
 };
 
 class RtuLink : public QObject {
@@ -25,12 +25,12 @@ public:
     RtuLink(ModbusSlave &slave, ByteChannel *channel, const RtuTiming &timing, bool echo, QObject *parent = nullptr);
 
 private:
-    void OnReceived(const QByteArray &bytes);
-    void Extract(bool silence);
-    void Take(qsizetype length);
-    void Drop(qsizetype length);
-    void Dispatch(const QByteArray &frame, double firstByte, double lastByte);
-    void Transmit(const QByteArray &bytes);
+    void onReceived(const QByteArray &bytes);
+    void extract(bool silence);
+    void take(qsizetype length);
+    void drop(qsizetype length);
+    void dispatch(const QByteArray &frame, double firstByte, double lastByte);
+    void transmit(const QByteArray &bytes);
 
     ModbusSlave &m_slave;
     ByteChannel *m_channel;

@@ -4,10 +4,10 @@
 
 SerialChannel::SerialChannel(QObject *parent) : ByteChannel(parent), m_port(new QSerialPort(this))
 {
-    connect(m_port, &QSerialPort::readyRead, this, [this] { emit Received(m_port->readAll()); });
+    connect(m_port, &QSerialPort::readyRead, this, [this] { emit received(m_port->readAll()); });
 }
 
-bool SerialChannel::Open(const QString &device, int baud, char parity, int stopBits, QString *error)
+bool SerialChannel::open(const QString &device, int baud, char parity, int stopBits, QString *error)
 {
     m_device = device;
     m_port->setPortName(device);
@@ -28,7 +28,7 @@ bool SerialChannel::Open(const QString &device, int baud, char parity, int stopB
     return true;
 }
 
-void SerialChannel::Send(const QByteArray &bytes)
+void SerialChannel::send(const QByteArray &bytes)
 {
     m_port->write(bytes);
 }

@@ -13,29 +13,29 @@ constexpr double DriveThermalTau = 60.0;
 constexpr double ProcessTau = 2.0;        // s; the simulated PI process
 constexpr double OverloadTrip = 118.0;    // % motor thermal state: OLF
 
-quint16 Word(double v)
+quint16 word(double v)
 {
     const double r = std::round(v);
     return static_cast<quint16>(static_cast<qint16>(std::clamp(r, -32768.0, 32767.0)));
 }
 
-quint16 UWord(double v)
+quint16 uWord(double v)
 {
     return static_cast<quint16>(std::clamp(std::round(v), 0.0, 65535.0));
 }
 
-double Approach(double value, double target, double dt, double tau)
+double approach(double value, double target, double dt, double tau)
 {
     return value + (target - value) * (1.0 - std::exp(-dt / tau));
 }
 
-double Sign(double v)
+double sign(double v)
 {
     return v < 0 ? -1.0 : 1.0;
 }
 
 // Initialise scopes (register 64082) by page of the parameter table.
-bool ScopeCovers(quint16 scope, const QString &page)
+bool scopeCovers(quint16 scope, const QString &page)
 {
     if (scope & 1)
         return true;
@@ -63,31 +63,31 @@ constexpr quint16 KnownScopes = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 32768;
 SimDrive::SimDrive(int station, ModelCatalogue &catalogue, const ModelRegisters *model, quint16 firmware, double now)
     : m_station(station), m_catalogue(catalogue), m_model(model), m_firmware(firmware)
 {
-    m_params = model->Defaults;
+    m_params = model->defaults;
     m_stored = m_params;
     m_time = m_startTime = now;
 }
 
-double SimDrive::ParamValue(quint16 reg, double fallback) const
+double SimDrive::paramValue(quint16 reg, double fallback) const
 {
-    const auto it = m_model->Entries.constFind(reg);
-    if (it == m_model->Entries.constEnd() || it->isEmpty() || !m_params.contains(reg))
+    const auto it = m_model->entries.constFind(reg);
+    if (it == m_model->entries.constEnd() || it->isEmpty() || !m_params.contains(reg))
         return fallback;
-    return DecodeValue(it->first(), m_params.value(reg));
+    return decodeValue(it->first(), m_params.value(reg));
 }
 
-bool SimDrive::PiActive() const
+bool SimDrive::piActive() const
 {
-    const quint16 pif = Param(PiAssignment);
+    const quint16 pif = param(PiAssignment);
     return pif >= 1 && pif <= 4;
 }
 
-bool SimDrive::Has(quint16 reg) const
+bool SimDrive::has(quint16 reg) const
 {
-    return m_params.contains(reg) || Computed(reg);
+    return m_params.contains(reg) || computed(reg);
 }
 
-bool SimDrive::Computed(quint16 reg) const
+bool SimDrive::computed(quint16 reg) const
 {
     switch (reg) {
     case DriveTypeLow: case DriveTypeHigh: case RatedCurrent: case CommTest:
@@ -107,11 +107,11 @@ bool SimDrive::Computed(quint16 reg) const
         || (reg >= Counters && reg < Counters + 5) || (reg >= FaultRecord1 && reg < FaultRecord1 + 8);
 }
 
-bool SimDrive::RunDemanded(bool *reverse, int *stopKind) const
+bool SimDrive::runDemanded(bool *reverse, int *stopKind) const
 {
     *reverse = false;
     *stopKind = 0;
-    if (ChannelIsModbus()) {
+    if (channelIsModbus()) {
         const quint16 w = m_commandWord;
         *reverse = (w & 0x0800) != 0;
         if (!(w & 0x0002)) { // voltage disabled: the motor coasts
@@ -131,12 +131,12 @@ bool SimDrive::RunDemanded(bool *reverse, int *stopKind) const
     return fwd || rev;
 }
 
-double SimDrive::ReferenceHz() const
+double SimDrive::referenceHz() const
 {
-    const double hsp = HighSpeed();
-    if (PiActive())
+    const double hsp = highSpeed();
+    if (piActive())
         return m_piOutput;
-    const quint16 fr1 = Param(ReferenceChannel);
+    const quint16 fr1 = param(ReferenceChannel);
     if (fr1 >= 1 && fr1 <= 4) {
         const quint16 ai = m_overrides.value(AnalogInput1 + fr1 - 1, m_analogInputs[fr1 - 1]);
         return std::min(ai, quint16(8192)) / 8192.0 * hsp;
@@ -148,7 +148,7 @@ double SimDrive::ReferenceHz() const
     return 0;
 }
 
-void SimDrive::Advance(double now)
+void SimDrive::advance(double now)
 {
     double dt = now - m_time;
     if (dt <= 0)
@@ -158,15 +158,15 @@ void SimDrive::Advance(double now)
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / 0.01)), 1, 4000);
     const double h = dt / steps;
     for (int i = 0; i < steps; ++i)
-        Step(h);
+        step(h);
     m_time = now;
 }
 
-void SimDrive::Step(double dt)
+void SimDrive::step(double dt)
 {
     bool reverse = false;
     int stopKind = 0;
-    bool run = RunDemanded(&reverse, &stopKind);
+    bool run = runDemanded(&reverse, &stopKind);
     if (m_runBlocked) {
         if (!run && m_fault == 0)
             m_runBlocked = false; // the run command was withdrawn after the reset
@@ -180,33 +180,33 @@ void SimDrive::Step(double dt)
         ++m_starts;
     m_runActive = run;
 
-    const double hsp = HighSpeed();
-    const double lsp = std::min(ParamValue(3105, 0), hsp);
-    double ref = std::clamp(ReferenceHz(), 0.0, hsp);
+    const double hsp = highSpeed();
+    const double lsp = std::min(paramValue(3105, 0), hsp);
+    double ref = std::clamp(referenceHz(), 0.0, hsp);
     if (run)
         ref = std::max(ref, lsp);
     m_target = run ? (reverse ? -ref : ref) : 0;
 
-    const double frs = std::max(1.0, ParamValue(9602, 60));
+    const double frs = std::max(1.0, paramValue(9602, 60));
     m_accelerating = m_decelerating = false;
     if (stopKind == 2) {
         m_frequency = 0; // freewheel: the output stops at once
     } else if (m_frequency != m_target) {
-        const double acc = std::max(0.1, ParamValue(9001, 3));
-        const double dec = std::max(0.1, ParamValue(9002, 3)) / (stopKind == 1 ? 4 : 1);
+        const double acc = std::max(0.1, paramValue(9001, 3));
+        const double dec = std::max(0.1, paramValue(9002, 3)) / (stopKind == 1 ? 4 : 1);
         const double accStep = frs / acc * dt, decStep = frs / dec * dt;
         double f = m_frequency;
         const double t = m_target;
         if (f != 0 && (t == 0 || (f > 0) != (t > 0))) {
-            f = std::abs(f) <= decStep ? 0 : f - Sign(f) * decStep; // towards zero first
+            f = std::abs(f) <= decStep ? 0 : f - sign(f) * decStep; // towards zero first
             m_decelerating = true;
         } else if (std::abs(t) > std::abs(f)) {
-            f += Sign(t) * accStep;
+            f += sign(t) * accStep;
             if (std::abs(f) > std::abs(t))
                 f = t;
             m_accelerating = true;
         } else {
-            f -= Sign(f) * decStep;
+            f -= sign(f) * decStep;
             if (std::abs(f) < std::abs(t))
                 f = t;
             m_decelerating = true;
@@ -219,13 +219,13 @@ void SimDrive::Step(double dt)
     }
 
     // Motor signals.
-    const DriveSizeValues &size = m_model->Size;
-    const double uns = ParamValue(9601, size.Umot);
-    const double ncr = std::max(0.1, ParamValue(9603, size.Imot));
-    const double nsp = std::max(1.0, ParamValue(9604, size.Nmot));
-    const double npr = ParamValue(9613, size.Pmot);
-    const double ith = std::max(0.1, ParamValue(9622, ncr));
-    const double cli = ParamValue(9201, 1.5 * size.In);
+    const DriveSizeValues &size = m_model->size;
+    const double uns = paramValue(9601, size.umot);
+    const double ncr = std::max(0.1, paramValue(9603, size.imot));
+    const double nsp = std::max(1.0, paramValue(9604, size.nmot));
+    const double npr = paramValue(9613, size.pmot);
+    const double ith = std::max(0.1, paramValue(9622, ncr));
+    const double cli = paramValue(9201, 1.5 * size.in);
     const double absf = std::abs(m_frequency);
     const double ratio = absf / frs;
     m_currentLimit = m_braking = false;
@@ -245,32 +245,32 @@ void SimDrive::Step(double dt)
         m_power = load * std::min(ratio, 1.0);
         const double polePairs = std::max(1.0, std::round(frs * 60.0 / nsp));
         const double slip = std::max(0.0, frs * 60 / polePairs - nsp);
-        m_speed = Sign(m_frequency) * std::max(0.0, absf * 60 / polePairs - slip * load / 100);
+        m_speed = sign(m_frequency) * std::max(0.0, absf * 60 / polePairs - slip * load / 100);
         m_braking = m_decelerating && load < 0;
         m_runSeconds += dt;
         m_energyWh += std::max(0.0, npr * 1000 * m_power / 100) * dt / 3600;
     } else {
         m_torque = m_current = m_voltage = m_power = m_speed = 0;
     }
-    m_motorThermal = Approach(m_motorThermal, std::pow(m_current / ith, 2) * 100, dt, MotorThermalTau);
-    m_driveThermal = Approach(m_driveThermal, 25 + 75 * std::pow(m_current / std::max(0.1f, size.In), 2), dt,
+    m_motorThermal = approach(m_motorThermal, std::pow(m_current / ith, 2) * 100, dt, MotorThermalTau);
+    m_driveThermal = approach(m_driveThermal, 25 + 75 * std::pow(m_current / std::max(0.1f, size.in), 2), dt,
                               DriveThermalTau);
 
     // The PI regulator: the feedback input follows the motor through a lag, as a
     // pump or fan process would, so the loop settles.
-    if (PiActive()) {
-        const int input = Param(PiAssignment) - 1;
+    if (piActive()) {
+        const int input = param(PiAssignment) - 1;
         if (!m_overrides.contains(AnalogInput1 + input)) {
             const double process = std::min(1.0, absf / std::max(0.1, hsp)) * 8192;
-            m_analogInputs[input] = UWord(Approach(m_analogInputs[input], process, dt, ProcessTau));
+            m_analogInputs[input] = uWord(approach(m_analogInputs[input], process, dt, ProcessTau));
         }
         const quint16 fb = m_overrides.value(AnalogInput1 + input, m_analogInputs[input]);
         m_piFeedback = std::min(fb, quint16(8192)) / 8192.0 * 100;
-        double err = ParamValue(PiReference, 0) - m_piFeedback;
-        if (Param(PiDirection) == 1)
+        double err = paramValue(PiReference, 0) - m_piFeedback;
+        if (param(PiDirection) == 1)
             err = -err;
         m_piError = err;
-        const double kp = ParamValue(PiGain, 1), ki = ParamValue(PiIntegral, 1);
+        const double kp = paramValue(PiGain, 1), ki = paramValue(PiIntegral, 1);
         if (m_runActive) {
             m_piIntegral = std::clamp(m_piIntegral + ki * err / 100 * hsp * dt, 0.0, hsp);
             m_piOutput = std::clamp(kp * err / 100 * hsp + m_piIntegral, 0.0, hsp);
@@ -282,17 +282,17 @@ void SimDrive::Step(double dt)
     }
 
     if (m_fault == 0 && m_motorThermal >= OverloadTrip)
-        Trip(17, m_time); // motor overload
+        trip(17, m_time); // motor overload
 }
 
-quint16 SimDrive::DriveStatusWord() const
+quint16 SimDrive::driveStatusWord() const
 {
     quint16 w = 0x0002; // mains present
     if (m_fault == 0)
         w |= 0x0001;
     else
         w |= 0x0008;
-    if (Running())
+    if (running())
         w |= 0x0004;
     if (m_frequency < 0 || (m_runActive && m_target < 0))
         w |= 0x0010;
@@ -301,22 +301,22 @@ quint16 SimDrive::DriveStatusWord() const
     return w;
 }
 
-quint16 SimDrive::ComputedValue(quint16 reg) const
+quint16 SimDrive::computedValue(quint16 reg) const
 {
-    const DriveSizeValues &size = m_model->Size;
-    const double hsp = HighSpeed();
+    const DriveSizeValues &size = m_model->size;
+    const double hsp = highSpeed();
     const bool alarm = m_motorThermal >= 100;
     switch (reg) {
-    case DriveTypeLow: return static_cast<quint16>(m_model->KvaCode & 0xFFFF);
-    case DriveTypeHigh: return static_cast<quint16>(m_model->KvaCode >> 16);
-    case RatedCurrent: return UWord(size.In * 10);
+    case DriveTypeLow: return static_cast<quint16>(m_model->kvaCode & 0xFFFF);
+    case DriveTypeHigh: return static_cast<quint16>(m_model->kvaCode >> 16);
+    case RatedCurrent: return uWord(size.in * 10);
     case CommTest: return static_cast<quint16>(m_requests);
     case FirmwareWord: return m_firmware;
     case StatusWord: {
         quint16 w;
         if (m_fault != 0) {
             w = 0x0008;
-        } else if (ChannelIsModbus()) {
+        } else if (channelIsModbus()) {
             const quint16 c = m_commandWord;
             if (!(c & 0x0002))
                 w = 0x0040;                                  // switch on disabled
@@ -337,16 +337,16 @@ quint16 SimDrive::ComputedValue(quint16 reg) const
             w |= 0x0080;
         return w;
     }
-    case OutputFrequency: return Word(m_frequency * 10);
+    case OutputFrequency: return word(m_frequency * 10);
     case FrequencyReference: {
         bool reverse = false;
         int stopKind = 0;
-        RunDemanded(&reverse, &stopKind);
-        const double ref = std::clamp(ReferenceHz(), 0.0, hsp);
-        return Word((reverse ? -ref : ref) * 10);
+        runDemanded(&reverse, &stopKind);
+        const double ref = std::clamp(referenceHz(), 0.0, hsp);
+        return word((reverse ? -ref : ref) * 10);
     }
-    case MotorCurrent: return UWord(m_current * 10);
-    case MotorTorque: return Word(m_torque * 10);
+    case MotorCurrent: return uWord(m_current * 10);
+    case MotorTorque: return word(m_torque * 10);
     case ExtendedStatus: {
         quint16 w = 0;
         if (m_frequency > 0 || (m_runActive && m_target > 0))
@@ -367,28 +367,28 @@ quint16 SimDrive::ComputedValue(quint16 reg) const
     }
     case MainsVoltage: {
         // Nominal supply with a slow ripple and a small drop under load.
-        const double mains = size.Umot * (1.0 + 0.004 * std::sin(2 * M_PI * m_time / 7.0))
+        const double mains = size.umot * (1.0 + 0.004 * std::sin(2 * M_PI * m_time / 7.0))
             * (1.0 - 0.01 * std::max(0.0, m_power) / 100);
-        return UWord(mains * 10);
+        return uWord(mains * 10);
     }
-    case MotorVoltage: return UWord(m_voltage);
-    case DriveThermal: return UWord(m_driveThermal);
-    case MotorPower: return Word(m_power);
-    case MotorThermal: return UWord(m_motorThermal);
+    case MotorVoltage: return uWord(m_voltage);
+    case DriveThermal: return uWord(m_driveThermal);
+    case MotorPower: return word(m_power);
+    case MotorThermal: return uWord(m_motorThermal);
     case Energy:
         if (m_energyWh < 10000)
-            return UWord(m_energyWh);
+            return uWord(m_energyWh);
         if (m_energyWh < 10000e3)
-            return UWord(m_energyWh / 1e3);
-        return UWord(std::min(m_energyWh / 1e6, 32767.0));
+            return uWord(m_energyWh / 1e3);
+        return uWord(std::min(m_energyWh / 1e6, 32767.0));
     case EnergyUnit: return m_energyWh < 10000 ? 0 : (m_energyWh < 10000e3 ? 1 : 2);
-    case DriveStatus: return DriveStatusWord();
+    case DriveStatus: return driveStatusWord();
     case LogicInputs: return m_logicInputs;
     case Outputs: {
         quint16 w = 0;
         if (m_fault == 0)
             w |= 0x0001; // R1: drive healthy
-        if (Running())
+        if (running())
             w |= 0x0002; // R2: running
         if (m_runActive && m_target != 0 && m_frequency == m_target)
             w |= 0x0100; // LO1: reference reached
@@ -401,19 +401,19 @@ quint16 SimDrive::ComputedValue(quint16 reg) const
     case CommandWord: return m_commandWord;
     case HmiFrequencyReference: {
         const double max = std::max<double>(1, m_maxSpeedReference);
-        return Word(std::min(std::abs(double(m_speedReference)), max) / max * hsp * 10);
+        return word(std::min(std::abs(double(m_speedReference)), max) / max * hsp * 10);
     }
     case StoreCommand: return 0;
     case SpeedReference: return static_cast<quint16>(m_speedReference);
-    case MotorSpeed: return Word(m_speed);
+    case MotorSpeed: return word(m_speed);
     case MaxSpeedReference: return m_maxSpeedReference;
     case CommandChannel: return m_commandChannel;
     case PiFeedbackMin: return m_piFeedbackMin;
     case PiFeedbackMax: return m_piFeedbackMax;
-    case PiOutputMax: return UWord(hsp * 10);
-    case PiError: return Word(m_piError / 100 * (double(m_piFeedbackMax) - m_piFeedbackMin));
-    case PiFeedback: return Word(m_piFeedbackMin + m_piFeedback / 100 * (double(m_piFeedbackMax) - m_piFeedbackMin));
-    case PiOutput: return UWord(m_piOutput * 10);
+    case PiOutputMax: return uWord(hsp * 10);
+    case PiError: return word(m_piError / 100 * (double(m_piFeedbackMax) - m_piFeedbackMin));
+    case PiFeedback: return word(m_piFeedbackMin + m_piFeedback / 100 * (double(m_piFeedbackMax) - m_piFeedbackMin));
+    case PiOutput: return uWord(m_piOutput * 10);
     case InitScope: return m_initScope;
     case InitTrigger: return m_initTrigger;
     default: break;
@@ -424,16 +424,16 @@ quint16 SimDrive::ComputedValue(quint16 reg) const
         double v = 0;
         switch (reg - AnalogOutput1) {
         case 0: v = std::abs(m_frequency) / std::max(0.1, hsp); break;          // AO1 output frequency
-        case 1: v = m_current / std::max(0.1f, size.In); break;                  // AO2 motor current
+        case 1: v = m_current / std::max(0.1f, size.in); break;                  // AO2 motor current
         default: v = std::abs(m_torque) / 200; break;                          // AO3 motor torque
         }
-        return UWord(std::min(v, 1.0) * 8192);
+        return uWord(std::min(v, 1.0) * 8192);
     }
     if (reg >= Counters && reg < Counters + 5) {
         switch (reg - Counters) {
         case 0: return static_cast<quint16>(std::min<quint32>(m_trips, 65535));
-        case 1: return UWord((m_time - m_startTime) / 3600);
-        case 2: return UWord(m_runSeconds / 3600);
+        case 1: return uWord((m_time - m_startTime) / 3600);
+        case 2: return uWord(m_runSeconds / 3600);
         case 3: return static_cast<quint16>(std::min<quint32>(m_starts, 65535));
         default: return 0;
         }
@@ -443,9 +443,9 @@ quint16 SimDrive::ComputedValue(quint16 reg) const
     return 0;
 }
 
-SimDrive::Result SimDrive::Read(quint16 reg, quint16 *value, double now)
+SimDrive::Result SimDrive::read(quint16 reg, quint16 *value, double now)
 {
-    Advance(now);
+    advance(now);
     if (const auto it = m_overrides.constFind(reg); it != m_overrides.constEnd()) {
         *value = *it;
         return Ok;
@@ -454,17 +454,17 @@ SimDrive::Result SimDrive::Read(quint16 reg, quint16 *value, double now)
         *value = *it;
         return Ok;
     }
-    if (!Computed(reg))
+    if (!computed(reg))
         return IllegalAddress;
-    *value = ComputedValue(reg);
+    *value = computedValue(reg);
     return Ok;
 }
 
-SimDrive::Result SimDrive::Write(quint16 reg, quint16 value, double now)
+SimDrive::Result SimDrive::write(quint16 reg, quint16 value, double now)
 {
-    Advance(now);
+    advance(now);
     if (m_params.contains(reg)) {
-        if (!m_model->Accepts(reg, value))
+        if (!m_model->accepts(reg, value))
             return IllegalValue;
         m_params[reg] = value;
         return Ok;
@@ -472,7 +472,7 @@ SimDrive::Result SimDrive::Write(quint16 reg, quint16 value, double now)
     switch (reg) {
     case CommandWord:
         if ((value & 0x0080) && !(m_commandWord & 0x0080) && m_fault != 0)
-            ClearFault(now); // fault reset on the rising edge of bit 7
+            clearFault(now); // fault reset on the rising edge of bit 7
         m_commandWord = value;
         return Ok;
     case SpeedReference:
@@ -506,9 +506,9 @@ SimDrive::Result SimDrive::Write(quint16 reg, quint16 value, double now)
             return Ok;
         }
         // A drive refuses to reset its settings while the motor turns.
-        if (value != 1 || m_initScope == 0 || Running())
+        if (value != 1 || m_initScope == 0 || running())
             return IllegalValue;
-        Initialise(m_initScope);
+        initialise(m_initScope);
         m_initTrigger = 1;
         return Ok;
     case PiFeedbackMin:
@@ -524,19 +524,19 @@ SimDrive::Result SimDrive::Write(quint16 reg, quint16 value, double now)
     default:
         break;
     }
-    return Computed(reg) ? IllegalValue : IllegalAddress;
+    return computed(reg) ? IllegalValue : IllegalAddress;
 }
 
-bool SimDrive::ForceSet(quint16 reg, quint16 value, double now)
+bool SimDrive::forceSet(quint16 reg, quint16 value, double now)
 {
-    Advance(now);
+    advance(now);
     if (m_params.contains(reg)) {
         m_params[reg] = value;
         return true;
     }
     switch (reg) {
     case CommandWord: case StoreCommand: case InitScope: case InitTrigger:
-        if (Write(reg, value, now) == Ok)
+        if (write(reg, value, now) == Ok)
             return true;
         break;
     default:
@@ -560,47 +560,47 @@ bool SimDrive::ForceSet(quint16 reg, quint16 value, double now)
         m_overrides.insert(reg, value);
         return true;
     }
-    if (Computed(reg)) {
+    if (computed(reg)) {
         m_overrides.insert(reg, value); // held until released
         return true;
     }
     return false;
 }
 
-void SimDrive::Initialise(quint16 scope)
+void SimDrive::initialise(quint16 scope)
 {
-    for (auto it = m_model->Entries.constBegin(); it != m_model->Entries.constEnd(); ++it) {
+    for (auto it = m_model->entries.constBegin(); it != m_model->entries.constEnd(); ++it) {
         // The quick-start page repeats entries of other pages: those pages decide.
         bool covered = false, elsewhere = false;
         for (const ParameterDefinition &e : it.value()) {
-            if (e.PageId == QLatin1String("11"))
+            if (e.pageId == QLatin1String("11"))
                 continue;
             elsewhere = true;
-            covered = covered || ScopeCovers(scope, e.PageId);
+            covered = covered || scopeCovers(scope, e.pageId);
         }
         if (!elsewhere)
-            covered = ScopeCovers(scope, QStringLiteral("21"));
+            covered = scopeCovers(scope, QStringLiteral("21"));
         if (covered)
-            m_params[it.key()] = m_model->Defaults.value(it.key());
+            m_params[it.key()] = m_model->defaults.value(it.key());
     }
     m_stored = m_params; // a drive keeps its factory settings once initialised
 }
 
-void SimDrive::PushFaultLog(int code)
+void SimDrive::pushFaultLog(int code)
 {
     for (int i = 7; i > 0; --i)
         m_faultLog[i] = m_faultLog[i - 1];
     m_faultLog[0] = static_cast<quint16>(code);
 }
 
-void SimDrive::Trip(int code, double now)
+void SimDrive::trip(int code, double now)
 {
     if (now > m_time)
-        Advance(now);
+        advance(now);
     m_fault = code;
     m_lastFault = code;
     ++m_trips;
-    PushFaultLog(code);
+    pushFaultLog(code);
     m_frequency = m_target = 0;
     m_runActive = false;
     m_runBlocked = true; // the run command has to be given again after the reset
@@ -608,17 +608,17 @@ void SimDrive::Trip(int code, double now)
     m_torque = m_current = m_voltage = m_power = m_speed = 0;
 }
 
-void SimDrive::ClearFault(double now)
+void SimDrive::clearFault(double now)
 {
     if (now > m_time)
-        Advance(now);
+        advance(now);
     m_fault = 0;
     if (m_motorThermal >= OverloadTrip)
         m_motorThermal = OverloadTrip - 1; // let a reset stick after an overload
 }
 
-void SimDrive::SetInputs(quint16 bits, double now)
+void SimDrive::setInputs(quint16 bits, double now)
 {
-    Advance(now);
+    advance(now);
     m_logicInputs = bits;
 }

@@ -34,42 +34,42 @@ public:
 
     SimDrive(int station, ModelCatalogue &catalogue, const ModelRegisters *model, quint16 firmware, double now);
 
-    int Station() const { return m_station; }
-    quint32 KvaCode() const { return m_model->KvaCode; }
+    int station() const { return m_station; }
+    quint32 kvaCode() const { return m_model->kvaCode; }
 
     // MODBUS access: exception code 2 for a register the drive lacks, 3 for a
     // value outside the limits or a read-only register.
-    Result Read(quint16 reg, quint16 *value, double now);
-    Result Write(quint16 reg, quint16 value, double now);
-    bool Has(quint16 reg) const;
+    Result read(quint16 reg, quint16 *value, double now);
+    Result write(quint16 reg, quint16 value, double now);
+    bool has(quint16 reg) const;
 
     // Control channel (test and trainer access).
-    bool ForceSet(quint16 reg, quint16 value, double now); // bypasses limits; holds computed registers
-    void Release(quint16 reg) { m_overrides.remove(reg); }
-    void ReleaseAll() { m_overrides.clear(); }
-    void Trip(int code, double now);
-    void ClearFault(double now);
-    void SetInputs(quint16 bits, double now);
-    void SetFirmware(quint16 word) { m_firmware = word; }
-    quint32 StoreCount() const { return m_storeCount; }
-    void CountRequest() { ++m_requests; }
+    bool forceSet(quint16 reg, quint16 value, double now); // bypasses limits; holds computed registers
+    void release(quint16 reg) { m_overrides.remove(reg); }
+    void releaseAll() { m_overrides.clear(); }
+    void trip(int code, double now);
+    void clearFault(double now);
+    void setInputs(quint16 bits, double now);
+    void setFirmware(quint16 word) { m_firmware = word; }
+    quint32 storeCount() const { return m_storeCount; }
+    void countRequest() { ++m_requests; }
 
 private:
-    void Advance(double now);
-    void Step(double dt);
-    bool Computed(quint16 reg) const;
-    quint16 ComputedValue(quint16 reg) const;
-    quint16 Param(quint16 reg) const { return m_params.value(reg); }
-    double ParamValue(quint16 reg, double fallback) const;
-    bool ChannelIsModbus() const { return m_commandChannel == 10; }
-    bool PiActive() const;
-    bool RunDemanded(bool *reverse, int *stopKind) const;
-    double ReferenceHz() const;
-    double HighSpeed() const { return ParamValue(3104, 60); }
-    bool Running() const { return m_runActive || m_frequency != 0; }
-    void Initialise(quint16 scope);
-    void PushFaultLog(int code);
-    quint16 DriveStatusWord() const;
+    void advance(double now);
+    void step(double dt);
+    bool computed(quint16 reg) const;
+    quint16 computedValue(quint16 reg) const;
+    quint16 param(quint16 reg) const { return m_params.value(reg); }
+    double paramValue(quint16 reg, double fallback) const;
+    bool channelIsModbus() const { return m_commandChannel == 10; }
+    bool piActive() const;
+    bool runDemanded(bool *reverse, int *stopKind) const;
+    double referenceHz() const;
+    double highSpeed() const { return paramValue(3104, 60); }
+    bool running() const { return m_runActive || m_frequency != 0; }
+    void initialise(quint16 scope);
+    void pushFaultLog(int code);
+    quint16 driveStatusWord() const;
 
     int m_station;
     ModelCatalogue &m_catalogue;

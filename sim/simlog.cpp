@@ -4,22 +4,22 @@
 #include <cstdio>
 
 namespace {
-bool g_verbose = false;
+bool gVerbose = false;
 }
 
-void SimLog::SetVerbose(bool on)
+void SimLog::setVerbose(bool on)
 {
-    g_verbose = on;
+    gVerbose = on;
 }
 
-bool SimLog::Verbose()
+bool SimLog::verbose()
 {
-    return g_verbose;
+    return gVerbose;
 }
 
-void SimLog::Frame(const QString &link, const char *direction, const QByteArray &bytes, const QString &note)
+void SimLog::frame(const QString &link, const char *direction, const QByteArray &bytes, const QString &note)
 {
-    if (!g_verbose)
+    if (!gVerbose)
         return;
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8()
         + ' ' + link.toUtf8() + ' ' + direction + ' ' + bytes.toHex(' ').toUpper()
@@ -28,7 +28,7 @@ void SimLog::Frame(const QString &link, const char *direction, const QByteArray 
     std::fflush(stderr);
 }
 
-void SimLog::Note(const QString &text)
+void SimLog::note(const QString &text)
 {
     std::fputs((QStringLiteral("kdsim: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);

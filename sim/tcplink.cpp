@@ -17,15 +17,15 @@ constexpr char BufferProperty[] = "kdsimBuffer";
 
 TcpLink::TcpLink(ModbusSlave &slave, QObject *parent) : QObject(parent), m_slave(slave), m_server(new QTcpServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &TcpLink::OnConnection);
+    connect(m_server, &QTcpServer::newConnection, this, &TcpLink::onConnection);
 }
 
-bool TcpLink::Listen(const QHostAddress &address, int port, QString *error)
+bool TcpLink::listen(const QHostAddress &address, int port, QString *error)
 {
     if (port < 0) {
         if (m_server->listen(address, 502))
             return true;
-        SimLog::Note(QStringLiteral("port 502 is not available (%1); using 5020").arg(m_server->errorString()));
+        SimLog::note(QStringLiteral("port 502 is not available (%1); using 5020").arg(m_server->errorString()));
         port = 5020;
     }
     if (!m_server->listen(address, static_cast<quint16>(port))) {
@@ -35,30 +35,30 @@ bool TcpLink::Listen(const QHostAddress &address, int port, QString *error)
     return true;
 }
 
-QString TcpLink::Endpoint() const
+QString TcpLink::endpoint() const
 {
     return m_server->serverAddress().toString() + QLatin1Char(':') + QString::number(m_server->serverPort());
 }
 
-void TcpLink::OnConnection()
+void TcpLink::onConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         QPointer<QTcpSocket> guard(socket);
-        auto *queue = new ReplyQueue([this] { return m_slave.Now(); },
+        auto *queue = new ReplyQueue([this] { return m_slave.secondsNow(); },
                                      [guard](const QByteArray &b) {
                                          if (guard) {
-                                             SimLog::Frame(QStringLiteral("tcp"), "TX", b);
+                                             SimLog::frame(QStringLiteral("tcp"), "TX", b);
                                              guard->write(b);
                                          }
                                      },
                                      socket);
         queue->setObjectName(QStringLiteral("replies"));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
-void TcpLink::OnReadyRead(QTcpSocket *socket)
+void TcpLink::onReadyRead(QTcpSocket *socket)
 {
     QByteArray buffer = socket->property(BufferProperty).toByteArray() + socket->readAll();
     auto *queue = socket->findChild<ReplyQueue *>(QStringLiteral("replies"));
@@ -67,7 +67,7 @@ void TcpLink::OnReadyRead(QTcpSocket *socket)
         const quint16 length = static_cast<quint16>((quint8(buffer[4]) << 8) | quint8(buffer[5]));
         if (protocol != 0 || length < 2 || length > 254) {
             // Not MODBUS/TCP: a server cannot find the next frame, so it hangs up.
-            SimLog::Frame(QStringLiteral("tcp"), "DROP", buffer, QStringLiteral("bad MBAP header, closing"));
+            SimLog::frame(QStringLiteral("tcp"), "DROP", buffer, QStringLiteral("bad MBAP header, closing"));
             socket->setProperty(BufferProperty, QByteArray());
             socket->abort();
             return;
@@ -76,22 +76,22 @@ void TcpLink::OnReadyRead(QTcpSocket *socket)
             break;
         const QByteArray adu = buffer.left(6 + length);
         buffer.remove(0, 6 + length);
-        m_slave.CountRequest();
-        SimLog::Frame(QStringLiteral("tcp"), "RX", adu);
+        m_slave.countRequest();
+        SimLog::frame(QStringLiteral("tcp"), "RX", adu);
 
         // Unit 0 or 255 is the drive behind the card (the first station); a unit
         // that names another station reaches it as through a gateway.
         const quint8 unit = static_cast<quint8>(adu[6]);
         const QByteArray pdu = adu.mid(7);
-        const QList<int> stations = m_slave.Stations();
+        const QList<int> stations = m_slave.stations();
         int station = (unit == 0 || unit == 255) ? stations.value(0) : unit;
         QByteArray replyPdu;
         FaultPlan faults;
-        if (!m_slave.HasStation(station)) {
+        if (!m_slave.hasStation(station)) {
             replyPdu.append(static_cast<char>((pdu.isEmpty() ? 0 : quint8(pdu.at(0))) | 0x80));
             replyPdu.append(char(0x0B)); // gateway target device failed to respond
         } else {
-            const SlaveReply reply = m_slave.Handle(static_cast<quint8>(station), pdu, TcpRegisterOffset);
+            const SlaveReply reply = m_slave.handle(static_cast<quint8>(station), pdu, TcpRegisterOffset);
             faults = reply.faults;
             if (!reply.answer)
                 continue;
@@ -113,7 +113,7 @@ void TcpLink::OnReadyRead(QTcpSocket *socket)
                 junk.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
             out.prepend(junk);
         }
-        queue->Add(m_slave.Now() + faults.delayMs / 1000.0, out);
+        queue->add(m_slave.secondsNow() + faults.delayMs / 1000.0, out);
     }
     socket->setProperty(BufferProperty, buffer);
 }

@@ -15,12 +15,12 @@ class TcpLink : public QObject {
 public:
     TcpLink(ModbusSlave &slave, QObject *parent = nullptr);
     // Port -1: 502 when it may be bound, else 5020.
-    bool Listen(const QHostAddress &address, int port, QString *error);
-    QString Endpoint() const;
+    bool listen(const QHostAddress &address, int port, QString *error);
+    QString endpoint() const;
 
 private:
-    void OnConnection();
-    void OnReadyRead(QTcpSocket *socket);
+    void onConnection();
+    void onReadyRead(QTcpSocket *socket);
 
     ModbusSlave &m_slave;
     QTcpServer *m_server;

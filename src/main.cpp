@@ -18,7 +18,7 @@ namespace {
 
 // The settings store: the user's own, or with KD_SETTINGS_DIR an INI file in
 // that folder (demonstrations and tests leave the user's settings alone).
-std::unique_ptr<QSettings> OpenSettingsStore()
+std::unique_ptr<QSettings> openSettingsStore()
 {
     const QString dir = qEnvironmentVariable("KD_SETTINGS_DIR");
     if (!dir.isEmpty()) {
@@ -39,34 +39,34 @@ int main(int argc, char *argv[])
 
     ProgramState state;
     // The built-in lists come first: a table error ends the program before any window.
-    if (!state.Db.BuildAll()) {
-        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.Db.BuildError);
+    if (!state.db.buildAll()) {
+        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.db.buildError);
         return EXIT_FAILURE;
     }
-    state.Db.FlashDirectory = QCoreApplication::applicationDirPath();
+    state.db.flashDirectory = QCoreApplication::applicationDirPath();
 
     // The splash takes the start-up file from the arguments.
-    SplashScreen splash(state.Shell, QCoreApplication::arguments().mid(1));
+    SplashScreen splash(state.shell, QCoreApplication::arguments().mid(1));
     splash.show();
     QCoreApplication::processEvents();
 
-    std::unique_ptr<QSettings> store = OpenSettingsStore();
+    std::unique_ptr<QSettings> store = openSettingsStore();
     WidgetUi ui;
-    state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
-    WatchLinkForNetwork(*state.Link, state.Network);
-    state.Settings.Load(*store);
-    state.Db.AdvancedParameters = state.Settings.AdvancedParameters;
-    state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+    state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+    watchLinkForNetwork(*state.link, state.network);
+    state.settings.load(*store);
+    state.db.advancedParameters = state.settings.advancedParameters;
+    state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
 
     MainWindow mainForm(state, ui, *store);
     ui.setParent(&mainForm);
-    ui.SetupOpener = [&] {
-        const bool accepted = CommSetupDialog::Execute(state, *store, ui, &mainForm);
-        state.Link->IgnoreParameterErrors = state.Settings.IgnoreParameterErrors;
+    ui.setupOpener = [&] {
+        const bool accepted = CommSetupDialog::execute(state, *store, ui, &mainForm);
+        state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
         return accepted;
     };
     // The welcome screen's choices whose windows come later.
-    ui.UnavailableWelcomeChoices = {WelcomeQuickSetup, WelcomeVisualSetup, WelcomeSearch};
+    ui.unavailableWelcomeChoices = {WelcomeQuickSetup, WelcomeVisualSetup, WelcomeSearch};
 
     splash.close();
     mainForm.show();

@@ -12,11 +12,11 @@ const QString CommSetup::PortNotOpenedQuestion = QStringLiteral("Communication p
 namespace {
 
 struct FieldRule {
-    int Lo, Hi;
-    const char *Warning;
+    int lo, hi;
+    const char *warning;
 };
 
-FieldRule RuleOf(CommSetup::Field field)
+FieldRule ruleOf(CommSetup::Field field)
 {
     switch (field) {
     case CommSetup::AddressField: return {1, 254, "Address ranges from 1 - MAX_INVERTER_NETWORK"};
@@ -27,7 +27,7 @@ FieldRule RuleOf(CommSetup::Field field)
 }
 
 // The field's number, or -1 when the text is not one (the fields hold digits only).
-int NumberOf(const QString &text)
+int numberOf(const QString &text)
 {
     if (text.isEmpty() || text.size() > 9)
         return -1;
@@ -38,31 +38,31 @@ int NumberOf(const QString &text)
 }
 
 // The field's value when valid, else the fallback.
-int ValueOr(CommSetup::Field field, const QString &text, int fallback)
+int valueOr(CommSetup::Field field, const QString &text, int fallback)
 {
-    return CommSetup::FieldValid(field, text) ? NumberOf(text) : fallback;
+    return CommSetup::fieldValid(field, text) ? numberOf(text) : fallback;
 }
 
 } // namespace
 
-bool CommSetup::FieldValid(Field field, const QString &text)
+bool CommSetup::fieldValid(Field field, const QString &text)
 {
-    const FieldRule rule = RuleOf(field);
-    const int n = NumberOf(text);
-    return n >= rule.Lo && n <= rule.Hi;
+    const FieldRule rule = ruleOf(field);
+    const int n = numberOf(text);
+    return n >= rule.lo && n <= rule.hi;
 }
 
-QString CommSetup::FieldWarning(Field field)
+QString CommSetup::fieldWarning(Field field)
 {
-    return QString::fromLatin1(RuleOf(field).Warning);
+    return QString::fromLatin1(ruleOf(field).warning);
 }
 
-int CommSetup::StopBitsForParity(int parity)
+int CommSetup::stopBitsForParity(int parity)
 {
     return parity == CommSettings::NoParity ? 2 : 1;
 }
 
-int CommSetup::ParityForStopBits(int stopBits)
+int CommSetup::parityForStopBits(int stopBits)
 {
     return stopBits == 2 ? CommSettings::NoParity : CommSettings::EvenParity;
 }
@@ -72,177 +72,177 @@ CommSetup::CommSetup(CommSettings &settings, ModbusLink &link, Ui &ui, QSettings
 {
 }
 
-CommSetupChoices CommSetup::Show()
+CommSetupChoices CommSetup::show()
 {
-    m_settings.Load_baud(m_store);
-    m_onlineAtShow = m_link.Online();
-    return ChoicesFromSettings();
+    m_settings.loadBaud(m_store);
+    m_onlineAtShow = m_link.online();
+    return choicesFromSettings();
 }
 
-CommSetupChoices CommSetup::ChoicesFromSettings() const
+CommSetupChoices CommSetup::choicesFromSettings() const
 {
     CommSetupChoices c;
     // The reserved media have no page: they show the serial one.
-    c.Medium = m_settings.Medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
-    c.NetworkType = m_settings.NetworkType;
-    c.Port = m_settings.PortDevice();
-    c.BaudIndex = m_settings.BaudIndex;
-    c.Parity = m_settings.Parity;
+    c.medium = m_settings.medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
+    c.networkType = m_settings.networkType;
+    c.port = m_settings.portDevice();
+    c.baudIndex = m_settings.baudIndex;
+    c.parity = m_settings.parity;
     // The parity shown decides the stop bits, so a character always has eleven bits.
-    c.StopBits = StopBitsForParity(m_settings.Parity);
-    c.DataBits = m_settings.DataBits;
-    c.Address = QString::number(m_settings.Address);
-    c.ResponseDelay = QString::number(m_settings.ResponseDelayMs);
-    c.SerialTransmissionDelay = QString::number(m_settings.TransmissionDelayMs);
-    c.TcpTransmissionDelay = c.SerialTransmissionDelay;
-    c.IpAddress = m_settings.IpAddress;
-    c.RtsControl = m_settings.RtsControl;
-    c.EchoBack = m_settings.EchoBack;
+    c.stopBits = stopBitsForParity(m_settings.parity);
+    c.dataBits = m_settings.dataBits;
+    c.address = QString::number(m_settings.address);
+    c.responseDelay = QString::number(m_settings.responseDelayMs);
+    c.serialTransmissionDelay = QString::number(m_settings.transmissionDelayMs);
+    c.tcpTransmissionDelay = c.serialTransmissionDelay;
+    c.ipAddress = m_settings.ipAddress;
+    c.rtsControl = m_settings.rtsControl;
+    c.echoBack = m_settings.echoBack;
     return c;
 }
 
-bool CommSetup::CheckField(Field field, QString &text)
+bool CommSetup::checkField(Field field, QString &text)
 {
-    if (FieldValid(field, text))
+    if (fieldValid(field, text))
         return true;
     m_ui.beep();
-    m_ui.warn(FieldWarning(field));
+    m_ui.warn(fieldWarning(field));
     switch (field) {
-    case AddressField: text = QString::number(m_settings.Address); break;
-    case ResponseDelayField: text = QString::number(m_settings.ResponseDelayMs); break;
-    case TransmissionDelayField: text = QString::number(m_settings.TransmissionDelayMs); break;
+    case AddressField: text = QString::number(m_settings.address); break;
+    case ResponseDelayField: text = QString::number(m_settings.responseDelayMs); break;
+    case TransmissionDelayField: text = QString::number(m_settings.transmissionDelayMs); break;
     }
     return false;
 }
 
-void CommSetup::SelectMedium(int medium)
+void CommSetup::selectMedium(int medium)
 {
     Q_UNUSED(medium);
     // The port facility changes between serial and socket operation: the open
     // link goes first. Test and Accept open it again on the medium chosen.
-    if (m_link.PortOpen() || m_link.Online()) {
-        m_link.CloseLink();
-        m_link.Delay(20);
+    if (m_link.portOpen() || m_link.online()) {
+        m_link.closeLink();
+        m_link.delay(20);
     }
 }
 
-void CommSetup::SetEchoBack(bool on)
+void CommSetup::setEchoBack(bool on)
 {
-    m_settings.EchoBack = on;
+    m_settings.echoBack = on;
 }
 
-void CommSetup::RtsControlClicked()
+void CommSetup::rtsControlClicked()
 {
-    if (m_link.PortOpen() && m_link.Transport())
-        m_link.Transport()->flush();
+    if (m_link.portOpen() && m_link.transport())
+        m_link.transport()->flush();
 }
 
-void CommSetup::TakeDelays(const CommSetupChoices &c, int medium)
+void CommSetup::takeDelays(const CommSetupChoices &c, int medium)
 {
     // The link's reply time-out follows ResponseDelayMs directly.
-    m_settings.ResponseDelayMs = ValueOr(ResponseDelayField, c.ResponseDelay, 10);
-    m_settings.TransmissionDelayMs = ValueOr(TransmissionDelayField, c.TransmissionDelayFor(medium), 10);
+    m_settings.responseDelayMs = valueOr(ResponseDelayField, c.responseDelay, 10);
+    m_settings.transmissionDelayMs = valueOr(TransmissionDelayField, c.transmissionDelayFor(medium), 10);
 }
 
-void CommSetup::ReopenLink()
+void CommSetup::reopenLink()
 {
-    if (m_link.PortOpen() || m_link.Online()) {
-        m_link.CloseLink();
-        m_link.Delay(20);
+    if (m_link.portOpen() || m_link.online()) {
+        m_link.closeLink();
+        m_link.delay(20);
     }
-    m_link.OpenLink();
+    m_link.openLink();
 }
 
-bool CommSetup::AskIgnoreClosedPort()
+bool CommSetup::askIgnoreClosedPort()
 {
     return m_ui.ask(Ui::Error, PortNotOpenedQuestion, Ui::Yes | Ui::No) == Ui::Yes;
 }
 
-bool CommSetup::Apply(CommSetupChoices &c, bool *addressRejected)
+bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
 {
     if (addressRejected)
         *addressRejected = false;
-    if (c.Medium == CommSettings::ModbusTcp) {
-        m_settings.Medium = CommSettings::ModbusTcp;
-        m_settings.RegisterOffset = -1;
-        TakeDelays(c, CommSettings::ModbusTcp);
-        m_settings.IpAddress = c.IpAddress;
+    if (c.medium == CommSettings::ModbusTcp) {
+        m_settings.medium = CommSettings::ModbusTcp;
+        m_settings.registerOffset = -1;
+        takeDelays(c, CommSettings::ModbusTcp);
+        m_settings.ipAddress = c.ipAddress;
     } else {
-        m_settings.Medium = CommSettings::SerialLine;
-        m_settings.RegisterOffset = 0;
-        if (!FieldValid(AddressField, c.Address)) {
+        m_settings.medium = CommSettings::SerialLine;
+        m_settings.registerOffset = 0;
+        if (!fieldValid(AddressField, c.address)) {
             // Nothing is applied; the settings in memory stay as they are.
             m_ui.beep();
-            m_ui.warn(FieldWarning(AddressField));
-            c.Address = QString::number(m_settings.Address);
+            m_ui.warn(fieldWarning(AddressField));
+            c.address = QString::number(m_settings.address);
             if (addressRejected)
                 *addressRejected = true;
             return true;
         }
-        m_settings.BaudIndex = qBound(0, c.BaudIndex, 3);
-        m_settings.Address = NumberOf(c.Address);
-        m_settings.RtsControl = c.RtsControl;
-        m_settings.EchoBack = c.EchoBack;
-        m_settings.Parity = qBound(0, c.Parity, 2);
-        m_settings.PortName = c.Port.trimmed();
-        m_settings.Port = PortIndexForDevice(m_settings.PortName);
-        m_settings.StopBits = c.StopBits == 2 ? 2 : 1;
-        m_settings.DataBits = c.DataBits == 7 ? 7 : 8;
-        TakeDelays(c, CommSettings::SerialLine);
+        m_settings.baudIndex = qBound(0, c.baudIndex, 3);
+        m_settings.address = numberOf(c.address);
+        m_settings.rtsControl = c.rtsControl;
+        m_settings.echoBack = c.echoBack;
+        m_settings.parity = qBound(0, c.parity, 2);
+        m_settings.portName = c.port.trimmed();
+        m_settings.port = portIndexForDevice(m_settings.portName);
+        m_settings.stopBits = c.stopBits == 2 ? 2 : 1;
+        m_settings.dataBits = c.dataBits == 7 ? 7 : 8;
+        takeDelays(c, CommSettings::SerialLine);
     }
-    ReopenLink();
-    return m_link.Online() || AskIgnoreClosedPort();
+    reopenLink();
+    return m_link.online() || askIgnoreClosedPort();
 }
 
-bool CommSetup::Accept(CommSetupChoices &c)
+bool CommSetup::accept(CommSetupChoices &c)
 {
-    m_settings.NetworkType = (c.NetworkType >= 0 && c.NetworkType <= 2) ? c.NetworkType : 0;
-    m_settings.EchoBack = c.EchoBack;
-    if (!Apply(c, nullptr))
+    m_settings.networkType = (c.networkType >= 0 && c.networkType <= 2) ? c.networkType : 0;
+    m_settings.echoBack = c.echoBack;
+    if (!apply(c, nullptr))
         return false;
-    m_settings.Save_baud(m_store);
+    m_settings.saveBaud(m_store);
     return true;
 }
 
-int CommSetup::Test(CommSetupChoices &c, const std::function<void(int)> &progress,
+int CommSetup::test(CommSetupChoices &c, const std::function<void(int)> &progress,
                     const std::function<void(bool)> &lights)
 {
     if (progress)
         progress(0);
-    const int medium = c.Medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
-    m_settings.StopBits = c.StopBits == 2 ? 2 : 1;
-    m_settings.DataBits = c.DataBits == 7 ? 7 : 8;
-    m_settings.RtsControl = c.RtsControl;
-    m_settings.EchoBack = c.EchoBack;
-    TakeDelays(c, medium);
+    const int medium = c.medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
+    m_settings.stopBits = c.stopBits == 2 ? 2 : 1;
+    m_settings.dataBits = c.dataBits == 7 ? 7 : 8;
+    m_settings.rtsControl = c.rtsControl;
+    m_settings.echoBack = c.echoBack;
+    takeDelays(c, medium);
     // An address outside 1..254 would read another station (or broadcast): it is
     // refused as on leaving the field, and the address in memory is used.
-    CheckField(AddressField, c.Address);
-    const int station = NumberOf(c.Address);
+    checkField(AddressField, c.address);
+    const int station = numberOf(c.address);
 
     // The port opens with the port, rate, parity and IP address chosen here;
     // they are not kept in the settings until Accept.
-    m_settings.Medium = medium;
-    m_settings.RegisterOffset = medium == CommSettings::ModbusTcp ? -1 : 0;
+    m_settings.medium = medium;
+    m_settings.registerOffset = medium == CommSettings::ModbusTcp ? -1 : 0;
     const CommSettings kept = m_settings;
-    m_settings.BaudIndex = qBound(0, c.BaudIndex, 3);
-    m_settings.Parity = qBound(0, c.Parity, 2);
-    m_settings.PortName = c.Port.trimmed();
-    m_settings.Port = PortIndexForDevice(m_settings.PortName);
-    m_settings.IpAddress = c.IpAddress;
-    ReopenLink();
-    m_settings.BaudIndex = kept.BaudIndex;
-    m_settings.Parity = kept.Parity;
-    m_settings.PortName = kept.PortName;
-    m_settings.Port = kept.Port;
-    m_settings.IpAddress = kept.IpAddress;
+    m_settings.baudIndex = qBound(0, c.baudIndex, 3);
+    m_settings.parity = qBound(0, c.parity, 2);
+    m_settings.portName = c.port.trimmed();
+    m_settings.port = portIndexForDevice(m_settings.portName);
+    m_settings.ipAddress = c.ipAddress;
+    reopenLink();
+    m_settings.baudIndex = kept.baudIndex;
+    m_settings.parity = kept.parity;
+    m_settings.portName = kept.portName;
+    m_settings.port = kept.port;
+    m_settings.ipAddress = kept.ipAddress;
 
     int good = 0;
-    if (m_link.Online()) {
+    if (m_link.online()) {
         if (lights)
             lights(true);
         for (int i = 1; i <= TestReads; ++i) {
-            if (!m_link.ReadRegister(station, TestRegister))
+            if (!m_link.readRegister(station, TestRegister))
                 break;
             good = i;
             if (progress)
@@ -254,20 +254,20 @@ int CommSetup::Test(CommSetupChoices &c, const std::function<void(int)> &progres
     return good;
 }
 
-bool CommSetup::Cancel(CommSetupChoices &c)
+bool CommSetup::cancel(CommSetupChoices &c)
 {
-    m_settings.Load_baud(m_store);
-    c = ChoicesFromSettings();
+    m_settings.loadBaud(m_store);
+    c = choicesFromSettings();
     if (m_onlineAtShow) {
         // The stored settings go back on the link, on the stored medium.
-        if (!Apply(c, nullptr))
+        if (!apply(c, nullptr))
             return false;
-        m_settings.Medium = c.Medium;
-        m_settings.NetworkType = c.NetworkType;
-        m_settings.EchoBack = c.EchoBack;
-    } else if (m_link.PortOpen() || m_link.Online()) {
+        m_settings.medium = c.medium;
+        m_settings.networkType = c.networkType;
+        m_settings.echoBack = c.echoBack;
+    } else if (m_link.portOpen() || m_link.online()) {
         // Test opened it while the program was offline.
-        m_link.CloseLink();
+        m_link.closeLink();
     }
     return true;
 }

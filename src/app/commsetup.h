@@ -13,24 +13,24 @@ class Ui;
 // What the communication setup shows and the user edits. Text fields are kept
 // as typed; the rules below decide what reaches CommSettings.
 struct CommSetupChoices {
-    int Medium = CommSettings::SerialLine;       // the page: serial line or MODBUS/TCP
-    int NetworkType = CommSettings::SingleDrive; // the connection type
-    QString Port;                                // the device, chosen or typed
-    int BaudIndex = 2;
-    int StopBits = 1;
-    int Parity = CommSettings::EvenParity;
-    int DataBits = 8;
-    QString Address;
-    QString ResponseDelay;
-    QString SerialTransmissionDelay; // serial page
-    QString TcpTransmissionDelay;    // Ethernet page
-    QString IpAddress;
-    bool RtsControl = false;
-    bool EchoBack = false;
+    int medium = CommSettings::SerialLine;       // the page: serial line or MODBUS/TCP
+    int networkType = CommSettings::SingleDrive; // the connection type
+    QString port;                                // the device, chosen or typed
+    int baudIndex = 2;
+    int stopBits = 1;
+    int parity = CommSettings::EvenParity;
+    int dataBits = 8;
+    QString address;
+    QString responseDelay;
+    QString serialTransmissionDelay; // serial page
+    QString tcpTransmissionDelay;    // Ethernet page
+    QString ipAddress;
+    bool rtsControl = false;
+    bool echoBack = false;
 
-    QString TransmissionDelayFor(int medium) const
+    QString transmissionDelayFor(int medium) const
     {
-        return medium == CommSettings::ModbusTcp ? TcpTransmissionDelay : SerialTransmissionDelay;
+        return medium == CommSettings::ModbusTcp ? tcpTransmissionDelay : serialTransmissionDelay;
     }
 };
 
@@ -47,54 +47,54 @@ public:
     static constexpr int TestReads = 10;
 
     // Whether the text is a valid value of the field, and the warning when not.
-    static bool FieldValid(Field field, const QString &text);
-    static QString FieldWarning(Field field);
+    static bool fieldValid(Field field, const QString &text);
+    static QString fieldWarning(Field field);
     // A character always has eleven bits: parity and stop bits follow each other.
-    static int StopBitsForParity(int parity);
-    static int ParityForStopBits(int stopBits);
+    static int stopBitsForParity(int parity);
+    static int parityForStopBits(int stopBits);
 
     CommSetup(CommSettings &settings, ModbusLink &link, Ui &ui, QSettings &store);
 
     // Showing the window: loads the settings, remembers whether the link is
     // online now (for Cancel) and returns the choices to show.
-    CommSetupChoices Show();
+    CommSetupChoices show();
     // The choices the in-memory settings give.
-    CommSetupChoices ChoicesFromSettings() const;
-    bool OnlineAtShow() const { return m_onlineAtShow; }
+    CommSetupChoices choicesFromSettings() const;
+    bool onlineAtShow() const { return m_onlineAtShow; }
 
     // Validates a field on entering or leaving it. Invalid: a beep, the field's
     // warning, and `text` shows the in-memory setting again.
-    bool CheckField(Field field, QString &text);
+    bool checkField(Field field, QString &text);
 
     // Switching pages selects the medium: an open link closes first.
-    void SelectMedium(int medium);
-    void SetEchoBack(bool on);
+    void selectMedium(int medium);
+    void setEchoBack(bool on);
     // RTS control clicked: an open port drops what it holds.
-    void RtsControlClicked();
+    void rtsControlClicked();
 
     // Accept. True when the window is to close; false when the user refused to
     // go on without an open port (nothing saved). `choices` may be corrected
     // (an invalid address shows the in-memory one again).
-    bool Accept(CommSetupChoices &choices);
+    bool accept(CommSetupChoices &choices);
 
     // Test: up to ten reads of register 3017 on the address in the field.
     // `progress` gets 0 at the start and i*10 after the i-th good read; `lights`
     // the state of the Rx/Tx lights. Returns the number of good reads.
-    int Test(CommSetupChoices &choices, const std::function<void(int percent)> &progress,
+    int test(CommSetupChoices &choices, const std::function<void(int percent)> &progress,
              const std::function<void(bool on)> &lights);
 
     // Cancel. `choices` shows the stored settings again. True when the window is
     // to close.
-    bool Cancel(CommSetupChoices &choices);
+    bool cancel(CommSetupChoices &choices);
 
 private:
     // Applies the choices to the link for their medium (Accept's steps, and
     // Cancel's re-apply). False when the port did not open and the user did not
     // ignore that.
-    bool Apply(CommSetupChoices &choices, bool *addressRejected);
-    void ReopenLink();
-    bool AskIgnoreClosedPort();
-    void TakeDelays(const CommSetupChoices &choices, int medium);
+    bool apply(CommSetupChoices &choices, bool *addressRejected);
+    void reopenLink();
+    bool askIgnoreClosedPort();
+    void takeDelays(const CommSetupChoices &choices, int medium);
 
     CommSettings &m_settings;
     ModbusLink &m_link;

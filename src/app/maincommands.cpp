@@ -66,7 +66,7 @@ namespace {
 
 // The file name without its extension: everything before the last dot of the
 // name part (a dot in a folder name does not count).
-QString WithoutExtension(const QString &name, QString *extension)
+QString withoutExtension(const QString &name, QString *extension)
 {
     const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -85,92 +85,92 @@ MainCommands::MainCommands(ProgramState &state, Ui &ui, QSettings &store)
 {
 }
 
-bool MainCommands::Busy() const
+bool MainCommands::busy() const
 {
-    return m_state.Transfer.Busy;
+    return m_state.transfer.busy;
 }
 
-bool MainCommands::Online() const
+bool MainCommands::online() const
 {
-    return m_state.Link && m_state.Link->Online();
+    return m_state.link && m_state.link->online();
 }
 
-bool MainCommands::NetworkMode() const
+bool MainCommands::networkMode() const
 {
-    return m_state.Comm.IsNetwork();
+    return m_state.comm.isNetwork();
 }
 
-void MainCommands::Panels()
+void MainCommands::panels()
 {
-    if (PanelsChanged)
-        PanelsChanged();
+    if (panelsChanged)
+        panelsChanged();
 }
 
-void MainCommands::SetTitle(const QString &title)
+void MainCommands::setTitle(const QString &title)
 {
     m_title = title;
-    if (TitleChanged)
-        TitleChanged(title);
+    if (titleChanged)
+        titleChanged(title);
 }
 
-void MainCommands::RestoreBuiltIn()
+void MainCommands::restoreBuiltIn()
 {
     // The built-in definitions of the selected model; a flash file is not applied again.
-    ParameterDatabase &db = m_state.Db;
-    db.LookupModelRow(db.SelectedKvaCode);
-    if (!db.RefillAll())
-        m_ui.error(db.BuildError);
+    ParameterDatabase &db = m_state.db;
+    db.lookupModelRow(db.selectedKvaCode);
+    if (!db.refillAll())
+        m_ui.error(db.buildError);
 }
 
 // ---- file commands
 
 void MainCommands::New()
 {
-    ShellState &shell = m_state.Shell;
-    if (shell.Modified) {
+    ShellState &shell = m_state.shell;
+    if (shell.modified) {
         const Ui::Button b = m_ui.ask(Ui::Confirmation, SaveQuestion, Ui::Yes | Ui::No | Ui::Abort);
         if (b == Ui::Abort || b == Ui::NoButton)
             return;
         if (b == Ui::Yes)
-            SaveAs();
+            saveAs();
     }
-    shell.Modified = false;
-    RestoreBuiltIn();
-    m_state.Project.Clear();
-    if (Busy())
+    shell.modified = false;
+    restoreBuiltIn();
+    m_state.project.clear();
+    if (busy())
         return;
-    if (m_ui.projectInformation(m_state.Project, false))
-        ShowDriveSelection();
-    Panels();
-    shell.CurrentFile.clear();
+    if (m_ui.projectInformation(m_state.project, false))
+        showDriveSelection();
+    panels();
+    shell.currentFile.clear();
 }
 
-bool MainCommands::LoadFile(LoadKind kind, const QString &fileName, bool *stop)
+bool MainCommands::loadFile(LoadKind kind, const QString &fileName, bool *stop)
 {
     *stop = false;
     SettingsLoadResult result;
-    const bool loaded = LoadSettingsFile(fileName, m_state.Db, m_state.Project, m_ui, &result);
-    ProgramSettings &ps = m_state.Settings;
+    const bool loaded = loadSettingsFile(fileName, m_state.db, m_state.project, m_ui, &result);
+    ProgramSettings &ps = m_state.settings;
     // The file's firmware switches the options only when the program knows it.
-    if (result.Stage != SettingsLoadStage::ReadFailed && result.Stage != SettingsLoadStage::FirmwareNotSupported
-        && result.Header.FirmwarePresent) {
-        const int fw = result.Header.FirmwareNumber;
+    if (result.stage != SettingsLoadStage::ReadFailed && result.stage != SettingsLoadStage::FirmwareNotSupported
+        && result.header.firmwarePresent) {
+        const int fw = result.header.firmwareNumber;
         switch (kind) {
         case LoadKind::Open:
         case LoadKind::Backup:
             if (fw == 0) {
-                ps.StandardSoftware = true;
-                ps.TransparentSoftware = false;
+                ps.standardSoftware = true;
+                ps.transparentSoftware = false;
             }
             break;
         case LoadKind::Reopen:
         case LoadKind::Startup:
             if (fw == 0) {
-                ps.StandardSoftware = true;
-                ps.TransparentSoftware = false;
+                ps.standardSoftware = true;
+                ps.transparentSoftware = false;
             } else if (fw == 1) {
-                ps.StandardSoftware = true;
-                ps.TransparentSoftware = true;
+                ps.standardSoftware = true;
+                ps.transparentSoftware = true;
             }
             break;
         case LoadKind::Compare:
@@ -180,632 +180,632 @@ bool MainCommands::LoadFile(LoadKind kind, const QString &fileName, bool *stop)
     if (kind == LoadKind::Compare) {
         // An unsupported file ends the comparison; any other failure compares
         // with the values the program holds.
-        *stop = result.Stage == SettingsLoadStage::FirmwareNotSupported
-            || result.Stage == SettingsLoadStage::ModelNotSupported;
+        *stop = result.stage == SettingsLoadStage::FirmwareNotSupported
+            || result.stage == SettingsLoadStage::ModelNotSupported;
     }
     if (!loaded)
         return false;
 
-    ShellState &shell = m_state.Shell;
+    ShellState &shell = m_state.shell;
     const QString shortName = QFileInfo(fileName).fileName();
     switch (kind) {
     case LoadKind::Open:
-        shell.CurrentFile = fileName;
-        shell.Modified = false;
-        SetTitle(OrvexTitlePrefix + shortName);
-        ps.AddRecentFile(m_store, fileName);
+        shell.currentFile = fileName;
+        shell.modified = false;
+        setTitle(OrvexTitlePrefix + shortName);
+        ps.addRecentFile(m_store, fileName);
         break;
     case LoadKind::Reopen:
     case LoadKind::Startup:
-        shell.CurrentFile = fileName;
-        shell.Modified = false;
-        SetTitle(DriveTitlePrefix + shortName);
+        shell.currentFile = fileName;
+        shell.modified = false;
+        setTitle(DriveTitlePrefix + shortName);
         break;
     case LoadKind::Backup:
-        shell.CurrentFile.clear();
-        SetTitle(DriveTitlePrefix + shortName);
+        shell.currentFile.clear();
+        setTitle(DriveTitlePrefix + shortName);
         break;
     case LoadKind::Compare:
-        shell.CurrentFile.clear();
-        shell.Modified = false;
-        SetTitle(DriveTitlePrefix + shortName);
+        shell.currentFile.clear();
+        shell.modified = false;
+        setTitle(DriveTitlePrefix + shortName);
         break;
     }
-    if (kind == LoadKind::Open && RecentFilesChanged)
-        RecentFilesChanged();
+    if (kind == LoadKind::Open && recentFilesChanged)
+        recentFilesChanged();
     return true;
 }
 
 // Loads a file and, when the user wants the overview after a read (L7), shows
 // the project information the file carried.
-bool MainCommands::LoadAndShowProject(LoadKind kind, const QString &fileName)
+bool MainCommands::loadAndShowProject(LoadKind kind, const QString &fileName)
 {
     bool stop = false;
-    const bool loaded = LoadFile(kind, fileName, &stop);
-    Panels();
-    if (loaded && m_state.Settings.OverviewAfterRead && !m_state.Project.Lines.isEmpty())
-        m_ui.projectInformation(m_state.Project, true);
+    const bool loaded = loadFile(kind, fileName, &stop);
+    panels();
+    if (loaded && m_state.settings.overviewAfterRead && !m_state.project.lines.isEmpty())
+        m_ui.projectInformation(m_state.project, true);
     return loaded;
 }
 
-bool MainCommands::LoadChosenFile(LoadKind kind, const QString &title, const QString &filter)
+bool MainCommands::loadChosenFile(LoadKind kind, const QString &title, const QString &filter)
 {
     const QString name = m_ui.openFileName(title, filter);
-    return !name.isEmpty() && LoadAndShowProject(kind, name);
+    return !name.isEmpty() && loadAndShowProject(kind, name);
 }
 
-void MainCommands::Open()
+void MainCommands::open()
 {
-    if (Busy())
+    if (busy())
         return;
-    if (!LoadChosenFile(LoadKind::Open, OpenTitle, ProgramFilter))
+    if (!loadChosenFile(LoadKind::Open, OpenTitle, ProgramFilter))
         return;
     // The analog-input dependent limits and the parameter overview (L13)
     // follow here once their windows exist.
 }
 
-void MainCommands::Reopen(int index)
+void MainCommands::reopen(int index)
 {
-    if (Busy() || index < 0 || index >= ProgramSettings::RecentCount)
+    if (busy() || index < 0 || index >= ProgramSettings::RecentCount)
         return;
-    const QString name = m_state.Settings.RecentFiles[size_t(index)];
+    const QString name = m_state.settings.recentFiles[size_t(index)];
     if (name.isEmpty() || !QFileInfo(name).isFile()) {
         m_ui.error(FileMissing);
         return;
     }
-    LoadAndShowProject(LoadKind::Reopen, name);
+    loadAndShowProject(LoadKind::Reopen, name);
 }
 
-bool MainCommands::LoadStartupFile(const QString &fileName)
+bool MainCommands::loadStartupFile(const QString &fileName)
 {
-    if (Busy())
+    if (busy())
         return false;
     bool stop = false;
-    const bool loaded = LoadFile(LoadKind::Startup, fileName, &stop);
-    Panels();
+    const bool loaded = loadFile(LoadKind::Startup, fileName, &stop);
+    panels();
     return loaded;
 }
 
-void MainCommands::OpenBackup()
+void MainCommands::openBackup()
 {
-    if (Busy())
+    if (busy())
         return;
-    if (!LoadChosenFile(LoadKind::Backup, BackupOpenTitle, BackupOpenFilter))
+    if (!loadChosenFile(LoadKind::Backup, BackupOpenTitle, BackupOpenFilter))
         return;
     if (m_ui.ask(Ui::Confirmation, DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
-    if (!Online()) {
-        DriveCommunicationSetup();
-        if (!Online())
+    if (!online()) {
+        driveCommunicationSetup();
+        if (!online())
             return;
     }
-    WriteAllParameters();
+    writeAllParameters();
 }
 
-void MainCommands::CompareFileToDrive()
+void MainCommands::compareFileToDrive()
 {
-    if (Busy())
+    if (busy())
         return;
     const QString name = m_ui.openFileName(OpenTitle, ProgramFilter);
     if (name.isEmpty())
         return;
     bool stop = false;
-    LoadFile(LoadKind::Compare, name, &stop);
+    loadFile(LoadKind::Compare, name, &stop);
     if (stop) {
-        Panels();
+        panels();
         return;
     }
-    Panels();
-    m_state.Settings.AddRecentFile(m_store, name);
-    if (RecentFilesChanged)
-        RecentFilesChanged();
-    if (Busy())
+    panels();
+    m_state.settings.addRecentFile(m_store, name);
+    if (recentFilesChanged)
+        recentFilesChanged();
+    if (busy())
         return;
-    if (!Online()) {
+    if (!online()) {
         m_ui.inform(CompareOffline);
         return;
     }
-    if (NetworkMode() && !ChooseNetworkTarget())
+    if (networkMode() && !chooseNetworkTarget())
         return;
-    CompareWithDrive();
+    compareWithDrive();
 }
 
-void MainCommands::SaveAs()
+void MainCommands::saveAs()
 {
-    if (Busy())
+    if (busy())
         return;
-    ShellState &shell = m_state.Shell;
-    QString proposed = shell.CurrentFile;
+    ShellState &shell = m_state.shell;
+    QString proposed = shell.currentFile;
     if (proposed.isEmpty())
-        proposed = m_state.Project.ProjectName;
+        proposed = m_state.project.projectName;
     if (proposed.isEmpty())
         proposed = DefaultProjectFile;
     const QString chosen = m_ui.saveFileName(SaveTitle, ProgramFilter, proposed);
     if (chosen.isEmpty()) {
         // A cancelled dialog still leaves its name in the recent list; the menu
         // shows it only once such a file exists.
-        m_state.Settings.AddRecentFile(m_store, proposed);
-        if (RecentFilesChanged)
-            RecentFilesChanged();
+        m_state.settings.addRecentFile(m_store, proposed);
+        if (recentFilesChanged)
+            recentFilesChanged();
         return;
     }
     QString extension;
-    const QString base = WithoutExtension(chosen, &extension);
+    const QString base = withoutExtension(chosen, &extension);
     if (!extension.isEmpty() && extension != QLatin1String(".KDS"))
         m_ui.warn(ExtensionWarning);
     const QString name = base + QStringLiteral(".KDS");
     bool write = true;
     if (QFileInfo::exists(name))
         write = m_ui.ask(Ui::Warning, name + ReplaceQuestionTail, Ui::Yes | Ui::No) == Ui::Yes;
-    if (write && WriteSettingsFile(name, m_state.Db, m_state.Project, m_ui)) {
+    if (write && writeSettingsFile(name, m_state.db, m_state.project, m_ui)) {
         // Only a file that was written clears the mark and becomes the current file.
-        shell.Modified = false;
-        shell.CurrentFile = name;
-        Panels();
+        shell.modified = false;
+        shell.currentFile = name;
+        panels();
     }
     // The name that was saved (or would have been): on a case-sensitive file
     // system the typed name with another extension never exists.
-    m_state.Settings.AddRecentFile(m_store, name);
-    if (RecentFilesChanged)
-        RecentFilesChanged();
+    m_state.settings.addRecentFile(m_store, name);
+    if (recentFilesChanged)
+        recentFilesChanged();
 }
 
-void MainCommands::Save()
+void MainCommands::save()
 {
-    ShellState &shell = m_state.Shell;
-    if (shell.CurrentFile.isEmpty() || !QFileInfo(shell.CurrentFile).isFile()) {
-        SaveAs();
+    ShellState &shell = m_state.shell;
+    if (shell.currentFile.isEmpty() || !QFileInfo(shell.currentFile).isFile()) {
+        saveAs();
         return;
     }
-    if (WriteSettingsFile(shell.CurrentFile, m_state.Db, m_state.Project, m_ui))
-        shell.Modified = false;
+    if (writeSettingsFile(shell.currentFile, m_state.db, m_state.project, m_ui))
+        shell.modified = false;
 }
 
-void MainCommands::ProjectInformation()
+void MainCommands::projectInformation()
 {
-    if (Busy())
+    if (busy())
         return;
-    m_ui.projectInformation(m_state.Project, false);
+    m_ui.projectInformation(m_state.project, false);
 }
 
 // ---- drive commands
 
-void MainCommands::ShowDriveSelection()
+void MainCommands::showDriveSelection()
 {
     DriveSelection selection = m_state.driveSelection(m_ui);
-    selection.Show();
+    selection.show();
     m_ui.driveSelection(selection);
 }
 
 // In network mode: a network that was never scanned is offered a scan.
-void MainCommands::OfferNetworkScan()
+void MainCommands::offerNetworkScan()
 {
-    if (!m_state.Network.NetworkScanned
+    if (!m_state.network.networkScanned
         && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
-        ScanNetwork();
+        scanNetwork();
 }
 
 // A single drive said to be connected: identify it and take it over, then offer a
 // recovery backup; a drive that cannot be identified leads to the drive selection.
-void MainCommands::IdentifyAndOfferBackup()
+void MainCommands::identifyAndOfferBackup()
 {
     DriveSelection selection = m_state.driveSelection(m_ui);
-    if (!selection.ScanDriveProcedure(1)) {
-        ShowDriveSelection();
+    if (!selection.scanDriveProcedure(1)) {
+        showDriveSelection();
         return;
     }
-    selection.TransferScanDataToTable();
-    Panels();
+    selection.transferScanDataToTable();
+    panels();
     if (m_ui.backupParameters())
-        MakeRecoveryBackup();
+        makeRecoveryBackup();
 }
 
-bool MainCommands::ChooseNetworkTarget()
+bool MainCommands::chooseNetworkTarget()
 {
-    OfferNetworkScan();
-    if (!m_state.Network.NetworkScanned)
+    offerNetworkScan();
+    if (!m_state.network.networkScanned)
         return false;
     DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-    const int node = discovery.SelectNetworkNode();
+    const int node = discovery.selectNetworkNode();
     if (node < 1)
         return false;
-    if (m_state.Link)
-        m_state.Link->SetNodeAddress(node);
+    if (m_state.link)
+        m_state.link->setNodeAddress(node);
     return true;
 }
 
-bool MainCommands::AdoptDriveSelection(const QString &modelMessage)
+bool MainCommands::adoptDriveSelection(const QString &modelMessage)
 {
     DriveSelection selection = m_state.driveSelection(m_ui);
-    const bool ok = selection.AdoptDriveSelection(modelMessage);
+    const bool ok = selection.adoptDriveSelection(modelMessage);
     if (ok)
-        m_state.Shell.Modified = false;
+        m_state.shell.modified = false;
     return ok;
 }
 
-void MainCommands::ScanNetwork()
+void MainCommands::scanNetwork()
 {
     NetworkScan scan = m_state.networkScan(m_ui);
-    scan.Heartbeat = HeartbeatControl;
+    scan.heartbeat = heartbeatControl;
     m_ui.driveNetwork(scan);
-    m_state.Transfer.Busy = false;
-    if (NetworkTreeChanged)
-        NetworkTreeChanged();
-    Panels();
+    m_state.transfer.busy = false;
+    if (networkTreeChanged)
+        networkTreeChanged();
+    panels();
 }
 
-void MainCommands::GoOnlineOffline()
+void MainCommands::goOnlineOffline()
 {
-    if (Busy())
+    if (busy())
         return;
-    if (Online()) {
-        m_state.Link->CloseLink();
-        if (NetworkBarChanged)
-            NetworkBarChanged(false);
+    if (online()) {
+        m_state.link->closeLink();
+        if (networkBarChanged)
+            networkBarChanged(false);
     } else {
-        DriveCommunicationSetup();
-        if (NetworkBarChanged)
-            NetworkBarChanged(NetworkMode());
+        driveCommunicationSetup();
+        if (networkBarChanged)
+            networkBarChanged(networkMode());
     }
-    if (Online() && !m_state.Settings.AutoScanAfterOnline) {
-        if (!NetworkMode()) {
+    if (online() && !m_state.settings.autoScanAfterOnline) {
+        if (!networkMode()) {
             DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-            const int answer = discovery.AskDriveConnected();
+            const int answer = discovery.askDriveConnected();
             if (answer == 0) {
-                Panels();
+                panels();
                 return;
             }
             if (answer == 1)
-                ShowDriveSelection();
+                showDriveSelection();
             else
-                IdentifyAndOfferBackup();
+                identifyAndOfferBackup();
         } else {
-            OfferNetworkScan();
+            offerNetworkScan();
         }
     }
-    Panels();
+    panels();
 }
 
-void MainCommands::DriveCommunicationSetup()
+void MainCommands::driveCommunicationSetup()
 {
-    if (Busy())
+    if (busy())
         return;
     m_ui.openCommunicationSetup();
-    if (NetworkBarChanged)
-        NetworkBarChanged(NetworkMode());
-    if (Online() && m_state.Settings.AutoScanAfterOnline) {
-        if (NetworkMode()) {
-            ScanNetwork();
+    if (networkBarChanged)
+        networkBarChanged(networkMode());
+    if (online() && m_state.settings.autoScanAfterOnline) {
+        if (networkMode()) {
+            scanNetwork();
         } else {
             DriveSelection selection = m_state.driveSelection(m_ui);
-            selection.Show();
-            if (selection.Scan())
-                selection.Accept();
+            selection.show();
+            if (selection.scan())
+                selection.accept();
         }
     }
-    Panels();
+    panels();
 }
 
-void MainCommands::DriveSelectionCommand()
+void MainCommands::driveSelectionCommand()
 {
-    if (!Online()) {
+    if (!online()) {
         if (m_ui.ask(Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
-            DriveCommunicationSetup();
-            if (Online())
+            driveCommunicationSetup();
+            if (online())
                 m_ui.inform(SelectAgainNotice);
-            Panels();
+            panels();
             return;
         }
-        ShowDriveSelection();
+        showDriveSelection();
     } else {
-        if (NetworkMode() && !ChooseNetworkTarget())
+        if (networkMode() && !chooseNetworkTarget())
             return;
-        if (Busy())
+        if (busy())
             return;
-        ShowDriveSelection();
+        showDriveSelection();
     }
-    Panels();
+    panels();
 }
 
-void MainCommands::ReadSequence(bool overview)
+void MainCommands::readSequence(bool overview)
 {
-    if (Busy())
+    if (busy())
         return;
-    if (!Online()) {
+    if (!online()) {
         m_ui.inform(overview ? OverviewOffline : ReadOffline);
         return;
     }
-    if (NetworkMode() && !ChooseNetworkTarget())
+    if (networkMode() && !chooseNetworkTarget())
         return;
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    const quint32 kva = m_state.Db.SelectedKvaCode;
-    const quint16 fw = m_state.Db.SelectedFirmware;
-    const bool read = transfer.ReadAllCommand(overview ? OverviewModelMessage : ReadModelMessage);
-    if (m_state.Db.SelectedKvaCode != kva || m_state.Db.SelectedFirmware != fw)
-        m_state.Shell.Modified = false; // the drive's model or firmware was taken over
-    Panels();
+    const quint32 kva = m_state.db.selectedKvaCode;
+    const quint16 fw = m_state.db.selectedFirmware;
+    const bool read = transfer.readAllCommand(overview ? OverviewModelMessage : ReadModelMessage);
+    if (m_state.db.selectedKvaCode != kva || m_state.db.selectedFirmware != fw)
+        m_state.shell.modified = false; // the drive's model or firmware was taken over
+    panels();
     if (!read)
         return;
     // The read command refreshes the analog-input dependent limits, and with
     // L7 the parameter overview opens; both follow once those windows exist.
 }
 
-void MainCommands::ReadAllParameters()
+void MainCommands::readAllParameters()
 {
-    ReadSequence(false);
+    readSequence(false);
 }
 
-void MainCommands::DriveMemoryOverview()
+void MainCommands::driveMemoryOverview()
 {
-    ReadSequence(true);
+    readSequence(true);
 }
 
-void MainCommands::WriteAllParameters()
+void MainCommands::writeAllParameters()
 {
-    if (Busy())
+    if (busy())
         return;
-    if (!Online()) {
+    if (!online()) {
         m_ui.inform(WriteOffline);
         return;
     }
-    if (NetworkMode() && !ChooseNetworkTarget())
+    if (networkMode() && !chooseNetworkTarget())
         return;
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    transfer.WriteAllCommand();
-    Panels();
+    transfer.writeAllCommand();
+    panels();
 }
 
-void MainCommands::CompareProgramToDrive()
+void MainCommands::compareProgramToDrive()
 {
-    if (Busy())
+    if (busy())
         return;
-    if (!Online()) {
+    if (!online()) {
         m_ui.inform(CompareOffline);
         return;
     }
-    if (NetworkMode() && !ChooseNetworkTarget())
+    if (networkMode() && !chooseNetworkTarget())
         return;
-    CompareWithDrive();
+    compareWithDrive();
 }
 
-void MainCommands::CompareWithDrive()
+void MainCommands::compareWithDrive()
 {
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    if (!transfer.CompareWithDrive())
+    if (!transfer.compareWithDrive())
         return;
-    const QVector<int> rows = transfer.Differences();
+    const QVector<int> rows = transfer.differences();
     if (rows.isEmpty()) {
         m_ui.showNotice(NoDifferencesNotice);
         return;
     }
-    const ParameterDatabase &db = m_state.Db;
+    const ParameterDatabase &db = m_state.db;
     QList<QStringList> table;
     for (int n : rows) {
-        const ParameterDefinition &e = db.Entry(n);
+        const ParameterDefinition &e = db.entry(n);
         auto text = [&e](double v) {
-            QString t = FormatValue(e, v);
-            if (e.IsList())
-                if (const OptionItem *o = e.Options.Find(int(v)))
-                    t = o->Text;
+            QString t = formatValue(e, v);
+            if (e.isList())
+                if (const OptionItem *o = e.options.find(int(v)))
+                    t = o->text;
             return t;
         };
-        table.append({EntryId(e), e.Code, e.Name, text(e.Values[size_t(db.ActiveMode)]), text(e.IncomingValue),
-                      e.Unit});
+        table.append({entryId(e), e.code, e.name, text(e.values[size_t(db.activeMode)]), text(e.incomingValue),
+                      e.unit});
     }
     m_ui.showDifferences(DifferencesCaption, table);
 }
 
-void MainCommands::RestoreFactoryDefaults()
+void MainCommands::restoreFactoryDefaults()
 {
-    if (Busy())
+    if (busy())
         return;
     if (m_ui.ask(Ui::Confirmation, RestoreQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
-    m_state.Shell.Modified = false;
-    RestoreBuiltIn();
-    if (Online() && m_ui.ask(Ui::Confirmation, DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
-        WriteAllParameters();
+    m_state.shell.modified = false;
+    restoreBuiltIn();
+    if (online() && m_ui.ask(Ui::Confirmation, DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+        writeAllParameters();
 }
 
-void MainCommands::MakeRecoveryBackup()
+void MainCommands::makeRecoveryBackup()
 {
-    if (Busy())
+    if (busy())
         return;
     DriveSelection selection = m_state.driveSelection(m_ui);
-    if (!selection.ScanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(1))
         return;
-    const DriveSelectionState &s = m_state.Selection;
-    if (s.DriveFirmware != int(m_state.Db.SelectedFirmware)) {
+    const DriveSelectionState &s = m_state.selection;
+    if (s.driveFirmware != int(m_state.db.selectedFirmware)) {
         m_ui.warn(FirmwareUseSetup);
-        ShowDriveSelection();
-        Panels();
+        showDriveSelection();
+        panels();
         return;
     }
     // The drive's model becomes the selection before the read: activating a
     // selection refills the table, which would wipe values read before it.
-    selection.TransferScanDataToTable();
+    selection.transferScanDataToTable();
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    if (!transfer.ReadAll(s.DriveControlMode)) {
-        Panels();
+    if (!transfer.readAll(s.driveControlMode)) {
+        panels();
         return;
     }
-    m_state.Db.AcceptEnabled();
-    Panels();
+    m_state.db.acceptEnabled();
+    panels();
     QString name = m_ui.saveFileName(BackupSaveTitle, BackupSaveFilter, QStringLiteral("BACKUP"));
     if (name.isEmpty())
         return;
     QString extension;
-    WithoutExtension(name, &extension);
+    withoutExtension(name, &extension);
     if (extension != QLatin1String(".KDB"))
         name += QStringLiteral(".KDB");
     if (QFileInfo::exists(name) && m_ui.ask(Ui::Warning, BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return;
-    WriteSettingsFile(name, m_state.Db, m_state.Project, m_ui);
-    Panels();
+    writeSettingsFile(name, m_state.db, m_state.project, m_ui);
+    panels();
 }
 
 // ---- start-up, heartbeat and closing
 
-void MainCommands::PrepareAtShow(const QString &programDirectory)
+void MainCommands::prepareAtShow(const QString &programDirectory)
 {
-    m_state.Comm.Load_baud(m_store);
-    if (NetworkBarChanged)
-        NetworkBarChanged(NetworkMode());
-    ProgramSettings &ps = m_state.Settings;
-    ps.LoadShellValues(m_store);
-    ProgramSettings::WriteInstallation(m_store, programDirectory);
-    ParameterDatabase &db = m_state.Db;
+    m_state.comm.loadBaud(m_store);
+    if (networkBarChanged)
+        networkBarChanged(networkMode());
+    ProgramSettings &ps = m_state.settings;
+    ps.loadShellValues(m_store);
+    ProgramSettings::writeInstallation(m_store, programDirectory);
+    ParameterDatabase &db = m_state.db;
     // Firmware number and software index: both 1 with "Standard software" and
     // "Transparent Software ++", else both 0.
-    db.SelectedFirmware = quint16(ps.StandardFirmwareNumber());
-    db.SoftwareIndex = ps.StandardFirmwareNumber();
-    db.AdvancedParameters = ps.AdvancedParameters;
-    db.LookupModelRow(db.SelectedKvaCode);
-    ActivateParameterTable(db, m_ui);
-    Panels();
-    if (RecentFilesChanged)
-        RecentFilesChanged();
+    db.selectedFirmware = quint16(ps.standardFirmwareNumber());
+    db.softwareIndex = ps.standardFirmwareNumber();
+    db.advancedParameters = ps.advancedParameters;
+    db.lookupModelRow(db.selectedKvaCode);
+    activateParameterTable(db, m_ui);
+    panels();
+    if (recentFilesChanged)
+        recentFilesChanged();
 }
 
-MainCommands::StartupPath MainCommands::ChooseStartup() const
+MainCommands::StartupPath MainCommands::chooseStartup() const
 {
-    const ProgramSettings &ps = m_state.Settings;
-    if (m_state.Shell.StartupFileExists && !ps.FirstRun)
+    const ProgramSettings &ps = m_state.settings;
+    if (m_state.shell.startupFileExists && !ps.firstRun)
         return StartupPath::LoadFile;
-    if (ps.ShowWelcomeScreen || ps.FirstRun)
+    if (ps.showWelcomeScreen || ps.firstRun)
         return StartupPath::Welcome;
     return StartupPath::Questions;
 }
 
-bool MainCommands::StartUpdateCheck()
+bool MainCommands::startUpdateCheck()
 {
-    if (!m_state.Settings.CheckForUpdates)
+    if (!m_state.settings.checkForUpdates)
         return false;
-    if (UpdateCheckStarting)
-        UpdateCheckStarting();
+    if (updateCheckStarting)
+        updateCheckStarting();
     return true;
 }
 
-void MainCommands::WelcomeTimer()
+void MainCommands::welcomeTimer()
 {
-    ProgramSettings &ps = m_state.Settings;
-    const bool firstRun = ps.FirstRun;
+    ProgramSettings &ps = m_state.settings;
+    const bool firstRun = ps.firstRun;
     if (firstRun) {
-        ps.StoreValue(m_store, QStringLiteral("ML1"), false);
-        ps.StoreValue(m_store, QStringLiteral("L60"), m_ui.automaticUpdates());
+        ps.storeValue(m_store, QStringLiteral("ML1"), false);
+        ps.storeValue(m_store, QStringLiteral("L60"), m_ui.automaticUpdates());
     }
-    QString search = ps.LastSearchText;
+    QString search = ps.lastSearchText;
     bool showAgain = true;
     const int choice = m_ui.welcomeScreen(firstRun, search, showAgain);
-    ps.StoreValue(m_store, QStringLiteral("L4"), showAgain);
+    ps.storeValue(m_store, QStringLiteral("L4"), showAgain);
     switch (choice) {
-    case WelcomeGoOnline: GoOnlineOffline(); break;
+    case WelcomeGoOnline: goOnlineOffline(); break;
     case WelcomeNewProject: New(); break;
-    case WelcomeOpenProject: Open(); break;
+    case WelcomeOpenProject: open(); break;
     case WelcomeQuickSetup:
-        if (OpenQuickSetup)
-            OpenQuickSetup();
+        if (openQuickSetup)
+            openQuickSetup();
         break;
     case WelcomeVisualSetup:
-        if (OpenVisualSetup)
-            OpenVisualSetup();
+        if (openVisualSetup)
+            openVisualSetup();
         break;
-    case WelcomeRecoverDrive: OpenBackup(); break;
+    case WelcomeRecoverDrive: openBackup(); break;
     case WelcomeSearch:
-        ps.LastSearchText = search;
-        ps.SaveSearchText(m_store);
-        if (OpenSearch)
-            OpenSearch(search);
+        ps.lastSearchText = search;
+        ps.saveSearchText(m_store);
+        if (openSearch)
+            openSearch(search);
         break;
     default: break;
     }
-    StartUpdateCheck();
+    startUpdateCheck();
 }
 
-void MainCommands::StartupQuestions()
+void MainCommands::startupQuestions()
 {
-    ProgramSettings &ps = m_state.Settings;
-    if (ps.StartupQuestions) {
+    ProgramSettings &ps = m_state.settings;
+    if (ps.startupQuestions) {
         DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-        if (discovery.AskDriveConnected() == 2) {
+        if (discovery.askDriveConnected() == 2) {
             m_ui.openCommunicationSetup();
-            if (NetworkBarChanged)
-                NetworkBarChanged(NetworkMode());
+            if (networkBarChanged)
+                networkBarChanged(networkMode());
             // Without a link there is no drive to ask about.
-            if (!ps.AutoScanAfterOnline && Online()) {
-                if (!NetworkMode()) {
-                    if (discovery.AskDriveConnected() == 1)
-                        ShowDriveSelection();
+            if (!ps.autoScanAfterOnline && online()) {
+                if (!networkMode()) {
+                    if (discovery.askDriveConnected() == 1)
+                        showDriveSelection();
                     else
-                        IdentifyAndOfferBackup();
+                        identifyAndOfferBackup();
                 } else {
-                    OfferNetworkScan();
+                    offerNetworkScan();
                 }
             }
         }
     }
-    Panels();
-    if (!NetworkMode() || m_state.Network.NetworkScanned) {
-        if (ps.VisualSetupFirst) {
-            if (OpenVisualSetup)
-                OpenVisualSetup();
-        } else if (ps.StartupQuestions) {
+    panels();
+    if (!networkMode() || m_state.network.networkScanned) {
+        if (ps.visualSetupFirst) {
+            if (openVisualSetup)
+                openVisualSetup();
+        } else if (ps.startupQuestions) {
             // A question is asked only when its window exists.
             bool quick = false;
-            if (OpenQuickSetup) {
+            if (openQuickSetup) {
                 quick = m_ui.ask(Ui::Confirmation, QuickSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes;
                 if (quick)
-                    OpenQuickSetup();
+                    openQuickSetup();
             }
-            if (!quick && OpenVisualSetup
+            if (!quick && openVisualSetup
                 && m_ui.ask(Ui::Confirmation, VisualSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes)
-                OpenVisualSetup();
+                openVisualSetup();
         }
     }
-    Panels();
+    panels();
 }
 
-bool MainCommands::HeartbeatAllowed() const
+bool MainCommands::heartbeatAllowed() const
 {
-    if (!Online())
+    if (!online())
         return false;
-    const ModbusLink &link = *m_state.Link;
-    return !m_state.Transfer.Busy && !m_state.Shell.AnyPolling() && !link.LinkBusy()
-        && !link.IdentificationInProgress;
+    const ModbusLink &link = *m_state.link;
+    return !m_state.transfer.busy && !m_state.shell.anyPolling() && !link.linkBusy()
+        && !link.identificationInProgress;
 }
 
-bool MainCommands::Heartbeat()
+bool MainCommands::heartbeat()
 {
-    if (!HeartbeatAllowed())
+    if (!heartbeatAllowed())
         return false;
-    ModbusLink &link = *m_state.Link;
+    ModbusLink &link = *m_state.link;
     bool sent = false;
-    if (NetworkMode()) {
-        for (int a = 1; a <= NetworkState::NodeCount && link.Online(); ++a)
-            if (m_state.Network.Node(a).Present) {
-                link.SendKeepAlive(a);
+    if (networkMode()) {
+        for (int a = 1; a <= NetworkState::NodeCount && link.online(); ++a)
+            if (m_state.network.node(a).present) {
+                link.sendKeepAlive(a);
                 sent = true;
             }
     } else {
-        link.SendKeepAlive(link.DriveAddress());
+        link.sendKeepAlive(link.driveAddress());
         sent = true;
     }
     return sent;
 }
 
-bool MainCommands::CloseQuery()
+bool MainCommands::closeQuery()
 {
     if (m_ui.ask(Ui::Confirmation, EndQuestion, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return false;
     if (m_ui.ask(Ui::Confirmation, SaveQuestion, Ui::Yes | Ui::No) == Ui::Yes)
-        SaveAs();
+        saveAs();
     return true;
 }
 
-void MainCommands::Close()
+void MainCommands::close()
 {
-    m_state.Comm.Save_baud(m_store);
-    m_state.Settings.SaveSearchText(m_store);
-    if (m_state.Link && m_state.Link->PortOpen())
-        m_state.Link->CloseLink();
+    m_state.comm.saveBaud(m_store);
+    m_state.settings.saveSearchText(m_store);
+    if (m_state.link && m_state.link->portOpen())
+        m_state.link->closeLink();
 }

@@ -55,89 +55,89 @@ public:
     MainCommands(ProgramState &state, Ui &ui, QSettings &store);
 
     // ---- notifications to the main window (each may be unset)
-    std::function<void()> PanelsChanged;                  // refresh the status panels
-    std::function<void(bool visible)> NetworkBarChanged;  // the "Networking Menu" bar
-    std::function<void(const QString &)> TitleChanged;    // the window caption
-    std::function<void()> RecentFilesChanged;             // rebuild the reopen items
-    std::function<void()> NetworkTreeChanged;             // a scan left a new tree
-    std::function<void(bool run)> HeartbeatControl;       // stop and restart the heartbeat
-    std::function<void()> UpdateCheckStarting;            // the start-up update check begins
+    std::function<void()> panelsChanged;                  // refresh the status panels
+    std::function<void(bool visible)> networkBarChanged;  // the "Networking Menu" bar
+    std::function<void(const QString &)> titleChanged;    // the window caption
+    std::function<void()> recentFilesChanged;             // rebuild the reopen items
+    std::function<void()> networkTreeChanged;             // a scan left a new tree
+    std::function<void(bool run)> heartbeatControl;       // stop and restart the heartbeat
+    std::function<void()> updateCheckStarting;            // the start-up update check begins
     // The windows of later parts of the program; unset while they are missing,
     // and then the questions that would open them are not asked.
-    std::function<void()> OpenQuickSetup;
-    std::function<void()> OpenVisualSetup;
-    std::function<void(const QString &text)> OpenSearch;
+    std::function<void()> openQuickSetup;
+    std::function<void()> openVisualSetup;
+    std::function<void(const QString &text)> openSearch;
 
     // The busy test of the guarded commands: a read-all or write-all runs.
-    bool Busy() const;
+    bool busy() const;
 
     // ---- file commands
     void New();
-    void Open();
-    void OpenBackup();
-    void Reopen(int index); // 0..3
-    void Save();
-    void SaveAs();
-    void ProjectInformation();
+    void open();
+    void openBackup();
+    void reopen(int index); // 0..3
+    void save();
+    void saveAs();
+    void projectInformation();
     // The settings file named on the command line; nothing follows the load.
-    bool LoadStartupFile(const QString &fileName);
+    bool loadStartupFile(const QString &fileName);
 
     // ---- drive commands
-    void GoOnlineOffline();
-    void DriveCommunicationSetup();
-    void DriveSelectionCommand();
-    void ReadAllParameters();
+    void goOnlineOffline();
+    void driveCommunicationSetup();
+    void driveSelectionCommand();
+    void readAllParameters();
     // "Parameter Overview (Drive Memory)": the read-all sequence with its own texts.
-    void DriveMemoryOverview();
-    void WriteAllParameters();
-    void CompareProgramToDrive();
-    void CompareFileToDrive();
-    void RestoreFactoryDefaults();
-    void ScanNetwork();
+    void driveMemoryOverview();
+    void writeAllParameters();
+    void compareProgramToDrive();
+    void compareFileToDrive();
+    void restoreFactoryDefaults();
+    void scanNetwork();
 
     // ---- shared steps
-    bool ChooseNetworkTarget();
-    bool AdoptDriveSelection(const QString &modelMessage);
-    void MakeRecoveryBackup();
-    void CompareWithDrive();
-    void ShowDriveSelection();
-    void OfferNetworkScan();
-    void IdentifyAndOfferBackup();
+    bool chooseNetworkTarget();
+    bool adoptDriveSelection(const QString &modelMessage);
+    void makeRecoveryBackup();
+    void compareWithDrive();
+    void showDriveSelection();
+    void offerNetworkScan();
+    void identifyAndOfferBackup();
 
     // ---- start-up, heartbeat and closing
     // Show handler steps 2 to 6: communication and shell settings, firmware
     // selection and activation of the table.
-    void PrepareAtShow(const QString &programDirectory);
-    StartupPath ChooseStartup() const;
+    void prepareAtShow(const QString &programDirectory);
+    StartupPath chooseStartup() const;
     // The welcome timer: first-run "Automatic Updates", the welcome screen and its choice.
-    void WelcomeTimer();
+    void welcomeTimer();
     // Timer1: the start-up questions.
-    void StartupQuestions();
+    void startupQuestions();
     // Starts the update check when "Check for updates" is on; false when it is off.
-    bool StartUpdateCheck();
+    bool startUpdateCheck();
     // One heartbeat: keep-alives when online and nobody else uses the link.
     // True when something was sent.
-    bool Heartbeat();
-    bool HeartbeatAllowed() const;
+    bool heartbeat();
+    bool heartbeatAllowed() const;
     // "End KD Series Drive Software?" and the save question; false keeps the program running.
-    bool CloseQuery();
+    bool closeQuery();
     // Stores the communication settings and the last search text, closes the port.
-    void Close();
+    void close();
 
     // The window caption after the last load ("KD Series Orvex Software" at start).
-    QString Title() const { return m_title; }
+    QString title() const { return m_title; }
 
 private:
     enum class LoadKind { Open, Reopen, Startup, Backup, Compare };
-    bool LoadFile(LoadKind kind, const QString &fileName, bool *stop);
-    bool LoadAndShowProject(LoadKind kind, const QString &fileName);
-    bool LoadChosenFile(LoadKind kind, const QString &title, const QString &filter);
-    void RestoreBuiltIn();
-    void ReadSequence(bool overview);
-    void SetTitle(const QString &title);
-    void Panels();
-    bool Online() const;
-    bool NetworkMode() const;
+    bool loadFile(LoadKind kind, const QString &fileName, bool *stop);
+    bool loadAndShowProject(LoadKind kind, const QString &fileName);
+    bool loadChosenFile(LoadKind kind, const QString &title, const QString &filter);
+    void restoreBuiltIn();
+    void readSequence(bool overview);
+    void setTitle(const QString &title);
+    void panels();
+    bool online() const;
+    bool networkMode() const;
 
     ProgramState &m_state;
     Ui &m_ui;

@@ -15,24 +15,24 @@
 // The program-wide state: created once by main and passed by reference.
 // Tests create a fresh one.
 struct ProgramState {
-    ParameterDatabase Db;
-    ProjectInfo Project;
-    CommSettings Comm;
-    ProgramSettings Settings;
+    ParameterDatabase db;
+    ProjectInfo project;
+    CommSettings comm;
+    ProgramSettings settings;
     // The link to the drive; main creates it once the Ui exists.
-    std::unique_ptr<ModbusLink> Link;
+    std::unique_ptr<ModbusLink> link;
     // The node table of the drive network, NetworkScanned, the trees.
-    NetworkState Network;
+    NetworkState network;
     // The drive selection window's lists and the identified drive.
-    DriveSelectionState Selection;
+    DriveSelectionState selection;
     // The busy, abort and message flags of parameter transfers.
-    TransferState Transfer;
+    TransferState transfer;
     // Files, start-up, polling windows and report information of the main window.
-    ShellState Shell;
+    ShellState shell;
 
     // The drive operations on this state, for one command.
-    DriveDiscovery driveDiscovery(Ui &ui) { return {Db, *Link, Settings, Network, ui}; }
-    NetworkScan networkScan(Ui &ui) { return {Db, *Link, Settings, Network, ui}; }
-    DriveSelection driveSelection(Ui &ui) { return {Db, *Link, Settings, Network, Selection, ui}; }
-    ParameterTransfer parameterTransfer(Ui &ui) { return {Db, *Link, Settings, Network, Selection, Transfer, ui}; }
+    DriveDiscovery driveDiscovery(Ui &ui) { return {db, *link, settings, network, ui}; }
+    NetworkScan networkScan(Ui &ui) { return {db, *link, settings, network, ui}; }
+    DriveSelection driveSelection(Ui &ui) { return {db, *link, settings, network, selection, ui}; }
+    ParameterTransfer parameterTransfer(Ui &ui) { return {db, *link, settings, network, selection, transfer, ui}; }
 };

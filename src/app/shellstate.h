@@ -22,28 +22,28 @@ struct ShellState {
     static inline const QString MainCaption = QStringLiteral("KD Series Orvex Software");
 
     // The settings file named on the command line (all arguments joined with blanks).
-    QString StartupFile;
-    bool StartupFileExists = false;
+    QString startupFile;
+    bool startupFileExists = false;
 
-    QString CurrentFile;
-    bool Modified = false;
+    QString currentFile;
+    bool modified = false;
 
     // Set while the monitor panel, the trend recorder, the keypad or the
     // diagnostics window polls the drive: the heartbeat stays silent.
-    bool MonitorPolling = false;
-    bool TrendPolling = false;
-    bool KeypadPolling = false;
-    bool DiagnosticsPolling = false;
-    bool AnyPolling() const { return MonitorPolling || TrendPolling || KeypadPolling || DiagnosticsPolling; }
+    bool monitorPolling = false;
+    bool trendPolling = false;
+    bool keypadPolling = false;
+    bool diagnosticsPolling = false;
+    bool anyPolling() const { return monitorPolling || trendPolling || keypadPolling || diagnosticsPolling; }
 
     // Screens of 15 bits per pixel or fewer: other windows draw simpler graphics.
-    bool LowColour = false;
+    bool lowColour = false;
 
     // The lines of "Report Information"; the report builders print them.
-    QStringList ReportLines;
+    QStringList reportLines;
 
     // The start-up file name from the program's arguments (without the program
     // name): joined with single blanks, so a path with blanks passed unquoted
     // still names the file.
-    static QString JoinArguments(const QStringList &arguments) { return arguments.join(QLatin1Char(' ')); }
+    static QString joinArguments(const QStringList &arguments) { return arguments.join(QLatin1Char(' ')); }
 };

@@ -15,14 +15,14 @@ namespace {
 const QString NodesCode = QStringLiteral("NSC");
 const QString SearchValue = QStringLiteral("SF");
 
-QString RecentValue(int i)
+QString recentValue(int i)
 {
     return QStringLiteral("H%1").arg(i + 1);
 }
 
 // A stored option: "1"/"0" as written by the program; a number or a boolean
 // written by hand is taken as well, anything else reads as the default.
-bool ParseOption(const QVariant &v, bool fallback)
+bool parseOption(const QVariant &v, bool fallback)
 {
     if (!v.isValid())
         return fallback;
@@ -42,183 +42,183 @@ bool ParseOption(const QVariant &v, bool fallback)
 
 } // namespace
 
-const QVector<ProgramSettings::Option> &ProgramSettings::Options()
+const QVector<ProgramSettings::Option> &ProgramSettings::options()
 {
     static const QVector<Option> options = {
-        {"L1", "Standard software", true, &ProgramSettings::StandardSoftware},
-        {"L2", "Parameter change confirmation (DRIVE)", false, &ProgramSettings::ConfirmDriveParameterChange},
-        {"L3", "Automatically scan for drive type after going online", false, &ProgramSettings::AutoScanAfterOnline},
-        {"L4", "Show welcome screen at program startup", true, &ProgramSettings::ShowWelcomeScreen},
-        {"L5", "Startup questions (e.g drive connected ? etc..)", false, &ProgramSettings::StartupQuestions},
-        {"L6", "Open Visual setup screen first after startup", false, &ProgramSettings::VisualSetupFirst},
+        {"L1", "Standard software", true, &ProgramSettings::standardSoftware},
+        {"L2", "Parameter change confirmation (DRIVE)", false, &ProgramSettings::confirmDriveParameterChange},
+        {"L3", "Automatically scan for drive type after going online", false, &ProgramSettings::autoScanAfterOnline},
+        {"L4", "Show welcome screen at program startup", true, &ProgramSettings::showWelcomeScreen},
+        {"L5", "Startup questions (e.g drive connected ? etc..)", false, &ProgramSettings::startupQuestions},
+        {"L6", "Open Visual setup screen first after startup", false, &ProgramSettings::visualSetupFirst},
         {"L7", "Open parameter overview window after reading parameters from the drive", true,
-         &ProgramSettings::OverviewAfterRead},
-        {"L8", "Open user information screen after a file has been loaded", true, &ProgramSettings::UserInfoAfterLoad},
-        {"L9", "Transparent Software ++", false, &ProgramSettings::TransparentSoftware},
-        {"L10", "Show List menu", false, &ProgramSettings::ShowListMenu},
-        {"L11", "Show Event Log", false, &ProgramSettings::ShowEventLog},
-        {"L12", "Show information dialog window after automatic drive scan", true, &ProgramSettings::ShowScanResults},
-        {"L13", "Open parameter overview after a file has been loaded", true, &ProgramSettings::OverviewAfterLoad},
-        {"L14", "Serial heartbeat", true, &ProgramSettings::SerialHeartbeat},
-        {"L15", "Edit/View advanced parameters", false, &ProgramSettings::AdvancedParameters},
-        {"L16", "RUN command confirmation", false, &ProgramSettings::ConfirmRun},
-        {"L17", "STOP/RESET command confirmation", false, &ProgramSettings::ConfirmStopReset},
-        {"L19", "Reference change confirmation", false, &ProgramSettings::ConfirmReferenceChange},
-        {"L20", "Parameter change confirmation (PROGRAM)", false, &ProgramSettings::ConfirmProgramParameterChange},
+         &ProgramSettings::overviewAfterRead},
+        {"L8", "Open user information screen after a file has been loaded", true, &ProgramSettings::userInfoAfterLoad},
+        {"L9", "Transparent Software ++", false, &ProgramSettings::transparentSoftware},
+        {"L10", "Show List menu", false, &ProgramSettings::showListMenu},
+        {"L11", "Show Event Log", false, &ProgramSettings::showEventLog},
+        {"L12", "Show information dialog window after automatic drive scan", true, &ProgramSettings::showScanResults},
+        {"L13", "Open parameter overview after a file has been loaded", true, &ProgramSettings::overviewAfterLoad},
+        {"L14", "Serial heartbeat", true, &ProgramSettings::serialHeartbeat},
+        {"L15", "Edit/View advanced parameters", false, &ProgramSettings::advancedParameters},
+        {"L16", "RUN command confirmation", false, &ProgramSettings::confirmRun},
+        {"L17", "STOP/RESET command confirmation", false, &ProgramSettings::confirmStopReset},
+        {"L19", "Reference change confirmation", false, &ProgramSettings::confirmReferenceChange},
+        {"L20", "Parameter change confirmation (PROGRAM)", false, &ProgramSettings::confirmProgramParameterChange},
         {"L21", "Show confirmation for closing the HMI / Keypad when PC control is active", true,
-         &ProgramSettings::ConfirmHmiCloseInPcControl},
-        {"L22", "Ignore parameter communication errors", false, &ProgramSettings::IgnoreParameterErrors},
-        {"L23", "Direction (FWD/REV) command confirmation", false, &ProgramSettings::ConfirmDirection},
-        {"L24", "220V/440V (50Hz Motor)", false, &ProgramSettings::Motor50Hz},
-        {"L26", "Program shows backup option after going online", true, &ProgramSettings::BackupOfferAfterOnline},
-        {"L27", "Check parameter limits during read operation", false, &ProgramSettings::CheckLimitsOnRead},
-        {"L28", "Show warning when activating the HMI / Keypad", true, &ProgramSettings::WarnOnHmiActivation},
-        {"L60", "Check for updates", true, &ProgramSettings::CheckForUpdates},
-        {"ML1", "", true, &ProgramSettings::FirstRun},
+         &ProgramSettings::confirmHmiCloseInPcControl},
+        {"L22", "Ignore parameter communication errors", false, &ProgramSettings::ignoreParameterErrors},
+        {"L23", "Direction (FWD/REV) command confirmation", false, &ProgramSettings::confirmDirection},
+        {"L24", "220V/440V (50Hz Motor)", false, &ProgramSettings::motor50Hz},
+        {"L26", "Program shows backup option after going online", true, &ProgramSettings::backupOfferAfterOnline},
+        {"L27", "Check parameter limits during read operation", false, &ProgramSettings::checkLimitsOnRead},
+        {"L28", "Show warning when activating the HMI / Keypad", true, &ProgramSettings::warnOnHmiActivation},
+        {"L60", "Check for updates", true, &ProgramSettings::checkForUpdates},
+        {"ML1", "", true, &ProgramSettings::firstRun},
     };
     return options;
 }
 
-const ProgramSettings::Option *ProgramSettings::FindOption(const QString &code)
+const ProgramSettings::Option *ProgramSettings::findOption(const QString &code)
 {
-    for (const Option &o : Options())
-        if (code == QLatin1String(o.Code))
+    for (const Option &o : options())
+        if (code == QLatin1String(o.code))
             return &o;
     return nullptr;
 }
 
-QString ProgramSettings::OptionKey(const QString &code)
+QString ProgramSettings::optionKey(const QString &code)
 {
     return OptionsGroup + QLatin1Char('/') + code;
 }
 
-QString ProgramSettings::HistoryKey(const QString &value)
+QString ProgramSettings::historyKey(const QString &value)
 {
     return HistoryGroup + QLatin1Char('/') + value;
 }
 
-QString ProgramSettings::InstallationKey(const QString &value)
+QString ProgramSettings::installationKey(const QString &value)
 {
     return InstallationGroup + QLatin1Char('/') + value;
 }
 
-bool ProgramSettings::ReadOption(QSettings &store, const QString &code)
+bool ProgramSettings::readOption(QSettings &store, const QString &code)
 {
-    const Option *o = FindOption(code);
+    const Option *o = findOption(code);
     if (!o)
         return false;
-    return ParseOption(store.value(OptionKey(code)), o->Default);
+    return parseOption(store.value(optionKey(code)), o->Default);
 }
 
-int ProgramSettings::ClampNodesToScan(int nodes)
+int ProgramSettings::clampNodesToScan(int nodes)
 {
     return qBound(MinNodesToScan, nodes, MaxNodesToScan);
 }
 
-int ProgramSettings::ReadNodesToScan(QSettings &store)
+int ProgramSettings::readNodesToScan(QSettings &store)
 {
     bool ok = false;
-    const int n = store.value(OptionKey(NodesCode)).toString().trimmed().toInt(&ok);
-    return ClampNodesToScan(ok ? n : DefaultNodesToScan);
+    const int n = store.value(optionKey(NodesCode)).toString().trimmed().toInt(&ok);
+    return clampNodesToScan(ok ? n : DefaultNodesToScan);
 }
 
-void ProgramSettings::WriteOption(QSettings &store, const QString &code, bool on)
+void ProgramSettings::writeOption(QSettings &store, const QString &code, bool on)
 {
-    if (FindOption(code))
-        store.setValue(OptionKey(code), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (findOption(code))
+        store.setValue(optionKey(code), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void ProgramSettings::WriteNodesToScan(QSettings &store, int nodes)
+void ProgramSettings::writeNodesToScan(QSettings &store, int nodes)
 {
-    store.setValue(OptionKey(NodesCode), QString::number(nodes));
+    store.setValue(optionKey(NodesCode), QString::number(nodes));
 }
 
-void ProgramSettings::Load(QSettings &store)
+void ProgramSettings::load(QSettings &store)
 {
-    for (const Option &o : Options())
-        this->*o.Field = ReadOption(store, QLatin1String(o.Code));
+    for (const Option &o : options())
+        this->*o.field = readOption(store, QLatin1String(o.code));
     // Only the 60 Hz motor columns exist; the stored choice is kept but not used.
-    Motor50Hz = false;
-    NodesToScan = ReadNodesToScan(store);
+    motor50Hz = false;
+    nodesToScan = readNodesToScan(store);
 }
 
-void ProgramSettings::Save(QSettings &store) const
+void ProgramSettings::save(QSettings &store) const
 {
-    for (const Option &o : Options())
-        WriteOption(store, QLatin1String(o.Code), this->*o.Field);
-    WriteNodesToScan(store, ClampNodesToScan(NodesToScan));
+    for (const Option &o : options())
+        writeOption(store, QLatin1String(o.code), this->*o.field);
+    writeNodesToScan(store, clampNodesToScan(nodesToScan));
     store.sync();
 }
 
-void ProgramSettings::LoadHistory(QSettings &store)
+void ProgramSettings::loadHistory(QSettings &store)
 {
-    LastSearchText = store.value(HistoryKey(SearchValue)).toString();
+    lastSearchText = store.value(historyKey(SearchValue)).toString();
     for (int i = 0; i < RecentCount; ++i)
-        RecentFiles[i] = store.value(HistoryKey(RecentValue(i))).toString();
+        recentFiles[i] = store.value(historyKey(recentValue(i))).toString();
 }
 
-void ProgramSettings::LoadShellValues(QSettings &store)
+void ProgramSettings::loadShellValues(QSettings &store)
 {
-    FirstRun = ReadOption(store, QStringLiteral("ML1"));
-    LoadHistory(store);
-    StandardSoftware = ReadOption(store, QStringLiteral("L1"));
-    TransparentSoftware = ReadOption(store, QStringLiteral("L9"));
-    ShowListMenu = ReadOption(store, QStringLiteral("L10"));
-    ShowEventLog = ReadOption(store, QStringLiteral("L11"));
+    firstRun = readOption(store, QStringLiteral("ML1"));
+    loadHistory(store);
+    standardSoftware = readOption(store, QStringLiteral("L1"));
+    transparentSoftware = readOption(store, QStringLiteral("L9"));
+    showListMenu = readOption(store, QStringLiteral("L10"));
+    showEventLog = readOption(store, QStringLiteral("L11"));
 }
 
-void ProgramSettings::SaveSearchText(QSettings &store) const
+void ProgramSettings::saveSearchText(QSettings &store) const
 {
-    store.setValue(HistoryKey(SearchValue), LastSearchText);
+    store.setValue(historyKey(SearchValue), lastSearchText);
     store.sync();
 }
 
-void ProgramSettings::WriteInstallation(QSettings &store, const QString &programDirectory)
+void ProgramSettings::writeInstallation(QSettings &store, const QString &programDirectory)
 {
-    store.setValue(InstallationKey(QStringLiteral("INSTALLPATH")), QDir::toNativeSeparators(programDirectory));
-    store.setValue(InstallationKey(QStringLiteral("VERSION")), ProgramVersion);
+    store.setValue(installationKey(QStringLiteral("INSTALLPATH")), QDir::toNativeSeparators(programDirectory));
+    store.setValue(installationKey(QStringLiteral("VERSION")), ProgramVersion);
     store.sync();
 }
 
-bool ProgramSettings::Value(const QString &code) const
+bool ProgramSettings::value(const QString &code) const
 {
-    const Option *o = FindOption(code);
-    return o ? this->*o->Field : false;
+    const Option *o = findOption(code);
+    return o ? this->*o->field : false;
 }
 
-void ProgramSettings::SetValue(const QString &code, bool on)
+void ProgramSettings::setValue(const QString &code, bool on)
 {
-    if (const Option *o = FindOption(code))
-        this->*o->Field = on;
+    if (const Option *o = findOption(code))
+        this->*o->field = on;
 }
 
-void ProgramSettings::StoreValue(QSettings &store, const QString &code, bool on)
+void ProgramSettings::storeValue(QSettings &store, const QString &code, bool on)
 {
-    SetValue(code, on);
-    WriteOption(store, code, on);
+    setValue(code, on);
+    writeOption(store, code, on);
     store.sync();
 }
 
-void ProgramSettings::AddRecentFile(QSettings &store, const QString &name)
+void ProgramSettings::addRecentFile(QSettings &store, const QString &name)
 {
     for (int i = RecentCount - 1; i > 0; --i)
-        RecentFiles[i] = RecentFiles[i - 1];
-    RecentFiles[0] = name;
+        recentFiles[i] = recentFiles[i - 1];
+    recentFiles[0] = name;
     for (int i = 0; i < RecentCount; ++i)
-        store.setValue(HistoryKey(RecentValue(i)), RecentFiles[i]);
+        store.setValue(historyKey(recentValue(i)), recentFiles[i]);
     store.sync();
 }
 
-std::array<QString, ProgramSettings::RecentCount> ProgramSettings::RebuildRecentMenu() const
+std::array<QString, ProgramSettings::RecentCount> ProgramSettings::rebuildRecentMenu() const
 {
     std::array<QString, RecentCount> menu;
     for (int i = 0; i < RecentCount; ++i) {
-        const QString &name = RecentFiles[i];
+        const QString &name = recentFiles[i];
         if (name.isEmpty() || name.startsWith(QLatin1Char('*')))
             continue;
         bool repeated = false;
         for (int j = 0; j < i; ++j)
-            repeated = repeated || RecentFiles[j] == name;
+            repeated = repeated || recentFiles[j] == name;
         if (repeated || !QFileInfo(name).isFile())
             continue;
         menu[i] = name;

@@ -33,94 +33,94 @@ const QString DriveSelection::FlashCreatedText = QStringLiteral(
 
 // ------------------------------------------------------------ identification
 
-qint64 DriveDiscovery::IdentifyDriveModel(int station, bool probe)
+qint64 DriveDiscovery::identifyDriveModel(int station, bool probe)
 {
     ModbusLink &link = m_link;
-    link.IdentificationInProgress = true;
+    link.identificationInProgress = true;
     auto read = [&](quint16 reg) {
-        return probe ? link.ProbeRegister(station, reg) : link.ReadRegisterQuiet(station, reg);
+        return probe ? link.probeRegister(station, reg) : link.readRegisterQuiet(station, reg);
     };
     // Only the high word decides: a drive may lack the low word.
     const RegisterRead low = read(TypeLowRegister);
     const RegisterRead high = read(TypeHighRegister);
     qint64 result = -1;
-    if (high.Success) {
-        const quint32 code = quint32(low.Success ? low.Value : 0) + quint32(high.Value) * 65536u;
-        result = m_db.FindModel(code) ? qint64(code) : 0;
+    if (high.success) {
+        const quint32 code = quint32(low.success ? low.value : 0) + quint32(high.value) * 65536u;
+        result = m_db.findModel(code) ? qint64(code) : 0;
     }
-    link.Delay(5);
-    link.IdentificationInProgress = false;
+    link.delay(5);
+    link.identificationInProgress = false;
     return result;
 }
 
-DriveDiscovery::Identity DriveDiscovery::IdentifyConnectedDrive()
+DriveDiscovery::Identity DriveDiscovery::identifyConnectedDrive()
 {
     Identity id;
-    const int firmware = m_link.ReadFirmwareVersion();
+    const int firmware = m_link.readFirmwareVersion();
     if (firmware < 0)
         return id;
-    const QString software = FirmwareText(quint16(firmware));
-    const qint64 code = IdentifyDriveModel(m_link.DriveAddress(), false);
+    const QString software = firmwareText(quint16(firmware));
+    const qint64 code = identifyDriveModel(m_link.driveAddress(), false);
     if (code < 0)
         return id;
-    id.Firmware = firmware;
-    id.Code = code;
-    if (m_settings.ShowScanResults) {
+    id.firmware = firmware;
+    id.code = code;
+    if (m_settings.showScanResults) {
         bool hide = false;
-        if (m_ui.scanResults(software, ModelNameFor(code), &hide)) {
-            m_settings.ShowScanResults = !hide;
+        if (m_ui.scanResults(software, modelNameFor(code), &hide)) {
+            m_settings.showScanResults = !hide;
             QSettings store;
-            ProgramSettings::WriteOption(store, QStringLiteral("L12"), !hide);
+            ProgramSettings::writeOption(store, QStringLiteral("L12"), !hide);
         }
     }
     return id;
 }
 
-QString DriveDiscovery::ModelNameFor(qint64 code) const
+QString DriveDiscovery::modelNameFor(qint64 code) const
 {
     // The name Part of the model list gives: the listed model's name, else the model text.
     if (code > 0)
-        if (const DriveModel *m = m_db.FindModel(quint32(code)))
-            return m->Name;
-    return ModelText(quint32(qMax<qint64>(code, 0)));
+        if (const DriveModel *m = m_db.findModel(quint32(code)))
+            return m->name;
+    return modelText(quint32(qMax<qint64>(code, 0)));
 }
 
 // ------------------------------------------------------------------- trees
 
-QString DriveDiscovery::NodeNumber(int station)
+QString DriveDiscovery::nodeNumber(int station)
 {
     return QStringLiteral("%1").arg(station, 3, 10, QLatin1Char('0'));
 }
 
-QString DriveDiscovery::DriveNodeText(int station, const QString &modelName)
+QString DriveDiscovery::driveNodeText(int station, const QString &modelName)
 {
-    return NodeNumber(station) + QStringLiteral(" KD Series Drive: ") + modelName;
+    return nodeNumber(station) + QStringLiteral(" KD Series Drive: ") + modelName;
 }
 
-QStringList DriveDiscovery::ScanChildTexts(int station, quint16 firmware)
+QStringList DriveDiscovery::scanChildTexts(int station, quint16 firmware)
 {
-    const QString n = NodeNumber(station);
+    const QString n = nodeNumber(station);
     return {n + QStringLiteral(": Parameters"),     n + QStringLiteral(": Monitor Panel"),
             n + QStringLiteral(": HMI (Keypad)"),   n + QStringLiteral(": Trend Recorder"),
-            n + QStringLiteral(": Diagnostics"),    n + QStringLiteral(": Firmware: ") + FirmwareText(firmware)};
+            n + QStringLiteral(": Diagnostics"),    n + QStringLiteral(": Firmware: ") + firmwareText(firmware)};
 }
 
-DriveTreeNode DriveDiscovery::SelectionTree(const NetworkState &network)
+DriveTreeNode DriveDiscovery::selectionTree(const NetworkState &network)
 {
     DriveTreeNode root{RootText, 0, true, {}};
     for (int a = 1; a <= NetworkState::NodeCount; ++a) {
-        const NodeEntry &e = network.Node(a);
-        if (!e.Present)
+        const NodeEntry &e = network.node(a);
+        if (!e.present)
             continue;
-        DriveTreeNode drive{DriveNodeText(a, e.ModelName), a, false, {}};
-        drive.Children.append(
-            DriveTreeNode{NodeNumber(a) + QStringLiteral(": Firmware: ") + FirmwareText(e.Firmware).left(10), 0, false, {}});
-        root.Children.append(drive);
+        DriveTreeNode drive{driveNodeText(a, e.modelName), a, false, {}};
+        drive.children.append(
+            DriveTreeNode{nodeNumber(a) + QStringLiteral(": Firmware: ") + firmwareText(e.firmware).left(10), 0, false, {}});
+        root.children.append(drive);
     }
     return root;
 }
 
-int DriveDiscovery::StationOfItemText(const QString &text)
+int DriveDiscovery::stationOfItemText(const QString &text)
 {
     if (!text.left(30).contains(QLatin1String(" KD Series Drive"), Qt::CaseInsensitive))
         return -1;
@@ -131,52 +131,52 @@ int DriveDiscovery::StationOfItemText(const QString &text)
 
 // ------------------------------------------------------------ scan and tree
 
-void DriveDiscovery::ScanNetwork()
+void DriveDiscovery::scanNetwork()
 {
     NetworkScan scan(m_db, m_link, m_settings, m_network, m_ui);
     m_ui.driveNetwork(scan);
 }
 
-int DriveDiscovery::SelectNetworkNode()
+int DriveDiscovery::selectNetworkNode()
 {
-    m_network.SelectedNode = -1;
+    m_network.selectedNode = -1;
     const int node = m_ui.networkTree(m_network, true);
-    m_network.SelectedNode = node > 0 && node <= NetworkState::NodeCount ? node : -1;
-    return m_network.SelectedNode;
+    m_network.selectedNode = node > 0 && node <= NetworkState::NodeCount ? node : -1;
+    return m_network.selectedNode;
 }
 
-void DriveDiscovery::ShowNetworkTree()
+void DriveDiscovery::showNetworkTree()
 {
     m_ui.networkTree(m_network, false);
 }
 
-int DriveDiscovery::AskDriveConnected()
+int DriveDiscovery::askDriveConnected()
 {
     return m_ui.driveConnected(ConnectedText, ConnectedNote);
 }
 
-int NetworkScan::Limit() const
+int NetworkScan::limit() const
 {
-    return ProgramSettings::ClampNodesToScan(m_settings.NodesToScan);
+    return ProgramSettings::clampNodesToScan(m_settings.nodesToScan);
 }
 
-void NetworkScan::Cancel()
+void NetworkScan::cancel()
 {
-    m_network.ScanCancelled = true;
+    m_network.scanCancelled = true;
 }
 
-void NetworkScan::Finish(ScanObserver *observer)
+void NetworkScan::finish(ScanObserver *observer)
 {
-    m_network.TerminalTree = m_network.Tree;
+    m_network.terminalTree = m_network.tree;
     if (observer)
         observer->scanProgressReset();
-    if (Heartbeat)
-        Heartbeat(true);
+    if (heartbeat)
+        heartbeat(true);
     m_running = false;
     m_done = true;
 }
 
-void NetworkScan::Run(ScanObserver *observer)
+void NetworkScan::run(ScanObserver *observer)
 {
     if (m_running || m_done)
         return;
@@ -185,44 +185,44 @@ void NetworkScan::Run(ScanObserver *observer)
     ModbusLink &link = m_link;
     DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui);
 
-    link.SetupShownWhileOffline = false;
-    const int limit = Limit();
-    if (Heartbeat)
-        Heartbeat(false);
-    net.Nodes.fill(NodeEntry{});
+    link.setupShownWhileOffline = false;
+    const int lastAddress = limit();
+    if (heartbeat)
+        heartbeat(false);
+    net.nodes.fill(NodeEntry{});
     if (observer)
-        observer->scanLimit(limit);
-    net.Tree = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
+        observer->scanLimit(lastAddress);
+    net.tree = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
 
-    for (int a = 1; a <= limit; ++a) {
+    for (int a = 1; a <= lastAddress; ++a) {
         QCoreApplication::processEvents();
-        if (net.ScanCancelled) {
-            Finish(observer);
+        if (net.scanCancelled) {
+            finish(observer);
             return;
         }
         if (observer)
             observer->scanAddress(a);
-        const qint64 code = discovery.IdentifyDriveModel(a, true);
-        const RegisterRead status = link.ProbeRegister(a, DriveDiscovery::StatusRegister);
-        const RegisterRead firmware = link.ProbeRegister(a, DriveDiscovery::FirmwareRegister);
-        if (code != -1 && status.Success && firmware.Success) {
-            net.NetworkScanned = true;
-            NodeEntry &e = net.Node(a);
-            e.Present = true;
-            e.Status = status.Value;
-            e.Firmware = firmware.Value;
-            e.ModelName = discovery.ModelNameFor(code).left(NetworkState::ModelNameLength);
-            DriveTreeNode drive{DriveDiscovery::DriveNodeText(a, e.ModelName), a, false, {}};
-            for (const QString &t : DriveDiscovery::ScanChildTexts(a, e.Firmware))
-                drive.Children.append(DriveTreeNode{t, 0, false, {}});
-            net.Tree.Children.append(drive);
-        } else if (link.SetupShownWhileOffline) {
+        const qint64 code = discovery.identifyDriveModel(a, true);
+        const RegisterRead status = link.probeRegister(a, DriveDiscovery::StatusRegister);
+        const RegisterRead firmware = link.probeRegister(a, DriveDiscovery::FirmwareRegister);
+        if (code != -1 && status.success && firmware.success) {
+            net.networkScanned = true;
+            NodeEntry &e = net.node(a);
+            e.present = true;
+            e.status = status.value;
+            e.firmware = firmware.value;
+            e.modelName = discovery.modelNameFor(code).left(NetworkState::ModelNameLength);
+            DriveTreeNode drive{DriveDiscovery::driveNodeText(a, e.modelName), a, false, {}};
+            for (const QString &t : DriveDiscovery::scanChildTexts(a, e.firmware))
+                drive.children.append(DriveTreeNode{t, 0, false, {}});
+            net.tree.children.append(drive);
+        } else if (link.setupShownWhileOffline) {
             // The link was found closed and the setup was offered: this scan is over.
-            link.SetupShownWhileOffline = false;
+            link.setupShownWhileOffline = false;
             m_ui.inform(QStringLiteral("Click on scan network to restart scan."));
-            net.ScanCancelled = true;
-            if (Heartbeat)
-                Heartbeat(true);
+            net.scanCancelled = true;
+            if (heartbeat)
+                heartbeat(true);
             m_running = false;
             m_done = true;
             if (observer)
@@ -230,172 +230,172 @@ void NetworkScan::Run(ScanObserver *observer)
             return;
         }
     }
-    net.Tree.Expanded = true;
-    Finish(observer);
+    net.tree.expanded = true;
+    finish(observer);
     if (observer)
         observer->scanClose();
 }
 
-void WatchLinkForNetwork(ModbusLink &link, NetworkState &network)
+void watchLinkForNetwork(ModbusLink &link, NetworkState &network)
 {
-    QObject::connect(&link, &ModbusLink::networkScanInvalidated, &link, [&network] { network.NetworkScanned = false; });
+    QObject::connect(&link, &ModbusLink::networkScanInvalidated, &link, [&network] { network.networkScanned = false; });
 }
 
 // --------------------------------------------------------- drive selection
 
-DriveSelectionState &DriveSelection::S() { return m_selection; }
-const DriveSelectionState &DriveSelection::S() const { return m_selection; }
+DriveSelectionState &DriveSelection::state() { return m_selection; }
+const DriveSelectionState &DriveSelection::state() const { return m_selection; }
 
-QStringList DriveSelection::FirmwareNames() const
+QStringList DriveSelection::firmwareNames() const
 {
     QStringList names;
-    for (const FirmwareVersion &f : m_db.Firmwares)
-        names << f.Name;
+    for (const FirmwareVersion &f : m_db.firmwares)
+        names << f.name;
     return names;
 }
 
-QStringList DriveSelection::ModelNames() const
+QStringList DriveSelection::modelNames() const
 {
     QStringList names;
-    for (const DriveModel &m : m_db.Models)
-        names << m.Name;
+    for (const DriveModel &m : m_db.models)
+        names << m.name;
     return names;
 }
 
-bool DriveSelection::CheckLists()
+bool DriveSelection::checkLists()
 {
-    if (m_db.Firmwares.isEmpty()) {
+    if (m_db.firmwares.isEmpty()) {
         m_ui.warn(QStringLiteral("No Firmware Version Available!"));
         return false;
     }
-    if (m_db.Models.isEmpty()) {
+    if (m_db.models.isEmpty()) {
         m_ui.warn(QStringLiteral("No Drive Models Available!"));
         return false;
     }
     return true;
 }
 
-int DriveSelection::FirmwareDropRows() const
+int DriveSelection::firmwareDropRows() const
 {
-    const int n = int(m_db.Firmwares.size());
+    const int n = int(m_db.firmwares.size());
     return n < 9 ? n : 8;
 }
 
-int DriveSelection::ModelDropRows() const
+int DriveSelection::modelDropRows() const
 {
-    const int n = int(m_db.Models.size());
+    const int n = int(m_db.models.size());
     return n < 13 ? n : 12;
 }
 
-int DriveSelection::StandardFirmwarePos() const
+int DriveSelection::standardFirmwarePos() const
 {
-    return m_settings.TransparentSoftware ? 1 : 0;
+    return m_settings.transparentSoftware ? 1 : 0;
 }
 
-void DriveSelection::SetButtons(bool enabled)
+void DriveSelection::setButtons(bool enabled)
 {
-    S().AcceptEnabled = S().CancelEnabled = S().ScanEnabled = enabled;
-    if (Changed)
-        Changed();
+    state().acceptEnabled = state().cancelEnabled = state().scanEnabled = enabled;
+    if (changed)
+        changed();
 }
 
-void DriveSelection::Show()
+void DriveSelection::show()
 {
     const ParameterDatabase &db = m_db;
-    DriveSelectionState &s = S();
-    s.FirmwarePos = qBound(0, db.SoftwareIndex, qMax(0, int(db.Firmwares.size()) - 1));
-    s.ModelPos = 0;
-    for (int i = 0; i < db.Models.size(); ++i)
-        if (db.Models[i].KvaCode == db.SelectedKvaCode) {
-            s.ModelPos = i;
+    DriveSelectionState &s = state();
+    s.firmwarePos = qBound(0, db.softwareIndex, qMax(0, int(db.firmwares.size()) - 1));
+    s.modelPos = 0;
+    for (int i = 0; i < db.models.size(); ++i)
+        if (db.models[i].kvaCode == db.selectedKvaCode) {
+            s.modelPos = i;
             break;
         }
-    s.FirmwareListEnabled = !m_settings.StandardSoftware;
-    if (m_settings.StandardSoftware)
-        s.FirmwarePos = qMin(StandardFirmwarePos(), qMax(0, int(db.Firmwares.size()) - 1));
-    s.RememberedFirmwarePos = s.FirmwarePos;
-    s.RememberedModelPos = s.ModelPos;
-    s.RememberedMode = db.ActiveMode;
-    s.RememberedSoftwareIndex = db.SoftwareIndex;
-    s.AcceptEnabled = s.CancelEnabled = s.ScanEnabled = true;
-    if (Changed)
-        Changed();
+    s.firmwareListEnabled = !m_settings.standardSoftware;
+    if (m_settings.standardSoftware)
+        s.firmwarePos = qMin(standardFirmwarePos(), qMax(0, int(db.firmwares.size()) - 1));
+    s.rememberedFirmwarePos = s.firmwarePos;
+    s.rememberedModelPos = s.modelPos;
+    s.rememberedMode = db.activeMode;
+    s.rememberedSoftwareIndex = db.softwareIndex;
+    s.acceptEnabled = s.cancelEnabled = s.scanEnabled = true;
+    if (changed)
+        changed();
 }
 
-bool DriveSelection::Scan()
+bool DriveSelection::scan()
 {
-    if (!m_link.Online()) {
+    if (!m_link.online()) {
         if (m_ui.ask(Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
         m_ui.openCommunicationSetup();
         // Still offline: the identification would only offer the setup again.
-        if (!m_link.Online())
+        if (!m_link.online())
             return false;
     }
-    S().FirmwareListEnabled = false;
-    SetButtons(false);
-    const bool ok = ScanDriveProcedure(0);
-    S().FirmwareListEnabled = !m_settings.StandardSoftware;
-    SetButtons(true);
+    state().firmwareListEnabled = false;
+    setButtons(false);
+    const bool ok = scanDriveProcedure(0);
+    state().firmwareListEnabled = !m_settings.standardSoftware;
+    setButtons(true);
     return ok;
 }
 
-bool DriveSelection::Accept()
+bool DriveSelection::accept()
 {
-    const DriveSelectionState &s = S();
-    if (s.FirmwarePos == s.RememberedFirmwarePos && s.ModelPos == s.RememberedModelPos) {
-        UpdateControlTableAndDefaultSettings();
+    const DriveSelectionState &s = state();
+    if (s.firmwarePos == s.rememberedFirmwarePos && s.modelPos == s.rememberedModelPos) {
+        updateControlTableAndDefaultSettings();
         return true;
     }
     if (m_ui.ask(Ui::Warning, ModelChangedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return false;
-    UpdateControlTableAndDefaultSettings();
+    updateControlTableAndDefaultSettings();
     return true;
 }
 
-void DriveSelection::Cancel()
+void DriveSelection::cancel()
 {
-    DriveSelectionState &s = S();
-    s.FirmwarePos = s.RememberedFirmwarePos;
-    s.ModelPos = s.RememberedModelPos;
-    m_db.ActiveMode = s.RememberedMode;
-    m_db.SoftwareIndex = s.RememberedSoftwareIndex;
-    if (Changed)
-        Changed();
+    DriveSelectionState &s = state();
+    s.firmwarePos = s.rememberedFirmwarePos;
+    s.modelPos = s.rememberedModelPos;
+    m_db.activeMode = s.rememberedMode;
+    m_db.softwareIndex = s.rememberedSoftwareIndex;
+    if (changed)
+        changed();
 }
 
-bool DriveSelection::ScanDriveProcedure(int mode)
+bool DriveSelection::scanDriveProcedure(int mode)
 {
-    DriveSelectionState &s = S();
+    DriveSelectionState &s = state();
     ParameterDatabase &db = m_db;
-    SetButtons(false);
-    s.DriveControlMode = VF;
-    s.DriveFirmware = -1;
-    s.DriveKvaCode = -1;
+    setButtons(false);
+    s.driveControlMode = VF;
+    s.driveFirmware = -1;
+    s.driveKvaCode = -1;
     DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui);
-    const DriveDiscovery::Identity id = discovery.IdentifyConnectedDrive();
-    if (id.Firmware < 0 || id.Code < 0) {
-        SetButtons(true);
+    const DriveDiscovery::Identity id = discovery.identifyConnectedDrive();
+    if (id.firmware < 0 || id.code < 0) {
+        setButtons(true);
         return false;
     }
-    s.DriveFirmware = id.Firmware;
-    s.DriveKvaCode = id.Code;
+    s.driveFirmware = id.firmware;
+    s.driveKvaCode = id.code;
 
     int firmwarePos = -1;
-    if (m_settings.StandardSoftware) {
+    if (m_settings.standardSoftware) {
         firmwarePos = 0;
     } else {
-        firmwarePos = db.FirmwarePosition(quint16(id.Firmware));
+        firmwarePos = db.firmwarePosition(quint16(id.firmware));
         if (firmwarePos < 0) {
             if (m_ui.ask(Ui::Warning, FirmwareNotSupportedQuestion, Ui::Yes | Ui::No) != Ui::Yes) {
-                SetButtons(true);
+                setButtons(true);
                 return false;
             }
-            if (FlashFileLoader::WriteFlashSkeleton(db.FlashDirectory, id.Firmware, m_ui)
-                && db.AddFirmware(int(db.Firmwares.size()) + 1, quint16(id.Firmware),
-                                  QStringLiteral("%1 Firmware").arg(id.Firmware, 4, 10, QLatin1Char('0')))) {
-                firmwarePos = int(db.Firmwares.size()) - 1;
-                db.SelectedFirmware = quint16(id.Firmware);
+            if (FlashFileLoader::writeFlashSkeleton(db.flashDirectory, id.firmware, m_ui)
+                && db.addFirmware(int(db.firmwares.size()) + 1, quint16(id.firmware),
+                                  QStringLiteral("%1 Firmware").arg(id.firmware, 4, 10, QLatin1Char('0')))) {
+                firmwarePos = int(db.firmwares.size()) - 1;
+                db.selectedFirmware = quint16(id.firmware);
                 m_ui.inform(FlashCreatedText);
             } else {
                 m_ui.warn(QStringLiteral("Unable to make flash file!"));
@@ -404,100 +404,100 @@ bool DriveSelection::ScanDriveProcedure(int mode)
     }
     if (firmwarePos >= 0) {
         if (mode == 0)
-            s.FirmwarePos = firmwarePos;
+            s.firmwarePos = firmwarePos;
         else
-            s.FoundFirmwarePos = firmwarePos;
+            s.foundFirmwarePos = firmwarePos;
     }
 
     int modelPos = -1;
-    for (int i = 0; i < db.Models.size(); ++i)
-        if (db.Models[i].KvaCode == quint32(id.Code))
+    for (int i = 0; i < db.models.size(); ++i)
+        if (db.models[i].kvaCode == quint32(id.code))
             modelPos = i;
     if (modelPos < 0) {
         m_ui.warn(QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!"));
-        SetButtons(true);
+        setButtons(true);
         return false;
     }
     if (mode == 0)
-        s.ModelPos = modelPos;
+        s.modelPos = modelPos;
     else
-        s.FoundModelPos = modelPos;
-    SetButtons(true);
+        s.foundModelPos = modelPos;
+    setButtons(true);
     return true;
 }
 
-void DriveSelection::TransferScanDataToTable()
+void DriveSelection::transferScanDataToTable()
 {
-    DriveSelectionState &s = S();
-    s.RememberedFirmwarePos = s.FirmwarePos;
-    s.RememberedModelPos = s.ModelPos;
-    s.RememberedMode = m_db.ActiveMode;
-    s.RememberedSoftwareIndex = m_db.SoftwareIndex;
-    if (s.FoundFirmwarePos >= 0)
-        s.FirmwarePos = s.FoundFirmwarePos;
-    if (s.FoundModelPos >= 0)
-        s.ModelPos = s.FoundModelPos;
-    UpdateControlTableAndDefaultSettings();
+    DriveSelectionState &s = state();
+    s.rememberedFirmwarePos = s.firmwarePos;
+    s.rememberedModelPos = s.modelPos;
+    s.rememberedMode = m_db.activeMode;
+    s.rememberedSoftwareIndex = m_db.softwareIndex;
+    if (s.foundFirmwarePos >= 0)
+        s.firmwarePos = s.foundFirmwarePos;
+    if (s.foundModelPos >= 0)
+        s.modelPos = s.foundModelPos;
+    updateControlTableAndDefaultSettings();
 }
 
-bool DriveSelection::UpdateControlTableAndDefaultSettings()
+bool DriveSelection::updateControlTableAndDefaultSettings()
 {
-    DriveSelectionState &s = S();
+    DriveSelectionState &s = state();
     ParameterDatabase &db = m_db;
-    if (db.Firmwares.isEmpty() || db.Models.isEmpty())
+    if (db.firmwares.isEmpty() || db.models.isEmpty())
         return false;
-    s.FirmwarePos = qBound(0, s.FirmwarePos, int(db.Firmwares.size()) - 1);
-    s.ModelPos = qBound(0, s.ModelPos, int(db.Models.size()) - 1);
-    const bool unchanged = s.FirmwarePos == s.RememberedFirmwarePos && s.ModelPos == s.RememberedModelPos
-        && db.ActiveMode == s.RememberedMode && db.SoftwareIndex == s.RememberedSoftwareIndex
-        && db.SelectedKvaCode == db.Models[s.ModelPos].KvaCode
-        && db.SelectedFirmware == db.Firmwares[s.FirmwarePos].Number;
-    db.SoftwareIndex = s.FirmwarePos;
+    s.firmwarePos = qBound(0, s.firmwarePos, int(db.firmwares.size()) - 1);
+    s.modelPos = qBound(0, s.modelPos, int(db.models.size()) - 1);
+    const bool unchanged = s.firmwarePos == s.rememberedFirmwarePos && s.modelPos == s.rememberedModelPos
+        && db.activeMode == s.rememberedMode && db.softwareIndex == s.rememberedSoftwareIndex
+        && db.selectedKvaCode == db.models[s.modelPos].kvaCode
+        && db.selectedFirmware == db.firmwares[s.firmwarePos].number;
+    db.softwareIndex = s.firmwarePos;
     if (unchanged)
         return true;
-    db.SelectedKvaCode = db.Models[s.ModelPos].KvaCode;
-    db.SelectedFirmware = db.Firmwares[s.FirmwarePos].Number;
+    db.selectedKvaCode = db.models[s.modelPos].kvaCode;
+    db.selectedFirmware = db.firmwares[s.firmwarePos].number;
     // Activate shows "NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!" itself.
-    if (ActivateParameterTable(db, m_ui))
+    if (activateParameterTable(db, m_ui))
         return true;
-    if (db.Firmwares.size() > 1 && s.FirmwarePos != 1) {
-        s.FirmwarePos = 1;
-        db.SoftwareIndex = 1;
-        db.SelectedFirmware = db.Firmwares[1].Number;
-        ActivateParameterTable(db, m_ui);
+    if (db.firmwares.size() > 1 && s.firmwarePos != 1) {
+        s.firmwarePos = 1;
+        db.softwareIndex = 1;
+        db.selectedFirmware = db.firmwares[1].number;
+        activateParameterTable(db, m_ui);
     }
-    if (Changed)
-        Changed();
+    if (changed)
+        changed();
     return false;
 }
 
-bool DriveSelection::AdoptDriveSelection(const QString &modelMessage)
+bool DriveSelection::adoptDriveSelection(const QString &modelMessage)
 {
     ParameterDatabase &db = m_db;
-    DriveSelectionState &s = S();
+    DriveSelectionState &s = state();
     const ProgramSettings &ps = m_settings;
-    const int number = ps.StandardSoftware ? (ps.TransparentSoftware ? 1 : 0) : s.DriveFirmware;
+    const int number = ps.standardSoftware ? (ps.transparentSoftware ? 1 : 0) : s.driveFirmware;
     int firmwarePos = -1;
-    for (int i = 0; i < db.Firmwares.size(); ++i)
-        if (int(db.Firmwares[i].Number) == number)
+    for (int i = 0; i < db.firmwares.size(); ++i)
+        if (int(db.firmwares[i].number) == number)
             firmwarePos = i;
     if (firmwarePos < 0) {
         m_ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return false;
     }
     int modelPos = -1;
-    for (int i = 0; i < db.Models.size(); ++i)
-        if (qint64(db.Models[i].KvaCode) == s.DriveKvaCode)
+    for (int i = 0; i < db.models.size(); ++i)
+        if (qint64(db.models[i].kvaCode) == s.driveKvaCode)
             modelPos = i;
     if (modelPos < 0) {
         m_ui.warn(modelMessage);
         return false;
     }
-    db.SelectedFirmware = quint16(number);
-    db.SoftwareIndex = ps.StandardSoftware ? (ps.TransparentSoftware ? 1 : 0) : firmwarePos;
-    db.SelectedKvaCode = db.Models[modelPos].KvaCode;
-    s.FirmwarePos = s.RememberedFirmwarePos = db.SoftwareIndex;
-    s.ModelPos = s.RememberedModelPos = modelPos;
+    db.selectedFirmware = quint16(number);
+    db.softwareIndex = ps.standardSoftware ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
+    db.selectedKvaCode = db.models[modelPos].kvaCode;
+    s.firmwarePos = s.rememberedFirmwarePos = db.softwareIndex;
+    s.modelPos = s.rememberedModelPos = modelPos;
     // Activate warns "NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!" and refills from the built-in definitions.
-    return ActivateParameterTable(db, m_ui);
+    return activateParameterTable(db, m_ui);
 }

@@ -26,8 +26,8 @@ public:
     static const QString ConnectedNote;     // ... and its note
 
     struct Identity {
-        int Firmware = -1;  // firmware word, or -1
-        qint64 Code = -1;   // drive type code, or -1
+        int firmware = -1;  // firmware word, or -1
+        qint64 code = -1;   // drive type code, or -1
     };
 
     DriveDiscovery(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
@@ -37,31 +37,31 @@ public:
 
     // The drive type code of a station: the code when a listed model has it,
     // 0 when none has, -1 when the high word could not be read.
-    qint64 IdentifyDriveModel(int station, bool probe);
+    qint64 identifyDriveModel(int station, bool probe);
     // The drive on the current address; fills and (option L12) shows "Scan Results".
-    Identity IdentifyConnectedDrive();
+    Identity identifyConnectedDrive();
 
     // "Drive Network": the modal scan window (which runs NetworkScan).
-    void ScanNetwork();
+    void scanNetwork();
     // "Network Tree" in selection mode: the chosen station or -1.
-    int SelectNetworkNode();
+    int selectNetworkNode();
     // "Network Tree" for viewing only.
-    void ShowNetworkTree();
+    void showNetworkTree();
     // "Drive Connected?" with the main window's texts: 0 closed, 1 No, 2 Yes.
-    int AskDriveConnected();
+    int askDriveConnected();
 
     // The model name of a drive type code for the node table and the tree.
-    QString ModelNameFor(qint64 code) const;
+    QString modelNameFor(qint64 code) const;
 
     // Texts of the trees.
-    static QString NodeNumber(int station);
-    static QString DriveNodeText(int station, const QString &modelName);
-    static QStringList ScanChildTexts(int station, quint16 firmware);
+    static QString nodeNumber(int station);
+    static QString driveNodeText(int station, const QString &modelName);
+    static QStringList scanChildTexts(int station, quint16 firmware);
     // The tree of the "Network Tree" window: one firmware child per drive.
-    static DriveTreeNode SelectionTree(const NetworkState &network);
+    static DriveTreeNode selectionTree(const NetworkState &network);
     // The station a pressed item stands for: its first three characters when
     // its text holds " KD Series Drive", else -1.
-    static int StationOfItemText(const QString &text);
+    static int stationOfItemText(const QString &text);
 
 private:
     ParameterDatabase &m_db;
@@ -91,20 +91,20 @@ public:
     }
 
     // The limit N: option "NSC" clamped to 1..254.
-    int Limit() const;
+    int limit() const;
     // Runs the scan once; pending events are processed before every address,
     // so "&Cancel" (Cancel()) ends it there.
-    void Run(ScanObserver *observer);
+    void run(ScanObserver *observer);
     // "&Cancel" and Escape.
-    void Cancel();
-    bool Running() const { return m_running; }
-    bool Done() const { return m_done; }
+    void cancel();
+    bool running() const { return m_running; }
+    bool done() const { return m_done; }
 
     // The heartbeat of the main window: stopped for the scan, restarted after.
-    std::function<void(bool run)> Heartbeat;
+    std::function<void(bool run)> heartbeat;
 
 private:
-    void Finish(ScanObserver *observer);
+    void finish(ScanObserver *observer);
     ParameterDatabase &m_db;
     ModbusLink &m_link;
     ProgramSettings &m_settings;
@@ -129,42 +129,42 @@ public:
     {
     }
 
-    DriveSelectionState &S();
-    const DriveSelectionState &S() const;
+    DriveSelectionState &state();
+    const DriveSelectionState &state() const;
 
-    QStringList FirmwareNames() const;
-    QStringList ModelNames() const;
+    QStringList firmwareNames() const;
+    QStringList modelNames() const;
     // The creation check: false (after its warning) when a list is empty.
-    bool CheckLists();
+    bool checkLists();
     // Rows of the dropped-down lists: the whole list when short, else 8 or 12.
-    int FirmwareDropRows() const;
-    int ModelDropRows() const;
+    int firmwareDropRows() const;
+    int modelDropRows() const;
 
     // Showing the window: the lists show the active selection, which is remembered.
-    void Show();
+    void show();
     // "&Scan": false when it did not identify a drive.
-    bool Scan();
+    bool scan();
     // "&Accept": true when the window closes.
-    bool Accept();
+    bool accept();
     // "&Cancel" (also losing the focus).
-    void Cancel();
+    void cancel();
 
     // Mode 0 (the window's Scan) chooses the found entries in the lists; mode 1
     // (after going online) records them for TransferScanDataToTable.
-    bool ScanDriveProcedure(int mode);
-    void TransferScanDataToTable();
+    bool scanDriveProcedure(int mode);
+    void transferScanDataToTable();
     // Makes the lists' entries the selection and activates it when something changed.
-    bool UpdateControlTableAndDefaultSettings();
+    bool updateControlTableAndDefaultSettings();
     // The drive's identity differs from the selection: take it over without a
     // question. modelMessage is the warning for an unsupported model.
-    bool AdoptDriveSelection(const QString &modelMessage);
+    bool adoptDriveSelection(const QString &modelMessage);
 
     // Called whenever the enabled state of the controls or a list changed.
-    std::function<void()> Changed;
+    std::function<void()> changed;
 
 private:
-    void SetButtons(bool enabled);
-    int StandardFirmwarePos() const;
+    void setButtons(bool enabled);
+    int standardFirmwarePos() const;
     ParameterDatabase &m_db;
     ModbusLink &m_link;
     ProgramSettings &m_settings;
@@ -174,4 +174,4 @@ private:
 };
 
 // The link closed: the network-scanned state no longer holds.
-void WatchLinkForNetwork(ModbusLink &link, NetworkState &network);
+void watchLinkForNetwork(ModbusLink &link, NetworkState &network);

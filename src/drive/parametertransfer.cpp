@@ -25,19 +25,19 @@ const QString kFirmwareUseSetup = QStringLiteral(
 const QString kFirmwareProceed =
     QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
 
-QString Index3(int index)
+QString index3(int index)
 {
     return QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
 }
 
-QString BarValue(const ParameterDefinition &e, double v)
+QString barValue(const ParameterDefinition &e, double v)
 {
-    return FormatValue(e, v) + QLatin1Char(' ') + e.Unit;
+    return formatValue(e, v) + QLatin1Char(' ') + e.unit;
 }
 
 } // namespace
 
-bool ParameterTransfer::SameVoltageClass(qint64 a, qint64 b, bool writeCommand)
+bool ParameterTransfer::sameVoltageClass(qint64 a, qint64 b, bool writeCommand)
 {
     auto within = [](qint64 v, qint64 lo, qint64 hi) { return v >= lo && v <= hi; };
     if (within(a, 201, 240) && within(b, 201, 240))
@@ -47,40 +47,40 @@ bool ParameterTransfer::SameVoltageClass(qint64 a, qint64 b, bool writeCommand)
     return writeCommand && a == 1205 && b == 1205;
 }
 
-bool ParameterTransfer::Qualifies(const ParameterDefinition &e, const Filter &f) const
+bool ParameterTransfer::qualifies(const ParameterDefinition &e, const Filter &f) const
 {
     const ParameterDatabase &db = m_db;
-    if (e.PageId.size() < 2 || !f.FirstChars.contains(e.PageId.at(0)) || !f.SecondChars.contains(e.PageId.at(1)))
+    if (e.pageId.size() < 2 || !f.firstChars.contains(e.pageId.at(0)) || !f.secondChars.contains(e.pageId.at(1)))
         return false;
-    if (e.IndexInPage < f.MinIndex)
+    if (e.indexInPage < f.minIndex)
         return false;
-    if (f.Mode < 0 || f.Mode >= ControlModeCount || e.EnabledInMode[size_t(f.Mode)] == 0)
+    if (f.mode < 0 || f.mode >= ControlModeCount || e.enabledInMode[size_t(f.mode)] == 0)
         return false;
-    if (e.ReadOnly != 0)
+    if (e.readOnly != 0)
         return false;
-    if (db.SoftwareIndex < 0 || db.SoftwareIndex > 255 || !e.SoftwareSet.test(size_t(db.SoftwareIndex)))
+    if (db.softwareIndex < 0 || db.softwareIndex > 255 || !e.softwareSet.test(size_t(db.softwareIndex)))
         return false;
-    if (e.AccessLevel != 0 && !db.AdvancedParameters)
+    if (e.accessLevel != 0 && !db.advancedParameters)
         return false;
-    if (f.Write) {
-        if (f.Running && e.ChangeableWhileRunning != 1)
+    if (f.write) {
+        if (f.running && e.changeableWhileRunning != 1)
             return false;
-        if ((e.ClassDependent && f.SkipClass) || (e.SizeDependent && f.SkipSize))
+        if ((e.classDependent && f.skipClass) || (e.sizeDependent && f.skipSize))
             return false;
     }
     return true;
 }
 
-bool ParameterTransfer::BuildList(const Filter &filter, QVector<int> *list)
+bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
 {
     list->clear();
-    for (int n = 1; n <= m_db.Count(); ++n) {
-        const ParameterDefinition &e = m_db.Entry(n);
-        if (!Qualifies(e, filter))
+    for (int n = 1; n <= m_db.count(); ++n) {
+        const ParameterDefinition &e = m_db.entry(n);
+        if (!qualifies(e, filter))
             continue;
         if (list->size() >= MaxListEntries) {
             m_ui.beep();
-            m_ui.warn(QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.PageId + QStringLiteral(" NO. "));
+            m_ui.warn(QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.pageId + QStringLiteral(" NO. "));
             list->clear();
             return false;
         }
@@ -89,250 +89,250 @@ bool ParameterTransfer::BuildList(const Filter &filter, QVector<int> *list)
     return true;
 }
 
-void ParameterTransfer::DecodeInto(int n, quint16 raw, int mode)
+void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
 {
-    ParameterDefinition &e = m_db.Entry(n);
+    ParameterDefinition &e = m_db.entry(n);
     const int m = qBound(0, mode, ControlModeCount - 1);
-    if (e.Scale == 0) {
-        m_transfer.Abort = true;
-        m_ui.warn(QStringLiteral("Parameter table entry error! ") + e.PageId + QStringLiteral("- ") + e.Name);
+    if (e.scale == 0) {
+        m_transfer.abort = true;
+        m_ui.warn(QStringLiteral("Parameter table entry error! ") + e.pageId + QStringLiteral("- ") + e.name);
         return;
     }
-    if (e.IsList()) {
-        const OptionItem *item = e.Options.Find(raw);
+    if (e.isList()) {
+        const OptionItem *item = e.options.find(raw);
         if (!item) {
-            e.IncomingValue = e.Values[size_t(m)];
+            e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Unknown Parameter Setting: ") + e.PageId.left(1) + Index3(e.IndexInPage)
-                      + QLatin1Char(' ') + e.Name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage)
+                      + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
-        e.IncomingValue = raw;
-        if (item->EnabledInMode[size_t(m)] == 0) {
+        e.incomingValue = raw;
+        if (item->enabledInMode[size_t(m)] == 0) {
             m_ui.beep();
-            m_ui.warn(QStringLiteral("PARAMETER SETTING DISABLED: ") + e.PageId + QLatin1Char('-') + e.Name);
+            m_ui.warn(QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
         }
         return;
     }
-    if (e.IsReference()) {
-        e.IncomingValue = float(raw / double(e.Scale));
+    if (e.isReference()) {
+        e.incomingValue = float(raw / double(e.scale));
         return;
     }
-    if (m_settings.CheckLimitsOnRead) {
-        const qint64 value = (raw >= 0x8000 && e.Min < 0) ? qint64(raw) - 65536 : qint64(raw);
-        const qint64 lo = RoundToInt(static_cast<long double>(e.Min) * e.Scale);
-        const qint64 hi = RoundToInt(static_cast<long double>(e.Max) * e.Scale);
+    if (m_settings.checkLimitsOnRead) {
+        const qint64 value = (raw >= 0x8000 && e.min < 0) ? qint64(raw) - 65536 : qint64(raw);
+        const qint64 lo = roundToInt(static_cast<long double>(e.min) * e.scale);
+        const qint64 hi = roundToInt(static_cast<long double>(e.max) * e.scale);
         if (value < lo || value > hi) {
-            e.IncomingValue = e.Values[size_t(m)];
+            e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Parameter Setting out of range: ") + e.PageId + QLatin1Char('-')
-                      + Index3(e.IndexInPage) + QLatin1Char(' ') + e.Name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-')
+                      + index3(e.indexInPage) + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
     }
-    e.IncomingValue = float(DecodeValue(e, raw));
+    e.incomingValue = float(decodeValue(e, raw));
 }
 
-bool ParameterTransfer::ReadAll(int driveControlMode)
+bool ParameterTransfer::readAll(int driveControlMode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
-    link.IgnoreParameterErrors = m_settings.IgnoreParameterErrors;
-    t.Busy = true;
-    t.MessagesOn = false;
-    t.Abort = false;
+    link.ignoreParameterErrors = m_settings.ignoreParameterErrors;
+    t.busy = true;
+    t.messagesOn = false;
+    t.abort = false;
     auto finish = [&](bool ok) {
         if (!ok)
-            t.Abort = true;
-        t.Busy = false;
-        t.MessagesOn = true;
+            t.abort = true;
+        t.busy = false;
+        t.messagesOn = true;
         m_ui.transferHide();
         return ok;
     };
 
     Filter f{ReadAllFirst, ReadAllSecond, 0, driveControlMode};
     QVector<int> list;
-    if (!BuildList(f, &list))
+    if (!buildList(f, &list))
         return finish(false);
     if (list.isEmpty()) {
-        if (t.MessagesOn)
+        if (t.messagesOn)
             m_ui.inform(kNoActive);
-        t.Busy = false;
-        t.MessagesOn = true;
+        t.busy = false;
+        t.messagesOn = true;
         return true;
     }
 
-    m_ui.transferShow(&t.Abort);
+    m_ui.transferShow(&t.abort);
     m_ui.transferSetStatusMinMax(int(list.size()));
     m_ui.transferSetBar(0, QString(), QString());
     m_ui.transferSetInfo(kReceiving);
     for (int i = 0; i < list.size(); ++i) {
-        if (t.Abort)
+        if (t.abort)
             return finish(false);
         const int n = list[i];
-        const RegisterRead r = link.ReadRegisterOrSkip(m_db.Entry(n).Register);
-        if (!r.Success)
+        const RegisterRead r = link.readRegisterOrSkip(m_db.entry(n).Register);
+        if (!r.success)
             return finish(false);
-        if (r.Skipped)
+        if (r.skipped)
             continue;
-        DecodeInto(n, r.Value, driveControlMode);
-        const ParameterDefinition &e = m_db.Entry(n);
-        m_ui.transferSetBar(i + 1, BarValue(e, e.IncomingValue), e.Name);
+        decodeInto(n, r.value, driveControlMode);
+        const ParameterDefinition &e = m_db.entry(n);
+        m_ui.transferSetBar(i + 1, barValue(e, e.incomingValue), e.name);
     }
-    link.Delay(1);
+    link.delay(1);
     // A table error found while decoding the last entry still fails the read.
-    return finish(!t.Abort);
+    return finish(!t.abort);
 }
 
-bool ParameterTransfer::Send(const QVector<int> &list, int mode)
+bool ParameterTransfer::send(const QVector<int> &list, int mode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
-    m_ui.transferShow(&t.Abort);
+    m_ui.transferShow(&t.abort);
     m_ui.transferSetStatusMinMax(int(list.size()));
     m_ui.transferSetBar(0, QString(), QString());
     m_ui.transferSetInfo(kTransferring);
     for (int i = 0; i < list.size(); ++i) {
-        if (t.Abort) {
+        if (t.abort) {
             m_ui.transferHide();
             return false;
         }
-        const ParameterDefinition &e = m_db.Entry(list[i]);
-        if (!link.WriteRegister(e.Register, EncodeValue(e, mode))) {
-            t.Abort = true;
+        const ParameterDefinition &e = m_db.entry(list[i]);
+        if (!link.writeRegister(e.Register, encodeValue(e, mode))) {
+            t.abort = true;
             m_ui.transferHide();
             return false;
         }
-        m_ui.transferSetBar(i + 1, BarValue(e, e.Values[size_t(mode)]), e.Name);
+        m_ui.transferSetBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
     }
-    return StoreAndFinish();
+    return storeAndFinish();
 }
 
-bool ParameterTransfer::StoreAndFinish()
+bool ParameterTransfer::storeAndFinish()
 {
     ModbusLink &link = m_link;
-    link.Delay(1);
-    const bool stored = link.WriteRegisterQuiet(StoreRegister, StoreValue);
-    link.Delay(10);
+    link.delay(1);
+    const bool stored = link.writeRegisterQuiet(StoreRegister, StoreValue);
+    link.delay(10);
     m_ui.transferHide();
     return stored;
 }
 
-bool ParameterTransfer::WriteAll(int kind)
+bool ParameterTransfer::writeAll(int kind)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
-    t.Busy = true;
-    t.MessagesOn = false;
-    t.Abort = false;
+    t.busy = true;
+    t.messagesOn = false;
+    t.abort = false;
     auto finish = [&](bool ok) {
-        t.Busy = false;
-        t.MessagesOn = true;
+        t.busy = false;
+        t.messagesOn = true;
         m_ui.transferHide();
         return ok;
     };
 
-    const DriveRunning running = link.IsDriveRunning();
-    if (!running.Success)
+    const DriveRunning running = link.isDriveRunning();
+    if (!running.success)
         return finish(false);
-    if (running.Running
+    if (running.running
         && m_ui.ask(Ui::Confirmation, QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
                     Ui::Yes | Ui::No)
             != Ui::Yes
         && kind != 3 && kind != 6)
         return finish(false);
-    if (m_settings.ConfirmDriveParameterChange
+    if (m_settings.confirmDriveParameterChange
         && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
-    const int mode = m_db.ActiveMode;
-    Filter f{WriteAllFirst, WriteAllSecond, 0, mode, true, running.Running, kind == 4, kind == 5};
+    const int mode = m_db.activeMode;
+    Filter f{WriteAllFirst, WriteAllSecond, 0, mode, true, running.running, kind == 4, kind == 5};
     QVector<int> list;
-    if (!BuildList(f, &list))
+    if (!buildList(f, &list))
         return finish(false);
     if (list.isEmpty()) {
-        if (t.MessagesOn) {
+        if (t.messagesOn) {
             m_ui.beep();
-            m_ui.inform(running.Running ? kNoneWhileRunning : kNoActive);
+            m_ui.inform(running.running ? kNoneWhileRunning : kNoActive);
         }
         return finish(true);
     }
-    return finish(Send(list, mode));
+    return finish(send(list, mode));
 }
 
-bool ParameterTransfer::WritePage(const QString &firstChars, const QString &secondChars)
+bool ParameterTransfer::writePage(const QString &firstChars, const QString &secondChars)
 {
     TransferState &t = m_transfer;
-    const DriveRunning running = m_link.IsDriveRunning();
-    if (!running.Success)
+    const DriveRunning running = m_link.isDriveRunning();
+    if (!running.success)
         return false;
-    if (m_settings.ConfirmDriveParameterChange
+    if (m_settings.confirmDriveParameterChange
         && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const int mode = m_db.ActiveMode;
-    Filter f{firstChars, secondChars, 1, mode, true, running.Running, t.SkipClassDependent, t.SkipSizeDependent};
+    const int mode = m_db.activeMode;
+    Filter f{firstChars, secondChars, 1, mode, true, running.running, t.skipClassDependent, t.skipSizeDependent};
     QVector<int> list;
-    if (!BuildList(f, &list))
+    if (!buildList(f, &list))
         return false;
     if (list.isEmpty()) {
-        if (t.MessagesOn) {
+        if (t.messagesOn) {
             m_ui.beep();
-            m_ui.inform(running.Running ? kNoneWhileRunning : kNoActive);
+            m_ui.inform(running.running ? kNoneWhileRunning : kNoActive);
         }
         return true;
     }
-    return Send(list, mode);
+    return send(list, mode);
 }
 
-bool ParameterTransfer::WriteOne(int entryNumber)
+bool ParameterTransfer::writeOne(int entryNumber)
 {
-    if (entryNumber < 1 || entryNumber > m_db.Count())
+    if (entryNumber < 1 || entryNumber > m_db.count())
         return false;
-    if (m_settings.ConfirmDriveParameterChange
+    if (m_settings.confirmDriveParameterChange
         && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const DriveRunning running = m_link.IsDriveRunning();
-    if (!running.Success)
+    const DriveRunning running = m_link.isDriveRunning();
+    if (!running.success)
         return false;
     const ParameterDatabase &db = m_db;
-    const ParameterDefinition &e = db.Entry(entryNumber);
-    const int mode = db.ActiveMode;
-    const bool qualifies = e.EnabledInMode[size_t(mode)] != 0 && e.ReadOnly == 0 && db.SoftwareIndex >= 0
-        && db.SoftwareIndex <= 255 && e.SoftwareSet.test(size_t(db.SoftwareIndex))
-        && (e.AccessLevel == 0 || db.AdvancedParameters) && (!running.Running || e.ChangeableWhileRunning == 1);
+    const ParameterDefinition &e = db.entry(entryNumber);
+    const int mode = db.activeMode;
+    const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0
+        && db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex))
+        && (e.accessLevel == 0 || db.advancedParameters) && (!running.running || e.changeableWhileRunning == 1);
     if (!qualifies) {
         m_ui.beep();
-        m_ui.warn(running.Running ? QStringLiteral("This parameter cannot be changed during running")
+        m_ui.warn(running.running ? QStringLiteral("This parameter cannot be changed during running")
                                   : QStringLiteral("This parameter is currently not active"));
         return true;
     }
-    return Send({entryNumber}, mode);
+    return send({entryNumber}, mode);
 }
 
-bool ParameterTransfer::CheckDriveBeforeWrite(bool askControlMode)
+bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.ScanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(1))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
-    if (!m_settings.StandardSoftware && s.DriveFirmware != int(db.SelectedFirmware)) {
-        if (s.DriveFirmware < 0 || s.DriveFirmware > 126 || s.DriveFirmware <= int(db.SelectedFirmware)) {
+    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
+        if (s.driveFirmware < 0 || s.driveFirmware > 126 || s.driveFirmware <= int(db.selectedFirmware)) {
             m_ui.warn(kFirmwareUseSetup);
             return false;
         }
         if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
     }
-    if (askControlMode && s.DriveControlMode != db.ActiveMode
+    if (askControlMode && s.driveControlMode != db.activeMode
         && m_ui.ask(Ui::Warning,
                     QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
                     Ui::Yes | Ui::No)
             != Ui::Yes)
         return false;
     TransferState &t = m_transfer;
-    if (s.DriveKvaCode == qint64(db.SelectedKvaCode)) {
-        t.SkipClassDependent = t.SkipSizeDependent = false;
+    if (s.driveKvaCode == qint64(db.selectedKvaCode)) {
+        t.skipClassDependent = t.skipSizeDependent = false;
         return true;
     }
     if (m_ui.ask(Ui::Confirmation,
@@ -347,67 +347,67 @@ bool ParameterTransfer::CheckDriveBeforeWrite(bool askControlMode)
                        "Drive dependent.\rOnce the KD Series Drive has been programmed, download and save the "
                        "parameters to a file.\r\rContinue?"),
         Ui::Yes | Ui::Abort);
-    t.SkipClassDependent = true;
-    t.SkipSizeDependent = SameVoltageClass(s.DriveKvaCode, db.SelectedKvaCode, false);
+    t.skipClassDependent = true;
+    t.skipSizeDependent = sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, false);
     return second == Ui::Yes;
 }
 
-void ParameterTransfer::ShowDriveSelection()
+void ParameterTransfer::showDriveSelection()
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    selection.Show();
+    selection.show();
     m_ui.driveSelection(selection);
 }
 
-bool ParameterTransfer::ReadAllCommand(const QString &modelMessage)
+bool ParameterTransfer::readAllCommand(const QString &modelMessage)
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.ScanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(1))
         return false;
     const DriveSelectionState &s = m_selection;
-    if (s.DriveFirmware != int(m_db.SelectedFirmware) || s.DriveKvaCode != qint64(m_db.SelectedKvaCode))
-        if (!selection.AdoptDriveSelection(modelMessage))
+    if (s.driveFirmware != int(m_db.selectedFirmware) || s.driveKvaCode != qint64(m_db.selectedKvaCode))
+        if (!selection.adoptDriveSelection(modelMessage))
             return false;
-    if (!ReadAll(s.DriveControlMode))
+    if (!readAll(s.driveControlMode))
         return false;
-    m_db.AcceptEnabled();
+    m_db.acceptEnabled();
     return true;
 }
 
-bool ParameterTransfer::WriteAllCommand()
+bool ParameterTransfer::writeAllCommand()
 {
     if (m_ui.ask(Ui::Confirmation, QStringLiteral("Overwrite drive settings!"), Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.ScanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(1))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
     const ProgramSettings &ps = m_settings;
-    if (ps.StandardSoftware) {
-        const bool fits = ps.TransparentSoftware ? s.DriveFirmware >= 126 : s.DriveFirmware < 126;
+    if (ps.standardSoftware) {
+        const bool fits = ps.transparentSoftware ? s.driveFirmware >= 126 : s.driveFirmware < 126;
         if (!fits) {
             m_ui.inform(QStringLiteral("Firmware Version does not match Firmware Version selected in this Program! Not "
                                        "possible to write settings to the drive"));
             return false;
         }
-    } else if (s.DriveFirmware != int(db.SelectedFirmware)) {
-        if (s.DriveFirmware < 0 || s.DriveFirmware > 126) {
+    } else if (s.driveFirmware != int(db.selectedFirmware)) {
+        if (s.driveFirmware < 0 || s.driveFirmware > 126) {
             m_ui.warn(kFirmwareUseSetup);
             return false;
         }
-        if (s.DriveFirmware < int(db.SelectedFirmware)) {
+        if (s.driveFirmware < int(db.selectedFirmware)) {
             m_ui.warn(kFirmwareUseSetup);
-            ShowDriveSelection();
+            showDriveSelection();
             return false;
         }
         if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes) {
-            ShowDriveSelection();
+            showDriveSelection();
             return false;
         }
     }
-    if (s.DriveKvaCode == qint64(db.SelectedKvaCode))
-        return WriteAll(0);
+    if (s.driveKvaCode == qint64(db.selectedKvaCode))
+        return writeAll(0);
     if (m_ui.ask(Ui::Confirmation,
                  QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
                                 "independent parameters only? \r\r"),
@@ -421,49 +421,49 @@ bool ParameterTransfer::WriteAllCommand()
                  Ui::Yes | Ui::Abort)
         != Ui::Yes)
         return false;
-    return WriteAll(SameVoltageClass(s.DriveKvaCode, db.SelectedKvaCode, true) ? 5 : 4);
+    return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, true) ? 5 : 4);
 }
 
-bool ParameterTransfer::CompareWithDrive()
+bool ParameterTransfer::compareWithDrive()
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.ScanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(1))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
-    if (!m_settings.StandardSoftware && s.DriveFirmware != int(db.SelectedFirmware)) {
-        if (s.DriveFirmware < 0 || s.DriveFirmware > 126) {
+    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
+        if (s.driveFirmware < 0 || s.driveFirmware > 126) {
             m_ui.warn(kFirmwareUseSetup);
             return false;
         }
-        if (s.DriveFirmware > int(db.SelectedFirmware)) {
+        if (s.driveFirmware > int(db.selectedFirmware)) {
             if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
-                ShowDriveSelection();
+                showDriveSelection();
         } else {
             m_ui.warn(kFirmwareUseSetup);
-            ShowDriveSelection();
+            showDriveSelection();
         }
     }
-    if (s.DriveKvaCode != qint64(db.SelectedKvaCode)
+    if (s.driveKvaCode != qint64(db.selectedKvaCode)
         && m_ui.ask(Ui::Confirmation,
                     QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                    "program!, Proceed? "),
                     Ui::Yes | Ui::Abort)
             != Ui::Yes)
         return false;
-    return ReadAll(s.DriveControlMode);
+    return readAll(s.driveControlMode);
 }
 
-QVector<int> ParameterTransfer::Differences() const
+QVector<int> ParameterTransfer::differences() const
 {
     QVector<int> rows;
     const ParameterDatabase &db = m_db;
-    const Filter f{ReadAllFirst, ReadAllSecond, 0, m_selection.DriveControlMode};
-    for (int n = 1; n <= db.Count(); ++n) {
-        const ParameterDefinition &e = db.Entry(n);
-        if (!db.IsAvailable(e) || !e.ViewSet.test(1) || !Qualifies(e, f))
+    const Filter f{ReadAllFirst, ReadAllSecond, 0, m_selection.driveControlMode};
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
+        if (!db.isAvailable(e) || !e.viewSet.test(1) || !qualifies(e, f))
             continue;
-        if (EncodeNumber(e, e.Values[size_t(db.ActiveMode)]) != EncodeNumber(e, e.IncomingValue))
+        if (encodeNumber(e, e.values[size_t(db.activeMode)]) != encodeNumber(e, e.incomingValue))
             rows.append(n);
     }
     return rows;

@@ -13,11 +13,11 @@ struct ParameterDefinition;
 
 // Program-wide transfer flags.
 struct TransferState {
-    bool Busy = false;       // read-all or write-all running: guarded commands do nothing
-    bool Abort = false;      // tested before every register
-    bool MessagesOn = true;  // off during read-all and write-all
-    bool SkipClassDependent = false;
-    bool SkipSizeDependent = false;
+    bool busy = false;       // read-all or write-all running: guarded commands do nothing
+    bool abort = false;      // tested before every register
+    bool messagesOn = true;  // off during read-all and write-all
+    bool skipClassDependent = false;
+    bool skipSizeDependent = false;
 };
 
 // Moves parameter values between the table and the drive on the current
@@ -30,14 +30,14 @@ public:
 
     // Which entries a transfer touches.
     struct Filter {
-        QString FirstChars;   // allowed first characters of the page id
-        QString SecondChars;  // allowed second characters
-        int MinIndex = 0;     // lowest IndexInPage
-        int Mode = 0;         // control mode whose enable flags count
-        bool Write = false;   // rules for writes: running and size-independent
-        bool Running = false;
-        bool SkipClass = false;
-        bool SkipSize = false;
+        QString firstChars;   // allowed first characters of the page id
+        QString secondChars;  // allowed second characters
+        int minIndex = 0;     // lowest IndexInPage
+        int mode = 0;         // control mode whose enable flags count
+        bool write = false;   // rules for writes: running and size-independent
+        bool running = false;
+        bool skipClass = false;
+        bool skipSize = false;
     };
 
     static const QString ReadAllFirst, ReadAllSecond, WriteAllFirst, WriteAllSecond;
@@ -50,41 +50,41 @@ public:
     }
 
     // The entry numbers in table order; false (after its warning) when over 500.
-    bool BuildList(const Filter &filter, QVector<int> *list);
-    bool Qualifies(const ParameterDefinition &e, const Filter &filter) const;
+    bool buildList(const Filter &filter, QVector<int> *list);
+    bool qualifies(const ParameterDefinition &e, const Filter &filter) const;
 
-    bool ReadAll(int driveControlMode);
+    bool readAll(int driveControlMode);
     // kind 0 all; 4 size-independent, other voltage class; 5 same class;
     // 3 and 6 as 0 but sent even after No to the running-motor question.
-    bool WriteAll(int kind);
-    bool WritePage(const QString &firstChars, const QString &secondChars);
-    bool WriteOne(int entryNumber);
-    bool CheckDriveBeforeWrite(bool askControlMode);
+    bool writeAll(int kind);
+    bool writePage(const QString &firstChars, const QString &secondChars);
+    bool writeOne(int entryNumber);
+    bool checkDriveBeforeWrite(bool askControlMode);
 
     // One value read from the drive into IncomingValue of entry n (with its warnings).
-    void DecodeInto(int n, quint16 raw, int mode);
+    void decodeInto(int n, quint16 raw, int mode);
 
     // Two drive type codes of one voltage class (write command: also both 1205).
-    static bool SameVoltageClass(qint64 a, qint64 b, bool writeCommand);
+    static bool sameVoltageClass(qint64 a, qint64 b, bool writeCommand);
 
     // ---- the command sequences of "Read all parameters from drive",
     // "Write all parameters to drive" and the comparison, after the offline
     // and network-node steps that the caller makes.
     // Identify, take over model and firmware, read all, accept the enabled values.
-    bool ReadAllCommand(const QString &modelMessage);
+    bool readAllCommand(const QString &modelMessage);
     // "Overwrite drive settings!", identify, the firmware and model checks, WriteAll.
     // showSelection opens the drive selection window where the checks call for it.
-    bool WriteAllCommand();
+    bool writeAllCommand();
     // Identify, checks, ReadAll; the drive's values stay in IncomingValue.
-    bool CompareWithDrive();
+    bool compareWithDrive();
     // Entries listable in the overview whose drive value (IncomingValue)
     // differs from the program value of the active mode.
-    QVector<int> Differences() const;
+    QVector<int> differences() const;
 
 private:
-    bool Send(const QVector<int> &list, int mode);
-    bool StoreAndFinish();
-    void ShowDriveSelection();
+    bool send(const QVector<int> &list, int mode);
+    bool storeAndFinish();
+    void showDriveSelection();
 
     ParameterDatabase &m_db;
     ModbusLink &m_link;

@@ -17,8 +17,8 @@ namespace {
 enum class Section { None, Information, Number, Name, CaseTitle, Serial, Parameters, Monitor, Defaults };
 
 struct Header {
-    const char *Text;
-    Section Kind;
+    const char *text;
+    Section kind;
 };
 
 const Header kHeaders[] = {
@@ -35,12 +35,12 @@ const Header kHeaders[] = {
 enum class Column { Value, Min, Max };
 
 struct Symbol {
-    const char *Name;
-    std::optional<double> Value, Min, Max;
+    const char *name;
+    std::optional<double> value, min, max;
 };
 
 // Names that stand for fixed marker values; nothing replaces the marker later.
-const QVector<Symbol> &Symbols()
+const QVector<Symbol> &symbols()
 {
     static const QVector<Symbol> symbols = [] {
         QVector<Symbol> s = {
@@ -66,24 +66,24 @@ const QVector<Symbol> &Symbols()
     return symbols;
 }
 
-QString SymbolName(int i)
+QString symbolName(int i)
 {
-    const Symbol &s = Symbols().at(i);
-    if (s.Name)
-        return QLatin1String(s.Name);
+    const Symbol &s = symbols().at(i);
+    if (s.name)
+        return QLatin1String(s.name);
     // The numbered INVRCnn symbols follow the named ones in the order 01..04, 06..09, 11..19.
     static const int numbers[] = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     return QStringLiteral("INVRC%1").arg(numbers[i - 10], 2, 10, QLatin1Char('0'));
 }
 
-double ReadNumber(const QString &text)
+double readNumber(const QString &text)
 {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-double ReadInteger(const QString &text)
+double readInteger(const QString &text)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
@@ -91,48 +91,48 @@ double ReadInteger(const QString &text)
 }
 
 // A number or a symbol allowed in that column.
-double ReadColumn(const QString &text, Column column, bool integer)
+double readColumn(const QString &text, Column column, bool integer)
 {
     const QString t = text.trimmed().toUpper();
-    for (int i = 0; i < Symbols().size(); ++i) {
-        if (SymbolName(i) != t)
+    for (int i = 0; i < symbols().size(); ++i) {
+        if (symbolName(i) != t)
             continue;
-        const Symbol &s = Symbols().at(i);
-        const std::optional<double> &v = column == Column::Value ? s.Value : column == Column::Min ? s.Min : s.Max;
+        const Symbol &s = symbols().at(i);
+        const std::optional<double> &v = column == Column::Value ? s.value : column == Column::Min ? s.min : s.max;
         if (v)
             return *v;
         break;
     }
-    return integer ? ReadInteger(text) : ReadNumber(text);
+    return integer ? readInteger(text) : readNumber(text);
 }
 
-bool ValidScale(double scale)
+bool validScale(double scale)
 {
     return scale == 1 || scale == 10 || scale == 100 || scale == 1000 || scale == 10000;
 }
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // "A1-05": a page character from the allowed set, a page digit, "-", two digits.
-bool ValidParameterId(const QString &line)
+bool validParameterId(const QString &line)
 {
     if (line.size() < 5)
         return false;
     static const QString pages = QStringLiteral("ABCDEFHLOP");
-    return pages.contains(line[0].toUpper()) && IsDigit(line[1]) && line[2] == QLatin1Char('-') && IsDigit(line[3])
-        && IsDigit(line[4]);
+    return pages.contains(line[0].toUpper()) && isDigit(line[1]) && line[2] == QLatin1Char('-') && isDigit(line[3])
+        && isDigit(line[4]);
 }
 
-bool ValidSignalId(const QString &line)
+bool validSignalId(const QString &line)
 {
     if (line.size() < 5 || line[0].toUpper() != QLatin1Char('U') || line[1] != QLatin1Char('1') || line[2] != QLatin1Char('-')
-        || !IsDigit(line[3]) || !IsDigit(line[4]))
+        || !isDigit(line[3]) || !isDigit(line[4]))
         return false;
     const int n = line.mid(3, 2).toInt();
     return n >= 1 && n <= 44;
 }
 
-QStringList SplitColumns(const QString &line, bool *hadSemicolon)
+QStringList splitColumns(const QString &line, bool *hadSemicolon)
 {
     const int semicolon = line.indexOf(QLatin1Char(';'));
     *hadSemicolon = semicolon >= 0;
@@ -143,19 +143,19 @@ QStringList SplitColumns(const QString &line, bool *hadSemicolon)
     return columns;
 }
 
-qint64 Nearest(double v) { return static_cast<qint64>(std::llround(v)); }
+qint64 nearest(double v) { return static_cast<qint64>(std::llround(v)); }
 
 } // namespace
 
-QString FlashFileLoader::FileNameFor(const QString &directory, int firmwareNumber)
+QString FlashFileLoader::fileNameFor(const QString &directory, int firmwareNumber)
 {
     const QString name = QStringLiteral("%1.KDF").arg(firmwareNumber, 4, 10, QLatin1Char('0'));
     return directory.isEmpty() ? name : QDir(directory).filePath(name);
 }
 
-bool FlashFileLoader::WriteFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui)
+bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui)
 {
-    QSaveFile file(FileNameFor(directory, firmwareNumber));
+    QSaveFile file(fileNameFor(directory, firmwareNumber));
     if (!file.open(QIODevice::WriteOnly)) {
         ui.warn(QStringLiteral("FILE ERROR!"));
         return false;
@@ -183,10 +183,10 @@ bool FlashFileLoader::WriteFlashSkeleton(const QString &directory, int firmwareN
     return true;
 }
 
-bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
+bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
 {
     ParameterDatabase &db = m_db;
-    SerialReference &serial = db.Flash.Serial;
+    SerialReference &serial = db.flash.serial;
 
     Section section = Section::None;
     bool numberPresent = false;
@@ -194,12 +194,12 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
     int number = 0;
     QStringList caseTitles;
     bool maxValid = false, minValid = false, stepValid = false, sGiven = false, rGiven = false, unitGiven = false;
-    serial.Max = 0;
-    serial.Min = 0;
-    serial.Step = 100;
-    serial.S = 0;
-    serial.R = 1;
-    serial.Unit = QStringLiteral("Hz");
+    serial.max = 0;
+    serial.min = 0;
+    serial.step = 100;
+    serial.s = 0;
+    serial.r = 1;
+    serial.unit = QStringLiteral("Hz");
     m_abort = false;
 
     QFile file(fileName);
@@ -212,7 +212,7 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
         file.close();
         m_ui.error(fileName + text);
         if (!apply)
-            serial.Unit = QStringLiteral("Hz");
+            serial.unit = QStringLiteral("Hz");
         return false;
     };
     auto lineNo = [](int n) { return QString::number(n); };
@@ -226,37 +226,37 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
     int lastOption = -1;
 
     auto applyParameter = [&](const ParameterDefinition &def) -> bool {
-        const QVector<int> matches = db.EntriesWithId(def.PageId, def.IndexInPage);
+        const QVector<int> matches = db.entriesWithId(def.pageId, def.indexInPage);
         if (matches.isEmpty())
             return false;
         if (!apply)
             return true;
         for (int m : matches) {
-            ParameterDefinition &e = db.Entry(m);
+            ParameterDefinition &e = db.entry(m);
             ParameterDefinition replaced = def;
             // The file does not carry these; the built-in entry's stay.
-            replaced.SequenceNo = e.SequenceNo;
-            replaced.Code = e.Code;
-            replaced.ClassDependent = e.ClassDependent;
-            replaced.SizeDependent = e.SizeDependent;
-            replaced.ReadOnly = e.ReadOnly;
-            replaced.AccessLevel = e.AccessLevel;
-            replaced.ViewSet = e.ViewSet;
-            replaced.DependencySlot = e.DependencySlot;
-            replaced.ActiveDefault = replaced.Values[db.ActiveMode];
-            replaced.IncomingValue = replaced.ActiveDefault;
+            replaced.sequenceNo = e.sequenceNo;
+            replaced.code = e.code;
+            replaced.classDependent = e.classDependent;
+            replaced.sizeDependent = e.sizeDependent;
+            replaced.readOnly = e.readOnly;
+            replaced.accessLevel = e.accessLevel;
+            replaced.viewSet = e.viewSet;
+            replaced.dependencySlot = e.dependencySlot;
+            replaced.activeDefault = replaced.values[db.activeMode];
+            replaced.incomingValue = replaced.activeDefault;
             e = replaced;
         }
         return true;
     };
 
     auto finishList = [&]() -> bool {
-        if (pending.Options.Count == 0)
+        if (pending.options.count == 0)
             return fail(QStringLiteral(" LIST CONTAINS NO ITEMS : LIST ") + QStringLiteral(" flash file not loaded!"));
         bool matched = false;
         for (int m = 0; m < ControlModeCount && !matched; ++m) {
-            const OptionItem *item = pending.Options.Find(static_cast<int>(Nearest(pending.Values[m])));
-            matched = item && item->EnabledInMode[m];
+            const OptionItem *item = pending.options.find(static_cast<int>(nearest(pending.values[m])));
+            matched = item && item->enabledInMode[m];
         }
         if (!matched)
             return fail(QStringLiteral(" DEFAULT VALUE NOT IN LIST : LIST ") + pendingId + QStringLiteral("!"));
@@ -299,7 +299,7 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             if (line.size() < 3)
                 return fail(QStringLiteral(" LIST ITEM ERROR : LIST ") + pendingId + QStringLiteral("! Flash file not loaded!"));
             bool semicolon = false;
-            const QStringList cols = SplitColumns(line, &semicolon);
+            const QStringList cols = splitColumns(line, &semicolon);
             if (!semicolon || cols.size() != 5)
                 return fail(QStringLiteral(" LIST ITEM ERROR : LIST ") + pendingId + QStringLiteral("!"));
             const QString text = cols[0].trimmed();
@@ -312,20 +312,20 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             if (value <= lastOption)
                 return fail(QStringLiteral(" LIST ERROR, NOT IN ASCENDING ORDER! : LIST ") + pendingId
                             + QStringLiteral("! Flash file not loaded!"));
-            if (value < Nearest(pending.Min) || value > Nearest(pending.Max))
+            if (value < nearest(pending.min) || value > nearest(pending.max))
                 return fail(QStringLiteral(" LIST ERROR, LIST ITEM NOT IN SPECIFIED RANGE! : LIST ") + pendingId
                             + QStringLiteral("! Flash file not loaded!"));
-            if (pending.Options.Count >= OptionList::Capacity)
+            if (pending.options.count >= OptionList::Capacity)
                 return fail(QStringLiteral(" MAX. NUMBER OF ITEMS EXCEEDED : LIST ") + pendingId
                             + QStringLiteral("! flash file not loaded!"));
             lastOption = value;
             OptionItem item;
             // Stored in the program's own form: three decimal digits, a colon, the text.
-            item.Text = (QStringLiteral("%1:").arg(value, 3, 10, QLatin1Char('0')) + text.mid(3)).left(80);
+            item.text = (QStringLiteral("%1:").arg(value, 3, 10, QLatin1Char('0')) + text.mid(3)).left(80);
             for (int m = 0; m < ControlModeCount; ++m)
-                item.EnabledInMode[m] = cols[1 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
-            pending.Options.Items.append(item);
-            ++pending.Options.Count;
+                item.enabledInMode[m] = cols[1 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+            pending.options.items.append(item);
+            ++pending.options.count;
             continue;
         }
 
@@ -333,9 +333,9 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
         const QString headerCandidate = keepCase ? trimmed : trimmed.toUpper();
         bool isHeader = false;
         for (const Header &h : kHeaders) {
-            if (headerCandidate == QLatin1String(h.Text)) {
+            if (headerCandidate == QLatin1String(h.text)) {
                 isHeader = true;
-                if (h.Kind == Section::Parameters && (!numberPresent || !namePresent)) {
+                if (h.kind == Section::Parameters && (!numberPresent || !namePresent)) {
                     file.close();
                     if (!numberPresent)
                         m_ui.error(fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version")
@@ -344,10 +344,10 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
                         m_ui.error(fileName
                                    + QStringLiteral(" FLASH NAME Information must be set before parameter section!, flash file not loaded!"));
                     if (!apply)
-                        serial.Unit = QStringLiteral("Hz");
+                        serial.unit = QStringLiteral("Hz");
                     return false;
                 }
-                section = h.Kind;
+                section = h.kind;
                 break;
             }
         }
@@ -369,7 +369,7 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             break;
         }
         case Section::Name:
-            db.Flash.Name = line.left(35);
+            db.flash.name = line.left(35);
             namePresent = true;
             break;
         case Section::CaseTitle:
@@ -378,11 +378,11 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             break;
         case Section::Serial: {
             if (rawLine == QLatin1String("AUTO INIT MODE")) {
-                serial.AutoInitMode = true;
+                serial.autoInitMode = true;
                 break;
             }
             if (rawLine == QLatin1String("NO AUTO INIT MODE")) {
-                serial.AutoInitMode = false;
+                serial.autoInitMode = false;
                 break;
             }
             if (rawLine.size() < 2)
@@ -398,18 +398,18 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
                 return true;
             };
             if (letter == QLatin1Char('E')) {
-                serial.Unit = value.left(5);
+                serial.unit = value.left(5);
                 unitGiven = true;
             } else if (letter.toUpper() == QLatin1Char('H')) {
-                maxValid = integer(6, &serial.Max);
+                maxValid = integer(6, &serial.max);
             } else if (letter.toUpper() == QLatin1Char('L')) {
-                minValid = integer(6, &serial.Min);
+                minValid = integer(6, &serial.min);
             } else if (letter.toUpper() == QLatin1Char('P')) {
-                stepValid = integer(5, &serial.Step);
+                stepValid = integer(5, &serial.step);
             } else if (letter.toUpper() == QLatin1Char('S')) {
-                sGiven = integer(5, &serial.S);
+                sGiven = integer(5, &serial.s);
             } else if (letter.toUpper() == QLatin1Char('R')) {
-                rGiven = integer(5, &serial.R);
+                rGiven = integer(5, &serial.r);
             }
             break;
         }
@@ -418,10 +418,10 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             const bool monitor = section == Section::Monitor;
             if (line.size() < 12 || line[0].isSpace())
                 break;
-            if (monitor ? !ValidSignalId(line) : !ValidParameterId(line))
+            if (monitor ? !validSignalId(line) : !validParameterId(line))
                 return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
             bool semicolon = false;
-            const QStringList cols = SplitColumns(line, &semicolon);
+            const QStringList cols = splitColumns(line, &semicolon);
             bool allEmpty = true;
             for (const QString &c : cols)
                 allEmpty = allEmpty && c.trimmed().isEmpty();
@@ -443,9 +443,9 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             const bool isList = !monitor && editType == 1;
 
             if (!monitor && pageId[0] != QLatin1Char('P')) {
-                const QVector<int> builtins = db.EntriesWithId(pageId, index);
+                const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = db.Entry(builtins.first()).EditType == 1;
+                    const bool builtinList = db.entry(builtins.first()).editType == 1;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n)
                                     + QStringLiteral(", flash file not loaded!"));
@@ -456,31 +456,31 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             }
 
             ParameterDefinition def;
-            def.PageId = pageId;
-            def.IndexInPage = static_cast<quint16>(index);
-            def.Name = cols[1].trimmed().left(50);
-            def.Unit = cols[2].trimmed().left(10);
+            def.pageId = pageId;
+            def.indexInPage = static_cast<quint16>(index);
+            def.name = cols[1].trimmed().left(50);
+            def.unit = cols[2].trimmed().left(10);
             def.Register = static_cast<quint16>(cols[3].trimmed().toUInt());
             for (int m = 0; m < ControlModeCount; ++m)
-                def.Values[m] = static_cast<float>(ReadColumn(cols[4 + m], Column::Value, isList));
-            def.Min = static_cast<float>(ReadColumn(cols[8], Column::Min, false));
-            def.Max = static_cast<float>(ReadColumn(cols[9], Column::Max, false));
+                def.values[m] = static_cast<float>(readColumn(cols[4 + m], Column::Value, isList));
+            def.min = static_cast<float>(readColumn(cols[8], Column::Min, false));
+            def.max = static_cast<float>(readColumn(cols[9], Column::Max, false));
             const QString scaleText = cols[10].trimmed().toUpper();
-            const double scale = scaleText == QLatin1String("INVRSTEP") ? 999100.0 : ReadNumber(scaleText);
-            def.Scale = static_cast<float>(scale);
+            const double scale = scaleText == QLatin1String("INVRSTEP") ? 999100.0 : readNumber(scaleText);
+            def.scale = static_cast<float>(scale);
             for (int m = 0; m < ControlModeCount; ++m)
-                def.EnabledInMode[m] = cols[11 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
-            def.EditType = static_cast<quint8>(std::clamp(editType, 0, 255));
-            def.ChangeableWhileRunning = cols[16].trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
-            def.Reserved = cols[17].trimmed().toInt();
+                def.enabledInMode[m] = cols[11 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+            def.editType = static_cast<quint8>(std::clamp(editType, 0, 255));
+            def.changeableWhileRunning = cols[16].trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
+            def.reserved = cols[17].trimmed().toInt();
             for (int bit = monitor ? 5 : 8; bit < 256; ++bit)
-                def.SoftwareSet.set(bit);
+                def.softwareSet.set(bit);
 
-            if (def.Min > def.Max)
+            if (def.min > def.max)
                 return fail(QStringLiteral(" Range check Error in line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
-            bool valuesOk = ValidScale(scale);
+            bool valuesOk = validScale(scale);
             for (int m = 0; m < ControlModeCount && valuesOk; ++m)
-                valuesOk = InRange(def, def.Values[m]);
+                valuesOk = inRange(def, def.values[m]);
             if (!valuesOk)
                 return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n)
                             + QStringLiteral(", flash file not loaded!"));
@@ -493,15 +493,15 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
             if (monitor) {
                 int match = -1;
                 for (int s = 0; s < db.Signals.size(); ++s)
-                    if (db.Signals[s].IndexInPage == index && db.Signals[s].PageId.compare(pageId, Qt::CaseInsensitive) == 0)
+                    if (db.Signals[s].indexInPage == index && db.Signals[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
                         match = s;
                 if (match < 0)
                     return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id + QStringLiteral("! flash file not loaded!"));
                 if (apply) {
                     SignalDefinition &s = db.Signals[match];
-                    def.SequenceNo = s.SequenceNo;
-                    def.ActiveDefault = def.Values[db.ActiveMode];
-                    def.IncomingValue = def.ActiveDefault;
+                    def.sequenceNo = s.sequenceNo;
+                    def.activeDefault = def.values[db.activeMode];
+                    def.incomingValue = def.activeDefault;
                     s = def;
                 }
             } else if (isList) {
@@ -516,10 +516,10 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
         case Section::Defaults: {
             if (line.size() < 14)
                 break;
-            if (!ValidParameterId(line))
+            if (!validParameterId(line))
                 return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
             bool semicolon = false;
-            const QStringList cols = SplitColumns(line, &semicolon);
+            const QStringList cols = splitColumns(line, &semicolon);
             if (cols.size() > 5)
                 return fail(QStringLiteral(" To many variables in Parameter line ") + lineNo(n)
                             + QStringLiteral(" Error, flash file not loaded!"));
@@ -527,23 +527,23 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
                 return fail(QStringLiteral(" To few variables in Parameter line ") + lineNo(n)
                             + QStringLiteral(" Error, flash file not loaded!"));
             const QString id = cols[0].trimmed().left(5).toUpper();
-            const QVector<int> matches = db.EntriesWithId(id.left(2), id.mid(3, 2).toInt());
+            const QVector<int> matches = db.entriesWithId(id.left(2), id.mid(3, 2).toInt());
             std::array<float, 4> values{};
             for (int m = 0; m < ControlModeCount; ++m)
-                values[m] = static_cast<float>(ReadInteger(cols[1 + m]));
+                values[m] = static_cast<float>(readInteger(cols[1 + m]));
             if (id[0] != QLatin1Char('P')) {
                 for (int e : matches)
                     for (int m = 0; m < ControlModeCount; ++m)
-                        if (!InRange(db.Entry(e), values[m]))
+                        if (!inRange(db.entry(e), values[m]))
                             return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n)
                                         + QStringLiteral(", flash file not loaded!"));
             }
             if (apply)
                 for (int e : matches) {
-                    ParameterDefinition &entry = db.Entry(e);
-                    entry.Values = values;
-                    entry.ActiveDefault = values[db.ActiveMode];
-                    entry.IncomingValue = entry.ActiveDefault;
+                    ParameterDefinition &entry = db.entry(e);
+                    entry.values = values;
+                    entry.activeDefault = values[db.activeMode];
+                    entry.incomingValue = entry.activeDefault;
                 }
             break;
         }
@@ -567,25 +567,25 @@ bool FlashFileLoader::LoadFlashFile(const QString &fileName, bool apply)
         return fail(QStringLiteral(" ") + QStringLiteral("Firmware Version") + QStringLiteral(" MISSING! flash file not loaded!"));
     const bool rangeGiven = maxValid && minValid && stepValid;
     if (rangeGiven) {
-        if (serial.Max < serial.Min)
+        if (serial.max < serial.min)
             return fail(QStringLiteral(" Serial max < Serial min! flash file not loaded!"));
-        if (serial.Step == 0)
+        if (serial.step == 0)
             return fail(QStringLiteral(" Serial ref. step = 0! flash file not loaded!"));
-        if (!ValidScale(serial.Step))
+        if (!validScale(serial.step))
             return fail(QStringLiteral(" Serial ref. step wrong 1,10,100,1000,10000! flash file not loaded!"));
     }
 
     if (!apply) {
-        serial.Unit = QStringLiteral("Hz");
+        serial.unit = QStringLiteral("Hz");
         return true;
     }
-    db.Flash.Number = number;
-    serial.RangeGiven = rangeGiven;
-    serial.SRGiven = sGiven && rGiven;
-    serial.UnitGiven = unitGiven;
+    db.flash.number = number;
+    serial.rangeGiven = rangeGiven;
+    serial.srGiven = sGiven && rGiven;
+    serial.unitGiven = unitGiven;
     if (!caseTitles.isEmpty())
-        db.Flash.CaseTitle1 = caseTitles.value(0);
+        db.flash.caseTitle1 = caseTitles.value(0);
     if (caseTitles.size() > 1)
-        db.Flash.CaseTitle2 = caseTitles.value(1);
+        db.flash.caseTitle2 = caseTitles.value(1);
     return true;
 }

@@ -15,13 +15,13 @@ public:
     // Read and verify the file; with apply, overwrite matching entries and take
     // over its settings. True only when the whole file was read without error
     // and the firmware number and flash name were present.
-    bool LoadFlashFile(const QString &fileName, bool apply);
+    bool loadFlashFile(const QString &fileName, bool apply);
 
     // Set from outside (the window's Cancel) to stop a running load.
-    void RequestAbort() { m_abort = true; }
+    void requestAbort() { m_abort = true; }
 
-    static QString FileNameFor(const QString &directory, int firmwareNumber);
-    static bool WriteFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui);
+    static QString fileNameFor(const QString &directory, int firmwareNumber);
+    static bool writeFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui);
 
 private:
     ParameterDatabase &m_db;

@@ -1,23 +1,23 @@
 #include "files/projectinfo.h"
 
-void ProjectInfo::Clear()
+void ProjectInfo::clear()
 {
-    ProjectName.clear();
-    UserName.clear();
-    Lines.clear();
+    projectName.clear();
+    userName.clear();
+    lines.clear();
 }
 
-void ProjectInfo::SetLines(const QStringList &lines)
+void ProjectInfo::setLines(const QStringList &newLines)
 {
-    Lines.clear();
-    for (const QString &line : lines) {
-        if (Lines.size() >= MaxLines)
+    lines.clear();
+    for (const QString &line : newLines) {
+        if (lines.size() >= MaxLines)
             break;
-        Lines.append(line.left(MaxLineLength));
+        lines.append(line.left(MaxLineLength));
     }
 }
 
-QStringList ProjectInfo::LinesOfText(const QString &text)
+QStringList ProjectInfo::linesOfText(const QString &text)
 {
     if (text.isEmpty())
         return {};

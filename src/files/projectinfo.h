@@ -9,20 +9,20 @@ struct ProjectInfo {
     static constexpr int MaxLines = 20;
     static constexpr int MaxLineLength = 80;
 
-    QString ProjectName; // at most 60 characters
-    QString UserName;    // at most 60 characters
-    QStringList Lines;   // at most 20 information lines of at most 80 characters
+    QString projectName; // at most 60 characters
+    QString userName;    // at most 60 characters
+    QStringList lines;   // at most 20 information lines of at most 80 characters
 
-    void Clear();
-    bool IsEmpty() const { return ProjectName.isEmpty() && UserName.isEmpty() && Lines.isEmpty(); }
+    void clear();
+    bool isEmpty() const { return projectName.isEmpty() && userName.isEmpty() && lines.isEmpty(); }
 
     // Setters that keep the limits: names cut to 60 characters, the first 20
     // lines each cut to 80.
-    void SetProjectName(const QString &name) { ProjectName = name.left(MaxNameLength); }
-    void SetUserName(const QString &name) { UserName = name.left(MaxNameLength); }
-    void SetLines(const QStringList &lines);
+    void setProjectName(const QString &name) { projectName = name.left(MaxNameLength); }
+    void setUserName(const QString &name) { userName = name.left(MaxNameLength); }
+    void setLines(const QStringList &lines);
     // Memo text to lines: a final line break does not start another line.
-    static QStringList LinesOfText(const QString &text);
+    static QStringList linesOfText(const QString &text);
 
     bool operator==(const ProjectInfo &other) const = default;
 };

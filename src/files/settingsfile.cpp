@@ -17,8 +17,8 @@ namespace {
 enum class Section { None, FileInfo, DriveType, FlashNo, ControlMode, Parameters, ProjectName, UserName, Info };
 
 struct Header {
-    const char *Text;
-    Section Kind;
+    const char *text;
+    Section kind;
 };
 
 const Header kHeaders[] = {
@@ -38,7 +38,7 @@ constexpr qint64 kMaxLineBytes = 64 * 1024;
 constexpr double kMaxMagnitude = 1e9;
 
 // Leading and trailing blanks and control characters, as the format has always trimmed.
-QString TrimBlanks(const QString &s)
+QString trimBlanks(const QString &s)
 {
     qsizetype begin = 0, end = s.size();
     while (begin < end && s.at(begin).unicode() <= ' ')
@@ -49,7 +49,7 @@ QString TrimBlanks(const QString &s)
 }
 
 // One physical line without its line end. False at the end of the device.
-bool ReadLine(QIODevice &device, QByteArray *line)
+bool readLine(QIODevice &device, QByteArray *line)
 {
     if (device.atEnd())
         return false;
@@ -69,13 +69,13 @@ bool ReadLine(QIODevice &device, QByteArray *line)
     return true;
 }
 
-bool IsValueChar(QChar c)
+bool isValueChar(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
 
 // Decimals written for a scale: exactly the five scales of the table, else two.
-int FileDecimals(float scale)
+int fileDecimals(float scale)
 {
     if (scale == 1) return 0;
     if (scale == 10) return 1;
@@ -86,20 +86,20 @@ int FileDecimals(float scale)
 }
 
 // Whether a value read from a file may be stored in the entry.
-bool Acceptable(const ParameterDefinition &e, double v)
+bool acceptable(const ParameterDefinition &e, double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude)
         return false;
-    if (!InRange(e, v))
+    if (!inRange(e, v))
         return false;
     // A list value must name one of its options, or the entry would hold a
     // setting that no editor can show and no save can write.
-    if (e.IsList() && !e.Options.Find(static_cast<int>(RoundToInt(v))))
+    if (e.isList() && !e.options.find(static_cast<int>(roundToInt(v))))
         return false;
     return true;
 }
 
-bool WriteLine(QSaveFile &file, const QString &line)
+bool writeLine(QSaveFile &file, const QString &line)
 {
     const QByteArray bytes = line.toLatin1() + "\r\n";
     return file.write(bytes) == bytes.size();
@@ -107,10 +107,10 @@ bool WriteLine(QSaveFile &file, const QString &line)
 
 } // namespace
 
-bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *headerOut)
 {
-    project.Clear();
+    project.clear();
     SettingsFileHeader header;
     auto done = [&](bool ok) {
         if (headerOut)
@@ -128,7 +128,7 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
     bool abort = false;
     int lineNo = 0;
     QByteArray bytes;
-    const int mode = db.ActiveMode;
+    const int mode = db.activeMode;
 
     auto syntaxError = [&]() {
         ui.beep();
@@ -136,35 +136,35 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
             abort = true;
     };
 
-    while (!abort && ReadLine(file, &bytes)) {
+    while (!abort && readLine(file, &bytes)) {
         ++lineNo;
         const QString raw = QString::fromLatin1(bytes);
-        const QString line = TrimBlanks(raw).toUpper();
+        const QString line = trimBlanks(raw).toUpper();
 
         bool isHeader = false;
         for (const Header &h : kHeaders) {
-            if (line != QLatin1String(h.Text))
+            if (line != QLatin1String(h.text))
                 continue;
             isHeader = true;
-            if (h.Kind == Section::Parameters && (!header.FirmwarePresent || !header.DriveTypePresent)) {
+            if (h.kind == Section::Parameters && (!header.firmwarePresent || !header.driveTypePresent)) {
                 file.close();
-                if (!header.FirmwarePresent)
+                if (!header.firmwarePresent)
                     ui.error(QStringLiteral(
                         "Firmware Version Information must be set before parameter section!, file transfer aborted!"));
-                if (!header.DriveTypePresent)
+                if (!header.driveTypePresent)
                     ui.error(QStringLiteral(
                         "Drive Type Information must be set before parameter section!, file transfer aborted!"));
                 return done(false);
             }
-            section = h.Kind;
+            section = h.kind;
             break;
         }
         if (isHeader)
             continue;
 
         if (line.isEmpty()) {
-            if (section == Section::Info && project.Lines.size() < ProjectInfo::MaxLines)
-                project.Lines.append(raw.left(ProjectInfo::MaxLineLength));
+            if (section == Section::Info && project.lines.size() < ProjectInfo::MaxLines)
+                project.lines.append(raw.left(ProjectInfo::MaxLineLength));
             continue;
         }
 
@@ -173,8 +173,8 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
         case Section::FileInfo:
             break;
         case Section::DriveType:
-            header.KvaCode = ParseCatalogueCode(line);
-            header.DriveTypePresent = true;
+            header.kvaCode = parseCatalogueCode(line);
+            header.driveTypePresent = true;
             break;
         case Section::FlashNo: {
             QString compact = line;
@@ -187,8 +187,8 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                 ui.error(QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
                 return done(false);
             }
-            header.FirmwareNumber = number;
-            header.FirmwarePresent = true;
+            header.firmwareNumber = number;
+            header.firmwarePresent = true;
             break;
         }
         case Section::ControlMode:
@@ -197,17 +197,17 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                 ui.error(QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
                 return done(false);
             }
-            header.ControlMode = line;
+            header.controlMode = line;
             break;
         case Section::ProjectName:
-            project.ProjectName = raw.left(ProjectInfo::MaxNameLength);
+            project.projectName = raw.left(ProjectInfo::MaxNameLength);
             break;
         case Section::UserName:
-            project.UserName = raw.left(ProjectInfo::MaxNameLength);
+            project.userName = raw.left(ProjectInfo::MaxNameLength);
             break;
         case Section::Info:
-            if (project.Lines.size() < ProjectInfo::MaxLines)
-                project.Lines.append(raw.left(ProjectInfo::MaxLineLength));
+            if (project.lines.size() < ProjectInfo::MaxLines)
+                project.lines.append(raw.left(ProjectInfo::MaxLineLength));
             break;
         case Section::Parameters: {
             if (line.size() <= 3)
@@ -228,7 +228,7 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                 break;
             }
             qsizetype end = sep + 1;
-            while (end < line.size() && IsValueChar(line.at(end)))
+            while (end < line.size() && isValueChar(line.at(end)))
                 ++end;
             if (end >= line.size() || line.at(end) != QLatin1Char(';') || end >= 30 || end == sep + 1) {
                 syntaxError();
@@ -245,16 +245,16 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                 break;
             const QString code = line.left(sep).left(20);
             bool matched = false;
-            for (ParameterDefinition &e : db.Table) {
-                if (e.Code != code)
+            for (ParameterDefinition &e : db.table) {
+                if (e.code != code)
                     continue;
                 matched = true;
-                if (Acceptable(e, value)) {
-                    e.IncomingValue = e.IsList() ? static_cast<float>(RoundToInt(value)) : static_cast<float>(value);
+                if (acceptable(e, value)) {
+                    e.incomingValue = e.isList() ? static_cast<float>(roundToInt(value)) : static_cast<float>(value);
                     continue;
                 }
-                e.IncomingValue = e.Values[mode];
-                if (ui.ask(Ui::Warning, QStringLiteral("Parameter: ") + e.Name + QStringLiteral(" out of range!, parameter will be skipped!"),
+                e.incomingValue = e.values[mode];
+                if (ui.ask(Ui::Warning, QStringLiteral("Parameter: ") + e.name + QStringLiteral(" out of range!, parameter will be skipped!"),
                            Ui::Ok | Ui::Cancel)
                     != Ui::Ok) {
                     abort = true;
@@ -279,18 +279,18 @@ bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
         ui.warn(QStringLiteral("FILE ERROR!"));
         return done(false);
     }
-    if (!header.DriveTypePresent) {
+    if (!header.driveTypePresent) {
         ui.error(QStringLiteral("DRIVE TYPE INFORMATION MISSING!"));
         return done(false);
     }
-    if (!header.FirmwarePresent) {
+    if (!header.firmwarePresent) {
         ui.error(QStringLiteral(" Firmware Version MISSING!"));
         return done(false);
     }
     return done(true);
 }
 
-bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui)
+bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui)
 {
     bool withProject = false;
     if (ui.ask(Ui::Confirmation,
@@ -312,7 +312,7 @@ bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
     if (!file.open(QIODevice::WriteOnly))
         return writeError(file.errorString());
 
-    const int mode = db.ActiveMode;
+    const int mode = db.activeMode;
     bool ok = true;
     const QLocale locale = QLocale::system();
     const QStringList head = {
@@ -323,54 +323,54 @@ bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
         QString(),
         QStringLiteral("[DRIVE TYPE]"),
         QString(),
-        CatalogueCode(db.SelectedKvaCode),
+        catalogueCode(db.selectedKvaCode),
         QString(),
         QStringLiteral("[FLASH NO.]"),
         QString(),
-        QString::number(db.SelectedFirmware),
+        QString::number(db.selectedFirmware),
         QString(),
         QStringLiteral("[PARAMETERS KD]"),
         QString(),
     };
     for (const QString &line : head)
-        ok = WriteLine(file, line) && ok;
+        ok = writeLine(file, line) && ok;
 
-    for (int i = 0; i < db.Table.size(); ++i) {
-        const ParameterDefinition &e = db.Table[i];
-        if (e.Code.isEmpty() || !db.IsAvailable(e))
+    for (int i = 0; i < db.table.size(); ++i) {
+        const ParameterDefinition &e = db.table[i];
+        if (e.code.isEmpty() || !db.isAvailable(e))
             continue;
-        const float v = e.Values[mode];
-        const int pad = 25 - static_cast<int>(e.Code.size());
+        const float v = e.values[mode];
+        const int pad = 25 - static_cast<int>(e.code.size());
         QString line;
-        if (e.IsList()) {
-            const qint64 number = RoundToInt(v);
-            const OptionItem *item = e.Options.Find(static_cast<int>(number));
+        if (e.isList()) {
+            const qint64 number = roundToInt(v);
+            const OptionItem *item = e.options.find(static_cast<int>(number));
             if (!item) {
                 ui.beep();
                 ui.warn(QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
                 file.cancelWriting();
                 return false;
             }
-            if (item->EnabledInMode[mode] == 0) {
+            if (item->enabledInMode[mode] == 0) {
                 ui.beep();
-                ui.warn(QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.Code).arg(i + 1));
+                ui.warn(QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
             }
-            line = e.Code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad)
-                + e.Unit.leftJustified(7) + e.Name.leftJustified(30) + QStringLiteral(" - ") + item->Text.left(40);
+            line = e.code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad)
+                + e.unit.leftJustified(7) + e.name.leftJustified(30) + QStringLiteral(" - ") + item->text.left(40);
         } else {
-            line = e.Code + QLatin1Char('=')
-                + (QString::number(static_cast<double>(v), 'f', FileDecimals(e.Scale)) + QLatin1Char(';')).leftJustified(pad)
-                + e.Unit.leftJustified(7) + e.Name;
+            line = e.code + QLatin1Char('=')
+                + (QString::number(static_cast<double>(v), 'f', fileDecimals(e.scale)) + QLatin1Char(';')).leftJustified(pad)
+                + e.unit.leftJustified(7) + e.name;
         }
-        ok = WriteLine(file, line) && ok;
+        ok = writeLine(file, line) && ok;
     }
 
     if (withProject) {
-        QStringList tail = {QString(), QStringLiteral("[PROJECT NAME]"), project.ProjectName,
-                            QStringLiteral("[USER NAME]"), project.UserName, QString(), QStringLiteral("[INFO]")};
-        tail += project.Lines;
+        QStringList tail = {QString(), QStringLiteral("[PROJECT NAME]"), project.projectName,
+                            QStringLiteral("[USER NAME]"), project.userName, QString(), QStringLiteral("[INFO]")};
+        tail += project.lines;
         for (const QString &line : tail)
-            ok = WriteLine(file, line) && ok;
+            ok = writeLine(file, line) && ok;
     }
 
     if (!ok)
@@ -380,49 +380,49 @@ bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
     return true;
 }
 
-bool LoadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsLoadResult *resultOut)
 {
     SettingsLoadResult result;
     auto stop = [&](SettingsLoadStage stage) {
-        result.Stage = stage;
+        result.stage = stage;
         if (resultOut)
             *resultOut = result;
         return stage == SettingsLoadStage::Loaded;
     };
 
-    if (!ReadSettingsFile(fileName, false, db, project, ui, &result.Header))
+    if (!readSettingsFile(fileName, false, db, project, ui, &result.header))
         return stop(SettingsLoadStage::ReadFailed);
-    const SettingsFileHeader &header = result.Header;
+    const SettingsFileHeader &header = result.header;
 
-    const int position = header.FirmwareNumber >= 0 && header.FirmwareNumber <= 0xFFFF
-        ? db.FirmwarePosition(static_cast<quint16>(header.FirmwareNumber))
+    const int position = header.firmwareNumber >= 0 && header.firmwareNumber <= 0xFFFF
+        ? db.firmwarePosition(static_cast<quint16>(header.firmwareNumber))
         : -1;
     if (position < 0) {
         ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return stop(SettingsLoadStage::FirmwareNotSupported);
     }
-    if (!db.FindModel(header.KvaCode)) {
+    if (!db.findModel(header.kvaCode)) {
         ui.warn(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"));
         return stop(SettingsLoadStage::ModelNotSupported);
     }
 
-    db.SelectedKvaCode = header.KvaCode;
-    db.SelectFirmware(static_cast<quint16>(header.FirmwareNumber));
+    db.selectedKvaCode = header.kvaCode;
+    db.selectFirmware(static_cast<quint16>(header.firmwareNumber));
     // Activate tells the user itself when the flash file fails, and leaves the
     // built-in definitions of the new selection in place.
-    if (!ActivateParameterTable(db, ui))
+    if (!activateParameterTable(db, ui))
         return stop(SettingsLoadStage::ActivationFailed);
 
     SettingsFileHeader again;
-    const bool read = ReadSettingsFile(fileName, true, db, project, ui, &again);
-    if (read && (again.FirmwareNumber != header.FirmwareNumber || again.KvaCode != header.KvaCode))
+    const bool read = readSettingsFile(fileName, true, db, project, ui, &again);
+    if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
         ui.warn(QStringLiteral("FILE ERROR!")); // the file changed between the two reads
-    if (!read || again.FirmwareNumber != header.FirmwareNumber || again.KvaCode != header.KvaCode) {
+    if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {
         // Nothing of a read that stopped half-way is kept: every entry stays at its default.
-        db.StageAll();
+        db.stageAll();
         return stop(SettingsLoadStage::ApplyFailed);
     }
-    db.AcceptEnabled();
+    db.acceptEnabled();
     return stop(SettingsLoadStage::Loaded);
 }

@@ -12,11 +12,11 @@ struct ProjectInfo;
 
 // What a read found besides the parameter values.
 struct SettingsFileHeader {
-    bool FirmwarePresent = false;
-    int FirmwareNumber = 0;
-    bool DriveTypePresent = false;
-    quint32 KvaCode = 0;
-    QString ControlMode; // "V/F CONTROL", "VECTOR CONTROL" or empty; not used further
+    bool firmwarePresent = false;
+    int firmwareNumber = 0;
+    bool driveTypePresent = false;
+    quint32 kvaCode = 0;
+    QString controlMode; // "V/F CONTROL", "VECTOR CONTROL" or empty; not used further
 };
 
 // Where a load stopped, for the commands that react differently to each.
@@ -30,23 +30,23 @@ enum class SettingsLoadStage {
 };
 
 struct SettingsLoadResult {
-    SettingsLoadStage Stage = SettingsLoadStage::ReadFailed;
-    SettingsFileHeader Header;
+    SettingsLoadStage stage = SettingsLoadStage::ReadFailed;
+    SettingsFileHeader header;
 };
 
 // Reads and verifies a settings file. Always clears the project information
 // and refills it from the file's sections; with apply, every parameter line
 // also sets IncomingValue of each entry with the same code. True when the file
 // was read to its end and named both a firmware number and a drive type.
-bool ReadSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *header = nullptr);
 
 // Offers the project information, then writes the active settings. The file
 // is replaced only when everything was written: a save that stops or fails
 // leaves the file that was there untouched. True when the file was written.
-bool WriteSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui);
+bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui);
 
 // The complete load: read and verify, find firmware and model, select and
 // activate them, read again applying the values, accept the enabled entries.
-bool LoadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsLoadResult *result = nullptr);

@@ -4,18 +4,18 @@
 #include "files/flashfile.h"
 #include "params/parameterdatabase.h"
 
-bool ActivateParameterTable(ParameterDatabase &db, Ui &ui)
+bool activateParameterTable(ParameterDatabase &db, Ui &ui)
 {
-    if (!db.RefillAll()) {
-        ui.error(db.BuildError);
+    if (!db.refillAll()) {
+        ui.error(db.buildError);
         return false;
     }
-    if (!db.NeedsFlashFile())
+    if (!db.needsFlashFile())
         return true;
     FlashFileLoader loader(db, ui);
-    if (loader.LoadFlashFile(FlashFileLoader::FileNameFor(db.FlashDirectory, db.SelectedFirmware), true))
+    if (loader.loadFlashFile(FlashFileLoader::fileNameFor(db.flashDirectory, db.selectedFirmware), true))
         return true;
     ui.warn(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
-    db.RefillAll();
+    db.refillAll();
     return false;
 }

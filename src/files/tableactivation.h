@@ -7,4 +7,4 @@ class Ui;
 // the built-in definitions, then load the firmware's flash file when it needs
 // one. False when the flash file could not be applied (the user was told and
 // the built-in definitions are back) or the table itself failed.
-bool ActivateParameterTable(ParameterDatabase &db, Ui &ui);
+bool activateParameterTable(ParameterDatabase &db, Ui &ui);

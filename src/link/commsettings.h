@@ -17,32 +17,32 @@ public:
     static const QString DefaultIpAddress;
     static const QString Group; // "COM/SETTINGS/SETUP"
 
-    int Medium = SerialLine;
-    int NetworkType = SingleDrive;
-    int Port = 0;         // 0..7: COM1..COM8
-    QString PortName;     // the device the index stands for where ports are not numbered ("PORTNAME")
-    int Parity = EvenParity;
-    int BaudIndex = 2;    // 19200
-    int Address = 1;
-    int StopBits = 1;
-    int DataBits = 8;
-    bool EchoBack = false;
-    bool RtsControl = false;
-    int ResponseDelayMs = 10;
-    int TransmissionDelayMs = 1;
-    QString IpAddress = DefaultIpAddress;
-    qint16 RegisterOffset = 0; // not stored: 0 on the serial line, -1 on MODBUS/TCP
-    quint16 TcpPort = 502;     // not stored: drives listen on 502; only kdctl and tests change it
+    int medium = SerialLine;
+    int networkType = SingleDrive;
+    int port = 0;         // 0..7: COM1..COM8
+    QString portName;     // the device the index stands for where ports are not numbered ("PORTNAME")
+    int parity = EvenParity;
+    int baudIndex = 2;    // 19200
+    int address = 1;
+    int stopBits = 1;
+    int dataBits = 8;
+    bool echoBack = false;
+    bool rtsControl = false;
+    int responseDelayMs = 10;
+    int transmissionDelayMs = 1;
+    QString ipAddress = DefaultIpAddress;
+    qint16 registerOffset = 0; // not stored: 0 on the serial line, -1 on MODBUS/TCP
+    quint16 tcpPort = 502;     // not stored: drives listen on 502; only kdctl and tests change it
 
-    void Load_baud(QSettings &store);
-    void Save_baud(QSettings &store) const;
+    void loadBaud(QSettings &store);
+    void saveBaud(QSettings &store) const;
 
-    int BaudRate() const { return BaudRates[BaudIndex >= 0 && BaudIndex < 4 ? BaudIndex : 2]; }
-    bool IsNetwork() const { return NetworkType != SingleDrive; }
+    int baudRate() const { return BaudRates[baudIndex >= 0 && baudIndex < 4 ? baudIndex : 2]; }
+    bool isNetwork() const { return networkType != SingleDrive; }
     // The serial device to open: PortName when set, else the numbered port.
-    QString PortDevice() const;
+    QString portDevice() const;
     // The reply time-out: ten response-delay periods.
-    int ReplyTimeoutMs() const { return 10 * (ResponseDelayMs > 0 ? ResponseDelayMs : 10); }
+    int replyTimeoutMs() const { return 10 * (responseDelayMs > 0 ? responseDelayMs : 10); }
 
-    static bool IsValidIpText(const QString &text);
+    static bool isValidIpText(const QString &text);
 };

@@ -42,7 +42,7 @@ ModbusLink::~ModbusLink()
         m_transport->close();
 }
 
-bool ModbusLink::LowLatency() const
+bool ModbusLink::lowLatency() const
 {
     const auto *serial = qobject_cast<const SerialTransport *>(m_transport.get());
     return serial && serial->lowLatency();
@@ -50,7 +50,7 @@ bool ModbusLink::LowLatency() const
 
 // ---------------------------------------------------------------- receiving
 
-void ModbusLink::StoreReceived(const QByteArray &bytes)
+void ModbusLink::storeReceived(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
@@ -64,34 +64,34 @@ void ModbusLink::StoreReceived(const QByteArray &bytes)
     m_dataArrived = true;
 }
 
-void ModbusLink::ClearReceiveBuffer()
+void ModbusLink::clearReceiveBuffer()
 {
     m_receive.fill(0);
     m_receiveCount = 0;
     m_dataArrived = false;
 }
 
-void ModbusLink::OnDataAvailable()
+void ModbusLink::onDataAvailable()
 {
     if (!m_transport)
         return;
     const QByteArray bytes = m_transport->takeAll();
     if (bytes.isEmpty())
         return;
-    StoreReceived(bytes);
+    storeReceived(bytes);
     m_owed = qMax<qint64>(0, m_owed - bytes.size());
-    m_lastByte = m_lastActivity = Now();
+    m_lastByte = m_lastActivity = nowNs();
     emit linkEvent();
 }
 
 // ---------------------------------------------------------------- waiting
 
-bool ModbusLink::WaitUntil(const std::function<bool()> &done, qint64 deadlineNs)
+bool ModbusLink::waitUntil(const std::function<bool()> &done, qint64 deadlineNs)
 {
     for (;;) {
         if (done())
             return true;
-        const qint64 left = deadlineNs - Now();
+        const qint64 left = deadlineNs - nowNs();
         if (left <= 0)
             return false;
         QEventLoop loop;
@@ -108,16 +108,16 @@ bool ModbusLink::WaitUntil(const std::function<bool()> &done, qint64 deadlineNs)
     }
 }
 
-void ModbusLink::Delay(int n)
+void ModbusLink::delay(int n)
 {
     const qint64 tick = DelayTickMs * Ms;
-    const qint64 target = (Now() / tick + qMax(n, 1)) * tick;
-    WaitUntil([] { return false; }, target);
+    const qint64 target = (nowNs() / tick + qMax(n, 1)) * tick;
+    waitUntil([] { return false; }, target);
 }
 
-void ModbusLink::ResetTimeout()
+void ModbusLink::resetTimeout()
 {
-    m_timeoutDeadline = Now() + qint64(m_settings.ReplyTimeoutMs()) * Ms;
+    m_timeoutDeadline = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
 }
 
 // Before a request: spend the transmission delay, and make sure nothing left over
@@ -125,20 +125,20 @@ void ModbusLink::ResetTimeout()
 // owes bytes (a keep-alive's reply, a reply that came too late), they are awaited
 // and discarded, or the line must stay silent for a whole reply time-out; on a
 // shared bus a request also keeps the RTU inter-frame silence.
-void ModbusLink::PrepareLine()
+void ModbusLink::prepareLine()
 {
-    const qint64 quietSpan = qint64(m_settings.ReplyTimeoutMs()) * Ms;
+    const qint64 quietSpan = qint64(m_settings.replyTimeoutMs()) * Ms;
     // On a bus that other stations hear (a drive network, a two-wire line with
     // echo) a request must not run into the previous reply; a single drive on its
     // own line is past its reply once the reply has reached us.
-    const bool sharedLine = m_settings.IsNetwork() || m_settings.EchoBack;
+    const bool sharedLine = m_settings.isNetwork() || m_settings.echoBack;
     const qint64 gap = sharedLine && m_transport ? qint64(m_transport->frameGapUs()) * 1000 : 0;
-    const int tx = m_settings.TransmissionDelayMs;
-    const qint64 start = Now();
+    const int tx = m_settings.transmissionDelayMs;
+    const qint64 start = nowNs();
     const qint64 txUntil = tx > 0 ? (start / Ms + tx) * Ms : 0;
     const qint64 cap = start + 4 * quietSpan; // a line that never falls silent
     for (;;) {
-        const qint64 now = Now();
+        const qint64 now = nowNs();
         if (m_owed > 0 && (now - m_lastActivity >= quietSpan || now >= cap)) {
             // Given up on: but a reply this late may still come, so the next good
             // reply cannot tell whose it is (see AwaitAndJudge).
@@ -156,13 +156,13 @@ void ModbusLink::PrepareLine()
         if (now >= until || !m_portOpen)
             return;
         const qint64 seen = m_lastByte;
-        WaitUntil([&] { return m_lastByte != seen || !m_portOpen; }, qMin(until, cap));
+        waitUntil([&] { return m_lastByte != seen || !m_portOpen; }, qMin(until, cap));
     }
 }
 
 // ---------------------------------------------------------------- sending
 
-bool ModbusLink::SendFrame(const QByteArray &frame, int expected)
+bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
 {
     if (!m_portOpen || !m_transport || !m_transport->isOpen()) {
         m_portOpen = false;
@@ -170,32 +170,32 @@ bool ModbusLink::SendFrame(const QByteArray &frame, int expected)
         const bool wasBusy = m_busy;
         m_busy = false;
         m_ui.error(OfflineText);
-        SetupShownWhileOffline = true;
+        setupShownWhileOffline = true;
         m_ui.openCommunicationSetup();
         m_busy = wasBusy;
         return false;
     }
-    PrepareLine();
+    prepareLine();
     if (!m_portOpen)
         return false;
-    ClearReceiveBuffer();
+    clearReceiveBuffer();
     m_transport->flush();
-    ResetTimeout();
+    resetTimeout();
     // From here on the line owes this request's reply.
     m_owed += expected;
     bool ok;
-    if (!IsTcp() && m_settings.RtsControl) {
-        ok = WriteSerialWithRts(frame);
+    if (!isTcp() && m_settings.rtsControl) {
+        ok = writeSerialWithRts(frame);
     } else {
-        if (!IsTcp())
+        if (!isTcp())
             m_transport->setRts(true);
         ok = m_transport->send(frame);
     }
-    m_lastActivity = Now();
+    m_lastActivity = nowNs();
     if (!ok || !m_transport->isOpen()) {
         m_portOpen = false;
         m_online = false;
-        ShowLinkOffline();
+        showLinkOffline();
         return false;
     }
     return true;
@@ -203,7 +203,7 @@ bool ModbusLink::SendFrame(const QByteArray &frame, int expected)
 
 // A converter that needs RTS to transmit: raise it, wait for CTS, send, and drop
 // it only once the frame has left the line.
-bool ModbusLink::WriteSerialWithRts(const QByteArray &frame)
+bool ModbusLink::writeSerialWithRts(const QByteArray &frame)
 {
     m_transport->setRts(true);
     bool known = false;
@@ -214,52 +214,52 @@ bool ModbusLink::WriteSerialWithRts(const QByteArray &frame)
         poll.setTimerType(Qt::PreciseTimer);
         connect(&poll, &QTimer::timeout, this, &ModbusLink::linkEvent);
         poll.start(1);
-        WaitUntil([&] {
+        waitUntil([&] {
             bool k = false;
             return m_transport->cts(&k) || !k || !m_portOpen;
         }, m_timeoutDeadline);
     }
     if (!m_portOpen || !m_transport->send(frame))
         return false;
-    ResetTimeout();
-    WaitUntil([&] { return m_transport->pendingOutput() == 0 || !m_portOpen; }, m_timeoutDeadline);
+    resetTimeout();
+    waitUntil([&] { return m_transport->pendingOutput() == 0 || !m_portOpen; }, m_timeoutDeadline);
     // The driver has the frame; the UART needs its wire time to shift it out.
-    WaitUntil([] { return false; }, qMin(m_timeoutDeadline, Now() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
-    for (int queued = m_transport->deviceOutputQueue(); queued > 0 && Now() < m_timeoutDeadline;
+    waitUntil([] { return false; }, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
+    for (int queued = m_transport->deviceOutputQueue(); queued > 0 && nowNs() < m_timeoutDeadline;
          queued = m_transport->deviceOutputQueue())
-        WaitUntil([] { return false; }, qMin(m_timeoutDeadline, Now() + qint64(m_transport->wireTimeUs(queued)) * 1000));
+        waitUntil([] { return false; }, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(queued)) * 1000));
     m_transport->setRts(false);
     return m_portOpen;
 }
 
-ReplyJudgement ModbusLink::AwaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
+ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
                                          const QString &description)
 {
-    const bool tcp = IsTcp();
-    const bool echo = !tcp && m_settings.EchoBack;
-    const int expected = ExpectedLength(read);
-    ResetTimeout();
-    WaitUntil([&] { return m_dataArrived || !m_portOpen; }, m_timeoutDeadline);
+    const bool tcp = isTcp();
+    const bool echo = !tcp && m_settings.echoBack;
+    const int expected = expectedLength(read);
+    resetTimeout();
+    waitUntil([&] { return m_dataArrived || !m_portOpen; }, m_timeoutDeadline);
     const ReplyTiming timing = m_dataArrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply;
     if (m_dataArrived) {
-        ResetTimeout();
-        WaitUntil([&] { return m_receiveCount >= expected || !m_portOpen; }, m_timeoutDeadline);
+        resetTimeout();
+        waitUntil([&] { return m_receiveCount >= expected || !m_portOpen; }, m_timeoutDeadline);
     }
-    m_lastActivity = Now();
+    m_lastActivity = nowNs();
 
     const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
     ReplyJudgement j;
     if (tcp)
-        j = read ? TcpFrame::JudgeReadReply(received, timing)
-                 : TcpFrame::JudgeWriteReply(wireRegister, value, received, timing, description);
+        j = read ? TcpFrame::judgeReadReply(received, timing)
+                 : TcpFrame::judgeWriteReply(wireRegister, value, received, timing, description);
     else
-        j = read ? RtuFrame::JudgeReadReply(station, received, timing, echo)
-                 : RtuFrame::JudgeWriteReply(station, wireRegister, received, timing, echo, description);
+        j = read ? RtuFrame::judgeReadReply(station, received, timing, echo)
+                 : RtuFrame::judgeWriteReply(station, wireRegister, received, timing, echo, description);
 
     // A whole reply (good, an exception, or a complete but wrong frame) settles what
     // this request owed; anything else may still be on its way.
-    const bool complete = received.size() >= expected || j.Result == ReplyJudgement::DriveException
-        || j.ExceptionCode == 2;
+    const bool complete = received.size() >= expected || j.result == ReplyJudgement::DriveException
+        || j.exceptionCode == 2;
     if (complete) {
         m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
         if (m_replyInDoubt) {
@@ -273,16 +273,16 @@ ReplyJudgement ModbusLink::AwaitAndJudge(bool read, quint8 station, quint16 wire
     return j;
 }
 
-int ModbusLink::ExpectedLength(bool read) const
+int ModbusLink::expectedLength(bool read) const
 {
-    if (IsTcp())
+    if (isTcp())
         return read ? TcpFrame::ReadReplyLength : TcpFrame::WriteReplyLength;
-    return read ? RtuFrame::ExpectedReadLength(m_settings.EchoBack) : RtuFrame::ExpectedWriteLength(m_settings.EchoBack);
+    return read ? RtuFrame::expectedReadLength(m_settings.echoBack) : RtuFrame::expectedWriteLength(m_settings.echoBack);
 }
 
 // ---------------------------------------------------------------- operations
 
-ModbusLink::Outcome ModbusLink::Run(Op op, int station, quint16 reg, quint16 value)
+ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 value)
 {
     if (m_busy) {
         // A transaction is in flight (a timer fired during its wait): refuse at once
@@ -297,26 +297,26 @@ ModbusLink::Outcome ModbusLink::Run(Op op, int station, quint16 reg, quint16 val
         ~BusyGuard() { busy = false; }
     } guard{m_busy};
 
-    const bool tcp = IsTcp();
+    const bool tcp = isTcp();
     const bool read = op == Op::Read || op == Op::ReadOrSkip || op == Op::ReadQuiet || op == Op::Probe;
     const bool loud = op == Op::Read || op == Op::ReadOrSkip || op == Op::Write;
     const int quietLimit = tcp ? 1 : (op == Op::Probe ? ProbeAttempts : QuietAttempts);
-    const quint16 wire = static_cast<quint16>(reg + m_settings.RegisterOffset);
+    const quint16 wire = static_cast<quint16>(reg + m_settings.registerOffset);
     const quint8 st = static_cast<quint8>(station);
     // The parameter is named by its listed register, whatever offset the medium adds.
-    const QString description = read ? QString() : DescribeRegister(m_db, reg);
+    const QString description = read ? QString() : describeRegister(m_db, reg);
 
     for (;;) {
-        const QByteArray frame = tcp ? (read ? TcpFrame::BuildReadRequest(wire) : TcpFrame::BuildWriteRequest(wire, value))
-                                     : (read ? RtuFrame::BuildReadRequest(st, wire)
-                                             : RtuFrame::BuildWriteRequest(st, wire, value));
-        if (!SendFrame(frame, ExpectedLength(read)))
+        const QByteArray frame = tcp ? (read ? TcpFrame::buildReadRequest(wire) : TcpFrame::buildWriteRequest(wire, value))
+                                     : (read ? RtuFrame::buildReadRequest(st, wire)
+                                             : RtuFrame::buildWriteRequest(st, wire, value));
+        if (!sendFrame(frame, expectedLength(read)))
             return {};
-        const ReplyJudgement j = AwaitAndJudge(read, st, wire, value, description);
-        if (j.IsGood()) {
+        const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
+        if (j.isGood()) {
             if (!read)
-                Delay(0);
-            return {true, j.Value, false};
+                delay(0);
+            return {true, j.value, false};
         }
         if (!m_portOpen)
             return {}; // the link went offline during the wait; the display says so
@@ -326,11 +326,11 @@ ModbusLink::Outcome ModbusLink::Run(Op op, int station, quint16 reg, quint16 val
                 continue;
             return {};
         }
-        const bool atOnce = tcp || (op == Op::Write && j.Result == ReplyJudgement::DriveException);
+        const bool atOnce = tcp || (op == Op::Write && j.result == ReplyJudgement::DriveException);
         if (!atOnce && m_attempts < LoudSilentAttempts)
             continue;
-        const bool ignorable = op == Op::ReadOrSkip ? !tcp : (op == Op::Write && j.Ignorable);
-        const int choice = ReportCommError(j.Text, ignorable);
+        const bool ignorable = op == Op::ReadOrSkip ? !tcp : (op == Op::Write && j.ignorable);
+        const int choice = reportCommError(j.text, ignorable);
         if (choice == Ui::Retry)
             continue;
         if (choice == Ui::Ignore)
@@ -339,10 +339,10 @@ ModbusLink::Outcome ModbusLink::Run(Op op, int station, quint16 reg, quint16 val
     }
 }
 
-int ModbusLink::ReportCommError(const QString &text, bool ignorable)
+int ModbusLink::reportCommError(const QString &text, bool ignorable)
 {
     m_ignoreChoice = false;
-    if (ignorable && IgnoreParameterErrors) {
+    if (ignorable && ignoreParameterErrors) {
         m_ignoreChoice = true;
         return Ui::Ignore;
     }
@@ -357,41 +357,41 @@ int ModbusLink::ReportCommError(const QString &text, bool ignorable)
     return m_retryChoice ? Ui::Retry : Ui::Abort;
 }
 
-RegisterRead ModbusLink::ReadRegister(int station, quint16 reg)
+RegisterRead ModbusLink::readRegister(int station, quint16 reg)
 {
-    const Outcome o = Run(Op::Read, station, reg, 0);
-    return {o.Success, o.Value, false};
+    const Outcome o = run(Op::Read, station, reg, 0);
+    return {o.success, o.value, false};
 }
 
-RegisterRead ModbusLink::ReadRegisterOrSkip(int station, quint16 reg)
+RegisterRead ModbusLink::readRegisterOrSkip(int station, quint16 reg)
 {
-    const Outcome o = Run(Op::ReadOrSkip, station, reg, 0);
-    return {o.Success, o.Value, o.Skipped};
+    const Outcome o = run(Op::ReadOrSkip, station, reg, 0);
+    return {o.success, o.value, o.skipped};
 }
 
-RegisterRead ModbusLink::ReadRegisterQuiet(int station, quint16 reg)
+RegisterRead ModbusLink::readRegisterQuiet(int station, quint16 reg)
 {
-    const Outcome o = Run(Op::ReadQuiet, station, reg, 0);
-    return {o.Success, o.Value, false};
+    const Outcome o = run(Op::ReadQuiet, station, reg, 0);
+    return {o.success, o.value, false};
 }
 
-RegisterRead ModbusLink::ProbeRegister(int station, quint16 reg)
+RegisterRead ModbusLink::probeRegister(int station, quint16 reg)
 {
-    const Outcome o = Run(Op::Probe, station, reg, 0);
-    return {o.Success, o.Value, false};
+    const Outcome o = run(Op::Probe, station, reg, 0);
+    return {o.success, o.value, false};
 }
 
-bool ModbusLink::WriteRegister(int station, quint16 reg, quint16 value)
+bool ModbusLink::writeRegister(int station, quint16 reg, quint16 value)
 {
-    return Run(Op::Write, station, reg, value).Success;
+    return run(Op::Write, station, reg, value).success;
 }
 
-bool ModbusLink::WriteRegisterQuiet(int station, quint16 reg, quint16 value)
+bool ModbusLink::writeRegisterQuiet(int station, quint16 reg, quint16 value)
 {
-    return Run(Op::WriteQuiet, station, reg, value).Success;
+    return run(Op::WriteQuiet, station, reg, value).success;
 }
 
-void ModbusLink::SendKeepAlive(int station)
+void ModbusLink::sendKeepAlive(int station)
 {
     if (m_busy) {
         ++m_refused;
@@ -400,26 +400,26 @@ void ModbusLink::SendKeepAlive(int station)
     m_busy = true;
     m_attempts = 0;
     // The keep-alive goes without the register offset.
-    const QByteArray frame = IsTcp() ? TcpFrame::BuildReadRequest(FirmwareRegister)
-                                     : RtuFrame::BuildReadRequest(static_cast<quint8>(station), FirmwareRegister);
-    ClearReceiveBuffer();
+    const QByteArray frame = isTcp() ? TcpFrame::buildReadRequest(FirmwareRegister)
+                                     : RtuFrame::buildReadRequest(static_cast<quint8>(station), FirmwareRegister);
+    clearReceiveBuffer();
     // Its reply is not awaited: the line owes it, and PrepareLine discards it
     // before the next request.
-    if (SendFrame(frame, ExpectedLength(true))) {
+    if (sendFrame(frame, expectedLength(true))) {
         // Its reply is awaited as long as any other's: give it the time-out before
         // the silence that ends the wait for it starts.
-        m_lastActivity = Now() + qint64(m_settings.ReplyTimeoutMs()) * Ms;
+        m_lastActivity = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
     }
-    ClearReceiveBuffer();
+    clearReceiveBuffer();
     m_busy = false;
 }
 
-bool ModbusLink::RequireDriveStopped()
+bool ModbusLink::requireDriveStopped()
 {
-    const RegisterRead r = ReadRegister(StatusRegister);
-    if (!r.Success)
+    const RegisterRead r = readRegister(StatusRegister);
+    if (!r.success)
         return false;
-    if (r.Value & 0x0004) {
+    if (r.value & 0x0004) {
         m_ui.beep();
         m_ui.warn(DriveRunningText);
         return false;
@@ -427,47 +427,47 @@ bool ModbusLink::RequireDriveStopped()
     return true;
 }
 
-DriveRunning ModbusLink::IsDriveRunning()
+DriveRunning ModbusLink::isDriveRunning()
 {
-    const RegisterRead r = ReadRegister(StatusRegister);
-    return {r.Success, r.Success && (r.Value & 0x0004) != 0};
+    const RegisterRead r = readRegister(StatusRegister);
+    return {r.success, r.success && (r.value & 0x0004) != 0};
 }
 
-KeypadStatus ModbusLink::ReadKeypadStatus()
+KeypadStatus ModbusLink::readKeypadStatus()
 {
     KeypadStatus s;
     const quint16 regs[3] = {KeypadRegister1, StatusRegister, KeypadRegister3};
     for (int i = 0; i < 3; ++i) {
-        const RegisterRead r = ReadRegisterQuiet(regs[i]);
-        if (!r.Success)
+        const RegisterRead r = readRegisterQuiet(regs[i]);
+        if (!r.success)
             return s;
-        s.Words[i] = r.Value;
+        s.words[i] = r.value;
     }
-    s.Success = true;
+    s.success = true;
     return s;
 }
 
-int ModbusLink::ReadFirmwareVersion()
+int ModbusLink::readFirmwareVersion()
 {
-    IdentificationInProgress = true;
-    Delay(5);
-    const RegisterRead r = ReadRegister(FirmwareRegister);
-    IdentificationInProgress = false;
-    return r.Success ? int(r.Value) : -1;
+    identificationInProgress = true;
+    delay(5);
+    const RegisterRead r = readRegister(FirmwareRegister);
+    identificationInProgress = false;
+    return r.success ? int(r.value) : -1;
 }
 
-bool ModbusLink::InitializeDrive(quint16 mode)
+bool ModbusLink::initializeDrive(quint16 mode)
 {
-    return WriteRegister(InitializeModeRegister, mode) && WriteRegister(InitializeTriggerRegister, 1)
-        && WriteRegister(InitializeTriggerRegister, 0);
+    return writeRegister(InitializeModeRegister, mode) && writeRegister(InitializeTriggerRegister, 1)
+        && writeRegister(InitializeTriggerRegister, 0);
 }
 
 // ---------------------------------------------------------------- link state
 
-void ModbusLink::OpenLink()
+void ModbusLink::openLink()
 {
     m_portOpen = false;
-    const int medium = m_settings.Medium;
+    const int medium = m_settings.medium;
     if (medium != m_transportMedium || !m_transport) {
         if (m_transport)
             m_transport->close();
@@ -478,17 +478,17 @@ void ModbusLink::OpenLink()
             m_transport = std::make_unique<TcpTransport>();
         m_transportMedium = medium;
         if (m_transport) {
-            connect(m_transport.get(), &LinkTransport::dataAvailable, this, &ModbusLink::OnDataAvailable);
+            connect(m_transport.get(), &LinkTransport::dataAvailable, this, &ModbusLink::onDataAvailable);
             connect(m_transport.get(), &LinkTransport::bytesSent, this, &ModbusLink::linkEvent);
             // Handled once the transport has finished its own signal.
-            connect(m_transport.get(), &LinkTransport::lost, this, &ModbusLink::PortLost, Qt::QueuedConnection);
+            connect(m_transport.get(), &LinkTransport::lost, this, &ModbusLink::portLost, Qt::QueuedConnection);
         }
     }
     m_owed = 0;
     m_replyInDoubt = m_owedInDoubt = false;
     m_lastByte = -1;
-    m_lastActivity = Now();
-    ClearReceiveBuffer();
+    m_lastActivity = nowNs();
+    clearReceiveBuffer();
     QString reason;
     m_openError.clear();
     if (medium == CommSettings::SerialLine) {
@@ -519,12 +519,12 @@ void ModbusLink::OpenLink()
     if (!m_online)
         m_openError = reason;
     if (m_online)
-        ShowLinkOnline();
+        showLinkOnline();
     else
-        ShowLinkOffline();
+        showLinkOffline();
 }
 
-void ModbusLink::CloseLink()
+void ModbusLink::closeLink()
 {
     emit networkScanInvalidated();
     if (m_transport && m_transport->isOpen()) {
@@ -534,15 +534,15 @@ void ModbusLink::CloseLink()
     m_portOpen = false;
     m_online = false;
     m_owed = 0;
-    ShowLinkOffline();
+    showLinkOffline();
     emit linkEvent();
 }
 
-void ModbusLink::PortLost()
+void ModbusLink::portLost()
 {
     if (!m_portOpen && !m_online)
         return;
-    const bool tcp = IsTcp();
+    const bool tcp = isTcp();
     if (tcp)
         emit networkScanInvalidated();
     if (m_transport) {
@@ -552,18 +552,18 @@ void ModbusLink::PortLost()
     m_portOpen = false;
     m_online = false;
     m_owed = 0;
-    ShowLinkOffline();
+    showLinkOffline();
     emit linkEvent();
     if (tcp)
-        Delay(20);
+        delay(20);
 }
 
-void ModbusLink::ShowLinkOnline()
+void ModbusLink::showLinkOnline()
 {
     emit onlineChanged(true);
 }
 
-void ModbusLink::ShowLinkOffline()
+void ModbusLink::showLinkOffline()
 {
     emit onlineChanged(false);
 }

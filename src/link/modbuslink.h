@@ -19,25 +19,25 @@ class Ui;
 // A read's result: success flag and value (0 after a failure); `Skipped` when a
 // failure was ignored by ReadRegisterOrSkip.
 struct RegisterRead {
-    bool Success = false;
-    quint16 Value = 0;
-    bool Skipped = false;
-    explicit operator bool() const { return Success; }
+    bool success = false;
+    quint16 value = 0;
+    bool skipped = false;
+    explicit operator bool() const { return success; }
 };
 
 struct DriveRunning {
-    bool Success = false;
-    bool Running = false;
+    bool success = false;
+    bool running = false;
 };
 
 struct KeypadStatus {
-    bool Success = false;
-    std::array<quint16, 3> Words{}; // registers 3201, 3250, 3206
+    bool success = false;
+    std::array<quint16, 3> words{}; // registers 3201, 3250, 3206
 };
 
 // The texts of the online/offline display of the main window and the terminal view.
 struct LinkDisplay {
-    QString MainCaption, MainHint, TerminalCaption, TerminalHint;
+    QString mainCaption, mainHint, terminalCaption, terminalHint;
     static LinkDisplay For(bool online);
 };
 
@@ -69,69 +69,69 @@ public:
     ~ModbusLink() override;
 
     // The program option "Ignore parameter communication errors" (L22).
-    bool IgnoreParameterErrors = false;
+    bool ignoreParameterErrors = false;
     // Set by a network scan when it has read it; cleared here.
-    bool SetupShownWhileOffline = false;
+    bool setupShownWhileOffline = false;
     // Identification in progress: the heartbeat stays silent while it is set.
-    bool IdentificationInProgress = false;
+    bool identificationInProgress = false;
 
     // The station used when an operation is given none: the settings' address
     // unless a node was chosen.
-    int DriveAddress() const { return m_node > 0 ? m_node : m_settings.Address; }
-    void SetNodeAddress(int station) { m_node = station; }
-    void ClearNodeAddress() { m_node = 0; }
+    int driveAddress() const { return m_node > 0 ? m_node : m_settings.address; }
+    void setNodeAddress(int station) { m_node = station; }
+    void clearNodeAddress() { m_node = 0; }
 
-    RegisterRead ReadRegister(int station, quint16 reg);
-    RegisterRead ReadRegister(quint16 reg) { return ReadRegister(DriveAddress(), reg); }
-    RegisterRead ReadRegisterOrSkip(int station, quint16 reg);
-    RegisterRead ReadRegisterOrSkip(quint16 reg) { return ReadRegisterOrSkip(DriveAddress(), reg); }
-    RegisterRead ReadRegisterQuiet(int station, quint16 reg);
-    RegisterRead ReadRegisterQuiet(quint16 reg) { return ReadRegisterQuiet(DriveAddress(), reg); }
-    RegisterRead ProbeRegister(int station, quint16 reg);
-    bool WriteRegister(int station, quint16 reg, quint16 value);
-    bool WriteRegister(quint16 reg, quint16 value) { return WriteRegister(DriveAddress(), reg, value); }
-    bool WriteRegisterQuiet(int station, quint16 reg, quint16 value);
-    bool WriteRegisterQuiet(quint16 reg, quint16 value) { return WriteRegisterQuiet(DriveAddress(), reg, value); }
-    void SendKeepAlive(int station);
+    RegisterRead readRegister(int station, quint16 reg);
+    RegisterRead readRegister(quint16 reg) { return readRegister(driveAddress(), reg); }
+    RegisterRead readRegisterOrSkip(int station, quint16 reg);
+    RegisterRead readRegisterOrSkip(quint16 reg) { return readRegisterOrSkip(driveAddress(), reg); }
+    RegisterRead readRegisterQuiet(int station, quint16 reg);
+    RegisterRead readRegisterQuiet(quint16 reg) { return readRegisterQuiet(driveAddress(), reg); }
+    RegisterRead probeRegister(int station, quint16 reg);
+    bool writeRegister(int station, quint16 reg, quint16 value);
+    bool writeRegister(quint16 reg, quint16 value) { return writeRegister(driveAddress(), reg, value); }
+    bool writeRegisterQuiet(int station, quint16 reg, quint16 value);
+    bool writeRegisterQuiet(quint16 reg, quint16 value) { return writeRegisterQuiet(driveAddress(), reg, value); }
+    void sendKeepAlive(int station);
 
-    bool RequireDriveStopped();
-    DriveRunning IsDriveRunning();
-    KeypadStatus ReadKeypadStatus();
-    int ReadFirmwareVersion();
+    bool requireDriveStopped();
+    DriveRunning isDriveRunning();
+    KeypadStatus readKeypadStatus();
+    int readFirmwareVersion();
     // Writes the mode, then 1 and 0 to the trigger; false at the first failed write.
-    bool InitializeDrive(quint16 mode);
+    bool initializeDrive(quint16 mode);
 
-    void OpenLink();
-    void CloseLink();
-    void ShowLinkOnline();
-    void ShowLinkOffline();
+    void openLink();
+    void closeLink();
+    void showLinkOnline();
+    void showLinkOffline();
 
     // The "Error Detected" dialog through the Ui port, or Ignore without asking
     // when the failure is ignorable and IgnoreParameterErrors is on.
-    int ReportCommError(const QString &text, bool ignorable);
+    int reportCommError(const QString &text, bool ignorable);
 
     // Waits, pumping events: until the n-th boundary of the free-running 25 ms
     // clock (the next one for n = 0).
-    void Delay(int n);
+    void delay(int n);
 
-    bool PortOpen() const { return m_portOpen; }
-    bool Online() const { return m_online; }
-    bool LinkBusy() const { return m_busy; }
-    int AttemptCounter() const { return m_attempts; }
-    int ReceiveCount() const { return m_receiveCount; }
-    bool DataArrived() const { return m_dataArrived; }
-    const quint8 *ReceiveBuffer() const { return m_receive.data(); }
+    bool portOpen() const { return m_portOpen; }
+    bool online() const { return m_online; }
+    bool linkBusy() const { return m_busy; }
+    int attemptCounter() const { return m_attempts; }
+    int receiveCount() const { return m_receiveCount; }
+    bool dataArrived() const { return m_dataArrived; }
+    const quint8 *receiveBuffer() const { return m_receive.data(); }
     // Stores received bytes by the buffer's rule (a 1001st byte goes to the first place).
-    void StoreReceived(const QByteArray &bytes);
-    void ClearReceiveBuffer();
+    void storeReceived(const QByteArray &bytes);
+    void clearReceiveBuffer();
 
     // Number of transactions refused because another was in flight.
-    int RefusedCount() const { return m_refused; }
+    int refusedCount() const { return m_refused; }
     // Whether the serial adapter accepted low-latency mode at the last open.
-    bool LowLatency() const;
-    LinkTransport *Transport() const { return m_transport.get(); }
+    bool lowLatency() const;
+    LinkTransport *transport() const { return m_transport.get(); }
     // Why the last OpenLink failed, in the system's words (empty after success).
-    QString LastOpenError() const { return m_openError; }
+    QString lastOpenError() const { return m_openError; }
 
 signals:
     // Online display: the main window and the terminal view show LinkDisplay::For(online).
@@ -144,24 +144,24 @@ signals:
 private:
     enum class Op { Read, ReadOrSkip, ReadQuiet, Probe, Write, WriteQuiet };
     struct Outcome {
-        bool Success = false;
-        quint16 Value = 0;
-        bool Skipped = false;
+        bool success = false;
+        quint16 value = 0;
+        bool skipped = false;
     };
 
-    Outcome Run(Op op, int station, quint16 reg, quint16 value);
-    bool SendFrame(const QByteArray &frame, int expected);
-    int ExpectedLength(bool read) const;
-    ReplyJudgement AwaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
+    Outcome run(Op op, int station, quint16 reg, quint16 value);
+    bool sendFrame(const QByteArray &frame, int expected);
+    int expectedLength(bool read) const;
+    ReplyJudgement awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
                                  const QString &description);
-    void PrepareLine();
-    bool WriteSerialWithRts(const QByteArray &frame);
-    bool WaitUntil(const std::function<bool()> &done, qint64 deadlineNs);
-    void PortLost();
-    void OnDataAvailable();
-    void ResetTimeout();
-    bool IsTcp() const { return m_settings.Medium == CommSettings::ModbusTcp; }
-    qint64 Now() const { return m_clock.nsecsElapsed(); }
+    void prepareLine();
+    bool writeSerialWithRts(const QByteArray &frame);
+    bool waitUntil(const std::function<bool()> &done, qint64 deadlineNs);
+    void portLost();
+    void onDataAvailable();
+    void resetTimeout();
+    bool isTcp() const { return m_settings.medium == CommSettings::ModbusTcp; }
+    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
 
     CommSettings &m_settings;
     Ui &m_ui;

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Describe(const QString &device, const QString &description, const QString &maker)
+QString describe(const QString &device, const QString &description, const QString &maker)
 {
     QStringList known;
     if (!description.trimmed().isEmpty())
@@ -20,17 +20,17 @@ QString Describe(const QString &device, const QString &description, const QStrin
     return known.isEmpty() ? device : device + QStringLiteral("  (") + known.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-void AddUnique(QList<PortChoice> &list, const PortChoice &choice)
+void addUnique(QList<PortChoice> &list, const PortChoice &choice)
 {
     for (const PortChoice &p : list)
-        if (p.Device == choice.Device)
+        if (p.device == choice.device)
             return;
     list.append(choice);
 }
 
 } // namespace
 
-QList<PortChoice> AvailablePorts()
+QList<PortChoice> availablePorts()
 {
     QList<PortChoice> real;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
@@ -39,12 +39,12 @@ QList<PortChoice> AvailablePorts()
 #else
         const QString device = info.systemLocation();
 #endif
-        real.append({device, Describe(device, info.description(), info.manufacturer())});
+        real.append({device, describe(device, info.description(), info.manufacturer())});
     }
     QCollator natural;
     natural.setNumericMode(true);
     std::sort(real.begin(), real.end(),
-              [&natural](const PortChoice &a, const PortChoice &b) { return natural.compare(a.Device, b.Device) < 0; });
+              [&natural](const PortChoice &a, const PortChoice &b) { return natural.compare(a.device, b.device) < 0; });
 
     QList<PortChoice> ports;
 #ifdef Q_OS_WIN
@@ -56,29 +56,29 @@ QList<PortChoice> AvailablePorts()
     }
 #endif
     for (const PortChoice &p : real)
-        AddUnique(ports, p);
-    for (const VirtualDriveAnnouncement &drive : AnnouncedVirtualDrives())
-        AddUnique(ports, {drive.device, Describe(drive.device, drive.description, QString())});
+        addUnique(ports, p);
+    for (const VirtualDriveAnnouncement &drive : announcedVirtualDrives())
+        addUnique(ports, {drive.device, describe(drive.device, drive.description, QString())});
     return ports;
 }
 
-QString DeviceForPortText(const QList<PortChoice> &ports, const QString &text)
+QString deviceForPortText(const QList<PortChoice> &ports, const QString &text)
 {
     for (const PortChoice &p : ports)
-        if (p.Label == text)
-            return p.Device;
+        if (p.label == text)
+            return p.device;
     return text.trimmed();
 }
 
-QString LabelForDevice(const QList<PortChoice> &ports, const QString &device)
+QString labelForDevice(const QList<PortChoice> &ports, const QString &device)
 {
     for (const PortChoice &p : ports)
-        if (p.Device == device)
-            return p.Label;
+        if (p.device == device)
+            return p.label;
     return device;
 }
 
-int PortIndexForDevice(const QString &device)
+int portIndexForDevice(const QString &device)
 {
     static const QRegularExpression numbered(QStringLiteral("^(?:COM([1-8])|/dev/ttyS([0-7]))$"),
                                              QRegularExpression::CaseInsensitiveOption);

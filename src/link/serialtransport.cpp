@@ -19,24 +19,24 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
 {
     if (m_port.isOpen())
         m_port.close();
-    m_port.setPortName(s.PortDevice());
+    m_port.setPortName(s.portDevice());
     if (!m_port.open(QIODevice::ReadWrite)) {
         if (error)
             *error = m_port.errorString();
         m_port.clearError();
         return false;
     }
-    const QSerialPort::Parity parity = s.Parity == CommSettings::OddParity ? QSerialPort::OddParity
-        : s.Parity == CommSettings::EvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+    const QSerialPort::Parity parity = s.parity == CommSettings::OddParity ? QSerialPort::OddParity
+        : s.parity == CommSettings::EvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
     // A pseudo-terminal has no parity; its peer (a virtual drive) frames by settings alone.
     bool parityOk = m_port.setParity(parity);
-    if (!parityOk && Platform::IsPseudoTerminal(m_port.handle())) {
+    if (!parityOk && Platform::isPseudoTerminal(m_port.handle())) {
         m_port.clearError();
         parityOk = true;
     }
-    const bool ok = m_port.setBaudRate(s.BaudRate()) && parityOk
-        && m_port.setDataBits(s.DataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8)
-        && m_port.setStopBits(s.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
+    const bool ok = m_port.setBaudRate(s.baudRate()) && parityOk
+        && m_port.setDataBits(s.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8)
+        && m_port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
         && m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         if (error)
@@ -47,7 +47,7 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
     }
     // A USB adapter holds received bytes for its latency timer (often 16 ms) unless
     // told otherwise; where the switch is not available the line still works.
-    m_lowLatency = Platform::SetSerialLowLatency(m_port.handle());
+    m_lowLatency = Platform::setSerialLowLatency(m_port.handle());
     m_port.clear(QSerialPort::AllDirections);
     return true;
 }
@@ -139,7 +139,7 @@ bool SerialTransport::cts(bool *known) const
 
 int SerialTransport::deviceOutputQueue() const
 {
-    return m_port.isOpen() ? Platform::SerialOutputQueue(m_port.handle()) : -1;
+    return m_port.isOpen() ? Platform::serialOutputQueue(m_port.handle()) : -1;
 }
 
 void SerialTransport::onError(QSerialPort::SerialPortError error)

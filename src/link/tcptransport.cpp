@@ -21,14 +21,14 @@ TcpTransport::~TcpTransport()
 
 bool TcpTransport::open(const CommSettings &s, QString *error)
 {
-    const QHostAddress address(s.IpAddress);
-    if (!CommSettings::IsValidIpText(s.IpAddress) || address.isNull()
+    const QHostAddress address(s.ipAddress);
+    if (!CommSettings::isValidIpText(s.ipAddress) || address.isNull()
         || address.protocol() != QAbstractSocket::IPv4Protocol) {
         if (error)
-            *error = QStringLiteral("not an IPv4 address: %1").arg(s.IpAddress);
+            *error = QStringLiteral("not an IPv4 address: %1").arg(s.ipAddress);
         return false;
     }
-    if (isOpen() && m_socket.peerAddress() == address && m_socket.peerPort() == s.TcpPort)
+    if (isOpen() && m_socket.peerAddress() == address && m_socket.peerPort() == s.tcpPort)
         return true;
     m_closing = true;
     m_socket.abort();
@@ -41,7 +41,7 @@ bool TcpTransport::open(const CommSettings &s, QString *error)
     const auto c1 = connect(&m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
     const auto c2 = connect(&m_socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     m_closing = true; // a failed attempt is not a lost connection
-    m_socket.connectToHost(address, s.TcpPort);
+    m_socket.connectToHost(address, s.tcpPort);
     timer.start(ConnectTimeoutMs);
     if (m_socket.state() != QAbstractSocket::ConnectedState
         && m_socket.state() != QAbstractSocket::UnconnectedState)

@@ -7,25 +7,25 @@
 
 #include "params/builtintable.h"
 
-float SizeExpr::Evaluate(const DriveSizeValues &size) const
+float SizeExpr::evaluate(const DriveSizeValues &size) const
 {
     long double value = 0;
-    switch (Var) {
+    switch (var) {
     case SizeVar::None:
-        return Factor;
-    case SizeVar::In: value = size.In; break;
-    case SizeVar::Imot: value = size.Imot; break;
-    case SizeVar::Umot: value = size.Umot; break;
-    case SizeVar::Nmot: value = size.Nmot; break;
-    case SizeVar::Pmot: value = size.Pmot; break;
-    case SizeVar::Ubrake: value = size.Ubrake; break;
-    case SizeVar::Uunder: value = size.Uunder; break;
-    case SizeVar::Umin: value = size.Umin; break;
-    case SizeVar::Umax: value = size.Umax; break;
+        return factor;
+    case SizeVar::In: value = size.in; break;
+    case SizeVar::Imot: value = size.imot; break;
+    case SizeVar::Umot: value = size.umot; break;
+    case SizeVar::Nmot: value = size.nmot; break;
+    case SizeVar::Pmot: value = size.pmot; break;
+    case SizeVar::Ubrake: value = size.ubrake; break;
+    case SizeVar::Uunder: value = size.uunder; break;
+    case SizeVar::Umin: value = size.umin; break;
+    case SizeVar::Umax: value = size.umax; break;
     }
     // One rounding only: the product is formed in extended precision and then stored as f32,
     // so limits such as 1.2 x In come out the same on every platform.
-    return float(static_cast<long double>(Factor) * value);
+    return float(static_cast<long double>(factor) * value);
 }
 
 // Columns: row, short name, KvaCode, In, second current, Imot, Umot 50 Hz, Umot 60 Hz,
@@ -35,7 +35,7 @@ float SizeExpr::Evaluate(const DriveSizeValues &size) const
 // (KD275) a rated current of 2210 A, a slipped digit: with it the motor-current
 // defaults fall below their In-based minimum and selecting the model would stop the
 // program. 221 A sits between its neighbours (176 A and 285 A).
-const QVector<BuiltinModelRow> &BuiltinModelRows()
+const QVector<BuiltinModelRow> &builtinModelRows()
 {
     static const QVector<BuiltinModelRow> rows = {
          {1, "KD201",  0x30004,    3,    3,   1.6, 230, 230, 1417, 1700,  0.37, 0.5, 395, 141, 100, 240},
@@ -86,7 +86,7 @@ const QVector<BuiltinModelRow> &BuiltinModelRows()
 }
 
 // The position in this list is the software index; entries after these come from flash files.
-const QVector<BuiltinFirmwareRow> &BuiltinFirmwareRows()
+const QVector<BuiltinFirmwareRow> &builtinFirmwareRows()
 {
     static const QVector<BuiltinFirmwareRow> rows = {
         {0x0000, "Standard Firmware"},
@@ -102,7 +102,7 @@ const QVector<BuiltinFirmwareRow> &BuiltinFirmwareRows()
     return rows;
 }
 
-QString PageTitle(const QString &pageId)
+QString pageTitle(const QString &pageId)
 {
     static const QVector<std::pair<const char *, const char *>> titles = {
         {"11", "SIMPLY START"},
@@ -174,417 +174,417 @@ QString PageTitle(const QString &pageId)
 // software set, view, dependency slot. Formulas scale with the selected model:
 // F(1.2f, In) is 1.2 x rated drive current. An entry is a list exactly when its
 // register keys an option list below; list entries count from 0 with Scale 1.
-const QVector<BuiltinParameterRow> &BuiltinParameterRows()
+const QVector<BuiltinParameterRow> &builtinParameterRows()
 {
-    constexpr SizeVar In = SizeVar::In, Imot = SizeVar::Imot, Umot = SizeVar::Umot, Nmot = SizeVar::Nmot,
-                      Pmot = SizeVar::Pmot, Ubrake = SizeVar::Ubrake, Uunder = SizeVar::Uunder,
-                      Umin = SizeVar::Umin, Umax = SizeVar::Umax;
+    constexpr SizeVar in = SizeVar::In, imot = SizeVar::Imot, umot = SizeVar::Umot, nmot = SizeVar::Nmot,
+                      pmot = SizeVar::Pmot, ubrake = SizeVar::Ubrake, uunder = SizeVar::Uunder,
+                      umin = SizeVar::Umin, umax = SizeVar::Umax;
     // The serial-link settings of the tool's own link are never saved, transferred or edited.
-    constexpr SoftwareColumn AllSw = SoftwareColumn::All, NoSw = SoftwareColumn::None;
+    constexpr SoftwareColumn allSw = SoftwareColumn::All, noSw = SoftwareColumn::None;
     // Page 11 repeats entries of other pages, so only the quick start lists it.
-    constexpr ViewColumn QS = ViewColumn::QuickStart, OV = ViewColumn::Overview;
+    constexpr ViewColumn qs = ViewColumn::QuickStart, ov = ViewColumn::Overview;
 
     static const QVector<BuiltinParameterRow> rows = {
         // 11 SIMPLY START
-        {"11",  0,  9001, "ACC",  "Acceleration ramp time",         "sec",                3,            0.1,           999,  10, 0, 0, AllSw, QS, 0},
-        {"11",  1,  3015, "BFR",  "Std. motor frequency",           "",                   1,              0,             1,   1, 1, 0, AllSw, QS, 0},
-        {"11",  2,  9002, "DEC",  "Deceleration ramp time",         "sec",                3,            0.1,           999,  10, 0, 0, AllSw, QS, 0},
-        {"11",  3,  9602, "FRS",  "Nominal motor frequency",        "Hz",                60,             10,           500,  10, 0, 0, AllSw, QS, 0},
-        {"11",  4,  3104, "HSP",  "High Speed",                     "Hz",                60,              0,            60,  10, 0, 0, AllSw, QS, 0},
-        {"11",  5,  7002, "IPL",  "Stop type - I/P phase loss",     "",                   1,              0,             1,   1, 1, 0, AllSw, QS, 0},
-        {"11",  6,  9622, "ITH",  "Motor thermal current",          "A",      F(1.0f, Imot),    F(0.1f, In),   F(1.2f, In),  10, 0, 0, AllSw, QS, 0},
-        {"11",  7,  3105, "LSP",  "Low speed",                      "Hz",                 0,              0,            60,  10, 0, 1, AllSw, QS, 0},
-        {"11",  8,  9603, "NCR",  "Nominal motor current",          "A",      F(1.0f, Imot),   F(0.25f, In),   F(1.5f, In),  10, 0, 1, AllSw, QS, 0},
-        {"11",  9,  9613, "NPR",  "Rated motor power",              "kW",     F(1.0f, Pmot), F(0.25f, Pmot), F(4.0f, Pmot),  10, 0, 0, AllSw, QS, 0},
-        {"11", 10,  9604, "NSP",  "Rated motor speed",              "RPM",    F(1.0f, Nmot),              0,         65535,   1, 0, 0, AllSw, QS, 0},
-        {"11", 11, 13401, "PHR",  "Output phase rotation",          "",                   0,              0,             1,   1, 1, 0, AllSw, QS, 0},
-        {"11", 12, 11101, "TCC",  "2/3 wire control",               "",                   0,              0,             1,   1, 1, 0, AllSw, QS, 0},
-        {"11", 13,  3103, "TFR",  "Max. output frequency",          "Hz",                72,             10,           500,  10, 0, 1, AllSw, QS, 0},
-        {"11", 14,  9601, "UNS",  "Nominal motor voltage",          "V",      F(1.0f, Umot),  F(1.0f, Umin), F(1.0f, Umax),   1, 0, 1, AllSw, QS, 0},
+        {"11",  0,  9001, "ACC",  "Acceleration ramp time",         "sec",                3,            0.1,           999,  10, 0, 0, allSw, qs, 0},
+        {"11",  1,  3015, "BFR",  "Std. motor frequency",           "",                   1,              0,             1,   1, 1, 0, allSw, qs, 0},
+        {"11",  2,  9002, "DEC",  "Deceleration ramp time",         "sec",                3,            0.1,           999,  10, 0, 0, allSw, qs, 0},
+        {"11",  3,  9602, "FRS",  "Nominal motor frequency",        "Hz",                60,             10,           500,  10, 0, 0, allSw, qs, 0},
+        {"11",  4,  3104, "HSP",  "High Speed",                     "Hz",                60,              0,            60,  10, 0, 0, allSw, qs, 0},
+        {"11",  5,  7002, "IPL",  "Stop type - I/P phase loss",     "",                   1,              0,             1,   1, 1, 0, allSw, qs, 0},
+        {"11",  6,  9622, "ITH",  "Motor thermal current",          "A",      f(1.0f, imot),    f(0.1f, in),   f(1.2f, in),  10, 0, 0, allSw, qs, 0},
+        {"11",  7,  3105, "LSP",  "Low speed",                      "Hz",                 0,              0,            60,  10, 0, 1, allSw, qs, 0},
+        {"11",  8,  9603, "NCR",  "Nominal motor current",          "A",      f(1.0f, imot),   f(0.25f, in),   f(1.5f, in),  10, 0, 1, allSw, qs, 0},
+        {"11",  9,  9613, "NPR",  "Rated motor power",              "kW",     f(1.0f, pmot), f(0.25f, pmot), f(4.0f, pmot),  10, 0, 0, allSw, qs, 0},
+        {"11", 10,  9604, "NSP",  "Rated motor speed",              "RPM",    f(1.0f, nmot),              0,         65535,   1, 0, 0, allSw, qs, 0},
+        {"11", 11, 13401, "PHR",  "Output phase rotation",          "",                   0,              0,             1,   1, 1, 0, allSw, qs, 0},
+        {"11", 12, 11101, "TCC",  "2/3 wire control",               "",                   0,              0,             1,   1, 1, 0, allSw, qs, 0},
+        {"11", 13,  3103, "TFR",  "Max. output frequency",          "Hz",                72,             10,           500,  10, 0, 1, allSw, qs, 0},
+        {"11", 14,  9601, "UNS",  "Nominal motor voltage",          "V",      f(1.0f, umot),  f(1.0f, umin), f(1.0f, umax),   1, 0, 1, allSw, qs, 0},
 
         // 21 Settings: Ramp
-        {"21",  2,  9020, "INR",  "Ramp increment",                 "",                   1,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"21",  0,  9001, "ACC",  "Acceleration ramp time",         "sec.",               3,            0.1,         999.9,  10, 0, 0, AllSw, OV, 0},
-        {"21",  1,  9002, "DEC",  "Deceleration ramp time",         "sec.",               3,            0.1,         999.9,  10, 0, 0, AllSw, OV, 0},
+        {"21",  2,  9020, "INR",  "Ramp increment",                 "",                   1,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"21",  0,  9001, "ACC",  "Acceleration ramp time",         "sec.",               3,            0.1,         999.9,  10, 0, 0, allSw, ov, 0},
+        {"21",  1,  9002, "DEC",  "Deceleration ramp time",         "sec.",               3,            0.1,         999.9,  10, 0, 0, allSw, ov, 0},
 
         // 22 Settings: Frequency Range
-        {"22",  2,  3105, "LSP",  "Low speed",                      "Hz",                 0,              0,            72,  10, 0, 0, AllSw, OV, 0},
-        {"22",  1,  3104, "HSP",  "High Speed",                     "Hz",                60,              0,            72,  10, 0, 0, AllSw, OV, 0},
-        {"22",  3, 11701, "TLS",  "Low speed time out",             "sec",                0,              0,         999.9,  10, 0, 0, AllSw, OV, 0},
+        {"22",  2,  3105, "LSP",  "Low speed",                      "Hz",                 0,              0,            72,  10, 0, 0, allSw, ov, 0},
+        {"22",  1,  3104, "HSP",  "High Speed",                     "Hz",                60,              0,            72,  10, 0, 0, allSw, ov, 0},
+        {"22",  3, 11701, "TLS",  "Low speed time out",             "sec",                0,              0,         999.9,  10, 0, 0, allSw, ov, 0},
 
         // 23 Settings: Speed Loop Optimalization
-        {"23",  3,  9103, "SPG",  "Speed proportional gain",        "%",                 40,              0,          1000,   1, 0, 0, AllSw, OV, 0},
-        {"23",  2,  9104, "SIT",  "Speed time integral",            "%",                100,              1,          1000,   1, 0, 0, AllSw, OV, 0},
-        {"23",  1,  9105, "SFC",  "K speed loop filter",            "",                  65,              0,           100,   1, 0, 0, AllSw, OV, 0},
+        {"23",  3,  9103, "SPG",  "Speed proportional gain",        "%",                 40,              0,          1000,   1, 0, 0, allSw, ov, 0},
+        {"23",  2,  9104, "SIT",  "Speed time integral",            "%",                100,              1,          1000,   1, 0, 0, allSw, ov, 0},
+        {"23",  1,  9105, "SFC",  "K speed loop filter",            "",                  65,              0,           100,   1, 0, 0, allSw, ov, 0},
 
         // 24 Settings: DC Injection
-        {"24",  1, 10403, "SDC1", "Auto DC injection level 1",      "A",                2.1,              0,   F(1.0f, In),  10, 0, 0, AllSw, OV, 0},
-        {"24",  3, 10402, "TDC1", "Auto DC injection time 1",       "sec",              0.5,            0.1,            30,  10, 0, 0, AllSw, OV, 0},
-        {"24",  2, 10405, "SDC2", "Auto DC injection level 2",      "A",                1.5,              0,   F(1.0f, In),  10, 0, 0, AllSw, OV, 0},
-        {"24",  4, 10404, "TDC2", "Auto DC injection time 2",       "sec",                0,              0,            30,  10, 0, 0, AllSw, OV, 0},
+        {"24",  1, 10403, "SDC1", "Auto DC injection level 1",      "A",                2.1,              0,   f(1.0f, in),  10, 0, 0, allSw, ov, 0},
+        {"24",  3, 10402, "TDC1", "Auto DC injection time 1",       "sec",              0.5,            0.1,            30,  10, 0, 0, allSw, ov, 0},
+        {"24",  2, 10405, "SDC2", "Auto DC injection level 2",      "A",                1.5,              0,   f(1.0f, in),  10, 0, 0, allSw, ov, 0},
+        {"24",  4, 10404, "TDC2", "Auto DC injection time 2",       "sec",                0,              0,            30,  10, 0, 0, allSw, ov, 0},
 
         // 25 Settings: Motor Optimalization
-        {"25",  1,  9201, "CLI",  "Internal current limit",         "A",        F(1.5f, In),              0,   F(1.7f, In),  10, 0, 0, AllSw, OV, 0},
-        {"25",  2, 13902, "FLU",  "Motor fluxing configure",        "",                   2,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"25",  3,  9622, "ITH",  "Motor thermal current",          "A",      F(1.0f, Imot),    F(0.1f, In),   F(1.2f, In),  10, 0, 0, AllSw, OV, 0},
-        {"25",  4,  3102, "SFR",  "Drive switching freq.",          "kHz",                4,              1,            16,  10, 0, 0, AllSw, OV, 0},
-        {"25",  5,  9625, "SLP",  "Slip Compensation",              "%",                100,              0,           150,   1, 0, 0, AllSw, OV, 0},
-        {"25",  6,  9623, "UFR",  "IR compensation",                "%",                100,             25,           200,   1, 0, 0, AllSw, OV, 0},
+        {"25",  1,  9201, "CLI",  "Internal current limit",         "A",        f(1.5f, in),              0,   f(1.7f, in),  10, 0, 0, allSw, ov, 0},
+        {"25",  2, 13902, "FLU",  "Motor fluxing configure",        "",                   2,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"25",  3,  9622, "ITH",  "Motor thermal current",          "A",      f(1.0f, imot),    f(0.1f, in),   f(1.2f, in),  10, 0, 0, allSw, ov, 0},
+        {"25",  4,  3102, "SFR",  "Drive switching freq.",          "kHz",                4,              1,            16,  10, 0, 0, allSw, ov, 0},
+        {"25",  5,  9625, "SLP",  "Slip Compensation",              "%",                100,              0,           150,   1, 0, 0, allSw, ov, 0},
+        {"25",  6,  9623, "UFR",  "IR compensation",                "%",                100,             25,           200,   1, 0, 0, allSw, ov, 0},
 
         // 31 Motor: Characteristics
-        {"31",  1, 11001, "CTD",  "Motor current detection",        "A",        F(1.0f, In),              0,   F(1.5f, In),  10, 0, 0, AllSw, OV, 0},
-        {"31",  2, 11002, "TTD",  "Motor thermal threshold",        "%",                100,              0,           118,   1, 0, 0, AllSw, OV, 0},
-        {"31",  3, 11003, "FTD",  "Frequency threshold",            "Hz",                60,              0,           500,  10, 0, 0, AllSw, OV, 0},
-        {"31",  4, 11004, "F2D",  "Frequency threshold 2",          "Hz",                60,              0,           500,  10, 0, 0, AllSw, OV, 0},
+        {"31",  1, 11001, "CTD",  "Motor current detection",        "A",        f(1.0f, in),              0,   f(1.5f, in),  10, 0, 0, allSw, ov, 0},
+        {"31",  2, 11002, "TTD",  "Motor thermal threshold",        "%",                100,              0,           118,   1, 0, 0, allSw, ov, 0},
+        {"31",  3, 11003, "FTD",  "Frequency threshold",            "Hz",                60,              0,           500,  10, 0, 0, allSw, ov, 0},
+        {"31",  4, 11004, "F2D",  "Frequency threshold 2",          "Hz",                60,              0,           500,  10, 0, 0, allSw, ov, 0},
 
         // 32 Motor: Control
-        {"32",  1,  3015, "BFR",  "Standard motor frequency",       "",                   1,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"32",  2,  9613, "NPR",  "Rated motor power",              "HP",     F(1.0f, Pmot),  F(0.1f, Pmot), F(4.0f, Pmot),  10, 0, 0, AllSw, OV, 0},
-        {"32",  3,  9601, "UNS",  "Nominal motor voltage",          "V",      F(1.0f, Umot),  F(1.0f, Umin), F(1.0f, Umax),   1, 0, 1, AllSw, OV, 0},
-        {"32",  4,  9603, "NCR",  "Nominal motor current",          "A",      F(1.0f, Imot),    F(0.2f, In),   F(1.5f, In),  10, 0, 0, AllSw, OV, 0},
-        {"32",  5,  9602, "FRS",  "Nominal motor frequency",        "Hz",                60,             10,           500,  10, 0, 0, AllSw, OV, 0},
-        {"32",  6,  9604, "NSP",  "Nominal motor speed",            "rpm",    F(1.0f, Nmot),              0,         60000,   1, 0, 0, AllSw, OV, 0},
-        {"32",  7,  3103, "TFR",  "Max. output frequency",          "Hz",                72,             10,           500,  10, 0, 0, AllSw, OV, 0},
-        {"32",  8, 13401, "PHR",  "Output phase rotation",          "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
+        {"32",  1,  3015, "BFR",  "Standard motor frequency",       "",                   1,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"32",  2,  9613, "NPR",  "Rated motor power",              "HP",     f(1.0f, pmot),  f(0.1f, pmot), f(4.0f, pmot),  10, 0, 0, allSw, ov, 0},
+        {"32",  3,  9601, "UNS",  "Nominal motor voltage",          "V",      f(1.0f, umot),  f(1.0f, umin), f(1.0f, umax),   1, 0, 1, allSw, ov, 0},
+        {"32",  4,  9603, "NCR",  "Nominal motor current",          "A",      f(1.0f, imot),    f(0.2f, in),   f(1.5f, in),  10, 0, 0, allSw, ov, 0},
+        {"32",  5,  9602, "FRS",  "Nominal motor frequency",        "Hz",                60,             10,           500,  10, 0, 0, allSw, ov, 0},
+        {"32",  6,  9604, "NSP",  "Nominal motor speed",            "rpm",    f(1.0f, nmot),              0,         60000,   1, 0, 0, allSw, ov, 0},
+        {"32",  7,  3103, "TFR",  "Max. output frequency",          "Hz",                72,             10,           500,  10, 0, 0, allSw, ov, 0},
+        {"32",  8, 13401, "PHR",  "Output phase rotation",          "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
 
         // 33 Motor: ENA
-        {"33",  1,  9607, "CTT",  "Motor control type",             "",                   0,              0,             5,   1, 1, 0, AllSw, OV, 0},
-        {"33",  8, 14201, "VC2",  "Vector control 2pt",             "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"33",  2,  9652, "IDA",  "Cust adjust magn. current",      "A",     F(0.75f, Imot),              0,        6553.5,  10, 0, 0, AllSw, OV, 0},
-        {"33",  3,  9662, "LFA",  "Cust leakage inductance",        "mH",                 0,              0,        655.35, 100, 0, 0, AllSw, OV, 0},
-        {"33",  4,  9642, "RSA",  "Cust stator resistance",         "mOhm",               0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"33",  5,  9625, "SLP",  "Slip Compensation",              "%",                100,              0,           150,   1, 0, 0, AllSw, OV, 0},
-        {"33",  6,  9667, "TRA",  "Custom rotor t constant",        "ms",                 0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
+        {"33",  1,  9607, "CTT",  "Motor control type",             "",                   0,              0,             5,   1, 1, 0, allSw, ov, 0},
+        {"33",  8, 14201, "VC2",  "Vector control 2pt",             "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"33",  2,  9652, "IDA",  "Cust adjust magn. current",      "A",     f(0.75f, imot),              0,        6553.5,  10, 0, 0, allSw, ov, 0},
+        {"33",  3,  9662, "LFA",  "Cust leakage inductance",        "mH",                 0,              0,        655.35, 100, 0, 0, allSw, ov, 0},
+        {"33",  4,  9642, "RSA",  "Cust stator resistance",         "mOhm",               0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"33",  5,  9625, "SLP",  "Slip Compensation",              "%",                100,              0,           150,   1, 0, 0, allSw, ov, 0},
+        {"33",  6,  9667, "TRA",  "Custom rotor t constant",        "ms",                 0,              0,         65535,   1, 0, 0, allSw, ov, 0},
 
         // 34 Motor: Application Optimalization
-        {"34",  1, 14101, "VBR",  "Braking level",                  "V",    F(1.0f, Ubrake),            305,           785,   1, 0, 0, AllSw, OV, 0},
-        {"34",  2, 12601, "SVL",  "Motor surge limitation",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"34",  3,  3102, "SFR",  "Drive switching freq.",          "kHz",                4,              1,            16,  10, 0, 0, AllSw, OV, 0},
-        {"34",  4,  3109, "OFI",  "Sinus filter",                   "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"34",  5,  3107, "NRD",  "Motor noise reduction",          "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"34",  6,  9201, "CLI",  "Internal current limit",         "A",        F(1.5f, In),              0,   F(1.7f, In),  10, 0, 0, AllSw, OV, 0},
-        {"34",  7, 14102, "BBA",  "Brake balance function",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
+        {"34",  1, 14101, "VBR",  "Braking level",                  "V",    f(1.0f, ubrake),            305,           785,   1, 0, 0, allSw, ov, 0},
+        {"34",  2, 12601, "SVL",  "Motor surge limitation",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"34",  3,  3102, "SFR",  "Drive switching freq.",          "kHz",                4,              1,            16,  10, 0, 0, allSw, ov, 0},
+        {"34",  4,  3109, "OFI",  "Sinus filter",                   "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"34",  5,  3107, "NRD",  "Motor noise reduction",          "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"34",  6,  9201, "CLI",  "Internal current limit",         "A",        f(1.5f, in),              0,   f(1.7f, in),  10, 0, 0, allSw, ov, 0},
+        {"34",  7, 14102, "BBA",  "Brake balance function",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
 
         // 41 I/O: Logic Inputs
-        {"41",  1, 11101, "TCC",  "2/3 wire control",               "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"41",  2, 11105, "RRS",  "Reverse input assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"41",  3, 11102, "TCT",  "Type of 2 wire control",         "",                   1,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"41",  4,  4801, "L1A",  "Logic Input LI1 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41",  5,  4802, "L2A",  "Logic Input LI2 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41",  6,  4803, "L3A",  "Logic Input LI3 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41",  7,  4804, "L4A",  "Logic Input LI4 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41",  8,  4805, "L5A",  "Logic Input LI5 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41",  9,  4806, "L6A",  "Logic Input LI6 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 10,  4807, "L7A",  "Logic Input LI7 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 11,  4808, "L8A",  "Logic Input LI8 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 12,  4809, "L9A",  "Logic Input LI9 assignment",     "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 13,  4810, "L10A", "Logic Input LI10 assignment",    "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 14,  4811, "L11A", "Logic Input LI11 assignment",    "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 15,  4812, "L12A", "Logic Input LI12 assignment",    "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 16,  4813, "L13A", "Logic Input LI13 assignment",    "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 17,  4814, "L14A", "Logic Input LI14 assignment",    "",                   0,              0,           189,   1, 1, 0, AllSw, OV, 0},
-        {"41", 18,  4001, "L1D",  "Logic Input LI1 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 19,  4002, "L2D",  "Logic Input LI2 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 20,  4003, "L3D",  "Logic Input LI3 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 21,  4004, "L4D",  "Logic Input LI4 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 22,  4005, "L5D",  "Logic Input LI5 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 23,  4006, "L6D",  "Logic Input LI6 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 24,  4007, "L7D",  "Logic Input LI7 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 25,  4008, "L8D",  "Logic Input LI8 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 26,  4009, "L9D",  "Logic Input LI9 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 27,  4010, "L10D", "Logic Input LI10 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 28,  4011, "L11D", "Logic Input LI11 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 29,  4012, "L12D", "Logic Input LI12 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 30,  4013, "L13D", "Logic Input LI13 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
-        {"41", 31,  4014, "L14D", "Logic Input LI14 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, AllSw, OV, 0},
+        {"41",  1, 11101, "TCC",  "2/3 wire control",               "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"41",  2, 11105, "RRS",  "Reverse input assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"41",  3, 11102, "TCT",  "Type of 2 wire control",         "",                   1,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"41",  4,  4801, "L1A",  "Logic Input LI1 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41",  5,  4802, "L2A",  "Logic Input LI2 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41",  6,  4803, "L3A",  "Logic Input LI3 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41",  7,  4804, "L4A",  "Logic Input LI4 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41",  8,  4805, "L5A",  "Logic Input LI5 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41",  9,  4806, "L6A",  "Logic Input LI6 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 10,  4807, "L7A",  "Logic Input LI7 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 11,  4808, "L8A",  "Logic Input LI8 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 12,  4809, "L9A",  "Logic Input LI9 assignment",     "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 13,  4810, "L10A", "Logic Input LI10 assignment",    "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 14,  4811, "L11A", "Logic Input LI11 assignment",    "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 15,  4812, "L12A", "Logic Input LI12 assignment",    "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 16,  4813, "L13A", "Logic Input LI13 assignment",    "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 17,  4814, "L14A", "Logic Input LI14 assignment",    "",                   0,              0,           189,   1, 1, 0, allSw, ov, 0},
+        {"41", 18,  4001, "L1D",  "Logic Input LI1 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 19,  4002, "L2D",  "Logic Input LI2 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 20,  4003, "L3D",  "Logic Input LI3 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 21,  4004, "L4D",  "Logic Input LI4 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 22,  4005, "L5D",  "Logic Input LI5 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 23,  4006, "L6D",  "Logic Input LI6 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 24,  4007, "L7D",  "Logic Input LI7 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 25,  4008, "L8D",  "Logic Input LI8 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 26,  4009, "L9D",  "Logic Input LI9 On-delay",       "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 27,  4010, "L10D", "Logic Input LI10 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 28,  4011, "L11D", "Logic Input LI11 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 29,  4012, "L12D", "Logic Input LI12 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 30,  4013, "L13D", "Logic Input LI13 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
+        {"41", 31,  4014, "L14D", "Logic Input LI14 On-delay",      "ms",                 0,              0,           200,   1, 0, 0, allSw, ov, 0},
 
         // 42 I/O: Analog Inputs
-        {"42",  1,  4821, "AI1A", "Analog input 1 assignment",      "",                   0,              0,           168,   1, 1, 0, AllSw, OV, 0},
-        {"42",  2,  4402, "AI1T", "Configuration of  AI1",          "",                   1,              0,             5,   1, 1, 0, AllSw, OV, 1},
-        {"42",  3,  4412, "UIL1", "AI1 minimum value",              "V",                  0,              0,            10,  10, 0, 0, AllSw, OV, 2},
-        {"42",  4,  4422, "UIH1", "AI1 maximum value",              "V",                 10,              0,            10,  10, 0, 0, AllSw, OV, 3},
-        {"42",  5,  4452, "AI1F", "AI1 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"42",  6,  4462, "AI1E", "AI1 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42",  7,  4472, "AI1S", "AI1 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42",  8,  4822, "AI2A", "Analog input 2 assignment",      "",                   0,              0,           168,   1, 1, 0, AllSw, OV, 0},
-        {"42",  9,  4403, "AI2T", "Configuration of AI2",           "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 4},
-        {"42", 10,  4433, "CRL2", "AI2 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, AllSw, OV, 5},
-        {"42", 11,  4443, "CRH2", "AI2 maximum value",              "mA",                20,              0,            20,  10, 0, 0, AllSw, OV, 6},
-        {"42", 12,  4453, "AI2F", "AI2 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"42", 13,  4463, "AI2E", "AI2 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 14,  4473, "AI2S", "AI2 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 15,  4483, "AI2L", "Analogue input 2 range",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"42", 16,  4823, "AI3A", "Analog input 3 assignment",      "",                   0,              0,           168,   1, 1, 0, AllSw, OV, 0},
-        {"42", 17,  4404, "AI3T", "Configuration of AI3",           "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 7},
-        {"42", 18,  4434, "CRL3", "AI3 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, AllSw, OV, 8},
-        {"42", 19,  4444, "CRH3", "AI3 maximum value",              "mA",                20,              0,            20,  10, 0, 0, AllSw, OV, 9},
-        {"42", 20,  4454, "AI3F", "AI3 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"42", 21,  4464, "AI3E", "AI3 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 22,  4474, "AI3S", "AI3 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 23,  4484, "AI3L", "Analogue input 3 range",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"42", 24,  4824, "AI4A", "Analog input 4 assignment",      "",                   0,              0,           168,   1, 1, 0, AllSw, OV, 0},
-        {"42", 25,  4405, "AI4T", "Configuration of AI4",           "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 0},
-        {"42", 26,  4435, "CRL4", "AI4 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, AllSw, OV, 0},
-        {"42", 27,  4445, "CRH4", "AI4 maximum value",              "mA",                20,              0,            20,  10, 0, 0, AllSw, OV, 0},
-        {"42", 28,  4455, "AI4F", "AI4 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"42", 29,  4465, "AI4E", "AI4 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 30,  4475, "AI4S", "AI4 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"42", 31,  4485, "AI4L", "Analogue input 4 range",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
+        {"42",  1,  4821, "AI1A", "Analog input 1 assignment",      "",                   0,              0,           168,   1, 1, 0, allSw, ov, 0},
+        {"42",  2,  4402, "AI1T", "Configuration of  AI1",          "",                   1,              0,             5,   1, 1, 0, allSw, ov, 1},
+        {"42",  3,  4412, "UIL1", "AI1 minimum value",              "V",                  0,              0,            10,  10, 0, 0, allSw, ov, 2},
+        {"42",  4,  4422, "UIH1", "AI1 maximum value",              "V",                 10,              0,            10,  10, 0, 0, allSw, ov, 3},
+        {"42",  5,  4452, "AI1F", "AI1 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"42",  6,  4462, "AI1E", "AI1 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42",  7,  4472, "AI1S", "AI1 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42",  8,  4822, "AI2A", "Analog input 2 assignment",      "",                   0,              0,           168,   1, 1, 0, allSw, ov, 0},
+        {"42",  9,  4403, "AI2T", "Configuration of AI2",           "",                   2,              0,             5,   1, 1, 0, allSw, ov, 4},
+        {"42", 10,  4433, "CRL2", "AI2 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, allSw, ov, 5},
+        {"42", 11,  4443, "CRH2", "AI2 maximum value",              "mA",                20,              0,            20,  10, 0, 0, allSw, ov, 6},
+        {"42", 12,  4453, "AI2F", "AI2 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"42", 13,  4463, "AI2E", "AI2 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 14,  4473, "AI2S", "AI2 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 15,  4483, "AI2L", "Analogue input 2 range",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"42", 16,  4823, "AI3A", "Analog input 3 assignment",      "",                   0,              0,           168,   1, 1, 0, allSw, ov, 0},
+        {"42", 17,  4404, "AI3T", "Configuration of AI3",           "",                   2,              0,             5,   1, 1, 0, allSw, ov, 7},
+        {"42", 18,  4434, "CRL3", "AI3 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, allSw, ov, 8},
+        {"42", 19,  4444, "CRH3", "AI3 maximum value",              "mA",                20,              0,            20,  10, 0, 0, allSw, ov, 9},
+        {"42", 20,  4454, "AI3F", "AI3 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"42", 21,  4464, "AI3E", "AI3 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 22,  4474, "AI3S", "AI3 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 23,  4484, "AI3L", "Analogue input 3 range",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"42", 24,  4824, "AI4A", "Analog input 4 assignment",      "",                   0,              0,           168,   1, 1, 0, allSw, ov, 0},
+        {"42", 25,  4405, "AI4T", "Configuration of AI4",           "",                   2,              0,             5,   1, 1, 0, allSw, ov, 0},
+        {"42", 26,  4435, "CRL4", "AI4 minimum value",              "mA",                 4,              0,            20,  10, 0, 0, allSw, ov, 0},
+        {"42", 27,  4445, "CRH4", "AI4 maximum value",              "mA",                20,              0,            20,  10, 0, 0, allSw, ov, 0},
+        {"42", 28,  4455, "AI4F", "AI4 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"42", 29,  4465, "AI4E", "AI4 intermediate point X",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 30,  4475, "AI4S", "AI4 intermediate point Y",       "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"42", 31,  4485, "AI4L", "Analogue input 4 range",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
 
         // 43 I/O: Relay Outputs
-        {"43",  1,  5001, "R1",   "Relay ouput 1 assignment",       "",                   1,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"43",  2,  4241, "R1D",  "R1 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43",  3,  4201, "R1S",  "R1 Active level",                "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"43",  4,  4221, "R1H",  "R1 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43",  5,  5002, "R2",   "Relay ouput 2 assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"43",  6,  4242, "R2D",  "R2 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43",  7,  4202, "R2S",  "R2 Active level",                "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"43",  8,  4222, "R2H",  "R2 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43",  9,  5003, "R3",   "Relay ouput 3 assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"43", 10,  4243, "R3D",  "R3 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43", 11,  4203, "R3S",  "R3 Active level",                "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"43", 12,  4223, "R3H",  "R3 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43", 13,  5004, "R4",   "Relay ouput 4 assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"43", 14,  4244, "R4D",  "R4 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"43", 15,  4204, "R4S",  "R4 Active level",                "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"43", 16,  4224, "R4H",  "R4 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
+        {"43",  1,  5001, "R1",   "Relay ouput 1 assignment",       "",                   1,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"43",  2,  4241, "R1D",  "R1 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43",  3,  4201, "R1S",  "R1 Active level",                "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"43",  4,  4221, "R1H",  "R1 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43",  5,  5002, "R2",   "Relay ouput 2 assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"43",  6,  4242, "R2D",  "R2 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43",  7,  4202, "R2S",  "R2 Active level",                "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"43",  8,  4222, "R2H",  "R2 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43",  9,  5003, "R3",   "Relay ouput 3 assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"43", 10,  4243, "R3D",  "R3 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43", 11,  4203, "R3S",  "R3 Active level",                "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"43", 12,  4223, "R3H",  "R3 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43", 13,  5004, "R4",   "Relay ouput 4 assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"43", 14,  4244, "R4D",  "R4 Delay time",                  "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"43", 15,  4204, "R4S",  "R4 Active level",                "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"43", 16,  4224, "R4H",  "R4 Holding time",                "ms",                 0,              0,          9999,   1, 0, 0, allSw, ov, 0},
 
         // 44 I/O: Logic Outputs
-        {"44",  1,  5009, "LO1",  "Logic output LO1 assignment",    "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"44",  2,  5010, "LO2",  "Logic output LO2 assignment",    "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"44",  3,  5011, "LO3",  "Logic output LO3 assignment",    "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"44",  4,  5012, "LO4",  "Logic output LO4 assignment",    "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"44",  1,  5009, "LO1",  "Logic output LO1 assignment",    "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"44",  2,  5010, "LO2",  "Logic output LO2 assignment",    "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"44",  3,  5011, "LO3",  "Logic output LO3 assignment",    "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"44",  4,  5012, "LO4",  "Logic output LO4 assignment",    "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // 45 I/O: Analog Outputs
-        {"45",  1,  5021, "AO1",  "Analog output 1 assignment",     "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"45",  2,  4601, "AO1T", "Configuration of  AO1",          "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 0},
-        {"45",  3,  4641, "AOL1", "AO1 min output value",           "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45",  4,  4651, "AOH1", "AO1 max output value",           "%",                100,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45",  5,  4611, "AO1F", "AO1 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"45",  6,  5022, "AO2",  "Analog output 2 assignment",     "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"45",  7,  4602, "AO2T", "Configuration of  AO2",          "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 0},
-        {"45",  8,  4642, "AOL2", "AO2 min output value",           "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45",  9,  4652, "AOH2", "AO2 max output value",           "%",                100,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45", 10,  4612, "AO2F", "AO2 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
-        {"45", 11,  5023, "AO3",  "Analog output 3 assignment",     "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"45", 12,  4603, "AO3T", "Configuration of  AO3",          "",                   2,              0,             5,   1, 1, 0, AllSw, OV, 0},
-        {"45", 13,  4643, "AOL3", "AO3 min output value",           "%",                  0,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45", 14,  4653, "AOH3", "AO3 max output value",           "%",                100,              0,           100,   1, 0, 0, AllSw, OV, 0},
-        {"45", 15,  4613, "AO3F", "AO3 filter",                     "sec",                0,              0,            10, 100, 0, 0, AllSw, OV, 0},
+        {"45",  1,  5021, "AO1",  "Analog output 1 assignment",     "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"45",  2,  4601, "AO1T", "Configuration of  AO1",          "",                   2,              0,             5,   1, 1, 0, allSw, ov, 0},
+        {"45",  3,  4641, "AOL1", "AO1 min output value",           "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45",  4,  4651, "AOH1", "AO1 max output value",           "%",                100,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45",  5,  4611, "AO1F", "AO1 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"45",  6,  5022, "AO2",  "Analog output 2 assignment",     "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"45",  7,  4602, "AO2T", "Configuration of  AO2",          "",                   2,              0,             5,   1, 1, 0, allSw, ov, 0},
+        {"45",  8,  4642, "AOL2", "AO2 min output value",           "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45",  9,  4652, "AOH2", "AO2 max output value",           "%",                100,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45", 10,  4612, "AO2F", "AO2 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
+        {"45", 11,  5023, "AO3",  "Analog output 3 assignment",     "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"45", 12,  4603, "AO3T", "Configuration of  AO3",          "",                   2,              0,             5,   1, 1, 0, allSw, ov, 0},
+        {"45", 13,  4643, "AOL3", "AO3 min output value",           "%",                  0,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45", 14,  4653, "AOH3", "AO3 max output value",           "%",                100,              0,           100,   1, 0, 0, allSw, ov, 0},
+        {"45", 15,  4613, "AO3F", "AO3 filter",                     "sec",                0,              0,            10, 100, 0, 0, allSw, ov, 0},
 
         // 51 Command: Ref/Command Channel Configuration
-        {"51",  1,  3108, "RIN",  "Reverse direction inhibit.",     "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"51",  2,  8411, "RFC",  "Select switching (1 to 2)",      "",                  96,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"51",  3, 64002, "PST",  "STOP key priority",              "",                   1,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"51",  5,  8413, "FR1",  "Configuration reference 1",      "",                   1,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"51",  4,  8414, "FR2",  "Configuration reference 2",      "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"51",  6,  8402, "COP",  "Copy Ch.1 <-> Ch. 2",            "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"51",  7,  8401, "CHCF", "Profile",                        "",                   1,              0,             3,   1, 1, 0, AllSw, OV, 0},
+        {"51",  1,  3108, "RIN",  "Reverse direction inhibit.",     "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"51",  2,  8411, "RFC",  "Select switching (1 to 2)",      "",                  96,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"51",  3, 64002, "PST",  "STOP key priority",              "",                   1,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"51",  5,  8413, "FR1",  "Configuration reference 1",      "",                   1,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"51",  4,  8414, "FR2",  "Configuration reference 2",      "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"51",  6,  8402, "COP",  "Copy Ch.1 <-> Ch. 2",            "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"51",  7,  8401, "CHCF", "Profile",                        "",                   1,              0,             3,   1, 1, 0, allSw, ov, 0},
 
         // 61 Application: Reference Switching
-        {"61",  1,  8412, "RCB",  "Select switching (1 to 1B)",     "",                  96,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"61",  2,  8415, "FR1B", "Configuration ref. 1B",          "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
+        {"61",  1,  8412, "RCB",  "Select switching (1 to 1B)",     "",                  96,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"61",  2,  8415, "FR1B", "Configuration ref. 1B",          "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
 
         // 71 Application: Reference Operation
-        {"71",  1, 11801, "SA2",  "Summing input 2",                "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"71",  2, 11802, "SA3",  "Summing input 3",                "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"71",  3, 11821, "MA2",  "Multiplier reference 2",         "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"71",  4, 11822, "MA3",  "Multiplier reference 3",         "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"71",  5, 11811, "DA2",  "Subtract reference 2",           "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"71",  6, 11812, "DA3",  "Subtract reference 3",           "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
+        {"71",  1, 11801, "SA2",  "Summing input 2",                "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"71",  2, 11802, "SA3",  "Summing input 3",                "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"71",  3, 11821, "MA2",  "Multiplier reference 2",         "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"71",  4, 11822, "MA3",  "Multiplier reference 3",         "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"71",  5, 11811, "DA2",  "Subtract reference 2",           "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"71",  6, 11812, "DA3",  "Subtract reference 3",           "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
 
         // 81 Application: Ramp
-        {"81",  1,  9004, "RPT",  "Type of reference ramp",         "",                   0,              0,             3,   1, 1, 0, AllSw, OV, 0},
-        {"81",  2,  9020, "INR",  "Ramp increment",                 "",                   1,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"81",  3,  9001, "ACC",  "Acceleration ramp time",         "sec",                3,            0.1,         999.9,  10, 0, 0, AllSw, OV, 0},
-        {"81",  4,  9002, "DEC",  "Deceleration ramp time",         "sec",                3,            0.1,         999.9,  10, 0, 0, AllSw, OV, 0},
-        {"81",  5,  9003, "BRA",  "Decel ramp adaptation",          "",                   1,              0,             4,   1, 1, 0, AllSw, OV, 0},
-        {"81",  6,  9011, "FRT",  "Ramp 2 freq. threshold",         "Hz",                 0,              0,           500,  10, 0, 0, AllSw, OV, 0},
-        {"81",  7,  9010, "RPS",  "Ramp switching input",           "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"81",  1,  9004, "RPT",  "Type of reference ramp",         "",                   0,              0,             3,   1, 1, 0, allSw, ov, 0},
+        {"81",  2,  9020, "INR",  "Ramp increment",                 "",                   1,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"81",  3,  9001, "ACC",  "Acceleration ramp time",         "sec",                3,            0.1,         999.9,  10, 0, 0, allSw, ov, 0},
+        {"81",  4,  9002, "DEC",  "Deceleration ramp time",         "sec",                3,            0.1,         999.9,  10, 0, 0, allSw, ov, 0},
+        {"81",  5,  9003, "BRA",  "Decel ramp adaptation",          "",                   1,              0,             4,   1, 1, 0, allSw, ov, 0},
+        {"81",  6,  9011, "FRT",  "Ramp 2 freq. threshold",         "Hz",                 0,              0,           500,  10, 0, 0, allSw, ov, 0},
+        {"81",  7,  9010, "RPS",  "Ramp switching input",           "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // 91 Application: Stop Configuration
-        {"91",  1, 11201, "STT",  "Normal stop mode",               "",                   0,              0,             3,   1, 1, 0, AllSw, OV, 0},
-        {"91",  2, 11202, "NST",  "Freewheel stop input",           "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"91",  4, 11203, "DCI",  "DC brake via logic input",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"91",  3, 11204, "FST",  "Fast stop input assign.",        "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"91",  1, 11201, "STT",  "Normal stop mode",               "",                   0,              0,             3,   1, 1, 0, allSw, ov, 0},
+        {"91",  2, 11202, "NST",  "Freewheel stop input",           "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"91",  4, 11203, "DCI",  "DC brake via logic input",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"91",  3, 11204, "FST",  "Fast stop input assign.",        "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // A1 Application: Auto DC Injection
-        {"A1",  1, 10401, "ADC",  "Automatic DC injection",         "",                   1,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"A1",  2, 10403, "SDC1", "Auto DC injection level 1",      "A",        F(0.7f, In),              0,   F(1.0f, In),  10, 0, 0, AllSw, OV, 0},
-        {"A1",  3, 10402, "TDC1", "Auto DC injection time 1",       "sec",              0.5,            0.1,            30,  10, 0, 0, AllSw, OV, 0},
-        {"A1",  4, 10405, "SDC2", "Auto DC injection level 2",      "A",        F(0.5f, In),              0,   F(1.0f, In),  10, 0, 0, AllSw, OV, 0},
-        {"A1",  5, 10404, "TDC2", "Auto DC injection time 2",       "sec",                0,              0,            30,  10, 0, 0, AllSw, OV, 0},
+        {"A1",  1, 10401, "ADC",  "Automatic DC injection",         "",                   1,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"A1",  2, 10403, "SDC1", "Auto DC injection level 1",      "A",        f(0.7f, in),              0,   f(1.0f, in),  10, 0, 0, allSw, ov, 0},
+        {"A1",  3, 10402, "TDC1", "Auto DC injection time 1",       "sec",              0.5,            0.1,            30,  10, 0, 0, allSw, ov, 0},
+        {"A1",  4, 10405, "SDC2", "Auto DC injection level 2",      "A",        f(0.5f, in),              0,   f(1.0f, in),  10, 0, 0, allSw, ov, 0},
+        {"A1",  5, 10404, "TDC2", "Auto DC injection time 2",       "sec",                0,              0,            30,  10, 0, 0, allSw, ov, 0},
 
         // B1 Application: Jog
-        {"B1",  1, 11110, "JOG",  "Jog assignment",                 "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"B1",  1, 11110, "JOG",  "Jog assignment",                 "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // C1 Application: Preset Speeds
-        {"C1",  1, 11401, "PS2",  "2 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"C1",  2, 11402, "PS4",  "4 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"C1",  3, 11403, "PS8",  "8 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"C1",  4, 11404, "PS16", "16 preset speeds assign.",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"C1",  1, 11401, "PS2",  "2 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"C1",  2, 11402, "PS4",  "4 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"C1",  3, 11403, "PS8",  "8 preset speeds assign.",        "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"C1",  4, 11404, "PS16", "16 preset speeds assign.",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // D1 Application: +/- Speed (MOP)
-        {"D1",  1, 11501, "USP",  "Increase spd input assign",      "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"D1",  2, 11502, "DSP",  "Down spd input assign.",         "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"D1",  1, 11501, "USP",  "Increase spd input assign",      "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"D1",  2, 11502, "DSP",  "Down spd input assign.",         "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // E1 Application: +/- Speed Around Reference
-        {"E1",  1, 11520, "USI",  "Increase spd input assign",      "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"E1",  2, 11521, "DSI",  "Down spd input assign.",         "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"E1",  1, 11520, "USI",  "Increase spd input assign",      "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"E1",  2, 11521, "DSI",  "Down spd input assign.",         "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // F1 Application: Memo Reference
-        {"F1",  1,  8491, "SPM",  "Reference memory input",         "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"F1",  1,  8491, "SPM",  "Reference memory input",         "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // G1 Application: Fluxing by Logic Input
-        {"G1",  2, 13901, "FLI",  "Fluxing input assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"G1",  1, 13902, "FLU",  "Motor fluxing configure",        "",                   2,              0,             2,   1, 1, 0, AllSw, OV, 0},
+        {"G1",  2, 13901, "FLI",  "Fluxing input assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"G1",  1, 13902, "FLU",  "Motor fluxing configure",        "",                   2,              0,             2,   1, 1, 0, allSw, ov, 0},
 
         // H1 Application: Limit Switches
-        {"H1",  2, 11601, "LAF",  "FW stop limit assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"H1",  1, 11602, "LAR",  "RV stop limit assignment",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"H1",  2, 11601, "LAF",  "FW stop limit assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"H1",  1, 11602, "LAR",  "RV stop limit assignment",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // I1 Application: Brake Logic Control
-        {"I1",  1, 10403, "SDC1", "Auto DC injection level 1",      "A",        F(0.7f, In),              0,   F(1.0f, In),  10, 0, 0, AllSw, OV, 0},
-        {"I1",  2, 10001, "BLC",  "Brake logic assignment",         "",                   0,              0,           255,   1, 0, 0, AllSw, OV, 0},
+        {"I1",  1, 10403, "SDC1", "Auto DC injection level 1",      "A",        f(0.7f, in),              0,   f(1.0f, in),  10, 0, 0, allSw, ov, 0},
+        {"I1",  2, 10001, "BLC",  "Brake logic assignment",         "",                   0,              0,           255,   1, 0, 0, allSw, ov, 0},
 
         // J1 Application: External Weight Measurement
-        {"J1",  1, 10070, "PES",  "Weight sensor assignment",       "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
+        {"J1",  1, 10070, "PES",  "Weight sensor assignment",       "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
 
         // K1 Application: High Speed Hoisting
-        {"K1",  1, 12301, "HSO",  "High speed hoisting",            "",                   0,              0,             3,   1, 0, 0, AllSw, OV, 0},
+        {"K1",  1, 12301, "HSO",  "High speed hoisting",            "",                   0,              0,             3,   1, 0, 0, allSw, ov, 0},
 
         // L1 Application: PID Regulator
-        {"L1",  1, 11701, "TLS",  "Low speed time out",             "sec",                0,              0,         999.9,  10, 0, 0, AllSw, OV, 0},
-        {"L1",  2, 11901, "PIF",  "PI fdbk assignment",             "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"L1",  3, 11920, "RPI",  "PID: Internal reference",        "%",                  0,              0,           100,  10, 0, 0, AllSw, OV, 0},
-        {"L1",  4, 11921, "RP2",  "PID: Preset PI number 2",        "%",                 25,              0,           100,  10, 0, 0, AllSw, OV, 0},
-        {"L1",  5, 11922, "RP3",  "PID: Preset PI number 3",        "%",                 50,              0,           100,  10, 0, 0, AllSw, OV, 0},
-        {"L1",  6, 11923, "RP4",  "PID: Preset PI number 4",        "%",                 75,              0,           100,  10, 0, 0, AllSw, OV, 0},
+        {"L1",  1, 11701, "TLS",  "Low speed time out",             "sec",                0,              0,         999.9,  10, 0, 0, allSw, ov, 0},
+        {"L1",  2, 11901, "PIF",  "PI fdbk assignment",             "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"L1",  3, 11920, "RPI",  "PID: Internal reference",        "%",                  0,              0,           100,  10, 0, 0, allSw, ov, 0},
+        {"L1",  4, 11921, "RP2",  "PID: Preset PI number 2",        "%",                 25,              0,           100,  10, 0, 0, allSw, ov, 0},
+        {"L1",  5, 11922, "RP3",  "PID: Preset PI number 3",        "%",                 50,              0,           100,  10, 0, 0, allSw, ov, 0},
+        {"L1",  6, 11923, "RP4",  "PID: Preset PI number 4",        "%",                 75,              0,           100,  10, 0, 0, allSw, ov, 0},
 
         // M1 Application: PID Preset References
-        {"M1",  1, 11909, "PR2",  "2 preset PID ref assign.",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"M1",  2, 11910, "PR4",  "4 preset PID ref assign.",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"M1",  3, 11940, "PIC",  "PI regulator direction",         "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"M1",  4, 11941, "RPG",  "PI regulator proportional gain", "",                   1,           0.01,           100, 100, 0, 0, AllSw, OV, 0},
-        {"M1",  5, 11942, "RIG",  "PI regulator integral gain",     "",                   1,           0.01,           100, 100, 0, 0, AllSw, OV, 0},
-        {"M1",  6, 11943, "RDG",  "PI regulator derivative gain",   "",                   0,              0,           100, 100, 0, 0, AllSw, OV, 0},
+        {"M1",  1, 11909, "PR2",  "2 preset PID ref assign.",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"M1",  2, 11910, "PR4",  "4 preset PID ref assign.",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"M1",  3, 11940, "PIC",  "PI regulator direction",         "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"M1",  4, 11941, "RPG",  "PI regulator proportional gain", "",                   1,           0.01,           100, 100, 0, 0, allSw, ov, 0},
+        {"M1",  5, 11942, "RIG",  "PI regulator integral gain",     "",                   1,           0.01,           100, 100, 0, 0, allSw, ov, 0},
+        {"M1",  6, 11943, "RDG",  "PI regulator derivative gain",   "",                   0,              0,           100, 100, 0, 0, allSw, ov, 0},
 
         // N1 Application: Torque Control
-        {"N1",  1,  9220, "TSS",  "Torq/Speed switching",           "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"N1",  1,  9220, "TSS",  "Torq/Speed switching",           "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // O1 Application: Torque Limitation
-        {"O1",  1,  9210, "TLA",  "Torque limit. activation",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"O1",  2,  9214, "TAA",  "Torque reference assign.",       "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
+        {"O1",  1,  9210, "TLA",  "Torque limit. activation",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"O1",  2,  9214, "TAA",  "Torque reference assign.",       "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
 
         // P1 Application: 2nd Current Limitation
-        {"P1",  1,  9201, "CLI",  "Internal current limit",         "A",        F(1.5f, In),              0,   F(1.7f, In),  10, 0, 0, AllSw, OV, 0},
-        {"P1",  2,  9202, "LC2",  "I limit 2 input assignment",     "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"P1",  1,  9201, "CLI",  "Internal current limit",         "A",        f(1.5f, in),              0,   f(1.7f, in),  10, 0, 0, allSw, ov, 0},
+        {"P1",  2,  9202, "LC2",  "I limit 2 input assignment",     "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // Q1 Application: Line Contactor Command
-        {"Q1",  1, 13602, "LLC",  "Line contactor control",         "",                   0,              0,           148,   1, 1, 0, AllSw, OV, 0},
+        {"Q1",  1, 13602, "LLC",  "Line contactor control",         "",                   0,              0,           148,   1, 1, 0, allSw, ov, 0},
 
         // R1 Application: Output Contactor Command
-        {"R1",  1, 13103, "RCA",  "Output contactor fdbk",          "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"R1",  2, 13104, "OCC",  "Output contactor control",       "",                   0,              0,           148,   1, 1, 0, AllSw, OV, 0},
+        {"R1",  1, 13103, "RCA",  "Output contactor fdbk",          "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"R1",  2, 13104, "OCC",  "Output contactor control",       "",                   0,              0,           148,   1, 1, 0, allSw, ov, 0},
 
         // S1 Application: Positioning by Sensors
-        {"S1",  1, 12501, "SAF",  "Fwd stop limit input assig",     "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"S1",  2, 12502, "SAR",  "RV stop limit input assign",     "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"S1",  3, 12503, "DAF",  "Forward slowdown limit",         "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"S1",  4, 12504, "DAR",  "Reverse slowdown limit",         "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"S1",  1, 12501, "SAF",  "Fwd stop limit input assig",     "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"S1",  2, 12502, "SAR",  "RV stop limit input assign",     "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"S1",  3, 12503, "DAF",  "Forward slowdown limit",         "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"S1",  4, 12504, "DAR",  "Reverse slowdown limit",         "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // T1 Application: Auto-tuning by Logic Input
-        {"T1",  1,  9610, "TUL",  "Auto-tune input assign.",        "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"T1",  1,  9610, "TUL",  "Auto-tune input assign.",        "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // U1 Application: Traverse Control
-        {"U1",  1, 12201, "TRC",  "Yarn control input",             "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"U1",  1, 12201, "TRC",  "Yarn control input",             "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // V1 Application: Evacuation
-        {"V1",  1, 13831, "RFT",  "Evacuation input assign.",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"V1",  1, 13831, "RFT",  "Evacuation input assign.",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // W1 Communication: Comm. Scanner Configuration
-        {"W1",  1, 12701, "NMA1", "Scan input 1 address",           "",                3201,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  2, 12702, "NMA2", "Scan input 2 address",           "",                3202,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  3, 12703, "NMA3", "Scan input 3 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  4, 12704, "NMA4", "Scan input 4 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  5, 12705, "NMA5", "Scan input 5 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  6, 12706, "NMA6", "Scan input 6 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  7, 12707, "NMA7", "Scan input 7 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  8, 12708, "NMA8", "Scan input 8 address",           "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1",  9, 12721, "NCA1", "Scan output 1 address",          "",                8501,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 10, 12722, "NCA2", "Scan output 2 address",          "",                8602,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 11, 12723, "NCA3", "Scan output 3 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 12, 12724, "NCA4", "Scan output 4 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 13, 12725, "NCA5", "Scan output 5 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 14, 12726, "NCA6", "Scan output 6 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 15, 12727, "NCA7", "Scan output 7 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
-        {"W1", 16, 12728, "NCA8", "Scan output 8 address",          "",                   0,              0,         65535,   1, 0, 0, AllSw, OV, 0},
+        {"W1",  1, 12701, "NMA1", "Scan input 1 address",           "",                3201,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  2, 12702, "NMA2", "Scan input 2 address",           "",                3202,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  3, 12703, "NMA3", "Scan input 3 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  4, 12704, "NMA4", "Scan input 4 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  5, 12705, "NMA5", "Scan input 5 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  6, 12706, "NMA6", "Scan input 6 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  7, 12707, "NMA7", "Scan input 7 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  8, 12708, "NMA8", "Scan input 8 address",           "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1",  9, 12721, "NCA1", "Scan output 1 address",          "",                8501,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 10, 12722, "NCA2", "Scan output 2 address",          "",                8602,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 11, 12723, "NCA3", "Scan output 3 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 12, 12724, "NCA4", "Scan output 4 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 13, 12725, "NCA5", "Scan output 5 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 14, 12726, "NCA6", "Scan output 6 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 15, 12727, "NCA7", "Scan output 7 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
+        {"W1", 16, 12728, "NCA8", "Scan output 8 address",          "",                   0,              0,         65535,   1, 0, 0, allSw, ov, 0},
 
         // W2 Communication: MODBUS Configuration
         // The baud rate keeps its rate codes 24..36 as limits.
-        {"W2",  1,  6001, "ADD",  "Drive modbus address",           "",                   0,              0,           247,   1, 0, 0, NoSw,  OV, 0},
-        {"W2",  2,  6003, "TBR",  "Modbus baud rate",               "",                  32,             24,            36,   1, 1, 0, NoSw,  OV, 0},
-        {"W2",  3,  6004, "TFO",  "Modbus com format",              "",                   3,              0,             5,   1, 1, 0, NoSw,  OV, 0},
-        {"W2",  4,  6005, "TTO",  "Modbus time out",                "sec",               10,            0.1,            30,  10, 0, 0, AllSw, OV, 0},
-        {"W2",  5,  6023, "TBR2", "HMI baud rate",                  "",                  32,              0,            32,   1, 1, 0, NoSw,  OV, 0},
-        {"W2",  6,  6024, "TFO2", "HMI format",                     "",                   3,              0,             5,   1, 1, 0, NoSw,  OV, 0},
+        {"W2",  1,  6001, "ADD",  "Drive modbus address",           "",                   0,              0,           247,   1, 0, 0, noSw,  ov, 0},
+        {"W2",  2,  6003, "TBR",  "Modbus baud rate",               "",                  32,             24,            36,   1, 1, 0, noSw,  ov, 0},
+        {"W2",  3,  6004, "TFO",  "Modbus com format",              "",                   3,              0,             5,   1, 1, 0, noSw,  ov, 0},
+        {"W2",  4,  6005, "TTO",  "Modbus time out",                "sec",               10,            0.1,            30,  10, 0, 0, allSw, ov, 0},
+        {"W2",  5,  6023, "TBR2", "HMI baud rate",                  "",                  32,              0,            32,   1, 1, 0, noSw,  ov, 0},
+        {"W2",  6,  6024, "TFO2", "HMI format",                     "",                   3,              0,             5,   1, 1, 0, noSw,  ov, 0},
 
         // W3 Communication: CANOPEN Configuration
-        {"W3",  1,  6051, "ADCO", "Drive CANopen address",          "",                   0,              0,           127,   1, 0, 0, AllSw, OV, 0},
-        {"W3",  2,  6053, "BDCO", "CANopen baudrate",               "",                  60,              0,            76,   1, 1, 0, AllSw, OV, 0},
+        {"W3",  1,  6051, "ADCO", "Drive CANopen address",          "",                   0,              0,           127,   1, 0, 0, allSw, ov, 0},
+        {"W3",  2,  6053, "BDCO", "CANopen baudrate",               "",                  60,              0,            76,   1, 1, 0, allSw, ov, 0},
 
         // W4 Communication: Forced Local Mode
-        {"W4",  1,  8432, "FLOC", "Forced local ref. assign.",      "",                   0,              0,           183,   1, 1, 0, AllSw, OV, 0},
-        {"W4",  2,  8431, "FLO",  "Forced local mode assign",       "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
+        {"W4",  1,  8432, "FLOC", "Forced local ref. assign.",      "",                   0,              0,           183,   1, 1, 0, allSw, ov, 0},
+        {"W4",  2,  8431, "FLO",  "Forced local mode assign",       "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
 
         // X1 Fault Management: PTC
-        {"X1",  1, 13203, "PTCL", "LI6 = PTC probe",                "",                   0,              0,             3,   1, 1, 0, AllSw, OV, 0},
+        {"X1",  1, 13203, "PTCL", "LI6 = PTC probe",                "",                   0,              0,             3,   1, 1, 0, allSw, ov, 0},
 
         // X2 Fault Management: Reset / Restart / Catch on the Fly
-        {"X2",  1,  7124, "RSF",  "Fault reset input assign.",      "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"X2",  2,  3110, "FLR",  "Catch a spinning load",          "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"X2",  3,  7122, "ATR",  "Automatic restart",              "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
+        {"X2",  1,  7124, "RSF",  "Fault reset input assign.",      "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"X2",  2,  3110, "FLR",  "Catch a spinning load",          "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"X2",  3,  7122, "ATR",  "Automatic restart",              "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
 
         // X3 Fault Management: Thermal / Input and Output Phase Loss
-        {"X3",  1, 11021, "SAT",  "Thermal alarm stop",             "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"X3",  2,  9612, "THT",  "Thermal protection type",        "",                   1,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"X3",  3, 11002, "TTD",  "Motor thermal threshold",        "%",                100,              0,           118,   1, 0, 0, AllSw, OV, 0},
-        {"X3",  4, 11006, "TTD2", "Motor 2 thermal threshold",      "%",                100,              0,           118,   1, 0, 0, AllSw, OV, 0},
-        {"X3",  5, 11007, "TTD3", "Motor 3 thermal threshold",      "%",                100,              0,           118,   1, 0, 0, AllSw, OV, 0},
-        {"X3",  6,  7009, "OLL",  "Stop type - motor o/load",       "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X3",  7,  9611, "OPL",  "Output phase loss",              "",                   1,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"X3",  8,  7081, "ODT",  "Output ph detection time",       "ms",               500,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"X3",  9,  7002, "IPL",  "Stop type - I/P phase loss",     "",                   1,              0,             1,   1, 1, 0, AllSw, OV, 0},
+        {"X3",  1, 11021, "SAT",  "Thermal alarm stop",             "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"X3",  2,  9612, "THT",  "Thermal protection type",        "",                   1,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"X3",  3, 11002, "TTD",  "Motor thermal threshold",        "%",                100,              0,           118,   1, 0, 0, allSw, ov, 0},
+        {"X3",  4, 11006, "TTD2", "Motor 2 thermal threshold",      "%",                100,              0,           118,   1, 0, 0, allSw, ov, 0},
+        {"X3",  5, 11007, "TTD3", "Motor 3 thermal threshold",      "%",                100,              0,           118,   1, 0, 0, allSw, ov, 0},
+        {"X3",  6,  7009, "OLL",  "Stop type - motor o/load",       "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X3",  7,  9611, "OPL",  "Output phase loss",              "",                   1,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"X3",  8,  7081, "ODT",  "Output ph detection time",       "ms",               500,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"X3",  9,  7002, "IPL",  "Stop type - I/P phase loss",     "",                   1,              0,             1,   1, 1, 0, allSw, ov, 0},
 
         // X4 Fault Management: Overheat / Thermal Alarm Stop
-        {"X4",  1,  7008, "OHL",  "Stop type - drive o/temp",       "",                   1,              0,             7,   1, 0, 0, AllSw, OV, 0},
-        {"X4",  2, 11009, "THA",  "Drive therm. state alarm",       "%",                100,              0,           118,   1, 0, 0, AllSw, OV, 0},
+        {"X4",  1,  7008, "OHL",  "Stop type - drive o/temp",       "",                   1,              0,             7,   1, 0, 0, allSw, ov, 0},
+        {"X4",  2, 11009, "THA",  "Drive therm. state alarm",       "%",                100,              0,           118,   1, 0, 0, allSw, ov, 0},
 
         // X5 Fault Management: Ext.Fault / Undervoltage / IGBT Test / Ref.Loss
-        {"X5",  1, 13803, "USB",  "Undervolt fault manage",         "",                   0,              0,             2,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  2, 13801, "URES", "Evacuation mains voltage",       "",                  22,              0,            48,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  3, 13802, "USL",  "Undervoltage level",             "V",    F(1.0f, Uunder),            100,           255,   1, 0, 0, AllSw, OV, 0},
-        {"X5",  4, 13804, "UST",  "Undervoltage time out",          "sec",              0.2,            0.2,         999.9,  10, 0, 0, AllSw, OV, 0},
-        {"X5",  5,  7004, "STP",  "Undervoltage prevention",        "",                   0,              0,             3,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  6,  3112, "STRT", "IGBT test",                      "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  7,  7003, "LFL2", "Stop type - loss AI2",           "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  8,  7131, "ETF",  "External fault input",           "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"X5",  9,  7006, "EPL",  "Stop type - external fault",     "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
+        {"X5",  1, 13803, "USB",  "Undervolt fault manage",         "",                   0,              0,             2,   1, 1, 0, allSw, ov, 0},
+        {"X5",  2, 13801, "URES", "Evacuation mains voltage",       "",                  22,              0,            48,   1, 1, 0, allSw, ov, 0},
+        {"X5",  3, 13802, "USL",  "Undervoltage level",             "V",    f(1.0f, uunder),            100,           255,   1, 0, 0, allSw, ov, 0},
+        {"X5",  4, 13804, "UST",  "Undervoltage time out",          "sec",              0.2,            0.2,         999.9,  10, 0, 0, allSw, ov, 0},
+        {"X5",  5,  7004, "STP",  "Undervoltage prevention",        "",                   0,              0,             3,   1, 1, 0, allSw, ov, 0},
+        {"X5",  6,  3112, "STRT", "IGBT test",                      "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"X5",  7,  7003, "LFL2", "Stop type - loss AI2",           "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X5",  8,  7131, "ETF",  "External fault input",           "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"X5",  9,  7006, "EPL",  "Stop type - external fault",     "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
 
         // X6 Fault Management: Inhibit / Comms / Encoder / Torque Limit
-        {"X6",  1,  7125, "INH",  "Fault inhibit input",            "",                   0,              0,           239,   1, 1, 0, AllSw, OV, 0},
-        {"X6",  2,  9240, "SSB",  "Stop type - Torque/I limit",     "",                   0,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X6",  3,  9241, "STO",  "Torque/I limit. time out",       "ms",              1000,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"X6",  4,  7010, "SLL",  "Stop type - Modbus SLF",         "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X6",  5,  7005, "SDD",  "Load slip detection",            "",                   0,              0,             1,   1, 1, 0, AllSw, OV, 0},
-        {"X6",  6,  7011, "COL",  "Stop type - CANopen fault",      "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X6",  7,  7015, "CLL",  "Stop type - network fault",      "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
+        {"X6",  1,  7125, "INH",  "Fault inhibit input",            "",                   0,              0,           239,   1, 1, 0, allSw, ov, 0},
+        {"X6",  2,  9240, "SSB",  "Stop type - Torque/I limit",     "",                   0,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X6",  3,  9241, "STO",  "Torque/I limit. time out",       "ms",              1000,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"X6",  4,  7010, "SLL",  "Stop type - Modbus SLF",         "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X6",  5,  7005, "SDD",  "Load slip detection",            "",                   0,              0,             1,   1, 1, 0, allSw, ov, 0},
+        {"X6",  6,  7011, "COL",  "Stop type - CANopen fault",      "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X6",  7,  7015, "CLL",  "Stop type - network fault",      "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
 
         // X7 Fault Management: DB / Auto-tuning / Option cards / Ramp...
-        {"X7",  1,  7012, "TNL",  "Auto-tuning fault config.",      "",                   1,              0,             7,   1, 1, 0, AllSw, OV, 0},
-        {"X7",  2, 14001, "PPI",  "Pairing password",               "",                   0,              0,          9999,   1, 0, 0, AllSw, OV, 0},
-        {"X7",  3,  7080, "LFF",  "Fall back speed",                "Hz",                 0,              0,           500,  10, 0, 0, AllSw, OV, 0},
-        {"X7",  4, 14111, "BRO",  "DB resistor protection",         "",                   0,              0,             2,   1, 1, 0, AllSw, OV, 0},
+        {"X7",  1,  7012, "TNL",  "Auto-tuning fault config.",      "",                   1,              0,             7,   1, 1, 0, allSw, ov, 0},
+        {"X7",  2, 14001, "PPI",  "Pairing password",               "",                   0,              0,          9999,   1, 0, 0, allSw, ov, 0},
+        {"X7",  3,  7080, "LFF",  "Fall back speed",                "Hz",                 0,              0,           500,  10, 0, 0, allSw, ov, 0},
+        {"X7",  4, 14111, "BRO",  "DB resistor protection",         "",                   0,              0,             2,   1, 1, 0, allSw, ov, 0},
     };
     return rows;
 }
@@ -592,7 +592,7 @@ const QVector<BuiltinParameterRow> &BuiltinParameterRows()
 // Option texts keyed by register (inclusive ranges). The value of an item is the
 // number in its first three characters, not its position: the automatic DC
 // injection list carries 001 twice, as the drive's own list does.
-const QVector<BuiltinOptionSource> &BuiltinOptionSources()
+const QVector<BuiltinOptionSource> &builtinOptionSources()
 {
     static const QVector<BuiltinOptionSource> lists = {
         // Standard motor frequency
@@ -1184,13 +1184,13 @@ const QVector<BuiltinOptionSource> &BuiltinOptionSources()
 // kind 20..35 is bit (kind - 20) of the register. The first entry, with Scale -1,
 // is the "no signal" choice of every channel.
 // Columns: page, index, register, name, unit, default, Min, Max, Scale, kind.
-const QVector<BuiltinSignalRow> &BuiltinSignalRows()
+const QVector<BuiltinSignalRow> &builtinSignalRows()
 {
     static const QVector<BuiltinSignalRow> rows = {
         {"U1",  0,    0, "NOT USED",             "",   1,     0,                    3,    -1,  0},
         {"U1",  1, 3203, "Frequency reference",  "Hz", 0, -1600,                 1600,    10,  4},
         {"U1",  2, 3202, "Output Frequency",     "Hz", 0, -1600,                 1600,    10,  4},
-        {"U1",  3, 3204, "Motor Current",        "A",  0,     0, F(1.0f, SizeVar::In),    10,  3},
+        {"U1",  3, 3204, "Motor Current",        "A",  0,     0, f(1.0f, SizeVar::In),    10,  3},
         {"U1",  4, 3208, "Motor Voltage",        "V",  0,     0,                  480,     1,  6},
         {"U1",  5, 3205, "Output Torque",        "%",  0,  -200,                  200,    10,  0},
         {"U1",  6, 3207, "AC Input Voltage",     "V",  1,     0,                  600,    10,  0},

@@ -13,73 +13,73 @@
 enum class SizeVar : quint8 { None, In, Imot, Umot, Nmot, Pmot, Ubrake, Uunder, Umin, Umax };
 
 struct SizeExpr {
-    float Factor = 0;
-    SizeVar Var = SizeVar::None;
-    constexpr SizeExpr(double constant) : Factor(float(constant)), Var(SizeVar::None) {}
-    constexpr SizeExpr(float factor, SizeVar var) : Factor(factor), Var(var) {}
+    float factor = 0;
+    SizeVar var = SizeVar::None;
+    constexpr SizeExpr(double constant) : factor(float(constant)), var(SizeVar::None) {}
+    constexpr SizeExpr(float factor, SizeVar var) : factor(factor), var(var) {}
     // The factor times the drive-size value, formed in extended precision and stored as f32.
-    float Evaluate(const DriveSizeValues &size) const;
-    bool IsFormula() const { return Var != SizeVar::None; }
+    float evaluate(const DriveSizeValues &size) const;
+    bool isFormula() const { return var != SizeVar::None; }
 };
 
 // Shorthands for the formulas of the data source: F(1.2f, SizeVar::In) is 1.2 x In.
-constexpr SizeExpr F(float factor, SizeVar var) { return SizeExpr(factor, var); }
+constexpr SizeExpr f(float factor, SizeVar var) { return SizeExpr(factor, var); }
 
 enum class SoftwareColumn : quint8 { All, None };
 enum class ViewColumn : quint8 { QuickStart /* {0} */, Overview /* {1..9} */ };
 
 struct BuiltinModelRow {
-    int Row;
-    const char *ShortName;
-    quint32 KvaCode;
-    float In, SecondCurrent, Imot, Umot50, Umot, Nmot50, Nmot, PowerKw, Pmot, Ubrake, Uunder, Umin, Umax;
+    int row;
+    const char *shortName;
+    quint32 kvaCode;
+    float in, secondCurrent, imot, umot50, umot, nmot50, nmot, powerKw, pmot, ubrake, uunder, umin, umax;
 };
 
 struct BuiltinParameterRow {
-    const char *PageId;
-    quint16 Index;
+    const char *pageId;
+    quint16 index;
     quint16 Register;
-    const char *Code;
-    const char *Name;
-    const char *Unit;
+    const char *code;
+    const char *name;
+    const char *unit;
     SizeExpr Default; // the same in all four modes
-    SizeExpr Min;
-    SizeExpr Max;
-    float Scale;
-    quint8 EditType;               // 0 numeric, 1 list
-    quint8 ChangeableWhileRunning; // 0/1
-    SoftwareColumn Software;
-    ViewColumn View;
-    quint8 DependencySlot;         // 0, or 1..9 for the analogue-input configuration
+    SizeExpr min;
+    SizeExpr max;
+    float scale;
+    quint8 editType;               // 0 numeric, 1 list
+    quint8 changeableWhileRunning; // 0/1
+    SoftwareColumn software;
+    ViewColumn view;
+    quint8 dependencySlot;         // 0, or 1..9 for the analogue-input configuration
 };
 
 struct BuiltinSignalRow {
-    const char *PageId;
-    quint16 Index;
+    const char *pageId;
+    quint16 index;
     quint16 Register;
-    const char *Name;
-    const char *Unit;
+    const char *name;
+    const char *unit;
     float Default;
-    float Min;
-    SizeExpr Max;
-    float Scale;
-    quint8 Kind;
+    float min;
+    SizeExpr max;
+    float scale;
+    quint8 kind;
 };
 
 struct BuiltinOptionSource {
-    QVector<std::pair<int, int>> Keys; // inclusive register ranges
-    QStringList Items;                 // "ddd:text"
+    QVector<std::pair<int, int>> keys; // inclusive register ranges
+    QStringList items;                 // "ddd:text"
 };
 
 struct BuiltinFirmwareRow {
-    quint16 Number;
-    const char *Name;
+    quint16 number;
+    const char *name;
 };
 
-const QVector<BuiltinModelRow> &BuiltinModelRows();
-const QVector<BuiltinFirmwareRow> &BuiltinFirmwareRows();
-const QVector<BuiltinParameterRow> &BuiltinParameterRows();
-const QVector<BuiltinSignalRow> &BuiltinSignalRows();
-const QVector<BuiltinOptionSource> &BuiltinOptionSources();
+const QVector<BuiltinModelRow> &builtinModelRows();
+const QVector<BuiltinFirmwareRow> &builtinFirmwareRows();
+const QVector<BuiltinParameterRow> &builtinParameterRows();
+const QVector<BuiltinSignalRow> &builtinSignalRows();
+const QVector<BuiltinOptionSource> &builtinOptionSources();
 // Page id -> title; "<->" for an id without one.
-QString PageTitle(const QString &pageId);
+QString pageTitle(const QString &pageId);

@@ -5,8 +5,8 @@
 namespace {
 
 struct VoltageClass {
-    const char *Text;
-    const char *Prefix;
+    const char *text;
+    const char *prefix;
 };
 
 const VoltageClass kClasses[] = {
@@ -45,7 +45,7 @@ const char *const kSizeSuffixes[] = {
 constexpr quint32 kSizeCount = sizeof(kSizeTexts) / sizeof(kSizeTexts[0]);
 static_assert(kSizeCount == sizeof(kSizeSuffixes) / sizeof(kSizeSuffixes[0]));
 
-const VoltageClass &ClassOf(quint32 kvaCode)
+const VoltageClass &classOf(quint32 kvaCode)
 {
     const quint32 cls = kvaCode >> 16;
     if (kvaCode > 0x8FFFF)
@@ -55,22 +55,22 @@ const VoltageClass &ClassOf(quint32 kvaCode)
 
 } // namespace
 
-QString ModelText(quint32 kvaCode)
+QString modelText(quint32 kvaCode)
 {
     const quint32 size = kvaCode & 0xFFFF;
     if (size >= kSizeCount)
         return QStringLiteral("0kW");
-    return QLatin1String(ClassOf(kvaCode).Text) + QLatin1String(kSizeTexts[size]);
+    return QLatin1String(classOf(kvaCode).text) + QLatin1String(kSizeTexts[size]);
 }
 
-QString CatalogueCode(quint32 kvaCode)
+QString catalogueCode(quint32 kvaCode)
 {
     const quint32 size = kvaCode & 0xFFFF;
     const QString suffix = size < kSizeCount ? QLatin1String(kSizeSuffixes[size]) : QString();
-    return QLatin1String(ClassOf(kvaCode).Prefix) + suffix;
+    return QLatin1String(classOf(kvaCode).prefix) + suffix;
 }
 
-quint32 ParseCatalogueCode(const QString &text)
+quint32 parseCatalogueCode(const QString &text)
 {
     if (text.size() != 7)
         return 0;
@@ -78,12 +78,12 @@ quint32 ParseCatalogueCode(const QString &text)
     const QString suffix = text.mid(2);
     quint32 cls = 255;
     for (quint32 c = 0; c < sizeof(kClasses) / sizeof(kClasses[0]); ++c) {
-        if (prefix == QLatin1String(kClasses[c].Prefix)) {
+        if (prefix == QLatin1String(kClasses[c].prefix)) {
             cls = c;
             break;
         }
     }
-    if (cls == 255 && prefix == QLatin1String(kOtherClass.Prefix))
+    if (cls == 255 && prefix == QLatin1String(kOtherClass.prefix))
         cls = 9;
     quint32 size = 0xFFFF; // -1 in the low word
     for (quint32 s = 0; s < kSizeCount; ++s) {
@@ -95,13 +95,13 @@ quint32 ParseCatalogueCode(const QString &text)
     return (cls << 16) | size;
 }
 
-QString FirmwareText(quint16 number)
+QString firmwareText(quint16 number)
 {
     const QString hex = QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper();
     return hex.mid(0, 1) + QLatin1Char('.') + hex.mid(1, 1) + QStringLiteral("IE") + hex.mid(2, 2);
 }
 
-bool ParseModelArgument(const QString &text, quint32 *kvaCode)
+bool parseModelArgument(const QString &text, quint32 *kvaCode)
 {
     const QString t = text.trimmed();
     bool ok = false;
@@ -114,7 +114,7 @@ bool ParseModelArgument(const QString &text, quint32 *kvaCode)
         *kvaCode = v;
         return true;
     }
-    const quint32 parsed = ParseCatalogueCode(t.toUpper());
+    const quint32 parsed = parseCatalogueCode(t.toUpper());
     if (parsed == 0 || (parsed >> 16) == 255 || (parsed & 0xFFFF) == 0xFFFF)
         return false;
     *kvaCode = parsed;

@@ -7,19 +7,19 @@
 
 namespace {
 
-QString ListNo(int n)
+QString listNo(int n)
 {
     return QString::number(n).left(3);
 }
 
-SoftwareBits AllSoftware()
+SoftwareBits allSoftware()
 {
     SoftwareBits bits;
     bits.set();
     return bits;
 }
 
-ViewBits ViewSetOf(ViewColumn view)
+ViewBits viewSetOf(ViewColumn view)
 {
     ViewBits bits;
     if (view == ViewColumn::QuickStart) {
@@ -33,205 +33,205 @@ ViewBits ViewSetOf(ViewColumn view)
 
 } // namespace
 
-bool ParameterDatabase::Stop(const QString &message)
+bool ParameterDatabase::stop(const QString &message)
 {
-    if (BuildError.isEmpty())
-        BuildError = message;
+    if (buildError.isEmpty())
+        buildError = message;
     return false;
 }
 
-void ParameterDatabase::LookupModelRow(quint32 kvaCode)
+void ParameterDatabase::lookupModelRow(quint32 kvaCode)
 {
-    const auto &rows = BuiltinModelRows();
+    const auto &rows = builtinModelRows();
     const BuiltinModelRow *found = &rows.first();
     for (const BuiltinModelRow &row : rows) {
-        if (row.KvaCode == kvaCode) {
+        if (row.kvaCode == kvaCode) {
             found = &row;
             break;
         }
     }
-    Size.In = found->In;
-    Size.Imot = found->Imot;
-    Size.Umot = found->Umot;
-    Size.Nmot = found->Nmot;
-    Size.Pmot = found->Pmot;
-    Size.Ubrake = found->Ubrake;
-    Size.Uunder = found->Uunder;
-    Size.Umin = found->Umin;
-    Size.Umax = found->Umax;
-    Size.ShortName = QLatin1String(found->ShortName);
-    MainWindowTitle = QStringLiteral("KD Series Orvex Software");
+    size.in = found->in;
+    size.imot = found->imot;
+    size.umot = found->umot;
+    size.nmot = found->nmot;
+    size.pmot = found->pmot;
+    size.ubrake = found->ubrake;
+    size.uunder = found->uunder;
+    size.umin = found->umin;
+    size.umax = found->umax;
+    size.shortName = QLatin1String(found->shortName);
+    mainWindowTitle = QStringLiteral("KD Series Orvex Software");
 }
 
-ParameterColumns ParameterDatabase::ColumnsOfRow(int row) const
+ParameterColumns ParameterDatabase::columnsOfRow(int row) const
 {
-    const BuiltinParameterRow &r = BuiltinParameterRows().at(row);
+    const BuiltinParameterRow &r = builtinParameterRows().at(row);
     ParameterColumns c;
-    c.PageId = QLatin1String(r.PageId);
-    c.Index = r.Index;
+    c.pageId = QLatin1String(r.pageId);
+    c.index = r.index;
     c.Register = r.Register;
-    c.Code = QLatin1String(r.Code);
-    c.Name = QLatin1String(r.Name);
-    c.Unit = QLatin1String(r.Unit);
-    const float def = r.Default.Evaluate(Size);
-    c.Defaults = {def, def, def, def};
-    c.Min = r.Min.Evaluate(Size);
-    c.Max = r.Max.Evaluate(Size);
-    c.Scale = r.Scale;
-    c.EditType = r.EditType;
-    c.ChangeableWhileRunning = r.ChangeableWhileRunning;
-    c.SoftwareSet = r.Software == SoftwareColumn::All ? AllSoftware() : SoftwareBits();
-    c.ViewSet = ViewSetOf(r.View);
-    c.DependencySlot = r.DependencySlot;
+    c.code = QLatin1String(r.code);
+    c.name = QLatin1String(r.name);
+    c.unit = QLatin1String(r.unit);
+    const float def = r.Default.evaluate(size);
+    c.defaults = {def, def, def, def};
+    c.min = r.min.evaluate(size);
+    c.max = r.max.evaluate(size);
+    c.scale = r.scale;
+    c.editType = r.editType;
+    c.changeableWhileRunning = r.changeableWhileRunning;
+    c.softwareSet = r.software == SoftwareColumn::All ? allSoftware() : SoftwareBits();
+    c.viewSet = viewSetOf(r.view);
+    c.dependencySlot = r.dependencySlot;
     return c;
 }
 
-ParameterColumns ParameterDatabase::ColumnsOfSignalRow(int row) const
+ParameterColumns ParameterDatabase::columnsOfSignalRow(int row) const
 {
-    const BuiltinSignalRow &r = BuiltinSignalRows().at(row);
+    const BuiltinSignalRow &r = builtinSignalRows().at(row);
     ParameterColumns c;
-    c.PageId = QLatin1String(r.PageId);
-    c.Index = r.Index;
+    c.pageId = QLatin1String(r.pageId);
+    c.index = r.index;
     c.Register = r.Register;
-    c.Name = QLatin1String(r.Name);
-    c.Unit = QLatin1String(r.Unit);
-    c.Defaults = {r.Default, r.Default, r.Default, r.Default};
-    c.Min = r.Min;
-    c.Max = r.Max.Evaluate(Size);
-    c.Scale = r.Scale;
-    c.EditType = r.Kind;
-    c.SoftwareSet = AllSoftware();
+    c.name = QLatin1String(r.name);
+    c.unit = QLatin1String(r.unit);
+    c.defaults = {r.Default, r.Default, r.Default, r.Default};
+    c.min = r.min;
+    c.max = r.max.evaluate(size);
+    c.scale = r.scale;
+    c.editType = r.kind;
+    c.softwareSet = allSoftware();
     return c;
 }
 
-bool ParameterDatabase::AddParameter(int pass, const ParameterColumns &c)
+bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
 {
     ++m_counter;
     const int n = m_counter;
     if (pass == BuildPass) {
         if (n != m_lastAccepted + 1)
-            return Stop(QStringLiteral("Parameter list should be an ascending order with stepsize of 1! ") + QString::number(n));
+            return stop(QStringLiteral("Parameter list should be an ascending order with stepsize of 1! ") + QString::number(n));
         m_lastAccepted = n;
-        if (Table.size() + 1 > MaxParameters)
-            return Stop(QStringLiteral("Maximum number of parameters exceeded!"));
-        Table.append(ParameterDefinition());
-    } else if (n > Table.size()) {
-        return Stop(QStringLiteral("Maximum number of parameters exceeded!"));
+        if (table.size() + 1 > MaxParameters)
+            return stop(QStringLiteral("Maximum number of parameters exceeded!"));
+        table.append(ParameterDefinition());
+    } else if (n > table.size()) {
+        return stop(QStringLiteral("Maximum number of parameters exceeded!"));
     }
-    if (c.Min > c.Max)
-        return Stop(QStringLiteral("PARAMETER LIST ERROR MIN>MAX LIST NO. :") + ListNo(n));
-    if (c.Scale == 0)
-        return Stop(QStringLiteral("RANGE STEP LIST ERROR LIST NO. :") + ListNo(n));
-    if (c.Scale < 0)
-        return Stop(QStringLiteral("RANGE STEP LIST ERROR LIST < 0 NO. :") + ListNo(n));
+    if (c.min > c.max)
+        return stop(QStringLiteral("PARAMETER LIST ERROR MIN>MAX LIST NO. :") + listNo(n));
+    if (c.scale == 0)
+        return stop(QStringLiteral("RANGE STEP LIST ERROR LIST NO. :") + listNo(n));
+    if (c.scale < 0)
+        return stop(QStringLiteral("RANGE STEP LIST ERROR LIST < 0 NO. :") + listNo(n));
     static const char *const defaultMessages[] = {
         "DEFAULT VALUE VF not in Range LIST NO :", "DEFAULT VALUE PG not in Range LIST NO :",
         "DEFAULT VALUE FL not in Range LIST NO :", "DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < ControlModeCount; ++m)
-        if (c.Defaults[m] < c.Min || c.Defaults[m] > c.Max)
-            return Stop(QLatin1String(defaultMessages[m]) + ListNo(n));
-    if (c.EditType > 2)
-        return Stop(QStringLiteral("EDIT TYPE is not 0/1 LIST NO :") + ListNo(n));
+        if (c.defaults[m] < c.min || c.defaults[m] > c.max)
+            return stop(QLatin1String(defaultMessages[m]) + listNo(n));
+    if (c.editType > 2)
+        return stop(QStringLiteral("EDIT TYPE is not 0/1 LIST NO :") + listNo(n));
 
-    ParameterDefinition &e = Table[n - 1];
-    e.SequenceNo = static_cast<quint16>(n);
-    e.PageId = c.PageId;
-    e.IndexInPage = static_cast<quint16>(c.Index);
+    ParameterDefinition &e = table[n - 1];
+    e.sequenceNo = static_cast<quint16>(n);
+    e.pageId = c.pageId;
+    e.indexInPage = static_cast<quint16>(c.index);
     e.Register = static_cast<quint16>(c.Register);
-    e.Code = c.Code;
-    e.Name = c.Name;
-    e.Unit = c.Unit;
-    e.Values = c.Defaults;
-    e.Min = c.Min;
-    e.Max = c.Max;
-    e.Scale = c.Scale;
-    e.EnabledInMode = c.EnabledInMode;
-    e.EditType = static_cast<quint8>(c.EditType);
-    e.Reserved = c.Reserved;
-    e.ChangeableWhileRunning = static_cast<quint8>(c.ChangeableWhileRunning);
-    e.SoftwareSet = c.SoftwareSet;
-    e.ClassDependent = static_cast<quint8>(c.ClassDependent);
-    e.SizeDependent = static_cast<quint8>(c.SizeDependent);
-    e.ReadOnly = static_cast<quint8>(c.ReadOnly);
-    e.AccessLevel = c.AccessLevel;
-    e.ViewSet = c.ViewSet;
-    e.DependencySlot = c.DependencySlot;
-    e.ActiveDefault = c.Defaults[ActiveMode];
+    e.code = c.code;
+    e.name = c.name;
+    e.unit = c.unit;
+    e.values = c.defaults;
+    e.min = c.min;
+    e.max = c.max;
+    e.scale = c.scale;
+    e.enabledInMode = c.enabledInMode;
+    e.editType = static_cast<quint8>(c.editType);
+    e.reserved = c.reserved;
+    e.changeableWhileRunning = static_cast<quint8>(c.changeableWhileRunning);
+    e.softwareSet = c.softwareSet;
+    e.classDependent = static_cast<quint8>(c.classDependent);
+    e.sizeDependent = static_cast<quint8>(c.sizeDependent);
+    e.readOnly = static_cast<quint8>(c.readOnly);
+    e.accessLevel = c.accessLevel;
+    e.viewSet = c.viewSet;
+    e.dependencySlot = c.dependencySlot;
+    e.activeDefault = c.defaults[activeMode];
     if (pass == RefillPass)
-        e.IncomingValue = e.ActiveDefault;
+        e.incomingValue = e.activeDefault;
     return true;
 }
 
-bool ParameterDatabase::AddSignal(int pass, const ParameterColumns &c)
+bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
 {
     ++m_counter;
     const int n = m_counter;
     if (pass == BuildPass) {
         if (n != m_lastSignalAccepted + 1)
-            return Stop(QStringLiteral("Oscilloscope list should be an ascending order with stepsize of 1!"));
+            return stop(QStringLiteral("Oscilloscope list should be an ascending order with stepsize of 1!"));
         m_lastSignalAccepted = n;
         if (Signals.size() + 1 > MaxSignals)
-            return Stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
+            return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
         Signals.append(SignalDefinition());
     } else if (n > Signals.size()) {
-        return Stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
+        return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
     }
-    if (c.Min >= c.Max)
-        return Stop(QStringLiteral("OSCILLOSCOPE LIST ERROR MIN>=MAX LIST NO. :") + ListNo(n));
-    if (c.Scale == 0)
-        return Stop(QStringLiteral("OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :") + ListNo(n));
+    if (c.min >= c.max)
+        return stop(QStringLiteral("OSCILLOSCOPE LIST ERROR MIN>=MAX LIST NO. :") + listNo(n));
+    if (c.scale == 0)
+        return stop(QStringLiteral("OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :") + listNo(n));
     static const char *const defaultMessages[] = {
         "OSCILLOSCOPE DEFAULT VALUE VF not in Range LIST NO :", "OSCILLOSCOPE DEFAULT VALUE PG not in Range LIST NO :",
         "OSCILLOSCOPE DEFAULT VALUE FL not in Range LIST NO :", "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < ControlModeCount; ++m)
-        if (c.Defaults[m] < c.Min || c.Defaults[m] > c.Max)
-            return Stop(QLatin1String(defaultMessages[m]) + ListNo(n));
-    if (c.EditType > 35)
-        return Stop(QStringLiteral("OSCILLOSCOPE EDIT TYPE is not of 0..15 LIST NO :") + ListNo(n));
+        if (c.defaults[m] < c.min || c.defaults[m] > c.max)
+            return stop(QLatin1String(defaultMessages[m]) + listNo(n));
+    if (c.editType > 35)
+        return stop(QStringLiteral("OSCILLOSCOPE EDIT TYPE is not of 0..15 LIST NO :") + listNo(n));
 
     SignalDefinition &s = Signals[n - 1];
-    s.SequenceNo = static_cast<quint16>(n);
-    s.PageId = c.PageId;
-    s.IndexInPage = static_cast<quint16>(c.Index);
+    s.sequenceNo = static_cast<quint16>(n);
+    s.pageId = c.pageId;
+    s.indexInPage = static_cast<quint16>(c.index);
     s.Register = static_cast<quint16>(c.Register);
-    s.Name = c.Name;
-    s.Unit = c.Unit;
-    s.Values = c.Defaults;
-    s.Min = c.Min;
-    s.Max = c.Max;
-    s.Scale = c.Scale;
-    s.EnabledInMode = c.EnabledInMode;
-    s.EditType = static_cast<quint8>(c.EditType);
-    s.SoftwareSet = c.SoftwareSet;
-    s.ActiveDefault = c.Defaults[ActiveMode];
+    s.name = c.name;
+    s.unit = c.unit;
+    s.values = c.defaults;
+    s.min = c.min;
+    s.max = c.max;
+    s.scale = c.scale;
+    s.enabledInMode = c.enabledInMode;
+    s.editType = static_cast<quint8>(c.editType);
+    s.softwareSet = c.softwareSet;
+    s.activeDefault = c.defaults[activeMode];
     if (pass == RefillPass)
-        s.IncomingValue = s.ActiveDefault;
+        s.incomingValue = s.activeDefault;
     return true;
 }
 
-bool ParameterDatabase::AddFirmware(int index, quint16 number, const QString &name)
+bool ParameterDatabase::addFirmware(int index, quint16 number, const QString &name)
 {
-    if (Firmwares.size() >= MaxFirmwares)
+    if (firmwares.size() >= MaxFirmwares)
         return false;
-    Firmwares.append(FirmwareVersion{static_cast<quint8>(index), number, name.left(50)});
+    firmwares.append(FirmwareVersion{static_cast<quint8>(index), number, name.left(50)});
     return true;
 }
 
-bool ParameterDatabase::AddModel(int index, quint32 kvaCode, const QString &name)
+bool ParameterDatabase::addModel(int index, quint32 kvaCode, const QString &name)
 {
-    if (Models.size() >= MaxModels)
+    if (models.size() >= MaxModels)
         return false;
-    Models.append(DriveModel{static_cast<quint8>(index), kvaCode, name.left(50)});
+    models.append(DriveModel{static_cast<quint8>(index), kvaCode, name.left(50)});
     return true;
 }
 
-const QHash<int, int> &ParameterDatabase::OptionKeyIndex() const
+const QHash<int, int> &ParameterDatabase::optionKeyIndex() const
 {
     static const QHash<int, int> index = [] {
         QHash<int, int> h;
-        const auto &sources = BuiltinOptionSources();
+        const auto &sources = builtinOptionSources();
         for (int i = 0; i < sources.size(); ++i)
-            for (const auto &range : sources[i].Keys)
+            for (const auto &range : sources[i].keys)
                 for (int reg = range.first; reg <= range.second; ++reg)
                     if (!h.contains(reg))
                         h.insert(reg, i);
@@ -240,180 +240,180 @@ const QHash<int, int> &ParameterDatabase::OptionKeyIndex() const
     return index;
 }
 
-bool ParameterDatabase::BuildOptionList(ParameterDefinition &entry)
+bool ParameterDatabase::buildOptionList(ParameterDefinition &entry)
 {
-    entry.Options.Clear();
-    const auto it = OptionKeyIndex().constFind(entry.Register);
-    if (it == OptionKeyIndex().constEnd())
+    entry.options.clear();
+    const auto it = optionKeyIndex().constFind(entry.Register);
+    if (it == optionKeyIndex().constEnd())
         return true;
-    const BuiltinOptionSource &source = BuiltinOptionSources().at(it.value());
-    for (const QString &text : source.Items)
-        if (!AppendOption(entry, text))
+    const BuiltinOptionSource &source = builtinOptionSources().at(it.value());
+    for (const QString &text : source.items)
+        if (!appendOption(entry, text))
             return false;
     return true;
 }
 
-bool ParameterDatabase::AppendOption(ParameterDefinition &entry, const QString &text)
+bool ParameterDatabase::appendOption(ParameterDefinition &entry, const QString &text)
 {
-    if (entry.EditType != 1)
-        return Stop(QStringLiteral("Error in list, Address:") + QString::number(entry.Register));
-    ++entry.Options.Count;
+    if (entry.editType != 1)
+        return stop(QStringLiteral("Error in list, Address:") + QString::number(entry.Register));
+    ++entry.options.count;
     // The built-in lists stay below the record's capacity; flash files may fill it.
-    if (entry.Options.Count >= 200)
-        return Stop(QStringLiteral("Parameter too many items listed, max.=200!"));
-    entry.Options.Items.append(OptionItem{text.left(80), {1, 1, 1, 1}});
+    if (entry.options.count >= 200)
+        return stop(QStringLiteral("Parameter too many items listed, max.=200!"));
+    entry.options.items.append(OptionItem{text.left(80), {1, 1, 1, 1}});
     return true;
 }
 
-bool ParameterDatabase::BuildAllOptionLists()
+bool ParameterDatabase::buildAllOptionLists()
 {
-    for (ParameterDefinition &e : Table)
-        if (!BuildOptionList(e))
+    for (ParameterDefinition &e : table)
+        if (!buildOptionList(e))
             return false;
     return true;
 }
 
-bool ParameterDatabase::AddAllParameters(int pass)
+bool ParameterDatabase::addAllParameters(int pass)
 {
-    BeginPass();
-    const int rows = BuiltinParameterRows().size();
+    beginPass();
+    const int rows = builtinParameterRows().size();
     for (int i = 0; i < rows; ++i)
-        if (!AddParameter(pass, ColumnsOfRow(i)))
+        if (!addParameter(pass, columnsOfRow(i)))
             return false;
     return true;
 }
 
-bool ParameterDatabase::AddAllSignals(int pass)
+bool ParameterDatabase::addAllSignals(int pass)
 {
-    BeginPass();
-    const int rows = BuiltinSignalRows().size();
+    beginPass();
+    const int rows = builtinSignalRows().size();
     for (int i = 0; i < rows; ++i)
-        if (!AddSignal(pass, ColumnsOfSignalRow(i)))
+        if (!addSignal(pass, columnsOfSignalRow(i)))
             return false;
     return true;
 }
 
-bool ParameterDatabase::BuildAll()
+bool ParameterDatabase::buildAll()
 {
-    Table.clear();
+    table.clear();
     Signals.clear();
-    Firmwares.clear();
-    Models.clear();
-    BuildError.clear();
+    firmwares.clear();
+    models.clear();
+    buildError.clear();
     m_counter = m_lastAccepted = m_lastSignalAccepted = 0;
-    if (FlashDirectory.isEmpty() && QCoreApplication::instance())
-        FlashDirectory = QCoreApplication::applicationDirPath();
+    if (flashDirectory.isEmpty() && QCoreApplication::instance())
+        flashDirectory = QCoreApplication::applicationDirPath();
 
-    LookupModelRow(DefaultKvaCode);
-    if (!AddAllParameters(BuildPass))
+    lookupModelRow(DefaultKvaCode);
+    if (!addAllParameters(BuildPass))
         return false;
-    for (ParameterDefinition &e : Table)
-        e.Options.Clear();
-    if (!BuildAllOptionLists())
+    for (ParameterDefinition &e : table)
+        e.options.clear();
+    if (!buildAllOptionLists())
         return false;
-    if (!AddAllSignals(BuildPass))
+    if (!addAllSignals(BuildPass))
         return false;
     int index = 0;
-    for (const BuiltinFirmwareRow &row : BuiltinFirmwareRows())
-        AddFirmware(++index, row.Number, QLatin1String(row.Name));
-    LastBuiltinFirmware = Firmwares.size() - 1;
+    for (const BuiltinFirmwareRow &row : builtinFirmwareRows())
+        addFirmware(++index, row.number, QLatin1String(row.name));
+    lastBuiltinFirmware = firmwares.size() - 1;
     index = 0;
-    for (const BuiltinModelRow &row : BuiltinModelRows())
-        AddModel(++index, row.KvaCode, QLatin1String(row.ShortName) + QLatin1Char(' ') + ModelText(row.KvaCode));
+    for (const BuiltinModelRow &row : builtinModelRows())
+        addModel(++index, row.kvaCode, QLatin1String(row.shortName) + QLatin1Char(' ') + modelText(row.kvaCode));
     return true;
 }
 
-bool ParameterDatabase::RefillAll()
+bool ParameterDatabase::refillAll()
 {
-    BuildError.clear();
-    LookupModelRow(SelectedKvaCode);
-    if (!AddAllParameters(RefillPass))
+    buildError.clear();
+    lookupModelRow(selectedKvaCode);
+    if (!addAllParameters(RefillPass))
         return false;
-    if (!AddAllSignals(RefillPass))
+    if (!addAllSignals(RefillPass))
         return false;
-    for (ParameterDefinition &e : Table)
-        if (e.EditType == 1)
-            e.Options.Clear();
-    return BuildAllOptionLists();
+    for (ParameterDefinition &e : table)
+        if (e.editType == 1)
+            e.options.clear();
+    return buildAllOptionLists();
 }
 
-bool ParameterDatabase::IsAvailable(const ParameterDefinition &entry) const
+bool ParameterDatabase::isAvailable(const ParameterDefinition &entry) const
 {
-    if (entry.EnabledInMode[ActiveMode] == 0)
+    if (entry.enabledInMode[activeMode] == 0)
         return false;
-    if (SoftwareIndex < 0 || SoftwareIndex > 255 || !entry.SoftwareSet.test(static_cast<size_t>(SoftwareIndex)))
+    if (softwareIndex < 0 || softwareIndex > 255 || !entry.softwareSet.test(static_cast<size_t>(softwareIndex)))
         return false;
-    return entry.AccessLevel == 0 || (entry.AccessLevel > 0 && AdvancedParameters);
+    return entry.accessLevel == 0 || (entry.accessLevel > 0 && advancedParameters);
 }
 
-void ParameterDatabase::StageAll()
+void ParameterDatabase::stageAll()
 {
-    for (ParameterDefinition &e : Table)
-        e.IncomingValue = e.Values[ActiveMode];
+    for (ParameterDefinition &e : table)
+        e.incomingValue = e.values[activeMode];
 }
 
-void ParameterDatabase::AcceptAll()
+void ParameterDatabase::acceptAll()
 {
-    for (ParameterDefinition &e : Table)
-        e.Values[ActiveMode] = e.IncomingValue;
+    for (ParameterDefinition &e : table)
+        e.values[activeMode] = e.incomingValue;
 }
 
-void ParameterDatabase::AcceptEnabled()
+void ParameterDatabase::acceptEnabled()
 {
-    for (ParameterDefinition &e : Table)
-        if (e.EnabledInMode[ActiveMode] != 0)
-            e.Values[ActiveMode] = e.IncomingValue;
+    for (ParameterDefinition &e : table)
+        if (e.enabledInMode[activeMode] != 0)
+            e.values[activeMode] = e.incomingValue;
 }
 
-QVector<int> ParameterDatabase::EntriesWithId(const QString &pageId, int index) const
+QVector<int> ParameterDatabase::entriesWithId(const QString &pageId, int index) const
 {
     QVector<int> found;
-    for (int i = 0; i < Table.size(); ++i)
-        if (Table[i].IndexInPage == index && Table[i].PageId.compare(pageId, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < table.size(); ++i)
+        if (table[i].indexInPage == index && table[i].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
             found.append(i + 1);
     return found;
 }
 
-const ParameterDefinition *ParameterDatabase::FindByCode(const QString &code) const
+const ParameterDefinition *ParameterDatabase::findByCode(const QString &code) const
 {
-    for (const ParameterDefinition &e : Table)
-        if (e.Code == code)
+    for (const ParameterDefinition &e : table)
+        if (e.code == code)
             return &e;
     return nullptr;
 }
 
-int ParameterDatabase::FirmwarePosition(quint16 number) const
+int ParameterDatabase::firmwarePosition(quint16 number) const
 {
-    for (int i = 0; i < Firmwares.size(); ++i)
-        if (Firmwares[i].Number == number)
+    for (int i = 0; i < firmwares.size(); ++i)
+        if (firmwares[i].number == number)
             return i;
     return -1;
 }
 
-const DriveModel *ParameterDatabase::FindModel(quint32 kvaCode) const
+const DriveModel *ParameterDatabase::findModel(quint32 kvaCode) const
 {
-    for (const DriveModel &m : Models)
-        if (m.KvaCode == kvaCode)
+    for (const DriveModel &m : models)
+        if (m.kvaCode == kvaCode)
             return &m;
     return nullptr;
 }
 
-bool ParameterDatabase::SelectFirmware(quint16 number)
+bool ParameterDatabase::selectFirmware(quint16 number)
 {
-    const int pos = FirmwarePosition(number);
+    const int pos = firmwarePosition(number);
     if (pos < 0)
         return false;
-    SelectedFirmware = number;
-    SoftwareIndex = pos;
+    selectedFirmware = number;
+    softwareIndex = pos;
     return true;
 }
 
-QString DescribeRegister(const ParameterDatabase *db, quint16 reg)
+QString describeRegister(const ParameterDatabase *db, quint16 reg)
 {
     if (db) {
-        for (const ParameterDefinition &d : db->Table) {
+        for (const ParameterDefinition &d : db->table) {
             if (d.Register == reg)
-                return d.Code + QStringLiteral(": ") + d.Name + QLatin1Char('\r');
+                return d.code + QStringLiteral(": ") + d.name + QLatin1Char('\r');
         }
     }
     return QStringLiteral("??");

@@ -11,20 +11,20 @@ class Ui;
 
 // Every column of one table entry as the build passes add it.
 struct ParameterColumns {
-    QString PageId;
-    int Index = 0;
+    QString pageId;
+    int index = 0;
     int Register = 0;
-    QString Code, Name, Unit;
-    std::array<float, 4> Defaults{};
-    float Min = 0, Max = 0, Scale = 1;
-    std::array<quint8, 4> EnabledInMode{1, 1, 1, 1};
-    int EditType = 0;
-    int Reserved = 1;
-    int ChangeableWhileRunning = 0;
-    SoftwareBits SoftwareSet;
-    int ClassDependent = 0, SizeDependent = 0, ReadOnly = 0, AccessLevel = 0;
-    ViewBits ViewSet;
-    int DependencySlot = 0;
+    QString code, name, unit;
+    std::array<float, 4> defaults{};
+    float min = 0, max = 0, scale = 1;
+    std::array<quint8, 4> enabledInMode{1, 1, 1, 1};
+    int editType = 0;
+    int reserved = 1;
+    int changeableWhileRunning = 0;
+    SoftwareBits softwareSet;
+    int classDependent = 0, sizeDependent = 0, readOnly = 0, accessLevel = 0;
+    ViewBits viewSet;
+    int dependencySlot = 0;
 };
 
 // The program's parameter knowledge: the one parameter table, the signal list,
@@ -39,66 +39,66 @@ public:
     enum Pass { BuildPass = 0, RefillPass = 1 };
 
     // Entry n (1-based) lives at Table[n - 1].
-    QVector<ParameterDefinition> Table;
+    QVector<ParameterDefinition> table;
     QVector<SignalDefinition> Signals;
-    QVector<FirmwareVersion> Firmwares;
-    QVector<DriveModel> Models;
-    DriveSizeValues Size;
+    QVector<FirmwareVersion> firmwares;
+    QVector<DriveModel> models;
+    DriveSizeValues size;
 
     // The active selection.
-    quint32 SelectedKvaCode = DefaultKvaCode;
-    quint16 SelectedFirmware = 0;
-    int SoftwareIndex = 0; // 0-based position in Firmwares
-    int ActiveMode = VF;
-    bool AdvancedParameters = false;
-    int LastBuiltinFirmware = 8; // software indices above need a flash file
+    quint32 selectedKvaCode = DefaultKvaCode;
+    quint16 selectedFirmware = 0;
+    int softwareIndex = 0; // 0-based position in Firmwares
+    int activeMode = VF;
+    bool advancedParameters = false;
+    int lastBuiltinFirmware = 8; // software indices above need a flash file
 
-    FlashState Flash;
-    QString FlashDirectory; // where NNNN.KDF files live: the program directory
-    QString MainWindowTitle;
+    FlashState flash;
+    QString flashDirectory; // where NNNN.KDF files live: the program directory
+    QString mainWindowTitle;
 
     // The message of the first table error, set when a build or refill stopped.
-    QString BuildError;
+    QString buildError;
 
-    int Count() const { return Table.size(); }
-    ParameterDefinition &Entry(int n) { return Table[n - 1]; }
-    const ParameterDefinition &Entry(int n) const { return Table[n - 1]; }
+    int count() const { return table.size(); }
+    ParameterDefinition &entry(int n) { return table[n - 1]; }
+    const ParameterDefinition &entry(int n) const { return table[n - 1]; }
 
-    bool BuildAll();
-    bool RefillAll();
-    bool AddParameter(int pass, const ParameterColumns &c);
-    bool AddSignal(int pass, const ParameterColumns &c);
-    bool AddFirmware(int index, quint16 number, const QString &name);
-    bool AddModel(int index, quint32 kvaCode, const QString &name);
-    bool BuildOptionList(ParameterDefinition &entry);
-    bool AppendOption(ParameterDefinition &entry, const QString &text);
-    bool BuildAllOptionLists();
-    void LookupModelRow(quint32 kvaCode);
+    bool buildAll();
+    bool refillAll();
+    bool addParameter(int pass, const ParameterColumns &c);
+    bool addSignal(int pass, const ParameterColumns &c);
+    bool addFirmware(int index, quint16 number, const QString &name);
+    bool addModel(int index, quint32 kvaCode, const QString &name);
+    bool buildOptionList(ParameterDefinition &entry);
+    bool appendOption(ParameterDefinition &entry, const QString &text);
+    bool buildAllOptionLists();
+    void lookupModelRow(quint32 kvaCode);
     // Starts the entry counter of a new table pass.
-    void BeginPass() { m_counter = 0; }
+    void beginPass() { m_counter = 0; }
 
-    bool IsAvailable(const ParameterDefinition &entry) const;
-    void StageAll();
-    void AcceptAll();
-    void AcceptEnabled();
+    bool isAvailable(const ParameterDefinition &entry) const;
+    void stageAll();
+    void acceptAll();
+    void acceptEnabled();
 
     // The entries with this page id and index (a flash file overwrites all of them).
-    QVector<int> EntriesWithId(const QString &pageId, int index) const;
-    const ParameterDefinition *FindByCode(const QString &code) const;
-    int FirmwarePosition(quint16 number) const; // 0-based, -1 when absent
-    const DriveModel *FindModel(quint32 kvaCode) const;
+    QVector<int> entriesWithId(const QString &pageId, int index) const;
+    const ParameterDefinition *findByCode(const QString &code) const;
+    int firmwarePosition(quint16 number) const; // 0-based, -1 when absent
+    const DriveModel *findModel(quint32 kvaCode) const;
 
     // Select a firmware by number (and its software index).
-    bool SelectFirmware(quint16 number);
-    bool NeedsFlashFile() const { return SoftwareIndex > LastBuiltinFirmware; }
+    bool selectFirmware(quint16 number);
+    bool needsFlashFile() const { return softwareIndex > lastBuiltinFirmware; }
 
 private:
-    bool Stop(const QString &message);
-    ParameterColumns ColumnsOfRow(int row) const;
-    ParameterColumns ColumnsOfSignalRow(int row) const;
-    bool AddAllParameters(int pass);
-    bool AddAllSignals(int pass);
-    const QHash<int, int> &OptionKeyIndex() const;
+    bool stop(const QString &message);
+    ParameterColumns columnsOfRow(int row) const;
+    ParameterColumns columnsOfSignalRow(int row) const;
+    bool addAllParameters(int pass);
+    bool addAllSignals(int pass);
+    const QHash<int, int> &optionKeyIndex() const;
 
     int m_counter = 0;
     int m_lastAccepted = 0;
@@ -107,4 +107,4 @@ private:
 };
 
 // The register description that starts every exception text: "CODE: Name\r", or "??".
-QString DescribeRegister(const ParameterDatabase *db, quint16 reg);
+QString describeRegister(const ParameterDatabase *db, quint16 reg);

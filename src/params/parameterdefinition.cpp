@@ -2,44 +2,44 @@
 
 #include <cmath>
 
-const char *ControlModeName(int mode)
+const char *controlModeName(int mode)
 {
     static const char *const names[] = {"VF", "PG", "FL", "FLPG"};
     return mode >= 0 && mode < ControlModeCount ? names[mode] : "?";
 }
 
-int ParseControlMode(const QString &text)
+int parseControlMode(const QString &text)
 {
     for (int m = 0; m < ControlModeCount; ++m)
-        if (text.compare(QLatin1String(ControlModeName(m)), Qt::CaseInsensitive) == 0)
+        if (text.compare(QLatin1String(controlModeName(m)), Qt::CaseInsensitive) == 0)
             return m;
     return -1;
 }
 
-int OptionItem::Value() const
+int OptionItem::value() const
 {
     bool ok = false;
-    const int v = Text.left(3).toInt(&ok, 10);
+    const int v = text.left(3).toInt(&ok, 10);
     return ok ? v : -1;
 }
 
-const OptionItem *OptionList::Find(int v) const
+const OptionItem *OptionList::find(int v) const
 {
-    for (const OptionItem &item : Items)
-        if (item.Value() == v)
+    for (const OptionItem &item : items)
+        if (item.value() == v)
             return &item;
     return nullptr;
 }
 
-int OptionList::HighestValue() const
+int OptionList::highestValue() const
 {
     int highest = -1;
-    for (const OptionItem &item : Items)
-        highest = std::max(highest, item.Value());
+    for (const OptionItem &item : items)
+        highest = std::max(highest, item.value());
     return highest;
 }
 
-int DecimalsForScale(double scale)
+int decimalsForScale(double scale)
 {
     const double s = std::fabs(scale);
     if (s >= 10000) return 4;
@@ -49,61 +49,61 @@ int DecimalsForScale(double scale)
     return 0;
 }
 
-int ParameterDefinition::Decimals() const { return DecimalsForScale(Scale); }
+int ParameterDefinition::decimals() const { return decimalsForScale(scale); }
 
-qint64 RoundToInt(long double v)
+qint64 roundToInt(long double v)
 {
     return static_cast<qint64>(std::llround(v));
 }
 
-quint16 EncodeNumber(const ParameterDefinition &entry, double v)
+quint16 encodeNumber(const ParameterDefinition &entry, double v)
 {
-    const long double scale = entry.Scale;
-    if (entry.EditType == 0) {
-        const qint64 r = RoundToInt(std::fabs(static_cast<long double>(v)) * scale);
+    const long double scale = entry.scale;
+    if (entry.editType == 0) {
+        const qint64 r = roundToInt(std::fabs(static_cast<long double>(v)) * scale);
         if (v < 0)
             return static_cast<quint16>((65536 - r) & 0xFFFF);
         return static_cast<quint16>(r & 0xFFFF);
     }
-    if (entry.EditType == 1 || entry.EditType == 2)
-        return static_cast<quint16>(RoundToInt(static_cast<long double>(v) * scale) & 0xFFFF);
+    if (entry.editType == 1 || entry.editType == 2)
+        return static_cast<quint16>(roundToInt(static_cast<long double>(v) * scale) & 0xFFFF);
     return 0;
 }
 
-quint16 EncodeValue(const ParameterDefinition &entry, int mode)
+quint16 encodeValue(const ParameterDefinition &entry, int mode)
 {
-    return EncodeNumber(entry, entry.Values[mode]);
+    return encodeNumber(entry, entry.values[mode]);
 }
 
-double DecodeValue(const ParameterDefinition &entry, quint16 raw)
+double decodeValue(const ParameterDefinition &entry, quint16 raw)
 {
-    if (entry.EditType == 1)
+    if (entry.editType == 1)
         return raw;
-    if (entry.Scale == 0)
+    if (entry.scale == 0)
         return 0; // a table error; the transfer reports it
-    if (entry.EditType == 2)
-        return raw / static_cast<double>(entry.Scale);
+    if (entry.editType == 2)
+        return raw / static_cast<double>(entry.scale);
     long r = raw;
-    if (raw >= 0x8000 && entry.Min < 0)
+    if (raw >= 0x8000 && entry.min < 0)
         r -= 65536;
-    return r / static_cast<double>(entry.Scale);
+    return r / static_cast<double>(entry.scale);
 }
 
-bool InRange(const ParameterDefinition &entry, double v)
+bool inRange(const ParameterDefinition &entry, double v)
 {
-    const long double scale = entry.Scale;
-    const qint64 value = RoundToInt(static_cast<long double>(v) * scale);
-    const qint64 lo = RoundToInt(static_cast<long double>(entry.Min) * scale);
-    const qint64 hi = RoundToInt(static_cast<long double>(entry.Max) * scale);
+    const long double scale = entry.scale;
+    const qint64 value = roundToInt(static_cast<long double>(v) * scale);
+    const qint64 lo = roundToInt(static_cast<long double>(entry.min) * scale);
+    const qint64 hi = roundToInt(static_cast<long double>(entry.max) * scale);
     return value >= lo && value <= hi;
 }
 
-QString FormatValue(const ParameterDefinition &entry, double v)
+QString formatValue(const ParameterDefinition &entry, double v)
 {
-    return QString::number(v, 'f', entry.Decimals()).left(10);
+    return QString::number(v, 'f', entry.decimals()).left(10);
 }
 
-QString EntryId(const ParameterDefinition &entry)
+QString entryId(const ParameterDefinition &entry)
 {
-    return entry.PageId + QLatin1Char('-') + QString::number(entry.IndexInPage).rightJustified(2, QLatin1Char('0'));
+    return entry.pageId + QLatin1Char('-') + QString::number(entry.indexInPage).rightJustified(2, QLatin1Char('0'));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *EditTypeName(int t)
+const char *editTypeName(int t)
 {
     switch (t) {
     case 0: return "numeric";
@@ -19,7 +19,7 @@ const char *EditTypeName(int t)
     }
 }
 
-QString CsvField(const QString &field)
+QString csvField(const QString &field)
 {
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
         return field;
@@ -28,43 +28,43 @@ QString CsvField(const QString &field)
     return QLatin1Char('"') + f + QLatin1Char('"');
 }
 
-QStringList OptionTexts(const ParameterDefinition &e)
+QStringList optionTexts(const ParameterDefinition &e)
 {
     QStringList texts;
-    for (const OptionItem &item : e.Options.Items)
-        texts << item.Text;
+    for (const OptionItem &item : e.options.items)
+        texts << item.text;
     return texts;
 }
 
 } // namespace
 
-void TablePrinter::Print(const ParameterDatabase &db, Format format, QTextStream &out)
+void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream &out)
 {
-    const int mode = db.ActiveMode;
+    const int mode = db.activeMode;
     if (format == Json) {
         QJsonObject root;
-        root.insert(QStringLiteral("model"), CatalogueCode(db.SelectedKvaCode));
-        root.insert(QStringLiteral("kvaCode"), QStringLiteral("0x%1").arg(db.SelectedKvaCode, 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")));
-        root.insert(QStringLiteral("firmware"), FirmwareText(db.SelectedFirmware));
-        root.insert(QStringLiteral("mode"), QLatin1String(ControlModeName(mode)));
+        root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode));
+        root.insert(QStringLiteral("kvaCode"), QStringLiteral("0x%1").arg(db.selectedKvaCode, 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")));
+        root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware));
+        root.insert(QStringLiteral("mode"), QLatin1String(controlModeName(mode)));
         QJsonArray entries;
-        for (const ParameterDefinition &e : db.Table) {
+        for (const ParameterDefinition &e : db.table) {
             QJsonObject o;
-            o.insert(QStringLiteral("entry"), e.SequenceNo);
-            o.insert(QStringLiteral("id"), EntryId(e));
+            o.insert(QStringLiteral("entry"), e.sequenceNo);
+            o.insert(QStringLiteral("id"), entryId(e));
             o.insert(QStringLiteral("register"), e.Register);
-            o.insert(QStringLiteral("code"), e.Code);
-            o.insert(QStringLiteral("name"), e.Name);
-            o.insert(QStringLiteral("unit"), e.Unit);
-            o.insert(QStringLiteral("value"), FormatValue(e, e.Values[mode]));
-            o.insert(QStringLiteral("default"), FormatValue(e, e.ActiveDefault));
-            o.insert(QStringLiteral("min"), FormatValue(e, e.Min));
-            o.insert(QStringLiteral("max"), FormatValue(e, e.Max));
-            o.insert(QStringLiteral("scale"), static_cast<double>(e.Scale));
-            o.insert(QStringLiteral("editType"), QLatin1String(EditTypeName(e.EditType)));
-            o.insert(QStringLiteral("available"), db.IsAvailable(e));
-            if (e.EditType == 1)
-                o.insert(QStringLiteral("options"), QJsonArray::fromStringList(OptionTexts(e)));
+            o.insert(QStringLiteral("code"), e.code);
+            o.insert(QStringLiteral("name"), e.name);
+            o.insert(QStringLiteral("unit"), e.unit);
+            o.insert(QStringLiteral("value"), formatValue(e, e.values[mode]));
+            o.insert(QStringLiteral("default"), formatValue(e, e.activeDefault));
+            o.insert(QStringLiteral("min"), formatValue(e, e.min));
+            o.insert(QStringLiteral("max"), formatValue(e, e.max));
+            o.insert(QStringLiteral("scale"), static_cast<double>(e.scale));
+            o.insert(QStringLiteral("editType"), QLatin1String(editTypeName(e.editType)));
+            o.insert(QStringLiteral("available"), db.isAvailable(e));
+            if (e.editType == 1)
+                o.insert(QStringLiteral("options"), QJsonArray::fromStringList(optionTexts(e)));
             entries.append(o);
         }
         root.insert(QStringLiteral("entries"), entries);
@@ -73,24 +73,24 @@ void TablePrinter::Print(const ParameterDatabase &db, Format format, QTextStream
     }
     if (format == Csv) {
         out << "entry,id,register,code,name,unit,value,default,min,max,scale,edittype,available,options\n";
-        for (const ParameterDefinition &e : db.Table) {
+        for (const ParameterDefinition &e : db.table) {
             const QStringList fields = {
-                QString::number(e.SequenceNo), EntryId(e), QString::number(e.Register), e.Code, e.Name, e.Unit,
-                FormatValue(e, e.Values[mode]), FormatValue(e, e.ActiveDefault), FormatValue(e, e.Min),
-                FormatValue(e, e.Max), QString::number(e.Scale), QLatin1String(EditTypeName(e.EditType)),
-                db.IsAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"), OptionTexts(e).join(QLatin1Char('|'))};
+                QString::number(e.sequenceNo), entryId(e), QString::number(e.Register), e.code, e.name, e.unit,
+                formatValue(e, e.values[mode]), formatValue(e, e.activeDefault), formatValue(e, e.min),
+                formatValue(e, e.max), QString::number(e.scale), QLatin1String(editTypeName(e.editType)),
+                db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"), optionTexts(e).join(QLatin1Char('|'))};
             QStringList quoted;
             for (const QString &f : fields)
-                quoted << CsvField(f);
+                quoted << csvField(f);
             out << quoted.join(QLatin1Char(',')) << '\n';
         }
         return;
     }
-    const DriveModel *model = db.FindModel(db.SelectedKvaCode);
-    out << "Model:    " << (model ? model->Name : ModelText(db.SelectedKvaCode)) << " (" << CatalogueCode(db.SelectedKvaCode)
+    const DriveModel *model = db.findModel(db.selectedKvaCode);
+    out << "Model:    " << (model ? model->name : modelText(db.selectedKvaCode)) << " (" << catalogueCode(db.selectedKvaCode)
         << ")\n";
-    out << "Firmware: " << db.Firmwares.value(db.SoftwareIndex).Name << " (" << FirmwareText(db.SelectedFirmware) << ")\n";
-    out << "Mode:     " << ControlModeName(mode) << "\n\n";
+    out << "Firmware: " << db.firmwares.value(db.softwareIndex).name << " (" << firmwareText(db.selectedFirmware) << ")\n";
+    out << "Mode:     " << controlModeName(mode) << "\n\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                .arg(QStringLiteral("No."), 4)
                .arg(QStringLiteral("Id"), -6)
@@ -103,28 +103,28 @@ void TablePrinter::Print(const ParameterDatabase &db, Format format, QTextStream
                .arg(QStringLiteral("Min"), 10)
                .arg(QStringLiteral("Max"), 10)
         << "  Scale  Type      Avail\n";
-    for (const ParameterDefinition &e : db.Table) {
+    for (const ParameterDefinition &e : db.table) {
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
-                   .arg(e.SequenceNo, 4)
-                   .arg(EntryId(e), -6)
+                   .arg(e.sequenceNo, 4)
+                   .arg(entryId(e), -6)
                    .arg(e.Register, 5)
-                   .arg(e.Code, -5)
-                   .arg(e.Name.left(32), -32)
-                   .arg(e.Unit, -5)
-                   .arg(FormatValue(e, e.Values[mode]), 10)
-                   .arg(FormatValue(e, e.ActiveDefault), 10)
-                   .arg(FormatValue(e, e.Min), 10)
-                   .arg(FormatValue(e, e.Max), 10)
+                   .arg(e.code, -5)
+                   .arg(e.name.left(32), -32)
+                   .arg(e.unit, -5)
+                   .arg(formatValue(e, e.values[mode]), 10)
+                   .arg(formatValue(e, e.activeDefault), 10)
+                   .arg(formatValue(e, e.min), 10)
+                   .arg(formatValue(e, e.max), 10)
             << QStringLiteral("  %1  %2 %3")
-                   .arg(e.Scale, 5)
-                   .arg(QLatin1String(EditTypeName(e.EditType)), -9)
-                   .arg(db.IsAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"))
+                   .arg(e.scale, 5)
+                   .arg(QLatin1String(editTypeName(e.editType)), -9)
+                   .arg(db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"))
             << '\n';
-        if (e.EditType == 1) {
-            const OptionItem *current = e.Options.Find(static_cast<int>(RoundToInt(e.Values[mode])));
-            out << "      options: " << OptionTexts(e).join(QStringLiteral("; "));
+        if (e.editType == 1) {
+            const OptionItem *current = e.options.find(static_cast<int>(roundToInt(e.values[mode])));
+            out << "      options: " << optionTexts(e).join(QStringLiteral("; "));
             if (current)
-                out << "  [current " << current->Text << "]";
+                out << "  [current " << current->text << "]";
             out << '\n';
         }
     }

@@ -9,5 +9,5 @@ class QTextStream;
 class TablePrinter {
 public:
     enum Format { Text, Csv, Json };
-    static void Print(const ParameterDatabase &db, Format format, QTextStream &out);
+    static void print(const ParameterDatabase &db, Format format, QTextStream &out);
 };

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString AnnouncementName(qint64 pid)
+QString announcementName(qint64 pid)
 {
     return QStringLiteral("kdsim-%1.port").arg(pid);
 }
@@ -24,7 +24,7 @@ QString AnnouncementName(qint64 pid)
 #ifdef Q_OS_UNIX
 // Creates the folder when missing and accepts it only when it is a real
 // directory owned by us that nobody else may enter.
-bool EnsurePrivateFolder(const QString &path)
+bool ensurePrivateFolder(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
@@ -39,7 +39,7 @@ bool EnsurePrivateFolder(const QString &path)
     return (st.st_mode & 077) == 0;
 }
 
-bool ProcessAlive(qint64 pid)
+bool processAlive(qint64 pid)
 {
     if (pid <= 0)
         return false;
@@ -59,7 +59,7 @@ bool ProcessAlive(qint64 pid)
 
 } // namespace
 
-QString PrivateRuntimeFolder()
+QString privateRuntimeFolder()
 {
     QString folder = qEnvironmentVariable("KD_RUNTIME_DIR");
     if (folder.isEmpty()) {
@@ -75,16 +75,16 @@ QString PrivateRuntimeFolder()
 #endif
     }
     folder = QDir::cleanPath(folder);
-    return EnsurePrivateFolder(folder) ? folder : QString();
+    return ensurePrivateFolder(folder) ? folder : QString();
 }
 
-bool AnnounceVirtualDrive(const QString &device, const QString &description)
+bool announceVirtualDrive(const QString &device, const QString &description)
 {
-    const QString folder = PrivateRuntimeFolder();
+    const QString folder = privateRuntimeFolder();
     if (folder.isEmpty())
         return false;
     const qint64 pid = QCoreApplication::applicationPid();
-    const QString target = folder + QLatin1Char('/') + AnnouncementName(pid);
+    const QString target = folder + QLatin1Char('/') + announcementName(pid);
     const QString temp = target + QStringLiteral(".tmp");
     const QByteArray text = device.toUtf8() + '\n' + description.toUtf8() + '\n';
 #ifdef Q_OS_UNIX
@@ -123,17 +123,17 @@ bool AnnounceVirtualDrive(const QString &device, const QString &description)
 #endif
 }
 
-void WithdrawVirtualDrive()
+void withdrawVirtualDrive()
 {
-    const QString folder = PrivateRuntimeFolder();
+    const QString folder = privateRuntimeFolder();
     if (!folder.isEmpty())
-        QFile::remove(folder + QLatin1Char('/') + AnnouncementName(QCoreApplication::applicationPid()));
+        QFile::remove(folder + QLatin1Char('/') + announcementName(QCoreApplication::applicationPid()));
 }
 
-QList<VirtualDriveAnnouncement> AnnouncedVirtualDrives()
+QList<VirtualDriveAnnouncement> announcedVirtualDrives()
 {
     QList<VirtualDriveAnnouncement> found;
-    const QString folder = PrivateRuntimeFolder();
+    const QString folder = privateRuntimeFolder();
     if (folder.isEmpty())
         return found;
     static const QRegularExpression name(QStringLiteral("^kdsim-(\\d+)\\.port$"));
@@ -144,7 +144,7 @@ QList<VirtualDriveAnnouncement> AnnouncedVirtualDrives()
         if (!m.hasMatch())
             continue;
         const qint64 pid = m.captured(1).toLongLong();
-        if (!ProcessAlive(pid)) {
+        if (!processAlive(pid)) {
             dir.remove(file);
             continue;
         }

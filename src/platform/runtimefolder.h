@@ -9,7 +9,7 @@
 // $KD_RUNTIME_DIR when set; else $XDG_RUNTIME_DIR/kdorvex when XDG_RUNTIME_DIR is usable;
 // else <temp>/kdorvex-<uid>. Created with mode 0700. Empty when the folder is a link,
 // is not ours, or can be read or written by others.
-QString PrivateRuntimeFolder();
+QString privateRuntimeFolder();
 
 struct VirtualDriveAnnouncement {
     QString device;
@@ -18,8 +18,8 @@ struct VirtualDriveAnnouncement {
 };
 
 // Writes kdsim-<pid>.port (line 1 the device, line 2 the description), mode 0600.
-bool AnnounceVirtualDrive(const QString &device, const QString &description);
+bool announceVirtualDrive(const QString &device, const QString &description);
 // Removes this process's announcement.
-void WithdrawVirtualDrive();
+void withdrawVirtualDrive();
 // Every announcement whose process is still alive; stale files are deleted.
-QList<VirtualDriveAnnouncement> AnnouncedVirtualDrives();
+QList<VirtualDriveAnnouncement> announcedVirtualDrives();

@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-bool SetSerialLowLatency(qintptr handle)
+bool setSerialLowLatency(qintptr handle)
 {
 #ifdef Q_OS_LINUX
     if (handle < 0)
@@ -28,7 +28,7 @@ bool SetSerialLowLatency(qintptr handle)
 #endif
 }
 
-int SerialOutputQueue(qintptr handle)
+int serialOutputQueue(qintptr handle)
 {
 #ifdef Q_OS_LINUX
     int queued = 0;
@@ -40,7 +40,7 @@ int SerialOutputQueue(qintptr handle)
     return -1;
 }
 
-bool IsPseudoTerminal(qintptr handle)
+bool isPseudoTerminal(qintptr handle)
 {
 #ifdef Q_OS_LINUX
     struct stat st{};

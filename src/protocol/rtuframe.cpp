@@ -2,7 +2,7 @@
 
 namespace RtuFrame {
 
-quint16 Crc16(const char *data, int length)
+quint16 crc16(const char *data, int length)
 {
     quint16 crc = 0xFFFF;
     for (int i = 0; i < length; ++i) {
@@ -15,7 +15,7 @@ quint16 Crc16(const char *data, int length)
 
 namespace {
 
-QByteArray Frame(quint8 station, quint8 function, quint16 reg, quint16 word)
+QByteArray frame(quint8 station, quint8 function, quint16 reg, quint16 word)
 {
     QByteArray f;
     f.reserve(RequestLength);
@@ -25,92 +25,92 @@ QByteArray Frame(quint8 station, quint8 function, quint16 reg, quint16 word)
     f.append(char(reg & 0xFF));
     f.append(char(word >> 8));
     f.append(char(word & 0xFF));
-    const quint16 crc = Crc16(f);
+    const quint16 crc = crc16(f);
     f.append(char(crc & 0xFF));
     f.append(char(crc >> 8));
     return f;
 }
 
-quint8 At(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
+quint8 at(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
 
-bool CrcMatches(const QByteArray &b, int base, int expected)
+bool crcMatches(const QByteArray &b, int base, int expected)
 {
-    const quint16 crc = Crc16(b.constData() + base, expected - 2 - base);
-    return At(b, expected - 2) == (crc & 0xFF) && At(b, expected - 1) == (crc >> 8);
+    const quint16 crc = crc16(b.constData() + base, expected - 2 - base);
+    return at(b, expected - 2) == (crc & 0xFF) && at(b, expected - 1) == (crc >> 8);
 }
 
-ReplyJudgement Fail(const QString &text, bool ignorable = false)
+ReplyJudgement fail(const QString &text, bool ignorable = false)
 {
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Failure;
-    j.Text = text;
-    j.Ignorable = ignorable;
+    j.result = ReplyJudgement::Failure;
+    j.text = text;
+    j.ignorable = ignorable;
     return j;
 }
 
 } // namespace
 
-QByteArray BuildReadRequest(quint8 station, quint16 wireRegister)
+QByteArray buildReadRequest(quint8 station, quint16 wireRegister)
 {
-    return Frame(station, ReadFunction, wireRegister, 1);
+    return frame(station, ReadFunction, wireRegister, 1);
 }
 
-QByteArray BuildWriteRequest(quint8 station, quint16 wireRegister, quint16 value)
+QByteArray buildWriteRequest(quint8 station, quint16 wireRegister, quint16 value)
 {
-    return Frame(station, WriteFunction, wireRegister, value);
+    return frame(station, WriteFunction, wireRegister, value);
 }
 
-ReplyJudgement JudgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo)
+ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo)
 {
     const int base = echo ? EchoLength : 0;
-    const int expected = ExpectedReadLength(echo);
+    const int expected = expectedReadLength(echo);
     if (timing == ReplyTiming::NoReply || received.isEmpty())
-        return Fail(CommText::Timeout);
+        return fail(CommText::Timeout);
     if (received.size() < expected)
-        return Fail(CommText::NotEnoughData);
-    if (At(received, base) != station)
-        return Fail(CommText::StationMismatch);
-    if (At(received, base + 1) != ReadFunction)
-        return Fail(CommText::FunctionMismatch);
-    if (At(received, base + 2) != 2)
-        return Fail(CommText::ByteCountMismatch);
-    if (!CrcMatches(received, base, expected))
-        return Fail(CommText::CrcMismatch);
+        return fail(CommText::NotEnoughData);
+    if (at(received, base) != station)
+        return fail(CommText::StationMismatch);
+    if (at(received, base + 1) != ReadFunction)
+        return fail(CommText::FunctionMismatch);
+    if (at(received, base + 2) != 2)
+        return fail(CommText::ByteCountMismatch);
+    if (!crcMatches(received, base, expected))
+        return fail(CommText::CrcMismatch);
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Good;
-    j.Value = static_cast<quint16>(At(received, base + 3) << 8 | At(received, base + 4));
+    j.result = ReplyJudgement::Good;
+    j.value = static_cast<quint16>(at(received, base + 3) << 8 | at(received, base + 4));
     return j;
 }
 
-ReplyJudgement JudgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
+ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
                                ReplyTiming timing, bool echo, const QString &description)
 {
     const int base = echo ? EchoLength : 0;
-    const int expected = ExpectedWriteLength(echo);
+    const int expected = expectedWriteLength(echo);
     if (timing == ReplyTiming::NoReply || received.isEmpty())
-        return Fail(CommText::Timeout);
+        return fail(CommText::Timeout);
     if (received.size() < expected) {
         // An exception reply is known by its length alone.
         if (received.size() == expected - 3)
-            return ExceptionJudgement(At(received, base + 2), description);
-        return Fail(CommText::NotEnoughData, true);
+            return exceptionJudgement(at(received, base + 2), description);
+        return fail(CommText::NotEnoughData, true);
     }
-    if (At(received, base) != station)
-        return Fail(CommText::StationMismatch);
-    if (At(received, base + 1) != WriteFunction)
-        return Fail(CommText::FunctionMismatch);
-    if (At(received, base + 2) != (wireRegister >> 8) || At(received, base + 3) != (wireRegister & 0xFF))
-        return Fail(CommText::RegisterMismatch);
-    if (!CrcMatches(received, base, expected))
-        return Fail(CommText::CrcMismatch);
+    if (at(received, base) != station)
+        return fail(CommText::StationMismatch);
+    if (at(received, base + 1) != WriteFunction)
+        return fail(CommText::FunctionMismatch);
+    if (at(received, base + 2) != (wireRegister >> 8) || at(received, base + 3) != (wireRegister & 0xFF))
+        return fail(CommText::RegisterMismatch);
+    if (!crcMatches(received, base, expected))
+        return fail(CommText::CrcMismatch);
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Good;
+    j.result = ReplyJudgement::Good;
     return j;
 }
 
 } // namespace RtuFrame
 
-QString ExceptionText(int code, const QString &p)
+QString exceptionText(int code, const QString &p)
 {
     const QString drive = QStringLiteral("KD Series Drive");
     switch (code) {
@@ -124,18 +124,18 @@ QString ExceptionText(int code, const QString &p)
     }
 }
 
-ReplyJudgement ExceptionJudgement(int code, const QString &description)
+ReplyJudgement exceptionJudgement(int code, const QString &description)
 {
     ReplyJudgement j;
     if (code == 2) {
         // The drive takes exception 2 as "nothing to do": the write counts as done.
-        j.Result = ReplyJudgement::Good;
-        j.ExceptionCode = 2;
+        j.result = ReplyJudgement::Good;
+        j.exceptionCode = 2;
         return j;
     }
-    j.Result = ReplyJudgement::DriveException;
-    j.ExceptionCode = code;
-    j.Text = ExceptionText(code, description);
-    j.Ignorable = true;
+    j.result = ReplyJudgement::DriveException;
+    j.exceptionCode = code;
+    j.text = exceptionText(code, description);
+    j.ignorable = true;
     return j;
 }

@@ -7,13 +7,13 @@
 // The verdict on the bytes received for one request.
 struct ReplyJudgement {
     enum Outcome { Good, Failure, DriveException };
-    Outcome Result = Failure;
-    quint16 Value = 0;      // a good read's value
-    int ExceptionCode = 0;  // a drive exception's code
-    QString Text;           // the failure or exception text; empty when good
-    bool Ignorable = false; // whether Ignore may be offered for a write failure
+    Outcome result = Failure;
+    quint16 value = 0;      // a good read's value
+    int exceptionCode = 0;  // a drive exception's code
+    QString text;           // the failure or exception text; empty when good
+    bool ignorable = false; // whether Ignore may be offered for a write failure
 
-    bool IsGood() const { return Result == Good; }
+    bool isGood() const { return result == Good; }
 };
 
 // Whether the received bytes ever showed up: the engine's first-stage wait.
@@ -41,25 +41,25 @@ constexpr int ExceptionReplyLength = 5;
 constexpr int EchoLength = 8;
 
 // Standard MODBUS CRC-16 (0xFFFF, reflected 0xA001); the low byte goes first on the wire.
-quint16 Crc16(const char *data, int length);
-inline quint16 Crc16(const QByteArray &bytes) { return Crc16(bytes.constData(), int(bytes.size())); }
+quint16 crc16(const char *data, int length);
+inline quint16 crc16(const QByteArray &bytes) { return crc16(bytes.constData(), int(bytes.size())); }
 
-QByteArray BuildReadRequest(quint8 station, quint16 wireRegister);
-QByteArray BuildWriteRequest(quint8 station, quint16 wireRegister, quint16 value);
+QByteArray buildReadRequest(quint8 station, quint16 wireRegister);
+QByteArray buildWriteRequest(quint8 station, quint16 wireRegister, quint16 value);
 
 // Expected reply lengths, with the echo of the request in front when echo is on.
-inline int ExpectedReadLength(bool echo) { return ReadReplyLength + (echo ? EchoLength : 0); }
-inline int ExpectedWriteLength(bool echo) { return WriteReplyLength + (echo ? EchoLength : 0); }
+inline int expectedReadLength(bool echo) { return ReadReplyLength + (echo ? EchoLength : 0); }
+inline int expectedWriteLength(bool echo) { return WriteReplyLength + (echo ? EchoLength : 0); }
 
-ReplyJudgement JudgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo);
+ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo);
 // `description` names the register in exception texts (see DescribeRegister in the parameter database).
-ReplyJudgement JudgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
+ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
                                ReplyTiming timing, bool echo, const QString &description);
 
 } // namespace RtuFrame
 
 // The text of a drive exception (code 2 never gets here: it counts as success).
-QString ExceptionText(int code, const QString &description);
+QString exceptionText(int code, const QString &description);
 
 // Shared by the RTU and TCP judgements of a write exception reply.
-ReplyJudgement ExceptionJudgement(int code, const QString &description);
+ReplyJudgement exceptionJudgement(int code, const QString &description);

@@ -4,7 +4,7 @@ namespace TcpFrame {
 
 namespace {
 
-QByteArray Frame(quint8 function, quint16 reg, quint16 word)
+QByteArray frame(quint8 function, quint16 reg, quint16 word)
 {
     // Transaction 0, protocol 0, length 6, unit 0: the station address is not used on TCP.
     QByteArray f(7, '\0');
@@ -17,81 +17,81 @@ QByteArray Frame(quint8 function, quint16 reg, quint16 word)
     return f;
 }
 
-quint8 At(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
+quint8 at(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
 
-ReplyJudgement Fail(const QString &text, bool ignorable = false)
+ReplyJudgement fail(const QString &text, bool ignorable = false)
 {
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Failure;
-    j.Text = text;
-    j.Ignorable = ignorable;
+    j.result = ReplyJudgement::Failure;
+    j.text = text;
+    j.ignorable = ignorable;
     return j;
 }
 
 // The header checks shared by both replies; empty when the header is right.
-QString HeaderFault(const QByteArray &r, quint8 length)
+QString headerFault(const QByteArray &r, quint8 length)
 {
-    if (At(r, 0) != 0 || At(r, 1) != 0)
+    if (at(r, 0) != 0 || at(r, 1) != 0)
         return CommText::TcpTransactionId;
-    if (At(r, 2) != 0 || At(r, 3) != 0)
+    if (at(r, 2) != 0 || at(r, 3) != 0)
         return CommText::TcpProtocol;
-    if (At(r, 4) != 0 || At(r, 5) != length)
+    if (at(r, 4) != 0 || at(r, 5) != length)
         return CommText::TcpLength;
     return QString();
 }
 
 } // namespace
 
-QByteArray BuildReadRequest(quint16 wireRegister)
+QByteArray buildReadRequest(quint16 wireRegister)
 {
-    return Frame(RtuFrame::ReadFunction, wireRegister, 1);
+    return frame(RtuFrame::ReadFunction, wireRegister, 1);
 }
 
-QByteArray BuildWriteRequest(quint16 wireRegister, quint16 value)
+QByteArray buildWriteRequest(quint16 wireRegister, quint16 value)
 {
-    return Frame(RtuFrame::WriteFunction, wireRegister, value);
+    return frame(RtuFrame::WriteFunction, wireRegister, value);
 }
 
-ReplyJudgement JudgeReadReply(const QByteArray &r, ReplyTiming timing)
+ReplyJudgement judgeReadReply(const QByteArray &r, ReplyTiming timing)
 {
     if (timing == ReplyTiming::NoReply || r.isEmpty())
-        return Fail(CommText::Timeout);
+        return fail(CommText::Timeout);
     if (r.size() < ReadReplyLength)
-        return Fail(CommText::NotEnoughData);
-    const QString header = HeaderFault(r, 5);
+        return fail(CommText::NotEnoughData);
+    const QString header = headerFault(r, 5);
     if (!header.isEmpty())
-        return Fail(header);
-    if (At(r, 7) != RtuFrame::ReadFunction)
-        return Fail(CommText::TcpFunction);
-    if (At(r, 8) != 2)
-        return Fail(CommText::TcpByteCount);
+        return fail(header);
+    if (at(r, 7) != RtuFrame::ReadFunction)
+        return fail(CommText::TcpFunction);
+    if (at(r, 8) != 2)
+        return fail(CommText::TcpByteCount);
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Good;
-    j.Value = static_cast<quint16>(At(r, 9) << 8 | At(r, 10));
+    j.result = ReplyJudgement::Good;
+    j.value = static_cast<quint16>(at(r, 9) << 8 | at(r, 10));
     return j;
 }
 
-ReplyJudgement JudgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &r,
+ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &r,
                                ReplyTiming timing, const QString &description)
 {
     if (timing == ReplyTiming::NoReply || r.isEmpty())
-        return Fail(CommText::Timeout);
+        return fail(CommText::Timeout);
     if (r.size() < WriteReplyLength) {
         if (r.size() == ExceptionReplyLength)
-            return ExceptionJudgement(At(r, 8), description);
-        return Fail(CommText::NotEnoughData, true);
+            return exceptionJudgement(at(r, 8), description);
+        return fail(CommText::NotEnoughData, true);
     }
-    const QString header = HeaderFault(r, 6);
+    const QString header = headerFault(r, 6);
     if (!header.isEmpty())
-        return Fail(header);
-    if (At(r, 7) != RtuFrame::WriteFunction)
-        return Fail(CommText::TcpFunction);
-    if (At(r, 8) != (wireRegister >> 8) || At(r, 9) != (wireRegister & 0xFF))
-        return Fail(CommText::RegisterMismatch);
-    if (At(r, 10) != (value >> 8) || At(r, 11) != (value & 0xFF))
-        return Fail(CommText::TcpDataword);
+        return fail(header);
+    if (at(r, 7) != RtuFrame::WriteFunction)
+        return fail(CommText::TcpFunction);
+    if (at(r, 8) != (wireRegister >> 8) || at(r, 9) != (wireRegister & 0xFF))
+        return fail(CommText::RegisterMismatch);
+    if (at(r, 10) != (value >> 8) || at(r, 11) != (value & 0xFF))
+        return fail(CommText::TcpDataword);
     ReplyJudgement j;
-    j.Result = ReplyJudgement::Good;
+    j.result = ReplyJudgement::Good;
     return j;
 }
 

@@ -20,11 +20,11 @@ constexpr int WriteReplyLength = 12;
 constexpr int ExceptionReplyLength = 9;
 constexpr quint16 DefaultPort = 502;
 
-QByteArray BuildReadRequest(quint16 wireRegister);
-QByteArray BuildWriteRequest(quint16 wireRegister, quint16 value);
+QByteArray buildReadRequest(quint16 wireRegister);
+QByteArray buildWriteRequest(quint16 wireRegister, quint16 value);
 
-ReplyJudgement JudgeReadReply(const QByteArray &received, ReplyTiming timing);
-ReplyJudgement JudgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &received,
+ReplyJudgement judgeReadReply(const QByteArray &received, ReplyTiming timing);
+ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &received,
                                ReplyTiming timing, const QString &description);
 
 } // namespace TcpFrame

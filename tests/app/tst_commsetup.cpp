@@ -60,7 +60,7 @@ void TestCommSetup::fieldRanges()
     QFETCH(int, field);
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    QCOMPARE(CommSetup::FieldValid(CommSetup::Field(field), text), valid);
+    QCOMPARE(CommSetup::fieldValid(CommSetup::Field(field), text), valid);
 }
 
 void TestCommSetup::portIndex_data()
@@ -79,26 +79,26 @@ void TestCommSetup::portIndex()
 {
     QFETCH(QString, device);
     QFETCH(int, index);
-    QCOMPARE(PortIndexForDevice(device), index);
+    QCOMPARE(portIndexForDevice(device), index);
     // With the name stored beside it, the settings open that device.
     CommSettings s;
-    s.Port = index;
-    s.PortName = device;
-    QCOMPARE(s.PortDevice(), device);
+    s.port = index;
+    s.portName = device;
+    QCOMPARE(s.portDevice(), device);
 }
 
 void TestCommSetup::portListNamesAnnouncedDrive()
 {
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--stations"), QStringLiteral("1,2")}));
-    const QList<PortChoice> ports = AvailablePorts();
-    const QString label = LabelForDevice(ports, sim.ptyPath());
+    const QList<PortChoice> ports = availablePorts();
+    const QString label = labelForDevice(ports, sim.ptyPath());
     QCOMPARE(label, sim.ptyPath() + QStringLiteral("  (KD virtual drive (kdsim) stations 1,2)"));
-    QCOMPARE(DeviceForPortText(ports, label), sim.ptyPath());
+    QCOMPARE(deviceForPortText(ports, label), sim.ptyPath());
     // Anything else typed is a device path.
-    QCOMPARE(DeviceForPortText(ports, QStringLiteral(" /dev/ttyACM0 ")), QStringLiteral("/dev/ttyACM0"));
+    QCOMPARE(deviceForPortText(ports, QStringLiteral(" /dev/ttyACM0 ")), QStringLiteral("/dev/ttyACM0"));
     sim.stop();
-    QCOMPARE(LabelForDevice(AvailablePorts(), sim.ptyPath()), sim.ptyPath());
+    QCOMPARE(labelForDevice(availablePorts(), sim.ptyPath()), sim.ptyPath());
 }
 
 void TestCommSetup::tcpAcceptAndCancelKeepRegisterOffset()
@@ -109,36 +109,36 @@ void TestCommSetup::tcpAcceptAndCancelKeepRegisterOffset()
     QSettings store(dir.filePath(QStringLiteral("kd.ini")), QSettings::IniFormat);
     store.setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     CommSettings comm;
-    comm.TcpPort = sim.tcpPort();
+    comm.tcpPort = sim.tcpPort();
     ScriptedUi ui;
     ModbusLink link(comm, ui);
     CommSetup setup(comm, link, ui, store);
 
-    CommSetupChoices c = setup.Show();
-    QCOMPARE(c.Medium, int(CommSettings::ModbusTcp));
-    c.IpAddress = sim.tcpHost();
-    c.TcpTransmissionDelay = QStringLiteral("3");
-    c.SerialTransmissionDelay = QStringLiteral("50");
-    QVERIFY(setup.Accept(c));
-    QVERIFY(link.Online());
-    QCOMPARE(comm.RegisterOffset, qint16(-1));
-    QCOMPARE(comm.TransmissionDelayMs, 3);
+    CommSetupChoices c = setup.show();
+    QCOMPARE(c.medium, int(CommSettings::ModbusTcp));
+    c.ipAddress = sim.tcpHost();
+    c.tcpTransmissionDelay = QStringLiteral("3");
+    c.serialTransmissionDelay = QStringLiteral("50");
+    QVERIFY(setup.accept(c));
+    QVERIFY(link.online());
+    QCOMPARE(comm.registerOffset, qint16(-1));
+    QCOMPARE(comm.transmissionDelayMs, 3);
     QCOMPARE(store.value(CommSettings::Group + QStringLiteral("/IP")).toString(), sim.tcpHost());
     // Under MODBUS/TCP's offset register 3017 goes on the wire as 3016, which
     // the drive takes as its register 3017.
     QCOMPARE(sim.command(QStringLiteral("set 1 3017 4660")), QStringLiteral("OK"));
-    QCOMPARE(link.ReadRegister(1, CommSetup::TestRegister).Value, quint16(4660));
+    QCOMPARE(link.readRegister(1, CommSetup::TestRegister).value, quint16(4660));
 
     // Cancel of a window shown while online puts the stored settings back on
     // the stored medium, offset included.
-    c = setup.Show();
-    QVERIFY(setup.OnlineAtShow());
-    comm.RegisterOffset = 0;
-    QVERIFY(setup.Cancel(c));
-    QVERIFY(link.Online());
-    QCOMPARE(comm.Medium, int(CommSettings::ModbusTcp));
-    QCOMPARE(comm.RegisterOffset, qint16(-1));
-    QCOMPARE(link.ReadRegister(1, CommSetup::TestRegister).Value, quint16(4660));
+    c = setup.show();
+    QVERIFY(setup.onlineAtShow());
+    comm.registerOffset = 0;
+    QVERIFY(setup.cancel(c));
+    QVERIFY(link.online());
+    QCOMPARE(comm.medium, int(CommSettings::ModbusTcp));
+    QCOMPARE(comm.registerOffset, qint16(-1));
+    QCOMPARE(link.readRegister(1, CommSetup::TestRegister).value, quint16(4660));
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(ui.commErrors.isEmpty());
 }

@@ -28,21 +28,21 @@ struct Fixture {
     bool Start(const QStringList &simArgs)
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-        if (!state.Db.BuildAll())
+        if (!state.db.buildAll())
             return false;
-        state.Db.FlashDirectory = dir.path();
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+        state.db.flashDirectory = dir.path();
+        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
         commands = std::make_unique<MainCommands>(state, ui, *store);
         if (!simArgs.isEmpty() && !sim.start(simArgs))
             return false;
         // The communication setup as the user accepts it: the drive's line.
         ui.setupAction = [this] {
-            state.Comm.Medium = CommSettings::SerialLine;
-            state.Comm.PortName = sim.ptyPath();
-            state.Link->OpenLink();
-            return state.Link->Online();
+            state.comm.medium = CommSettings::SerialLine;
+            state.comm.portName = sim.ptyPath();
+            state.link->openLink();
+            return state.link->online();
         };
-        state.Settings.ShowScanResults = false;
+        state.settings.showScanResults = false;
         return true;
     }
 
@@ -54,17 +54,17 @@ struct Fixture {
     QString File(const QString &name) const { return dir.filePath(name); }
 };
 
-QString Hex(quint32 v)
+QString hex(quint32 v)
 {
     return QStringLiteral("0x") + QString::number(v, 16);
 }
 
 // A model of the table other than the program's default.
-quint32 OtherModel(const ParameterDatabase &db)
+quint32 otherModel(const ParameterDatabase &db)
 {
-    for (const DriveModel &m : db.Models)
-        if (m.KvaCode != db.SelectedKvaCode)
-            return m.KvaCode;
+    for (const DriveModel &m : db.models)
+        if (m.kvaCode != db.selectedKvaCode)
+            return m.kvaCode;
     return 0;
 }
 
@@ -107,10 +107,10 @@ void TestMainCommands::offlineCommandsTellTheUser()
     Fixture f;
     QVERIFY(f.Start({}));
     switch (command) {
-    case 0: f.commands->ReadAllParameters(); break;
-    case 1: f.commands->DriveMemoryOverview(); break;
-    case 2: f.commands->WriteAllParameters(); break;
-    case 3: f.commands->CompareProgramToDrive(); break;
+    case 0: f.commands->readAllParameters(); break;
+    case 1: f.commands->driveMemoryOverview(); break;
+    case 2: f.commands->writeAllParameters(); break;
+    case 3: f.commands->compareProgramToDrive(); break;
     }
     QCOMPARE(f.ui.texts(), QStringList{text});
     QCOMPARE(f.ui.messages.first().kind, Ui::Information);
@@ -121,15 +121,15 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     int panels = 0;
-    f.commands->PanelsChanged = [&panels] { ++panels; };
+    f.commands->panelsChanged = [&panels] { ++panels; };
     f.ui.connectedAnswers = {2};
     f.ui.backupAnswer = true;
     const QString backup = f.File(QStringLiteral("first backup.kdb"));
     f.ui.fileAnswers = {backup};
     f.ui.answers = {Ui::No}; // "Would you like to change or view the project information ..."
-    f.commands->GoOnlineOffline();
+    f.commands->goOnlineOffline();
 
-    QVERIFY(f.state.Link->Online());
+    QVERIFY(f.state.link->online());
     QCOMPARE(f.ui.setupOpened, 1);
     QCOMPARE(f.ui.connectedTexts.size(), 2);
     QVERIFY(f.ui.connectedTexts.first().startsWith(QStringLiteral("Is your KD Series Drive connected")));
@@ -142,8 +142,8 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
 
     // Going offline closes the link and asks nothing.
     f.ui.messages.clear();
-    f.commands->GoOnlineOffline();
-    QVERIFY(!f.state.Link->Online());
+    f.commands->goOnlineOffline();
+    QVERIFY(!f.state.link->online());
     QVERIFY(f.ui.messages.isEmpty());
 }
 
@@ -151,25 +151,25 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    const quint32 other = OtherModel(f.state.Db);
+    const quint32 other = otherModel(f.state.db);
     QVERIFY(other != 0);
-    QVERIFY(f.sim.start({QStringLiteral("--model"), Hex(other)}));
+    QVERIFY(f.sim.start({QStringLiteral("--model"), hex(other)}));
     f.GoOnlineQuietly();
-    QVERIFY(f.state.Link->Online());
-    f.state.Shell.Modified = true;
+    QVERIFY(f.state.link->online());
+    f.state.shell.modified = true;
 
-    f.commands->ReadAllParameters();
-    QCOMPARE(f.state.Db.SelectedKvaCode, other); // no question asked
+    f.commands->readAllParameters();
+    QCOMPARE(f.state.db.selectedKvaCode, other); // no question asked
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.commErrors.isEmpty());
-    QVERIFY(!f.state.Shell.Modified);
+    QVERIFY(!f.state.shell.modified);
     QVERIFY(f.ui.transferLog.contains(QStringLiteral("info Receiving Data from the KD Series Drive")));
     // The values came from the drive: the acceleration time register holds what kdsim holds.
-    const ParameterDefinition *acc = f.state.Db.FindByCode(QStringLiteral("ACC"));
+    const ParameterDefinition *acc = f.state.db.findByCode(QStringLiteral("ACC"));
     QVERIFY(acc);
     const int raw = f.sim.value(QStringLiteral("get 1 %1").arg(acc->Register));
     QVERIFY(raw >= 0);
-    QCOMPARE(EncodeValue(*acc, f.state.Db.ActiveMode), quint16(raw));
+    QCOMPARE(encodeValue(*acc, f.state.db.activeMode), quint16(raw));
 }
 
 void TestMainCommands::saveAsExtensionRules_data()
@@ -192,10 +192,10 @@ void TestMainCommands::saveAsExtensionRules()
     Fixture f;
     QVERIFY(f.Start({}));
     QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("my.folder")));
-    f.state.Shell.Modified = true;
+    f.state.shell.modified = true;
     f.ui.fileAnswers = {f.File(typed)};
     f.ui.answers = {Ui::No}; // no project information
-    f.commands->SaveAs();
+    f.commands->saveAs();
     QCOMPARE(f.ui.fileDialogs.first(),
              QStringLiteral("save Save KD Series Drive File|KD Program Files (*.KDS)|*.KDS||KD PROJECT.KDS"));
     QStringList expected;
@@ -204,15 +204,15 @@ void TestMainCommands::saveAsExtensionRules()
     expected << QStringLiteral("Would you like to change or view the project information before saving this file?");
     QCOMPARE(f.ui.texts(), expected);
     QVERIFY(QFileInfo::exists(f.File(saved)));
-    QCOMPARE(f.state.Shell.CurrentFile, f.File(saved));
-    QVERIFY(!f.state.Shell.Modified);
-    QCOMPARE(f.state.Settings.RecentFiles[0], f.File(saved));
+    QCOMPARE(f.state.shell.currentFile, f.File(saved));
+    QVERIFY(!f.state.shell.modified);
+    QCOMPARE(f.state.settings.recentFiles[0], f.File(saved));
 
     // Saving again over the same name asks before replacing; No keeps the file.
     f.ui.messages.clear();
     f.ui.fileAnswers = {f.File(saved)};
     f.ui.answers = {Ui::No};
-    f.commands->SaveAs();
+    f.commands->saveAs();
     QCOMPARE(f.ui.texts(), QStringList{f.File(saved) + QStringLiteral(" already exists!\rDo you want to replace it?")});
 }
 
@@ -220,12 +220,12 @@ void TestMainCommands::saveAsCancelledKeepsProposedName()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    f.state.Project.ProjectName = QStringLiteral("Conveyor 3");
-    f.commands->SaveAs(); // the dialog is cancelled
+    f.state.project.projectName = QStringLiteral("Conveyor 3");
+    f.commands->saveAs(); // the dialog is cancelled
     QCOMPARE(f.ui.fileDialogs.first().section(QLatin1Char('|'), -1), QStringLiteral("Conveyor 3"));
-    QCOMPARE(f.state.Settings.RecentFiles[0], QStringLiteral("Conveyor 3"));
-    QVERIFY(f.state.Settings.RebuildRecentMenu()[0].isEmpty()); // no such file: not listed
-    QVERIFY(f.state.Shell.CurrentFile.isEmpty());
+    QCOMPARE(f.state.settings.recentFiles[0], QStringLiteral("Conveyor 3"));
+    QVERIFY(f.state.settings.rebuildRecentMenu()[0].isEmpty()); // no such file: not listed
+    QVERIFY(f.state.shell.currentFile.isEmpty());
 }
 
 void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
@@ -234,31 +234,31 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
     QVERIFY(f.Start({}));
     // A project of the standard firmware (number 0).
     f.ui.answers = {Ui::No};
-    QVERIFY(WriteSettingsFile(f.File(QStringLiteral("std.KDS")), f.state.Db, f.state.Project, f.ui));
-    f.state.Settings.StandardSoftware = false;
-    f.state.Settings.TransparentSoftware = true;
-    f.state.Settings.RecentFiles = {f.File(QStringLiteral("std.KDS")), f.File(QStringLiteral("gone.KDS")), {}, {}};
+    QVERIFY(writeSettingsFile(f.File(QStringLiteral("std.KDS")), f.state.db, f.state.project, f.ui));
+    f.state.settings.standardSoftware = false;
+    f.state.settings.transparentSoftware = true;
+    f.state.settings.recentFiles = {f.File(QStringLiteral("std.KDS")), f.File(QStringLiteral("gone.KDS")), {}, {}};
     QString title;
-    f.commands->TitleChanged = [&title](const QString &t) { title = t; };
+    f.commands->titleChanged = [&title](const QString &t) { title = t; };
 
     f.ui.messages.clear();
-    f.commands->Reopen(0);
+    f.commands->reopen(0);
     QVERIFY(f.ui.messages.isEmpty());
-    QVERIFY(f.state.Settings.StandardSoftware);
-    QVERIFY(!f.state.Settings.TransparentSoftware);
+    QVERIFY(f.state.settings.standardSoftware);
+    QVERIFY(!f.state.settings.transparentSoftware);
     QCOMPARE(title, QStringLiteral("KD Series Drive Software: std.KDS"));
-    QCOMPARE(f.state.Shell.CurrentFile, f.File(QStringLiteral("std.KDS")));
-    QCOMPARE(f.state.Settings.RecentFiles[0], f.File(QStringLiteral("std.KDS"))); // unchanged
+    QCOMPARE(f.state.shell.currentFile, f.File(QStringLiteral("std.KDS")));
+    QCOMPARE(f.state.settings.recentFiles[0], f.File(QStringLiteral("std.KDS"))); // unchanged
 
     // "Open... " names the window after the program and adds the file to the list.
     f.ui.fileAnswers = {f.File(QStringLiteral("std.KDS"))};
-    f.commands->Open();
+    f.commands->open();
     QCOMPARE(f.ui.fileDialogs.last(),
              QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
     QCOMPARE(title, QStringLiteral("KD Series Orvex Software: std.KDS"));
-    QCOMPARE(f.state.Settings.RecentFiles[1], f.File(QStringLiteral("std.KDS")));
+    QCOMPARE(f.state.settings.recentFiles[1], f.File(QStringLiteral("std.KDS")));
 
-    f.commands->Reopen(2); // "gone.KDS", shifted down by the open
+    f.commands->reopen(2); // "gone.KDS", shifted down by the open
     QCOMPARE(f.ui.texts().last(), QStringLiteral("File does not exist!"));
     QCOMPARE(f.ui.messages.last().kind, Ui::Error);
 }
@@ -269,45 +269,45 @@ void TestMainCommands::openBackupAsksToDownload()
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     const QString backup = f.File(QStringLiteral("BACKUP.KDB"));
     f.ui.answers = {Ui::No};
-    QVERIFY(WriteSettingsFile(backup, f.state.Db, f.state.Project, f.ui));
-    f.state.Shell.CurrentFile = f.File(QStringLiteral("old.KDS"));
+    QVERIFY(writeSettingsFile(backup, f.state.db, f.state.project, f.ui));
+    f.state.shell.currentFile = f.File(QStringLiteral("old.KDS"));
     f.ui.messages.clear();
 
     // Offline: Yes opens the communication setup first, then writes.
     f.ui.fileAnswers = {backup};
     f.ui.answers = {Ui::Yes, Ui::Yes};
-    f.commands->OpenBackup();
+    f.commands->openBackup();
     QCOMPARE(f.ui.fileDialogs.last(),
              QStringLiteral("open Open KD Series Drive Backup File|KD Recovery Backup Files (*.KDB)|*.KDB|"));
     QCOMPARE(f.ui.setupOpened, 1);
-    QVERIFY(f.state.Link->Online());
+    QVERIFY(f.state.link->online());
     QCOMPARE(f.ui.texts(), (QStringList{MainCommands::DownloadBackupQuestion, QStringLiteral("Overwrite drive settings!")}));
     QVERIFY(f.ui.transferLog.contains(QStringLiteral("info Transferring Data to the KD Series Drive")));
-    QVERIFY(f.state.Shell.CurrentFile.isEmpty()); // a following Save asks for a name
+    QVERIFY(f.state.shell.currentFile.isEmpty()); // a following Save asks for a name
 }
 
 void TestMainCommands::writeAllAsksAboutOtherModel()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    const quint32 other = OtherModel(f.state.Db);
-    QVERIFY(f.sim.start({QStringLiteral("--model"), Hex(other)}));
+    const quint32 other = otherModel(f.state.db);
+    QVERIFY(f.sim.start({QStringLiteral("--model"), hex(other)}));
     f.GoOnlineQuietly();
     // Every entry of the acceleration time (pages repeat it) gets a value kdsim does not hold.
     ParameterDefinition *last = nullptr;
-    for (ParameterDefinition &a : f.state.Db.Table)
-        if (a.Code == QLatin1String("ACC")) {
-            a.Values[size_t(f.state.Db.ActiveMode)] = 123.4f;
+    for (ParameterDefinition &a : f.state.db.table)
+        if (a.code == QLatin1String("ACC")) {
+            a.values[size_t(f.state.db.activeMode)] = 123.4f;
             last = &a;
         }
     QVERIFY(last);
     const ParameterDefinition &e = *last;
-    const quint16 sent = EncodeValue(e, f.state.Db.ActiveMode);
+    const quint16 sent = encodeValue(e, f.state.db.activeMode);
     QVERIFY(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)) != int(sent));
 
     // Abort at the model question writes nothing.
     f.ui.answers = {Ui::Yes, Ui::Abort};
-    f.commands->WriteAllParameters();
+    f.commands->writeAllParameters();
     const QString kva = QStringLiteral(
         "Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA independent parameters "
         "only? \r\r");
@@ -316,11 +316,11 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
 
     f.ui.messages.clear();
     f.ui.answers = {Ui::Yes, Ui::Yes, Ui::Yes};
-    f.commands->WriteAllParameters();
+    f.commands->writeAllParameters();
     QCOMPARE(f.ui.texts().size(), 3);
     QVERIFY(f.ui.texts()[2].startsWith(QStringLiteral("Please take into account that some parameters")));
     QCOMPARE(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)), int(sent));
-    QCOMPARE(f.state.Db.SelectedKvaCode, ParameterDatabase::DefaultKvaCode); // the program's model stays
+    QCOMPARE(f.state.db.selectedKvaCode, ParameterDatabase::DefaultKvaCode); // the program's model stays
 }
 
 void TestMainCommands::compareShowsDifferences()
@@ -328,89 +328,89 @@ void TestMainCommands::compareShowsDifferences()
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     f.GoOnlineQuietly();
-    f.commands->ReadAllParameters();
+    f.commands->readAllParameters();
     QVERIFY(f.ui.messages.isEmpty());
 
-    f.commands->CompareProgramToDrive();
+    f.commands->compareProgramToDrive();
     QCOMPARE(f.ui.notices, QStringList{MainCommands::NoDifferencesNotice});
     QVERIFY(f.ui.differenceRows.isEmpty());
 
     ParameterDefinition *acc = nullptr;
     float driveValue = 0;
-    for (ParameterDefinition &e : f.state.Db.Table)
-        if (e.Code == QLatin1String("ACC")) {
+    for (ParameterDefinition &e : f.state.db.table)
+        if (e.code == QLatin1String("ACC")) {
             acc = &e;
-            driveValue = e.Values[size_t(f.state.Db.ActiveMode)];
-            e.Values[size_t(f.state.Db.ActiveMode)] = driveValue + 1;
+            driveValue = e.values[size_t(f.state.db.activeMode)];
+            e.values[size_t(f.state.db.activeMode)] = driveValue + 1;
         }
     QVERIFY(acc);
-    f.commands->CompareProgramToDrive();
+    f.commands->compareProgramToDrive();
     QCOMPARE(f.ui.differenceCaptions, QStringList{MainCommands::DifferencesCaption});
     const QList<QStringList> rows = f.ui.differenceRows.first();
     bool found = false;
     for (const QStringList &row : rows)
         if (row[1] == QLatin1String("ACC")) {
             found = true;
-            QCOMPARE(row[3], FormatValue(*acc, driveValue + 1));
-            QCOMPARE(row[4], FormatValue(*acc, driveValue));
+            QCOMPARE(row[3], formatValue(*acc, driveValue + 1));
+            QCOMPARE(row[4], formatValue(*acc, driveValue));
         }
     QVERIFY(found);
     // Nothing was accepted: the program keeps its value.
-    QCOMPARE(acc->Values[size_t(f.state.Db.ActiveMode)], driveValue + 1);
+    QCOMPARE(acc->values[size_t(f.state.db.activeMode)], driveValue + 1);
 }
 
 void TestMainCommands::restoreDefaultsAndNew()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    ParameterDefinition &e = f.state.Db.Entry(1);
-    const float original = e.Values[size_t(f.state.Db.ActiveMode)];
-    e.Values[size_t(f.state.Db.ActiveMode)] = original + 5;
-    f.state.Shell.Modified = true;
+    ParameterDefinition &e = f.state.db.entry(1);
+    const float original = e.values[size_t(f.state.db.activeMode)];
+    e.values[size_t(f.state.db.activeMode)] = original + 5;
+    f.state.shell.modified = true;
 
     f.ui.answers = {Ui::No};
-    f.commands->RestoreFactoryDefaults();
-    QCOMPARE(e.Values[size_t(f.state.Db.ActiveMode)], original + 5);
+    f.commands->restoreFactoryDefaults();
+    QCOMPARE(e.values[size_t(f.state.db.activeMode)], original + 5);
     f.ui.answers = {Ui::Yes};
-    f.commands->RestoreFactoryDefaults();
+    f.commands->restoreFactoryDefaults();
     QCOMPARE(f.ui.texts(), (QStringList{MainCommands::RestoreQuestion, MainCommands::RestoreQuestion}));
-    QCOMPARE(f.state.Db.Entry(1).Values[size_t(f.state.Db.ActiveMode)], original);
-    QVERIFY(!f.state.Shell.Modified); // offline: no download question
+    QCOMPARE(f.state.db.entry(1).values[size_t(f.state.db.activeMode)], original);
+    QVERIFY(!f.state.shell.modified); // offline: no download question
 
     // "New" answered Abort changes nothing; No clears the project and asks for it again.
-    f.state.Project.ProjectName = QStringLiteral("Pump");
-    f.state.Shell.Modified = true;
-    f.state.Shell.CurrentFile = QStringLiteral("pump.KDS");
+    f.state.project.projectName = QStringLiteral("Pump");
+    f.state.shell.modified = true;
+    f.state.shell.currentFile = QStringLiteral("pump.KDS");
     f.ui.messages.clear();
     f.ui.answers = {Ui::Abort};
     f.commands->New();
     QCOMPARE(f.ui.texts(), QStringList{MainCommands::SaveQuestion});
-    QCOMPARE(f.state.Project.ProjectName, QStringLiteral("Pump"));
-    QVERIFY(f.state.Shell.Modified);
+    QCOMPARE(f.state.project.projectName, QStringLiteral("Pump"));
+    QVERIFY(f.state.shell.modified);
     QVERIFY(f.ui.projectWindows.isEmpty());
 
     f.ui.answers = {Ui::No};
     ProjectInfo typed;
-    typed.ProjectName = QStringLiteral("Fan");
+    typed.projectName = QStringLiteral("Fan");
     f.ui.projectAnswer = typed;
     f.commands->New();
     QCOMPARE(f.ui.projectWindows, QList<bool>{false});
-    QCOMPARE(f.state.Project.ProjectName, QStringLiteral("Fan"));
+    QCOMPARE(f.state.project.projectName, QStringLiteral("Fan"));
     QCOMPARE(f.ui.selectionWindows, 1); // accepted: the drive selection follows
-    QVERIFY(f.state.Shell.CurrentFile.isEmpty());
-    QVERIFY(!f.state.Shell.Modified);
+    QVERIFY(f.state.shell.currentFile.isEmpty());
+    QVERIFY(!f.state.shell.modified);
 }
 
 void TestMainCommands::busyCommandsDoNothing()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    f.state.Transfer.Busy = true;
-    f.commands->ReadAllParameters();
-    f.commands->WriteAllParameters();
-    f.commands->Open();
-    f.commands->SaveAs();
-    f.commands->GoOnlineOffline();
+    f.state.transfer.busy = true;
+    f.commands->readAllParameters();
+    f.commands->writeAllParameters();
+    f.commands->open();
+    f.commands->saveAs();
+    f.commands->goOnlineOffline();
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.fileDialogs.isEmpty());
     QCOMPARE(f.ui.setupOpened, 0);
@@ -421,10 +421,10 @@ void TestMainCommands::closeQueryCancelKeepsRunning()
     Fixture f;
     QVERIFY(f.Start({}));
     f.ui.answers = {Ui::Cancel};
-    QVERIFY(!f.commands->CloseQuery());
+    QVERIFY(!f.commands->closeQuery());
     QCOMPARE(f.ui.texts(), QStringList{MainCommands::EndQuestion});
     f.ui.answers = {Ui::Ok, Ui::No};
-    QVERIFY(f.commands->CloseQuery());
+    QVERIFY(f.commands->closeQuery());
     QCOMPARE(f.ui.texts(), (QStringList{MainCommands::EndQuestion, MainCommands::EndQuestion, MainCommands::SaveQuestion}));
 }
 
@@ -432,18 +432,18 @@ void TestMainCommands::heartbeatOnlyWhenOnlineAndIdle()
 {
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
-    QVERIFY(!f.commands->Heartbeat()); // offline
+    QVERIFY(!f.commands->heartbeat()); // offline
     f.GoOnlineQuietly();
     const int before = f.sim.value(QStringLiteral("requests"));
     QVERIFY(before >= 0);
-    f.state.Transfer.Busy = true;
-    QVERIFY(!f.commands->Heartbeat());
-    f.state.Transfer.Busy = false;
-    f.state.Shell.MonitorPolling = true;
-    QVERIFY(!f.commands->Heartbeat());
-    f.state.Shell.MonitorPolling = false;
-    QVERIFY(f.commands->Heartbeat());
-    f.state.Link->Delay(4); // let the keep-alive reach the drive
+    f.state.transfer.busy = true;
+    QVERIFY(!f.commands->heartbeat());
+    f.state.transfer.busy = false;
+    f.state.shell.monitorPolling = true;
+    QVERIFY(!f.commands->heartbeat());
+    f.state.shell.monitorPolling = false;
+    QVERIFY(f.commands->heartbeat());
+    f.state.link->delay(4); // let the keep-alive reach the drive
     QVERIFY(f.sim.value(QStringLiteral("requests")) > before);
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.commErrors.isEmpty());

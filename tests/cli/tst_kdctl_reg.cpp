@@ -11,7 +11,7 @@ struct Run {
     QString out, err;
 };
 
-Run Kdctl(const QStringList &args)
+Run kdctl(const QStringList &args)
 {
     QProcess p;
     p.start(qEnvironmentVariable("KD_KDCTL"), args);
@@ -35,21 +35,21 @@ private slots:
         QVERIFY(sim.start({"--stations", "1,5", "--parity", "none", "--stop", "2"}));
         QVERIFY(sim.command("set 5 3017 321").startsWith("OK"));
         const QStringList line{"--port", sim.ptyPath(), "--parity", "none", "--stop", "2"};
-        Run r = Kdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
+        Run r = kdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("321\n"));
 
-        r = Kdctl(QStringList{"reg", "set", "0x219A", "1234", "--station", "5", "--tx-delay", "0"} + line);
+        r = kdctl(QStringList{"reg", "set", "0x219A", "1234", "--station", "5", "--tx-delay", "0"} + line);
         QCOMPARE(r.code, 0);
         QCOMPARE(sim.command("get 5 8602"), QStringLiteral("VALUE 1234"));
 
         // The engine's own failure text, and a failing status.
-        r = Kdctl(QStringList{"reg", "get", "3017", "--station", "9", "--response-delay", "5"} + line);
+        r = kdctl(QStringList{"reg", "get", "3017", "--station", "9", "--response-delay", "5"} + line);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("Timeout: No message received from the KD Series Drive!"), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
 
-        r = Kdctl(QStringList{"reg", "set", "8609", "0", "--station", "5"} + line);
+        r = kdctl(QStringList{"reg", "set", "8609", "0", "--station", "5"} + line);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(" Write-in Upper/lower Limit Error"), qPrintable(r.err));
     }
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(sim.start({"--tcp", "127.0.0.1:0"}));
         QVERIFY(sim.command("set 1 3017 77").startsWith("OK"));
         const QString address = sim.tcpHost() + ":" + QString::number(sim.tcpPort());
-        const Run r = Kdctl({"reg", "get", "3017", "--tcp", address});
+        const Run r = kdctl({"reg", "get", "3017", "--tcp", address});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("77\n"));
     }
@@ -80,7 +80,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
-        const Run r = Kdctl(args);
+        const Run r = kdctl(args);
         QCOMPARE(r.code, code);
         QVERIFY(!r.err.isEmpty());
     }

@@ -25,16 +25,16 @@ public:
     {
         if (!sim.start(QStringList{QStringLiteral("--pty")} + simArgs))
             return false;
-        if (!state.Db.BuildAll())
+        if (!state.db.buildAll())
             return false;
-        state.Db.FlashDirectory = flashDir.path();
-        state.Settings.ShowScanResults = false;
-        state.Comm.PortName = sim.ptyPath();
-        state.Comm.ResponseDelayMs = 20; // the machine is shared: a generous reply time-out
-        state.Comm.TransmissionDelayMs = 0;
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui ? *ui : this->ui, &state.Db);
-        state.Link->OpenLink();
-        return state.Link->Online();
+        state.db.flashDirectory = flashDir.path();
+        state.settings.showScanResults = false;
+        state.comm.portName = sim.ptyPath();
+        state.comm.responseDelayMs = 20; // the machine is shared: a generous reply time-out
+        state.comm.transmissionDelayMs = 0;
+        state.link = std::make_unique<ModbusLink>(state.comm, ui ? *ui : this->ui, &state.db);
+        state.link->openLink();
+        return state.link->online();
     }
 
     int Get(int station, int reg) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }

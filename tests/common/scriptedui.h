@@ -101,13 +101,13 @@ public:
             {
                 ui->scanAddresses.append(a);
                 if (ui->cancelScanAt > 0 && a == ui->cancelScanAt)
-                    scan->Cancel();
+                    scan->cancel();
             }
             void scanClose() override { ++ui->scanWindowsClosed; }
         } observer;
         observer.ui = this;
         observer.scan = &scan;
-        scan.Run(&observer);
+        scan.run(&observer);
     }
 
     // "Network Tree": every opening (true in selection mode); answers from nodeAnswers, else -1.
@@ -136,7 +136,7 @@ public:
         ++selectionWindows;
         if (selectionScript)
             return selectionScript(selection);
-        selection.Cancel();
+        selection.cancel();
         return false;
     }
 

@@ -76,26 +76,26 @@ void TestProgramSettings::defaultsWhenStoreIsEmpty()
     QFETCH(bool, expected);
     ProgramSettings s;
     // Start from the opposite so the load has to set every value.
-    for (const ProgramSettings::Option &o : ProgramSettings::Options())
-        s.*o.Field = !o.Default;
-    s.NodesToScan = 99;
+    for (const ProgramSettings::Option &o : ProgramSettings::options())
+        s.*o.field = !o.Default;
+    s.nodesToScan = 99;
     QSettings store(iniPath(), QSettings::IniFormat);
-    s.Load(store);
-    QCOMPARE(s.Value(code), expected);
-    QCOMPARE(s.NodesToScan, 16);
-    QVERIFY(ProgramSettings::FindOption(code));
+    s.load(store);
+    QCOMPARE(s.value(code), expected);
+    QCOMPARE(s.nodesToScan, 16);
+    QVERIFY(ProgramSettings::findOption(code));
     QCOMPARE(store.allKeys(), QStringList()); // reading creates nothing
 }
 
 void TestProgramSettings::saveWritesTextValuesThatLoadBack()
 {
     ProgramSettings s;
-    for (const ProgramSettings::Option &o : ProgramSettings::Options())
-        s.*o.Field = !o.Default;
-    s.NodesToScan = 200;
+    for (const ProgramSettings::Option &o : ProgramSettings::options())
+        s.*o.field = !o.Default;
+    s.nodesToScan = 200;
     {
         QSettings store(iniPath(), QSettings::IniFormat);
-        s.Save(store);
+        s.save(store);
         QCOMPARE(store.status(), QSettings::NoError);
     }
 
@@ -110,12 +110,12 @@ void TestProgramSettings::saveWritesTextValuesThatLoadBack()
     QVERIFY(!store.contains(QStringLiteral("SETUP/PRG/L25")));
 
     ProgramSettings back;
-    back.Load(store);
-    for (const ProgramSettings::Option &o : ProgramSettings::Options()) {
-        const bool expected = QLatin1String(o.Code) == QLatin1String("L24") ? false : !o.Default;
-        QVERIFY2(back.*o.Field == expected, o.Code);
+    back.load(store);
+    for (const ProgramSettings::Option &o : ProgramSettings::options()) {
+        const bool expected = QLatin1String(o.code) == QLatin1String("L24") ? false : !o.Default;
+        QVERIFY2(back.*o.field == expected, o.code);
     }
-    QCOMPARE(back.NodesToScan, 200);
+    QCOMPARE(back.nodesToScan, 200);
 }
 
 void TestProgramSettings::storedOptionText_data()
@@ -140,12 +140,12 @@ void TestProgramSettings::storedOptionText()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QSettings store(iniPath(), QSettings::IniFormat);
-    store.setValue(ProgramSettings::OptionKey(code), text);
+    store.setValue(ProgramSettings::optionKey(code), text);
     ProgramSettings s;
-    s.SetValue(code, !expected);
-    s.Load(store);
-    QCOMPARE(s.Value(code), expected);
-    QCOMPARE(ProgramSettings::ReadOption(store, code), expected);
+    s.setValue(code, !expected);
+    s.load(store);
+    QCOMPARE(s.value(code), expected);
+    QCOMPARE(ProgramSettings::readOption(store, code), expected);
 }
 
 void TestProgramSettings::motor50HzReadsOffWhateverIsStored()
@@ -153,10 +153,10 @@ void TestProgramSettings::motor50HzReadsOffWhateverIsStored()
     QSettings store(iniPath(), QSettings::IniFormat);
     store.setValue(QStringLiteral("SETUP/PRG/L24"), QStringLiteral("1"));
     ProgramSettings s;
-    s.Load(store);
-    QCOMPARE(s.Motor50Hz, false);
+    s.load(store);
+    QCOMPARE(s.motor50Hz, false);
     // The stored choice itself is left alone.
-    QCOMPARE(ProgramSettings::ReadOption(store, QStringLiteral("L24")), true);
+    QCOMPARE(ProgramSettings::readOption(store, QStringLiteral("L24")), true);
 }
 
 void TestProgramSettings::nodesToScanIsClamped_data()
@@ -182,25 +182,25 @@ void TestProgramSettings::nodesToScanIsClamped()
     if (stored.isValid())
         store.setValue(QStringLiteral("SETUP/PRG/NSC"), stored);
     ProgramSettings s;
-    s.NodesToScan = 77;
-    s.Load(store);
-    QCOMPARE(s.NodesToScan, expected);
-    QCOMPARE(ProgramSettings::ReadNodesToScan(store), expected);
+    s.nodesToScan = 77;
+    s.load(store);
+    QCOMPARE(s.nodesToScan, expected);
+    QCOMPARE(ProgramSettings::readNodesToScan(store), expected);
 }
 
 void TestProgramSettings::storeValueWritesOneOption()
 {
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
-    s.StoreValue(store, QStringLiteral("L12"), false);
-    QCOMPARE(s.ShowScanResults, false);
+    s.storeValue(store, QStringLiteral("L12"), false);
+    QCOMPARE(s.showScanResults, false);
     QCOMPARE(store.allKeys(), QStringList{QStringLiteral("SETUP/PRG/L12")});
     QCOMPARE(store.value(QStringLiteral("SETUP/PRG/L12")), QVariant(QStringLiteral("0")));
 
     // A code that is no option changes nothing.
-    s.StoreValue(store, QStringLiteral("L18"), true);
+    s.storeValue(store, QStringLiteral("L18"), true);
     QCOMPARE(store.allKeys().size(), 1);
-    QCOMPARE(s.Value(QStringLiteral("L18")), false);
+    QCOMPARE(s.value(QStringLiteral("L18")), false);
 }
 
 void TestProgramSettings::shellValuesAndSearchText()
@@ -218,23 +218,23 @@ void TestProgramSettings::shellValuesAndSearchText()
     }
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
-    s.LoadShellValues(store);
-    QCOMPARE(s.FirstRun, false);
-    QCOMPARE(s.StandardSoftware, true);
-    QCOMPARE(s.TransparentSoftware, true);
-    QCOMPARE(s.ShowListMenu, true);
-    QCOMPARE(s.ShowEventLog, false);
-    QCOMPARE(s.ConfirmDriveParameterChange, false); // not one of the shell's values
-    QCOMPARE(s.LastSearchText, QStringLiteral("Motor+Current"));
-    QCOMPARE(s.RecentFiles[0], QStringLiteral("/data/a.KDS"));
-    QCOMPARE(s.RecentFiles[1], QString());
-    QCOMPARE(s.RecentFiles[2], QStringLiteral("/data/c.KDS"));
+    s.loadShellValues(store);
+    QCOMPARE(s.firstRun, false);
+    QCOMPARE(s.standardSoftware, true);
+    QCOMPARE(s.transparentSoftware, true);
+    QCOMPARE(s.showListMenu, true);
+    QCOMPARE(s.showEventLog, false);
+    QCOMPARE(s.confirmDriveParameterChange, false); // not one of the shell's values
+    QCOMPARE(s.lastSearchText, QStringLiteral("Motor+Current"));
+    QCOMPARE(s.recentFiles[0], QStringLiteral("/data/a.KDS"));
+    QCOMPARE(s.recentFiles[1], QString());
+    QCOMPARE(s.recentFiles[2], QStringLiteral("/data/c.KDS"));
 
-    s.LastSearchText = QStringLiteral("Hz");
-    s.SaveSearchText(store);
+    s.lastSearchText = QStringLiteral("Hz");
+    s.saveSearchText(store);
     ProgramSettings back;
-    back.LoadHistory(store);
-    QCOMPARE(back.LastSearchText, QStringLiteral("Hz"));
+    back.loadHistory(store);
+    QCOMPARE(back.lastSearchText, QStringLiteral("Hz"));
 }
 
 void TestProgramSettings::addRecentFileShiftsAndWritesAllFour()
@@ -242,17 +242,17 @@ void TestProgramSettings::addRecentFileShiftsAndWritesAllFour()
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
     for (const char *name : {"a.KDS", "b.KDS", "c.KDS", "d.KDS", "e.KDS"})
-        s.AddRecentFile(store, QLatin1String(name));
+        s.addRecentFile(store, QLatin1String(name));
     const QStringList expected{"e.KDS", "d.KDS", "c.KDS", "b.KDS"};
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(s.RecentFiles[i], expected[i]);
+        QCOMPARE(s.recentFiles[i], expected[i]);
         QCOMPARE(store.value(QStringLiteral("SETUP/FHIS/H%1").arg(i + 1)), QVariant(expected[i]));
     }
 
     // The first add writes all four, empty ones included.
     QSettings fresh(m_dir->filePath(QStringLiteral("fresh.ini")), QSettings::IniFormat);
     ProgramSettings t;
-    t.AddRecentFile(fresh, QStringLiteral("x.KDS"));
+    t.addRecentFile(fresh, QStringLiteral("x.KDS"));
     QCOMPARE(fresh.value(QStringLiteral("SETUP/FHIS/H1")), QVariant(QStringLiteral("x.KDS")));
     QVERIFY(fresh.contains(QStringLiteral("SETUP/FHIS/H4")));
     QCOMPARE(fresh.value(QStringLiteral("SETUP/FHIS/H4")).toString(), QString());
@@ -265,17 +265,17 @@ void TestProgramSettings::recentMenuShowsEachExistingNameOnce()
     QVERIFY(!a.isEmpty() && !b.isEmpty() && !touch(QStringLiteral("*x.KDS")).isEmpty());
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
-    s.AddRecentFile(store, a);
-    s.AddRecentFile(store, m_dir->filePath(QStringLiteral("gone.KDS")));
-    s.AddRecentFile(store, b);
-    s.AddRecentFile(store, a); // already listed: the older entry is hidden
-    const auto menu = s.RebuildRecentMenu();
+    s.addRecentFile(store, a);
+    s.addRecentFile(store, m_dir->filePath(QStringLiteral("gone.KDS")));
+    s.addRecentFile(store, b);
+    s.addRecentFile(store, a); // already listed: the older entry is hidden
+    const auto menu = s.rebuildRecentMenu();
     QCOMPARE(menu[0], a);
     QCOMPARE(menu[1], b);
     QCOMPARE(menu[2], QString()); // missing file
     QCOMPARE(menu[3], QString()); // repeats entry 1
     // The list itself keeps all four names.
-    QCOMPARE(s.RecentFiles[3], a);
+    QCOMPARE(s.recentFiles[3], a);
 
     // A name beginning with "*" is never offered, even when such a file exists
     // (relative to the working folder here); nor is a folder.
@@ -283,8 +283,8 @@ void TestProgramSettings::recentMenuShowsEachExistingNameOnce()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     QVERIFY(QFileInfo::exists(QStringLiteral("*x.KDS")));
     ProgramSettings t;
-    t.RecentFiles = {QStringLiteral("*x.KDS"), m_dir->path(), QString(), QStringLiteral("b.KDS")};
-    const auto menu2 = t.RebuildRecentMenu();
+    t.recentFiles = {QStringLiteral("*x.KDS"), m_dir->path(), QString(), QStringLiteral("b.KDS")};
+    const auto menu2 = t.rebuildRecentMenu();
     QDir::setCurrent(oldCurrent);
     QCOMPARE(menu2[0], QString());
     QCOMPARE(menu2[1], QString());
@@ -295,7 +295,7 @@ void TestProgramSettings::recentMenuShowsEachExistingNameOnce()
 void TestProgramSettings::installationValues()
 {
     QSettings store(iniPath(), QSettings::IniFormat);
-    ProgramSettings::WriteInstallation(store, m_dir->path());
+    ProgramSettings::writeInstallation(store, m_dir->path());
     QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/VERSION")), QVariant(QStringLiteral("0.02.00")));
     QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/INSTALLPATH")).toString(),
              QDir::toNativeSeparators(m_dir->path()));
@@ -318,32 +318,32 @@ void TestProgramSettings::standardFirmwareNumber()
     QFETCH(bool, transparent);
     QFETCH(int, expected);
     ProgramSettings s;
-    s.StandardSoftware = standard;
-    s.TransparentSoftware = transparent;
-    QCOMPARE(s.StandardFirmwareNumber(), expected);
+    s.standardSoftware = standard;
+    s.transparentSoftware = transparent;
+    QCOMPARE(s.standardFirmwareNumber(), expected);
 }
 
 void TestProgramSettings::advancedParametersReachTheDatabase()
 {
     ParameterDatabase db;
     ParameterDefinition advanced;
-    advanced.AccessLevel = 1;
-    advanced.SoftwareSet.set(0);
-    advanced.EnabledInMode = {1, 1, 1, 1};
-    db.SoftwareIndex = 0;
+    advanced.accessLevel = 1;
+    advanced.softwareSet.set(0);
+    advanced.enabledInMode = {1, 1, 1, 1};
+    db.softwareIndex = 0;
 
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
-    s.Load(store);
-    db.AdvancedParameters = s.AdvancedParameters;
-    QCOMPARE(db.AdvancedParameters, false);
-    QVERIFY(!db.IsAvailable(advanced));
+    s.load(store);
+    db.advancedParameters = s.advancedParameters;
+    QCOMPARE(db.advancedParameters, false);
+    QVERIFY(!db.isAvailable(advanced));
 
     store.setValue(QStringLiteral("SETUP/PRG/L15"), QStringLiteral("1"));
-    s.Load(store);
-    db.AdvancedParameters = s.AdvancedParameters;
-    QCOMPARE(db.AdvancedParameters, true);
-    QVERIFY(db.IsAvailable(advanced));
+    s.load(store);
+    db.advancedParameters = s.advancedParameters;
+    QCOMPARE(db.advancedParameters, true);
+    QVERIFY(db.isAvailable(advanced));
 }
 
 QTEST_GUILESS_MAIN(TestProgramSettings)

@@ -29,24 +29,24 @@ private slots:
         QFETCH(quint32, code);
         DriveFixture fx;
         QVERIFY(fx.Start({"--model", model, "--firmware", QString::number(firmware)}));
-        fx.state.Settings.ShowScanResults = true;
+        fx.state.settings.showScanResults = true;
         fx.ui.scanResultsHide = true;
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        sel.Show();
-        QVERIFY(sel.ScanDriveProcedure(0));
-        QCOMPARE(sel.S().DriveFirmware, firmware);
-        QCOMPARE(sel.S().DriveKvaCode, qint64(code));
-        QCOMPARE(sel.S().DriveControlMode, 0);
-        QCOMPARE(fx.state.Db.Models[sel.S().ModelPos].KvaCode, code);
+        sel.show();
+        QVERIFY(sel.scanDriveProcedure(0));
+        QCOMPARE(sel.state().driveFirmware, firmware);
+        QCOMPARE(sel.state().driveKvaCode, qint64(code));
+        QCOMPARE(sel.state().driveControlMode, 0);
+        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, code);
         // "Scan Results" shows the firmware text and the model; "Hide Dialog" turns L12 off.
         QCOMPARE(fx.ui.scanResultWindows.size(), 1);
-        QCOMPARE(fx.ui.scanResultWindows[0][0], FirmwareText(quint16(firmware)));
-        QCOMPARE(fx.ui.scanResultWindows[0][1], fx.state.Db.FindModel(code)->Name);
-        QVERIFY(!fx.state.Settings.ShowScanResults);
+        QCOMPARE(fx.ui.scanResultWindows[0][0], firmwareText(quint16(firmware)));
+        QCOMPARE(fx.ui.scanResultWindows[0][1], fx.state.db.findModel(code)->name);
+        QVERIFY(!fx.state.settings.showScanResults);
         QCOMPARE(QSettings().value("SETUP/PRG/L12").toString().isEmpty(), false);
         QVERIFY(fx.ui.messages.isEmpty());
         // Standard software takes the first firmware entry.
-        QCOMPARE(sel.S().FirmwarePos, 0);
+        QCOMPARE(sel.state().firmwarePos, 0);
     }
 
     void unknownModelAndNoDrive()
@@ -55,13 +55,13 @@ private slots:
         QVERIFY(fx.Start({}));
         DriveDiscovery d = fx.state.driveDiscovery(fx.ui);
         QVERIFY(fx.Set(1, 3012, 0x77)); // a type code no model has
-        QCOMPARE(d.IdentifyDriveModel(1, true), qint64(0));
+        QCOMPARE(d.identifyDriveModel(1, true), qint64(0));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        QVERIFY(!sel.ScanDriveProcedure(1));
+        QVERIFY(!sel.scanDriveProcedure(1));
         QCOMPARE(fx.ui.texts(), QStringList{"DRIVE MODEL NOT SUPPORTED by PROGRAM!"});
-        QVERIFY(sel.S().AcceptEnabled && sel.S().ScanEnabled);
+        QVERIFY(sel.state().acceptEnabled && sel.state().scanEnabled);
         // A station without a drive: -1, nothing shown.
-        QCOMPARE(d.IdentifyDriveModel(9, true), qint64(-1));
+        QCOMPARE(d.identifyDriveModel(9, true), qint64(-1));
         QCOMPARE(fx.ui.messages.size(), 1);
     }
 
@@ -69,20 +69,20 @@ private slots:
     {
         DriveFixture fx;
         QVERIFY(fx.Start({"--firmware", "0x0042"}));
-        fx.state.Settings.StandardSoftware = false;
+        fx.state.settings.standardSoftware = false;
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        sel.Show();
+        sel.show();
         fx.ui.answers = {Ui::Yes};
-        QVERIFY(sel.ScanDriveProcedure(0));
+        QVERIFY(sel.scanDriveProcedure(0));
         QCOMPARE(fx.ui.texts(), (QStringList{DriveSelection::FirmwareNotSupportedQuestion, DriveSelection::FlashCreatedText}));
-        QCOMPARE(fx.state.Db.Firmwares.last().Name, QStringLiteral("0066 Firmware"));
-        QCOMPARE(sel.S().FirmwarePos, int(fx.state.Db.Firmwares.size()) - 1);
+        QCOMPARE(fx.state.db.firmwares.last().name, QStringLiteral("0066 Firmware"));
+        QCOMPARE(sel.state().firmwarePos, int(fx.state.db.firmwares.size()) - 1);
         QVERIFY(QFile::exists(fx.flashDir.filePath("0066.KDF")));
         // Accepting the new entry activates it with the skeleton (built-in parameters).
         fx.ui.answers = {Ui::Yes};
-        QVERIFY(sel.Accept());
-        QCOMPARE(fx.state.Db.SelectedFirmware, quint16(0x42));
-        QCOMPARE(fx.state.Db.SoftwareIndex, int(fx.state.Db.Firmwares.size()) - 1);
+        QVERIFY(sel.accept());
+        QCOMPARE(fx.state.db.selectedFirmware, quint16(0x42));
+        QCOMPARE(fx.state.db.softwareIndex, int(fx.state.db.firmwares.size()) - 1);
         QVERIFY(!fx.ui.texts().contains("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
     }
 
@@ -90,63 +90,63 @@ private slots:
     {
         DriveFixture fx;
         QVERIFY(fx.Start({"--stations", "1,2,5", "--model", "2=N4007P5", "--firmware", "5=0x1203"}));
-        fx.state.Settings.NodesToScan = 6;
+        fx.state.settings.nodesToScan = 6;
         int heartbeat = 0;
         DriveDiscovery d = fx.state.driveDiscovery(fx.ui);
-        d.ScanNetwork();
+        d.scanNetwork();
         QCOMPARE(fx.ui.scanLimits, QList<int>{6});
         QCOMPARE(fx.ui.scanAddresses, (QList<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(fx.ui.scanWindowsClosed, 1);
-        const NetworkState &net = fx.state.Network;
-        QVERIFY(net.NetworkScanned);
-        QVERIFY(!net.ScanCancelled);
-        QCOMPARE(net.PresentCount(), 3);
-        QVERIFY(net.Node(1).Present && net.Node(2).Present && net.Node(5).Present);
-        QCOMPARE(net.Node(5).Firmware, quint16(0x1203));
-        QCOMPARE(net.Node(2).ModelName, fx.state.Db.FindModel(0x60010)->Name.left(25));
-        QCOMPARE(net.Tree.Text, QStringLiteral("KD Series Drive Network"));
-        QVERIFY(net.Tree.Expanded);
-        QCOMPARE(net.Tree.Children.size(), 3);
-        const DriveTreeNode &n5 = net.Tree.Children[2];
-        QCOMPARE(n5.Text, "005 KD Series Drive: " + net.Node(5).ModelName);
-        QCOMPARE(n5.Children.size(), 6);
-        QCOMPARE(n5.Children[0].Text, QStringLiteral("005: Parameters"));
-        QCOMPARE(n5.Children[4].Text, QStringLiteral("005: Diagnostics"));
-        QCOMPARE(n5.Children[5].Text, QStringLiteral("005: Firmware: 1.2IE03"));
-        QCOMPARE(net.TerminalTree.Children.size(), 3);
+        const NetworkState &net = fx.state.network;
+        QVERIFY(net.networkScanned);
+        QVERIFY(!net.scanCancelled);
+        QCOMPARE(net.presentCount(), 3);
+        QVERIFY(net.node(1).present && net.node(2).present && net.node(5).present);
+        QCOMPARE(net.node(5).firmware, quint16(0x1203));
+        QCOMPARE(net.node(2).modelName, fx.state.db.findModel(0x60010)->name.left(25));
+        QCOMPARE(net.tree.text, QStringLiteral("KD Series Drive Network"));
+        QVERIFY(net.tree.expanded);
+        QCOMPARE(net.tree.children.size(), 3);
+        const DriveTreeNode &n5 = net.tree.children[2];
+        QCOMPARE(n5.text, "005 KD Series Drive: " + net.node(5).modelName);
+        QCOMPARE(n5.children.size(), 6);
+        QCOMPARE(n5.children[0].text, QStringLiteral("005: Parameters"));
+        QCOMPARE(n5.children[4].text, QStringLiteral("005: Diagnostics"));
+        QCOMPARE(n5.children[5].text, QStringLiteral("005: Firmware: 1.2IE03"));
+        QCOMPARE(net.terminalTree.children.size(), 3);
         (void)heartbeat;
 
         // The selection tree: one firmware child; pressing it selects nothing.
-        const DriveTreeNode sel = DriveDiscovery::SelectionTree(net);
-        QCOMPARE(sel.Children[1].Children.size(), 1);
-        QCOMPARE(DriveDiscovery::StationOfItemText(sel.Children[1].Text), 2);
-        QCOMPARE(DriveDiscovery::StationOfItemText(sel.Children[1].Children[0].Text), -1);
-        QCOMPARE(DriveDiscovery::StationOfItemText(sel.Text), -1);
+        const DriveTreeNode sel = DriveDiscovery::selectionTree(net);
+        QCOMPARE(sel.children[1].children.size(), 1);
+        QCOMPARE(DriveDiscovery::stationOfItemText(sel.children[1].text), 2);
+        QCOMPARE(DriveDiscovery::stationOfItemText(sel.children[1].children[0].text), -1);
+        QCOMPARE(DriveDiscovery::stationOfItemText(sel.text), -1);
         fx.ui.nodeAnswers = {5};
-        QCOMPARE(d.SelectNetworkNode(), 5);
+        QCOMPARE(d.selectNetworkNode(), 5);
         QCOMPARE(fx.ui.treeWindows, QList<bool>{true});
 
         // Closing the link clears NetworkScanned.
-        WatchLinkForNetwork(*fx.state.Link, fx.state.Network);
-        fx.state.Link->CloseLink();
-        QVERIFY(!fx.state.Network.NetworkScanned);
+        watchLinkForNetwork(*fx.state.link, fx.state.network);
+        fx.state.link->closeLink();
+        QVERIFY(!fx.state.network.networkScanned);
     }
 
     void cancelKeepsFoundNodes()
     {
         DriveFixture fx;
         QVERIFY(fx.Start({"--stations", "1,2,5"}));
-        fx.state.Settings.NodesToScan = 6;
+        fx.state.settings.nodesToScan = 6;
         fx.ui.cancelScanAt = 3;
         QList<bool> heartbeat;
         NetworkScan scan = fx.state.networkScan(fx.ui);
-        scan.Heartbeat = [&](bool run) { heartbeat << run; };
+        scan.heartbeat = [&](bool run) { heartbeat << run; };
         fx.ui.driveNetwork(scan);
-        QVERIFY(fx.state.Network.ScanCancelled);
+        QVERIFY(fx.state.network.scanCancelled);
         // Address 3 was being scanned when Cancel was pressed; the scan stops before 4.
         QCOMPARE(fx.ui.scanAddresses, (QList<int>{1, 2, 3}));
-        QCOMPARE(fx.state.Network.PresentCount(), 2);
-        QCOMPARE(fx.state.Network.Tree.Children.size(), 2);
+        QCOMPARE(fx.state.network.presentCount(), 2);
+        QCOMPARE(fx.state.network.tree.children.size(), 2);
         QCOMPARE(heartbeat, (QList<bool>{false, true}));
     }
 
@@ -154,9 +154,9 @@ private slots:
     {
         DriveFixture fx;
         QVERIFY(fx.Start({}));
-        fx.state.Link->CloseLink();
-        fx.state.driveDiscovery(fx.ui).ScanNetwork();
-        QVERIFY(fx.state.Network.ScanCancelled);
+        fx.state.link->closeLink();
+        fx.state.driveDiscovery(fx.ui).scanNetwork();
+        QVERIFY(fx.state.network.scanCancelled);
         QCOMPARE(fx.ui.scanAddresses, QList<int>{1});
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("Click on scan network to restart scan."));
     }
@@ -166,36 +166,36 @@ private slots:
         DriveFixture fx;
         QVERIFY(fx.Start({"--model", "N4007P5"}));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        sel.Show();
-        QVERIFY(sel.Scan());
-        QCOMPARE(fx.state.Db.Models[sel.S().ModelPos].KvaCode, quint32(0x60010));
+        sel.show();
+        QVERIFY(sel.scan());
+        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x60010));
         // A changed model asks; No leaves the window open.
         fx.ui.answers = {Ui::No};
-        QVERIFY(!sel.Accept());
+        QVERIFY(!sel.accept());
         QCOMPARE(fx.ui.texts().last(), DriveSelection::ModelChangedQuestion);
-        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x30004));
-        sel.Cancel();
-        QCOMPARE(fx.state.Db.Models[sel.S().ModelPos].KvaCode, quint32(0x30004));
+        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x30004));
+        sel.cancel();
+        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
         // Mode 1 leaves the lists alone; the scan data then become the selection.
-        QVERIFY(sel.ScanDriveProcedure(1));
-        QCOMPARE(fx.state.Db.Models[sel.S().ModelPos].KvaCode, quint32(0x30004));
-        sel.TransferScanDataToTable();
-        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x60010));
-        QCOMPARE(fx.state.Db.Size.ShortName.isEmpty(), false);
+        QVERIFY(sel.scanDriveProcedure(1));
+        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
+        sel.transferScanDataToTable();
+        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.size.shortName.isEmpty(), false);
     }
 
     void offlineScanAsks()
     {
         DriveFixture fx;
         QVERIFY(fx.Start({}));
-        fx.state.Link->CloseLink();
+        fx.state.link->closeLink();
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        sel.Show();
+        sel.show();
         fx.ui.answers = {Ui::No};
-        QVERIFY(!sel.Scan());
+        QVERIFY(!sel.scan());
         QCOMPARE(fx.ui.texts(), QStringList{DriveSelection::NotConnectedQuestion});
         QCOMPARE(fx.ui.setupOpened, 0);
-        QCOMPARE(fx.state.driveDiscovery(fx.ui).AskDriveConnected(), 2);
+        QCOMPARE(fx.state.driveDiscovery(fx.ui).askDriveConnected(), 2);
         QCOMPARE(fx.ui.connectedTexts[1], DriveDiscovery::ConnectedNote);
     }
 };

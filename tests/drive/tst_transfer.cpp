@@ -14,31 +14,31 @@ const QString kProceed =
     QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
 const QString kRunning = QStringLiteral("Motor is running, proceed transmitting only enabled parameters?");
 
-QVector<int> WriteList(ProgramState &state, ScriptedUi &ui, bool running = false)
+QVector<int> writeList(ProgramState &state, ScriptedUi &ui, bool running = false)
 {
-    if (!state.Link)
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+    if (!state.link)
+        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
     ParameterTransfer t = state.parameterTransfer(ui);
     ParameterTransfer::Filter f{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0,
-                                state.Db.ActiveMode, true, running};
+                                state.db.activeMode, true, running};
     QVector<int> list;
-    t.BuildList(f, &list);
+    t.buildList(f, &list);
     return list;
 }
 
 // A value inside the limits that differs from v (another option for lists).
-float OtherValue(const ParameterDefinition &e, float v)
+float otherValue(const ParameterDefinition &e, float v)
 {
-    if (e.IsList()) {
-        for (const OptionItem &item : e.Options.Items)
-            if (item.Value() != int(v) && item.EnabledInMode[VF])
-                return float(item.Value());
+    if (e.isList()) {
+        for (const OptionItem &item : e.options.items)
+            if (item.value() != int(v) && item.enabledInMode[VF])
+                return float(item.value());
         return v;
     }
-    const float step = 1.0f / e.Scale;
-    if (v + step <= e.Max)
+    const float step = 1.0f / e.scale;
+    if (v + step <= e.max)
         return v + step;
-    return v - step >= e.Min ? v - step : v;
+    return v - step >= e.min ? v - step : v;
 }
 
 } // namespace
@@ -73,23 +73,23 @@ private slots:
         QFETCH(QString, warning);
         ScriptedUi ui;
         ProgramState state;
-        QVERIFY(state.Db.BuildAll());
-        state.Settings.CheckLimitsOnRead = checkLimits;
-        const ParameterDefinition *e = state.Db.FindByCode(code);
+        QVERIFY(state.db.buildAll());
+        state.settings.checkLimitsOnRead = checkLimits;
+        const ParameterDefinition *e = state.db.findByCode(code);
         QVERIFY(e);
-        const int n = e->SequenceNo;
-        state.Db.Entry(n).Values[VF] = 3.0f;
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
-        state.parameterTransfer(ui).DecodeInto(n, quint16(raw), VF);
-        QCOMPARE(state.Db.Entry(n).IncomingValue, qIsNaN(expected) ? 3.0f : expected);
+        const int n = e->sequenceNo;
+        state.db.entry(n).values[VF] = 3.0f;
+        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.parameterTransfer(ui).decodeInto(n, quint16(raw), VF);
+        QCOMPARE(state.db.entry(n).incomingValue, qIsNaN(expected) ? 3.0f : expected);
         if (warning.isEmpty()) {
             QVERIFY(ui.messages.isEmpty());
         } else {
             QCOMPARE(ui.messages.size(), 1);
             QCOMPARE(ui.messages[0].kind, Ui::Warning);
-            const ParameterDefinition &d = state.Db.Entry(n);
-            QCOMPARE(ui.messages[0].text, warning + d.PageId + "-" + QStringLiteral("%1").arg(d.IndexInPage, 3, 10, QChar('0'))
-                                              + " " + d.Name + "\rParameter skipped.");
+            const ParameterDefinition &d = state.db.entry(n);
+            QCOMPARE(ui.messages[0].text, warning + d.pageId + "-" + QStringLiteral("%1").arg(d.indexInPage, 3, 10, QChar('0'))
+                                              + " " + d.name + "\rParameter skipped.");
             QCOMPARE(ui.beeps, 1);
         }
     }
@@ -98,57 +98,57 @@ private slots:
     {
         ScriptedUi ui;
         ProgramState state;
-        QVERIFY(state.Db.BuildAll());
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+        QVERIFY(state.db.buildAll());
+        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
         ParameterTransfer t = state.parameterTransfer(ui);
         // A numeric entry whose minimum is negative reads 65531 as -0.5 (scale 10).
         int signedEntry = 0, listEntry = 0;
-        for (int n = 1; n <= state.Db.Count(); ++n) {
-            const ParameterDefinition &e = state.Db.Entry(n);
-            if (!signedEntry && e.EditType == 0)
+        for (int n = 1; n <= state.db.count(); ++n) {
+            const ParameterDefinition &e = state.db.entry(n);
+            if (!signedEntry && e.editType == 0)
                 signedEntry = n;
-            if (!listEntry && e.IsList() && e.Options.Count > 1)
+            if (!listEntry && e.isList() && e.options.count > 1)
                 listEntry = n;
         }
         QVERIFY(signedEntry && listEntry);
-        state.Db.Entry(signedEntry).Min = -10;
-        state.Db.Entry(signedEntry).Scale = 10;
-        state.Settings.CheckLimitsOnRead = true;
-        t.DecodeInto(signedEntry, 65531, VF);
-        QCOMPARE(state.Db.Entry(signedEntry).IncomingValue, -0.5f);
+        state.db.entry(signedEntry).min = -10;
+        state.db.entry(signedEntry).scale = 10;
+        state.settings.checkLimitsOnRead = true;
+        t.decodeInto(signedEntry, 65531, VF);
+        QCOMPARE(state.db.entry(signedEntry).incomingValue, -0.5f);
         QVERIFY(ui.messages.isEmpty());
 
-        ParameterDefinition &l = state.Db.Entry(listEntry);
-        l.Values[VF] = float(l.Options.Items[0].Value());
-        const int unknown = l.Options.HighestValue() + 1;
-        t.DecodeInto(listEntry, quint16(unknown), VF);
-        QCOMPARE(l.IncomingValue, l.Values[VF]);
-        QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.PageId.left(1)
-                                        + QStringLiteral("%1").arg(l.IndexInPage, 3, 10, QChar('0')) + " " + l.Name
+        ParameterDefinition &l = state.db.entry(listEntry);
+        l.values[VF] = float(l.options.items[0].value());
+        const int unknown = l.options.highestValue() + 1;
+        t.decodeInto(listEntry, quint16(unknown), VF);
+        QCOMPARE(l.incomingValue, l.values[VF]);
+        QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.pageId.left(1)
+                                        + QStringLiteral("%1").arg(l.indexInPage, 3, 10, QChar('0')) + " " + l.name
                                         + "\rParameter skipped.");
         // An option that exists but is not enabled in the mode is taken, with a warning.
-        l.Options.Items[1].EnabledInMode[VF] = 0;
-        const int disabled = l.Options.Items[1].Value();
-        t.DecodeInto(listEntry, quint16(disabled), VF);
-        QCOMPARE(l.IncomingValue, float(disabled));
-        QCOMPARE(ui.texts().last(), "PARAMETER SETTING DISABLED: " + l.PageId + "-" + l.Name);
+        l.options.items[1].enabledInMode[VF] = 0;
+        const int disabled = l.options.items[1].value();
+        t.decodeInto(listEntry, quint16(disabled), VF);
+        QCOMPARE(l.incomingValue, float(disabled));
+        QCOMPARE(ui.texts().last(), "PARAMETER SETTING DISABLED: " + l.pageId + "-" + l.name);
         // A scale of 0 is a table error: abort and say so.
-        l.Scale = 0;
-        t.DecodeInto(listEntry, 1, VF);
-        QVERIFY(state.Transfer.Abort);
-        QCOMPARE(ui.texts().last(), "Parameter table entry error! " + l.PageId + "- " + l.Name);
+        l.scale = 0;
+        t.decodeInto(listEntry, 1, VF);
+        QVERIFY(state.transfer.abort);
+        QCOMPARE(ui.texts().last(), "Parameter table entry error! " + l.pageId + "- " + l.name);
     }
 
     void writeListLeavesOutPage11AndSerialSettings()
     {
         ScriptedUi ui;
         ProgramState state;
-        QVERIFY(state.Db.BuildAll());
-        const QVector<int> list = WriteList(state, ui);
+        QVERIFY(state.db.buildAll());
+        const QVector<int> list = writeList(state, ui);
         QVERIFY(list.size() > 50);
         for (int n : list) {
-            QVERIFY(state.Db.Entry(n).PageId != QLatin1String("11"));
-            QVERIFY(state.Db.Entry(n).SoftwareSet.any());
+            QVERIFY(state.db.entry(n).pageId != QLatin1String("11"));
+            QVERIFY(state.db.entry(n).softwareSet.any());
         }
     }
 
@@ -157,42 +157,42 @@ private slots:
     {
         DriveFixture fx;
         QVERIFY(fx.Start({"--model", "N4007P5"}));
-        const ParameterDefinition *acc = fx.state.Db.FindByCode("ACC");
+        const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
         QVERIFY(acc);
         QVERIFY(fx.Set(1, acc->Register, 123));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        QVERIFY(t.ReadAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")));
+        QVERIFY(t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")));
         // Another model is taken over without a question.
-        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
         QVERIFY(fx.ui.messages.isEmpty());
-        QCOMPARE(fx.state.Db.FindByCode("ACC")->Values[VF], 12.3f);
+        QCOMPARE(fx.state.db.findByCode("ACC")->values[VF], 12.3f);
         // Every value read equals the drive's register.
         ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
         QVector<int> list;
-        QVERIFY(t.BuildList(f, &list));
+        QVERIFY(t.buildList(f, &list));
         QCOMPARE(fx.ui.transferLog.first(), QStringLiteral("show"));
         QVERIFY(fx.ui.transferLog.contains(QStringLiteral("info Receiving Data from the KD Series Drive")));
         QVERIFY(fx.ui.transferLog.contains(QStringLiteral("max %1").arg(list.size())));
         QCOMPARE(fx.ui.bars.last().first(), QString::number(list.size()));
         for (int n : list) {
-            const ParameterDefinition &e = fx.state.Db.Entry(n);
-            QCOMPARE(int(EncodeNumber(e, e.Values[VF])), fx.Get(1, e.Register));
+            const ParameterDefinition &e = fx.state.db.entry(n);
+            QCOMPARE(int(encodeNumber(e, e.values[VF])), fx.Get(1, e.Register));
         }
-        QVERIFY(!fx.state.Transfer.Busy);
+        QVERIFY(!fx.state.transfer.busy);
     }
 
     void writeAllRoundTrip()
     {
         DriveFixture fx;
         QVERIFY(fx.Start({}));
-        const QVector<int> list = WriteList(fx.state, fx.ui);
+        const QVector<int> list = writeList(fx.state, fx.ui);
         for (int n : list) {
-            ParameterDefinition &e = fx.state.Db.Entry(n);
-            e.Values[VF] = OtherValue(e, e.Values[VF]);
+            ParameterDefinition &e = fx.state.db.entry(n);
+            e.values[VF] = otherValue(e, e.values[VF]);
         }
         const int before = fx.Requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        QVERIFY(t.WriteAll(0));
+        QVERIFY(t.writeAll(0));
         // The status read, every listed entry, the store command.
         QCOMPARE(fx.Requests() - before, 1 + int(list.size()) + 1);
         QCOMPARE(fx.Stores(), 1);
@@ -201,13 +201,13 @@ private slots:
         // Read back: the program's values.
         QHash<int, float> expected;
         for (int n : list)
-            expected[n] = fx.state.Db.Entry(n).Values[VF];
-        QVERIFY(t.ReadAll(VF));
+            expected[n] = fx.state.db.entry(n).values[VF];
+        QVERIFY(t.readAll(VF));
         for (int n : list) {
-            const ParameterDefinition &e = fx.state.Db.Entry(n);
+            const ParameterDefinition &e = fx.state.db.entry(n);
             // A register shown on several pages holds the last value written.
-            if (std::count_if(list.begin(), list.end(), [&](int m) { return fx.state.Db.Entry(m).Register == e.Register; }) == 1)
-                QCOMPARE(e.IncomingValue, expected[n]);
+            if (std::count_if(list.begin(), list.end(), [&](int m) { return fx.state.db.entry(m).Register == e.Register; }) == 1)
+                QCOMPARE(e.incomingValue, expected[n]);
         }
     }
 
@@ -217,37 +217,37 @@ private slots:
         QVERIFY(fx.Start({}));
         fx.ui.abortAtBar = 5;
         const int before = fx.Requests();
-        QVERIFY(!fx.state.parameterTransfer(fx.ui).WriteAll(0));
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(0));
         QCOMPARE(fx.Requests() - before, 1 + 5);
         QCOMPARE(fx.Stores(), 0);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
-        QVERIFY(!fx.state.Transfer.Busy);
-        QVERIFY(fx.state.Transfer.MessagesOn);
+        QVERIFY(!fx.state.transfer.busy);
+        QVERIFY(fx.state.transfer.messagesOn);
     }
 
     void linkFailureAtEntryTen()
     {
         DriveFixture fx;
         QVERIFY(fx.Start({}));
-        const QVector<int> list = WriteList(fx.state, fx.ui);
+        const QVector<int> list = writeList(fx.state, fx.ui);
         QVERIFY(list.size() >= 50);
         // The drive holds a marker the program never writes.
         for (int i = 0; i < 10; ++i)
-            QVERIFY(fx.Set(1, fx.state.Db.Entry(list[i]).Register, 4321));
+            QVERIFY(fx.Set(1, fx.state.db.entry(list[i]).Register, 4321));
         fx.ui.barHook = [&](int position) {
             if (position == 9)
                 QVERIFY(fx.sim.command("fault noreply always").startsWith("OK"));
         };
-        QVERIFY(!fx.state.parameterTransfer(fx.ui).WriteAll(0));
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(0));
         QCOMPARE(fx.sim.command("fault off").left(2), QStringLiteral("OK"));
         QCOMPARE(fx.ui.commErrors.size(), 1); // the link's dialog, answered Abort
         for (int i = 0; i < 9; ++i) {
-            const ParameterDefinition &e = fx.state.Db.Entry(list[i]);
-            QCOMPARE(fx.Get(1, e.Register), int(EncodeValue(e, VF)));
+            const ParameterDefinition &e = fx.state.db.entry(list[i]);
+            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
         }
-        QCOMPARE(fx.Get(1, fx.state.Db.Entry(list[9]).Register), 4321);
+        QCOMPARE(fx.Get(1, fx.state.db.entry(list[9]).Register), 4321);
         QCOMPARE(fx.Stores(), 0);
-        QVERIFY(fx.state.Transfer.Abort);
+        QVERIFY(fx.state.transfer.abort);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
     }
 
@@ -259,18 +259,18 @@ private slots:
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         int before = fx.Requests();
         fx.ui.answers = {Ui::No};
-        QVERIFY(!t.WriteAll(0));
+        QVERIFY(!t.writeAll(0));
         QCOMPARE(fx.ui.texts(), QStringList{kRunning});
         QCOMPARE(fx.ui.messages[0].kind, Ui::Confirmation);
         QCOMPARE(fx.Requests() - before, 1);
 
         // Yes, or kinds 3 and 6 after No: only the entries changeable while running.
-        const QVector<int> running = WriteList(fx.state, fx.ui, true);
-        QVERIFY(!running.isEmpty() && running.size() < WriteList(fx.state, fx.ui).size());
+        const QVector<int> running = writeList(fx.state, fx.ui, true);
+        QVERIFY(!running.isEmpty() && running.size() < writeList(fx.state, fx.ui).size());
         for (Ui::Button answer : {Ui::Yes, Ui::No}) {
             fx.ui.answers = {answer};
             before = fx.Requests();
-            QVERIFY(t.WriteAll(answer == Ui::Yes ? 0 : 3));
+            QVERIFY(t.writeAll(answer == Ui::Yes ? 0 : 3));
             QCOMPARE(fx.Requests() - before, 1 + int(running.size()) + 1);
         }
     }
@@ -287,23 +287,23 @@ private slots:
             "dependent.\rOnce the KD Series Drive has been programmed, download and save the parameters to a "
             "file.\r\rContinue?");
         fx.ui.answers = {Ui::Abort};
-        QVERIFY(!t.CheckDriveBeforeWrite(false));
+        QVERIFY(!t.checkDriveBeforeWrite(false));
         QCOMPARE(fx.ui.texts(), QStringList{q1});
         QCOMPARE(fx.ui.messages[0].buttons, int(Ui::Yes | Ui::Abort));
         fx.ui.messages.clear();
         fx.ui.answers = {Ui::Yes, Ui::Yes};
-        QVERIFY(t.CheckDriveBeforeWrite(false));
+        QVERIFY(t.checkDriveBeforeWrite(false));
         QCOMPARE(fx.ui.texts(), (QStringList{q1, q2}));
-        QVERIFY(fx.state.Transfer.SkipClassDependent);
-        QVERIFY(!fx.state.Transfer.SkipSizeDependent);
+        QVERIFY(fx.state.transfer.skipClassDependent);
+        QVERIFY(!fx.state.transfer.skipSizeDependent);
         // The drive's control mode is VF: another active mode asks.
         fx.ui.messages.clear();
-        fx.state.Db.ActiveMode = PG;
+        fx.state.db.activeMode = PG;
         fx.ui.answers = {Ui::No};
-        QVERIFY(!t.CheckDriveBeforeWrite(true));
+        QVERIFY(!t.checkDriveBeforeWrite(true));
         QCOMPARE(fx.ui.texts().last(),
                  "Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?");
-        fx.state.Db.ActiveMode = VF;
+        fx.state.db.activeMode = VF;
 
         // The write command's own model questions, then a size-independent write.
         fx.ui.messages.clear();
@@ -311,7 +311,7 @@ private slots:
         // The drive refuses values of the other model's size (exception 3): Ignore goes on.
         for (int i = 0; i < 500; ++i)
             fx.ui.commAnswers << Ui::Ignore;
-        QVERIFY(t.WriteAllCommand());
+        QVERIFY(t.writeAllCommand());
         QCOMPARE(fx.ui.texts(),
                  (QStringList{"Overwrite drive settings!",
                               "Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
@@ -352,15 +352,15 @@ private slots:
         QFETCH(int, selectionWindows);
         DriveFixture fx;
         QVERIFY(fx.Start({"--firmware", QString::number(driveFirmware)}));
-        fx.state.Settings.StandardSoftware = standard;
-        fx.state.Settings.TransparentSoftware = transparent;
+        fx.state.settings.standardSoftware = standard;
+        fx.state.settings.transparentSoftware = transparent;
         // The drive's firmware is one the program knows (from a flash file).
         if (!standard)
-            QVERIFY(fx.state.Db.AddFirmware(int(fx.state.Db.Firmwares.size()) + 1, quint16(driveFirmware), "Test Firmware"));
+            QVERIFY(fx.state.db.addFirmware(int(fx.state.db.firmwares.size()) + 1, quint16(driveFirmware), "Test Firmware"));
         fx.ui.answers.prepend(Ui::Yes); // "Overwrite drive settings!"
         for (const QString &a : answers)
             fx.ui.answers << (a == "Yes" ? Ui::Yes : Ui::No);
-        const bool ok = fx.state.parameterTransfer(fx.ui).WriteAllCommand();
+        const bool ok = fx.state.parameterTransfer(fx.ui).writeAllCommand();
         QCOMPARE(ok, written);
         QStringList seen = fx.ui.texts();
         seen.removeAll(QStringLiteral("Overwrite drive settings!"));
@@ -374,26 +374,26 @@ private slots:
         DriveFixture fx;
         QVERIFY(fx.Start({}));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        const ParameterDefinition *acc = fx.state.Db.FindByCode("ACC");
-        ParameterDefinition &e = fx.state.Db.Entry(acc->SequenceNo);
-        e.Values[VF] = 7.5f;
+        const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
+        ParameterDefinition &e = fx.state.db.entry(acc->sequenceNo);
+        e.values[VF] = 7.5f;
         int before = fx.Requests();
-        QVERIFY(t.WriteOne(e.SequenceNo));
+        QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.Requests() - before, 3); // status, the value, store
         QCOMPARE(fx.Get(1, e.Register), 75);
         // A read-only entry is not active for writing.
-        e.ReadOnly = 1;
-        QVERIFY(t.WriteOne(e.SequenceNo));
+        e.readOnly = 1;
+        QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("This parameter is currently not active"));
-        e.ReadOnly = 0;
+        e.readOnly = 0;
         // A page without active parameters says so.
         before = fx.Requests();
-        QVERIFY(t.WritePage("Z", "9"));
+        QVERIFY(t.writePage("Z", "9"));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("This page contains no active parameters."));
         QCOMPARE(fx.Requests() - before, 1);
-        fx.state.Settings.ConfirmDriveParameterChange = true;
+        fx.state.settings.confirmDriveParameterChange = true;
         fx.ui.answers = {Ui::Cancel};
-        QVERIFY(!t.WritePage("2", "1"));
+        QVERIFY(!t.writePage("2", "1"));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("Change drive parameter values?"));
     }
 };

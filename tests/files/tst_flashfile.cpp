@@ -14,10 +14,10 @@ class TestFlashFile : public QObject {
 
     static void Build(ParameterDatabase &db)
     {
-        QVERIFY2(db.BuildAll(), qPrintable(db.BuildError));
+        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
     }
 
-    static QVector<ParameterDefinition> Snapshot(const ParameterDatabase &db) { return db.Table; }
+    static QVector<ParameterDefinition> Snapshot(const ParameterDatabase &db) { return db.table; }
 
     static bool SameTable(const QVector<ParameterDefinition> &a, const QVector<ParameterDefinition> &b)
     {
@@ -25,8 +25,8 @@ class TestFlashFile : public QObject {
             return false;
         for (int i = 0; i < a.size(); ++i) {
             const ParameterDefinition &x = a[i], &y = b[i];
-            if (x.Name != y.Name || x.Values != y.Values || x.Min != y.Min || x.Max != y.Max || x.Scale != y.Scale
-                || x.SoftwareSet != y.SoftwareSet || x.Options.Count != y.Options.Count || x.EditType != y.EditType)
+            if (x.name != y.name || x.values != y.values || x.min != y.min || x.max != y.max || x.scale != y.scale
+                || x.softwareSet != y.softwareSet || x.options.count != y.options.count || x.editType != y.editType)
                 return false;
         }
         return true;
@@ -87,7 +87,7 @@ private Q_SLOTS:
         Build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY(!loader.LoadFlashFile(Fixture(file), false));
+        QVERIFY(!loader.loadFlashFile(Fixture(file), false));
         QCOMPARE(ui.texts(), messages);
         for (const ScriptedUi::Message &m : ui.messages)
             QCOMPARE(m.kind, Ui::Error);
@@ -107,9 +107,9 @@ private Q_SLOTS:
         Build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY2(loader.LoadFlashFile(Fixture(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(loader.loadFlashFile(Fixture(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(db.Flash.Serial.Unit, QStringLiteral("Hz"));
+        QCOMPARE(db.flash.serial.unit, QStringLiteral("Hz"));
     }
 
     void lowerCaseHeaderAfterNameIsText()
@@ -120,9 +120,9 @@ private Q_SLOTS:
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
         // Inside the name section nothing is upper-cased, so the header is just another name line.
-        QVERIFY(loader.LoadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
-        QVERIFY(SameTable(before, db.Table));
-        QCOMPARE(db.Flash.Name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
+        QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
+        QVERIFY(SameTable(before, db.table));
+        QCOMPARE(db.flash.name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
     }
 
     void skeletonChangesNothing()
@@ -132,10 +132,10 @@ private Q_SLOTS:
         const auto before = Snapshot(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY(loader.LoadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
-        QVERIFY(SameTable(before, db.Table));
-        QCOMPARE(db.Flash.Name, QStringLiteral("Special software file"));
-        QCOMPARE(db.Flash.Number, 4865);
+        QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
+        QVERIFY(SameTable(before, db.table));
+        QCOMPARE(db.flash.name, QStringLiteral("Special software file"));
+        QCOMPARE(db.flash.number, 4865);
     }
 
     void applyOverwritesMatchingEntries()
@@ -144,45 +144,45 @@ private Q_SLOTS:
         Build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY2(loader.LoadFlashFile(Fixture(QStringLiteral("good.KDF")), true), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(loader.loadFlashFile(Fixture(QStringLiteral("good.KDF")), true), qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
 
-        const QVector<int> tdc1 = db.EntriesWithId(QStringLiteral("A1"), 3);
+        const QVector<int> tdc1 = db.entriesWithId(QStringLiteral("A1"), 3);
         QCOMPARE(tdc1.size(), 1);
-        const ParameterDefinition &t = db.Entry(tdc1.first());
-        QCOMPARE(t.Max, 30.f);
-        QCOMPARE(t.Values[FLPG], 0.5f); // the short value line for A1-03 is ignored
-        QCOMPARE(t.Unit, QStringLiteral("s"));
-        QCOMPARE(t.Code, QStringLiteral("TDC1")); // not carried by the file
-        QVERIFY(t.ChangeableWhileRunning);
-        QVERIFY(!t.SoftwareSet.test(7) && t.SoftwareSet.test(8) && t.SoftwareSet.test(255));
+        const ParameterDefinition &t = db.entry(tdc1.first());
+        QCOMPARE(t.max, 30.f);
+        QCOMPARE(t.values[FLPG], 0.5f); // the short value line for A1-03 is ignored
+        QCOMPARE(t.unit, QStringLiteral("s"));
+        QCOMPARE(t.code, QStringLiteral("TDC1")); // not carried by the file
+        QVERIFY(t.changeableWhileRunning);
+        QVERIFY(!t.softwareSet.test(7) && t.softwareSet.test(8) && t.softwareSet.test(255));
 
-        const ParameterDefinition &adc = db.Entry(db.EntriesWithId(QStringLiteral("A1"), 1).first());
-        QCOMPARE(adc.Options.Count, 3);
-        QCOMPARE(adc.Options.Items[2].Text, QStringLiteral("010:Ten")); // hexadecimal 0A
-        QCOMPARE(adc.Options.Items[2].EnabledInMode, (std::array<quint8, 4>{1, 1, 0, 0}));
+        const ParameterDefinition &adc = db.entry(db.entriesWithId(QStringLiteral("A1"), 1).first());
+        QCOMPARE(adc.options.count, 3);
+        QCOMPARE(adc.options.items[2].text, QStringLiteral("010:Ten")); // hexadecimal 0A
+        QCOMPARE(adc.options.items[2].enabledInMode, (std::array<quint8, 4>{1, 1, 0, 0}));
 
         // Page P keeps its own type: the list parameter LC2 became numeric.
-        const ParameterDefinition &lc2 = db.Entry(db.EntriesWithId(QStringLiteral("P1"), 2).first());
-        QCOMPARE(int(lc2.EditType), 0);
-        QCOMPARE(lc2.Max, 500.f);
+        const ParameterDefinition &lc2 = db.entry(db.entriesWithId(QStringLiteral("P1"), 2).first());
+        QCOMPARE(int(lc2.editType), 0);
+        QCOMPARE(lc2.max, 500.f);
 
-        QCOMPARE(db.Signals[2].Min, -500.f);
-        QCOMPARE(db.Signals[2].Max, 500.f);
-        QCOMPARE(db.Signals[3].Name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
+        QCOMPARE(db.Signals[2].min, -500.f);
+        QCOMPARE(db.Signals[2].max, 500.f);
+        QCOMPARE(db.Signals[3].name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
 
-        const ParameterDefinition &tdc2 = db.Entry(db.EntriesWithId(QStringLiteral("A1"), 5).first());
-        QCOMPARE(tdc2.Values, (std::array<float, 4>{20, 20, 20, 20}));
+        const ParameterDefinition &tdc2 = db.entry(db.entriesWithId(QStringLiteral("A1"), 5).first());
+        QCOMPARE(tdc2.values, (std::array<float, 4>{20, 20, 20, 20}));
 
-        QCOMPARE(db.Flash.CaseTitle1, QStringLiteral("HOIST CASE ONE"));
-        QCOMPARE(db.Flash.CaseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
-        QCOMPARE(db.Flash.Serial.Max, 500);
-        QCOMPARE(db.Flash.Serial.Step, 10);
-        QCOMPARE(db.Flash.Serial.S, 2);
-        QCOMPARE(db.Flash.Serial.R, 3);
-        QVERIFY(db.Flash.Serial.RangeGiven && db.Flash.Serial.SRGiven && db.Flash.Serial.UnitGiven);
-        QVERIFY(db.Flash.Serial.AutoInitMode);
-        QCOMPARE(db.Flash.Name, QStringLiteral("Test firmware"));
+        QCOMPARE(db.flash.caseTitle1, QStringLiteral("HOIST CASE ONE"));
+        QCOMPARE(db.flash.caseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
+        QCOMPARE(db.flash.serial.max, 500);
+        QCOMPARE(db.flash.serial.step, 10);
+        QCOMPARE(db.flash.serial.s, 2);
+        QCOMPARE(db.flash.serial.r, 3);
+        QVERIFY(db.flash.serial.rangeGiven && db.flash.serial.srGiven && db.flash.serial.unitGiven);
+        QVERIFY(db.flash.serial.autoInitMode);
+        QCOMPARE(db.flash.name, QStringLiteral("Test firmware"));
     }
 
     void failedActivationRestoresBuiltins()
@@ -194,21 +194,21 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         const auto builtin = Snapshot(db);
-        db.FlashDirectory = dir.path();
-        db.AddFirmware(10, 4865, QStringLiteral("04865 Firmware"));
-        QVERIFY(db.SelectFirmware(4865));
+        db.flashDirectory = dir.path();
+        db.addFirmware(10, 4865, QStringLiteral("04865 Firmware"));
+        QVERIFY(db.selectFirmware(4865));
         ScriptedUi ui;
-        QVERIFY(!ActivateParameterTable(db, ui));
+        QVERIFY(!activateParameterTable(db, ui));
         QCOMPARE(ui.texts().last(), QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
         QCOMPARE(ui.messages.last().kind, Ui::Warning);
-        QVERIFY(SameTable(builtin, db.Table)); // A1-03 of the first line is back
+        QVERIFY(SameTable(builtin, db.table)); // A1-03 of the first line is back
 
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("4865.KDF"))));
         QVERIFY(QFile::copy(Fixture(QStringLiteral("good.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
         ui.messages.clear();
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(db.Entry(db.EntriesWithId(QStringLiteral("A1"), 3).first()).Max, 30.f);
+        QCOMPARE(db.entry(db.entriesWithId(QStringLiteral("A1"), 3).first()).max, 30.f);
     }
 
     void missingFileAndJunk()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         Build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY(!loader.LoadFlashFile(QStringLiteral("/nonexistent/1234.KDF"), true));
+        QVERIFY(!loader.loadFlashFile(QStringLiteral("/nonexistent/1234.KDF"), true));
         QCOMPARE(ui.texts(), QStringList{QStringLiteral("FILE ERROR!")});
         QCOMPARE(ui.messages.first().kind, Ui::Warning);
 
@@ -238,17 +238,17 @@ private Q_SLOTS:
         }
         const auto before = Snapshot(db);
         ui.messages.clear();
-        QVERIFY(!loader.LoadFlashFile(junk, true));
+        QVERIFY(!loader.loadFlashFile(junk, true));
         QCOMPARE(ui.messages.size(), 1);
         QVERIFY(ui.texts().first().startsWith(junk + QLatin1Char(' ')));
-        QVERIFY(SameTable(before, db.Table));
+        QVERIFY(SameTable(before, db.table));
     }
 
     void writesSkeleton()
     {
         QTemporaryDir dir;
         ScriptedUi ui;
-        QVERIFY(FlashFileLoader::WriteFlashSkeleton(dir.path(), 4359, ui));
+        QVERIFY(FlashFileLoader::writeFlashSkeleton(dir.path(), 4359, ui));
         const QString file = dir.filePath(QStringLiteral("4359.KDF"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -262,12 +262,12 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         FlashFileLoader loader(db, ui);
-        QVERIFY(loader.LoadFlashFile(file, true));
-        QCOMPARE(db.Flash.Number, 4359);
-        QCOMPARE(FlashFileLoader::FileNameFor(QString(), 12345), QStringLiteral("12345.KDF"));
-        QCOMPARE(FlashFileLoader::FileNameFor(QString(), 7), QStringLiteral("0007.KDF"));
+        QVERIFY(loader.loadFlashFile(file, true));
+        QCOMPARE(db.flash.number, 4359);
+        QCOMPARE(FlashFileLoader::fileNameFor(QString(), 12345), QStringLiteral("12345.KDF"));
+        QCOMPARE(FlashFileLoader::fileNameFor(QString(), 7), QStringLiteral("0007.KDF"));
 
-        QVERIFY(!FlashFileLoader::WriteFlashSkeleton(dir.filePath(QStringLiteral("missing/dir")), 4359, ui));
+        QVERIFY(!FlashFileLoader::writeFlashSkeleton(dir.filePath(QStringLiteral("missing/dir")), 4359, ui));
         QCOMPARE(ui.texts().last(), QStringLiteral("FILE ERROR!"));
     }
 };

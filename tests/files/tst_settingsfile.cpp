@@ -22,10 +22,10 @@ Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
-QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/kds/") + name; }
+QString fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/kds/") + name; }
 
 // A message as "K:text", K the kind's letter: I, W, E or C.
-QStringList Messages(const ScriptedUi &ui)
+QStringList messagesOf(const ScriptedUi &ui)
 {
     QStringList out;
     for (const ScriptedUi::Message &m : ui.messages)
@@ -33,41 +33,41 @@ QStringList Messages(const ScriptedUi &ui)
     return out;
 }
 
-int EntryById(const ParameterDatabase &db, const QString &id)
+int entryById(const ParameterDatabase &db, const QString &id)
 {
-    for (int n = 1; n <= db.Count(); ++n)
-        if (EntryId(db.Entry(n)) == id)
+    for (int n = 1; n <= db.count(); ++n)
+        if (entryId(db.entry(n)) == id)
             return n;
     return 0;
 }
 
-QString ValueOf(const ParameterDatabase &db, const QString &id)
+QString valueOf(const ParameterDatabase &db, const QString &id)
 {
-    const int n = EntryById(db, id);
-    return n ? FormatValue(db.Entry(n), db.Entry(n).Values[db.ActiveMode]) : QStringLiteral("<no entry %1>").arg(id);
+    const int n = entryById(db, id);
+    return n ? formatValue(db.entry(n), db.entry(n).values[db.activeMode]) : QStringLiteral("<no entry %1>").arg(id);
 }
 
-bool Saved(const ParameterDatabase &db, const ParameterDefinition &e)
+bool isSaved(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    return !e.Code.isEmpty() && db.IsAvailable(e);
+    return !e.code.isEmpty() && db.isAvailable(e);
 }
 
 // Every entry's register integer of the active mode.
-QVector<qint64> Registers(const ParameterDatabase &db)
+QVector<qint64> registers(const ParameterDatabase &db)
 {
     QVector<qint64> r;
-    for (const ParameterDefinition &e : db.Table)
-        r << RoundToInt(static_cast<long double>(e.Values[db.ActiveMode]) * e.Scale);
+    for (const ParameterDefinition &e : db.table)
+        r << roundToInt(static_cast<long double>(e.values[db.activeMode]) * e.scale);
     return r;
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool WriteBytes(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -80,7 +80,7 @@ class TestSettingsFile : public QObject {
 
     static void Build(ParameterDatabase &db)
     {
-        QVERIFY2(db.BuildAll(), qPrintable(db.BuildError));
+        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
     }
 
     // A database at another model than the fixtures', with one value changed,
@@ -88,12 +88,12 @@ class TestSettingsFile : public QObject {
     static void BuildStart(ParameterDatabase &db)
     {
         Build(db);
-        db.SelectedKvaCode = 0x60009;
+        db.selectedKvaCode = 0x60009;
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
-        for (ParameterDefinition &e : db.Table)
-            if (e.Code == QLatin1String("ACC"))
-                e.Values[db.ActiveMode] = e.IncomingValue = 42.0f;
+        QVERIFY(activateParameterTable(db, ui));
+        for (ParameterDefinition &e : db.table)
+            if (e.code == QLatin1String("ACC"))
+                e.values[db.activeMode] = e.incomingValue = 42.0f;
     }
 
     // A freshly built program, copied for the many rows that need one.
@@ -191,28 +191,28 @@ private Q_SLOTS:
         ScriptedUi ui;
         ui.answers = answers;
         ProjectInfo project;
-        project.SetProjectName(QStringLiteral("left over"));
+        project.setProjectName(QStringLiteral("left over"));
         SettingsLoadResult result;
-        QCOMPARE(LoadSettingsFile(Fixture(file), db, project, ui, &result), loaded);
-        QCOMPARE(Messages(ui), messages);
-        QCOMPARE(result.Stage == SettingsLoadStage::Loaded, loaded);
+        QCOMPARE(loadSettingsFile(fixture(file), db, project, ui, &result), loaded);
+        QCOMPARE(messagesOf(ui), messages);
+        QCOMPARE(result.stage == SettingsLoadStage::Loaded, loaded);
         QVERIFY(ui.answers.isEmpty());
         // Every read clears the project information.
-        QVERIFY(project.ProjectName != QLatin1String("left over"));
+        QVERIFY(project.projectName != QLatin1String("left over"));
         for (const QString &v : values) {
             const QStringList p = v.split(QLatin1Char('='));
-            QCOMPARE(ValueOf(db, p[0]), p[1]);
+            QCOMPARE(valueOf(db, p[0]), p[1]);
         }
         if (!loaded) {
             // Nothing half-applied waits in the incoming values.
-            for (const ParameterDefinition &e : db.Table)
-                QCOMPARE(e.IncomingValue, e.Values[db.ActiveMode]);
-            const bool beforeActivation = result.Stage == SettingsLoadStage::ReadFailed
-                || result.Stage == SettingsLoadStage::FirmwareNotSupported
-                || result.Stage == SettingsLoadStage::ModelNotSupported;
-            QCOMPARE(db.SelectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
+            for (const ParameterDefinition &e : db.table)
+                QCOMPARE(e.incomingValue, e.values[db.activeMode]);
+            const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed
+                || result.stage == SettingsLoadStage::FirmwareNotSupported
+                || result.stage == SettingsLoadStage::ModelNotSupported;
+            QCOMPARE(db.selectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
         } else {
-            QCOMPARE(db.SelectedKvaCode, result.Header.KvaCode);
+            QCOMPARE(db.selectedKvaCode, result.header.kvaCode);
         }
         QCOMPARE(ui.beeps, messages.filter(QRegularExpression(QStringLiteral("^C:Error in line"))).size());
     }
@@ -223,20 +223,20 @@ private Q_SLOTS:
         BuildStart(db);
         ScriptedUi ui;
         ProjectInfo project;
-        QVERIFY(LoadSettingsFile(Fixture(QStringLiteral("partial.KDS")), db, project, ui));
-        QCOMPARE(db.SelectedKvaCode, 0x60006u);
-        QCOMPARE(db.SelectedFirmware, quint16(0));
+        QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
+        QCOMPARE(db.selectedKvaCode, 0x60006u);
+        QCOMPARE(db.selectedFirmware, quint16(0));
         // Entries the file does not name take the new model's defaults.
         ParameterDatabase fresh;
         Build(fresh);
-        fresh.SelectedKvaCode = 0x60006;
-        QVERIFY(ActivateParameterTable(fresh, ui));
-        for (int n = 1; n <= db.Count(); ++n)
-            if (db.Entry(n).Code != QLatin1String("ACC"))
-                QCOMPARE(db.Entry(n).Values[VF], fresh.Entry(n).Values[VF]);
-        QCOMPARE(project.ProjectName, QStringLiteral("  Pump station 4"));
-        QCOMPARE(project.UserName, QString::fromUtf8("J. Müller"));
-        QCOMPARE(project.Lines, QStringList({"first line", "", "  third line, indented"}));
+        fresh.selectedKvaCode = 0x60006;
+        QVERIFY(activateParameterTable(fresh, ui));
+        for (int n = 1; n <= db.count(); ++n)
+            if (db.entry(n).code != QLatin1String("ACC"))
+                QCOMPARE(db.entry(n).values[VF], fresh.entry(n).values[VF]);
+        QCOMPARE(project.projectName, QStringLiteral("  Pump station 4"));
+        QCOMPARE(project.userName, QString::fromUtf8("J. Müller"));
+        QCOMPARE(project.lines, QStringList({"first line", "", "  third line, indented"}));
     }
 
     void projectSectionsAreRead()
@@ -246,17 +246,17 @@ private Q_SLOTS:
         ScriptedUi ui;
         ProjectInfo project;
         SettingsFileHeader header;
-        QVERIFY(ReadSettingsFile(Fixture(QStringLiteral("project_info.KDS")), false, db, project, ui, &header));
+        QVERIFY(readSettingsFile(fixture(QStringLiteral("project_info.KDS")), false, db, project, ui, &header));
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(header.KvaCode, 0x30004u);
-        QVERIFY(header.FirmwarePresent && header.DriveTypePresent);
-        QCOMPARE(project.ProjectName, QStringLiteral("   Second project name, the last one wins") + QString(19, QLatin1Char('x')));
-        QCOMPARE(project.ProjectName.size(), 60);
-        QCOMPARE(project.UserName, QStringLiteral("  Operator  "));
-        QCOMPARE(project.Lines.size(), 20);
-        QCOMPARE(project.Lines.first(), QStringLiteral("line 01 "));
-        QCOMPARE(project.Lines.last(), QStringLiteral("line 20 "));
-        QCOMPARE(project.Lines[2], (QStringLiteral("line 03 ") + QString(90, QLatin1Char('.'))).left(80));
+        QCOMPARE(header.kvaCode, 0x30004u);
+        QVERIFY(header.firmwarePresent && header.driveTypePresent);
+        QCOMPARE(project.projectName, QStringLiteral("   Second project name, the last one wins") + QString(19, QLatin1Char('x')));
+        QCOMPARE(project.projectName.size(), 60);
+        QCOMPARE(project.userName, QStringLiteral("  Operator  "));
+        QCOMPARE(project.lines.size(), 20);
+        QCOMPARE(project.lines.first(), QStringLiteral("line 01 "));
+        QCOMPARE(project.lines.last(), QStringLiteral("line 20 "));
+        QCOMPARE(project.lines[2], (QStringLiteral("line 03 ") + QString(90, QLatin1Char('.'))).left(80));
     }
 
     void writtenLayout()
@@ -264,23 +264,23 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("layout.KDS"));
         ProjectInfo project;
         ProjectInfo typed;
-        typed.SetProjectName(QString::fromUtf8("Förderband"));
-        typed.SetUserName(QStringLiteral("Service"));
-        typed.SetLines({QStringLiteral("one"), QString(), QStringLiteral("three")});
+        typed.setProjectName(QString::fromUtf8("Förderband"));
+        typed.setUserName(QStringLiteral("Service"));
+        typed.setLines({QStringLiteral("one"), QString(), QStringLiteral("three")});
         ui.answers = {Ui::Yes};
         ui.projectAnswer = typed;
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
-        QCOMPARE(Messages(ui),
+        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QCOMPARE(messagesOf(ui),
                  QStringList({"C:Would you like to change or view the project information before saving this file?"}));
         QCOMPARE(ui.projectWindows, QList<bool>({false}));
         QCOMPARE(project, typed);
 
-        const QByteArray bytes = ReadAll(path);
+        const QByteArray bytes = readAll(path);
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QVERIFY(bytes.contains("F\xF6rderband\r\n")); // Latin-1
@@ -291,8 +291,8 @@ private Q_SLOTS:
             "[DRIVE TYPE]", "", "M200P37", "", "[FLASH NO.]", "", "0", "", "[PARAMETERS KD]", ""};
         QCOMPARE(lines.mid(0, head.size()), head);
         int saved = 0;
-        for (const ParameterDefinition &e : db.Table)
-            saved += Saved(db, e) ? 1 : 0;
+        for (const ParameterDefinition &e : db.table)
+            saved += isSaved(db, e) ? 1 : 0;
         QVERIFY(saved > 250);
         const QStringList params = lines.mid(head.size(), saved);
         QCOMPARE(params[0], QStringLiteral("ACC=3.0;                  sec    Acceleration ramp time"));
@@ -327,25 +327,25 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         // Project information loaded from a file is there before the save.
         ProjectInfo project;
-        QVERIFY(LoadSettingsFile(Fixture(QStringLiteral("partial.KDS")), db, project, ui));
-        QVERIFY(!project.IsEmpty());
+        QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
+        QVERIFY(!project.isEmpty());
         const ProjectInfo loaded = project;
         ui.answers = {answer};
         if (accept)
             ui.projectAnswer = project;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.KDS"));
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, ui));
         QCOMPARE(ui.projectWindows.size(), windows);
         QCOMPARE(project, loaded);
-        const QByteArray bytes = ReadAll(path);
+        const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.contains("[PROJECT NAME]"), sections);
         QCOMPARE(bytes.contains("[INFO]"), sections);
         ProjectInfo reread;
-        QVERIFY(ReadSettingsFile(path, false, db, reread, ui));
+        QVERIFY(readSettingsFile(path, false, db, reread, ui));
         QCOMPARE(reread, sections ? loaded : ProjectInfo());
     }
 
@@ -356,37 +356,37 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
-        const int lfa = EntryById(db, QStringLiteral("33-03"));
-        const int rpg = EntryById(db, QStringLiteral("M1-04"));
+        QVERIFY(activateParameterTable(db, ui));
+        const int lfa = entryById(db, QStringLiteral("33-03"));
+        const int rpg = entryById(db, QStringLiteral("M1-04"));
         QVERIFY(lfa && rpg);
-        ParameterDefinition &fine = db.Entry(lfa);
-        fine.Scale = 10000;
-        fine.Min = 0;
-        fine.Max = 6.5535f;
-        fine.Values[VF] = 4.1234f;
-        ParameterDefinition &signedEntry = db.Entry(rpg);
-        signedEntry.Min = -10;
-        signedEntry.Max = 10;
-        signedEntry.Scale = 10;
-        signedEntry.EditType = 2;
-        signedEntry.Values[VF] = -0.5f;
+        ParameterDefinition &fine = db.entry(lfa);
+        fine.scale = 10000;
+        fine.min = 0;
+        fine.max = 6.5535f;
+        fine.values[VF] = 4.1234f;
+        ParameterDefinition &signedEntry = db.entry(rpg);
+        signedEntry.min = -10;
+        signedEntry.max = 10;
+        signedEntry.scale = 10;
+        signedEntry.editType = 2;
+        signedEntry.values[VF] = -0.5f;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
-        const QByteArray bytes = ReadAll(path);
+        QVERIFY(writeSettingsFile(path, db, project, ui));
+        const QByteArray bytes = readAll(path);
         QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
         QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
 
-        fine.IncomingValue = 0;
-        signedEntry.IncomingValue = 0;
+        fine.incomingValue = 0;
+        signedEntry.incomingValue = 0;
         ui.messages.clear();
-        QVERIFY(ReadSettingsFile(path, true, db, project, ui));
-        QCOMPARE(Messages(ui), QStringList());
-        QCOMPARE(fine.IncomingValue, 4.1234f);
-        QCOMPARE(signedEntry.IncomingValue, -0.5f);
+        QVERIFY(readSettingsFile(path, true, db, project, ui));
+        QCOMPARE(messagesOf(ui), QStringList());
+        QCOMPARE(fine.incomingValue, 4.1234f);
+        QCOMPARE(signedEntry.incomingValue, -0.5f);
     }
 
     void listValueWithoutOptionIsRefused()
@@ -394,24 +394,24 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         // INR (0..2) loses its option 1 on page 21 only.
-        const int inr = EntryById(db, QStringLiteral("21-02"));
-        const int inr2 = EntryById(db, QStringLiteral("81-02"));
-        ParameterDefinition &e = db.Entry(inr);
-        e.Options.Items.removeAt(1);
-        --e.Options.Count;
-        e.Values[VF] = 2;
+        const int inr = entryById(db, QStringLiteral("21-02"));
+        const int inr2 = entryById(db, QStringLiteral("81-02"));
+        ParameterDefinition &e = db.entry(inr);
+        e.options.items.removeAt(1);
+        --e.options.count;
+        e.values[VF] = 2;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("l.KDS"));
-        QVERIFY(WriteBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
+        QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
         ProjectInfo project;
-        db.StageAll();
-        QVERIFY(ReadSettingsFile(path, true, db, project, ui));
-        QCOMPARE(Messages(ui),
-                 QStringList({"W:Parameter: " + e.Name + " out of range!, parameter will be skipped!"}));
-        QCOMPARE(e.IncomingValue, 2.0f);
-        QCOMPARE(db.Entry(inr2).IncomingValue, 1.0f);
+        db.stageAll();
+        QVERIFY(readSettingsFile(path, true, db, project, ui));
+        QCOMPARE(messagesOf(ui),
+                 QStringList({"W:Parameter: " + e.name + " out of range!, parameter will be skipped!"}));
+        QCOMPARE(e.incomingValue, 2.0f);
+        QCOMPARE(db.entry(inr2).incomingValue, 1.0f);
     }
 
     void stoppedSaveKeepsTheOldFile()
@@ -419,23 +419,23 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
         const QByteArray old = "the project saved yesterday\r\n";
-        QVERIFY(WriteBytes(path, old));
+        QVERIFY(writeBytes(path, old));
         // Entry 2 (BFR, options 0 and 1) holds a value that no option has.
-        db.Entry(2).Values[VF] = 7;
+        db.entry(2).values[VF] = 7;
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(!WriteSettingsFile(path, db, project, ui));
-        QCOMPARE(Messages(ui).mid(1), QStringList({"W:PARAMETER SETTING NOT FOUND LIST NO 2 OPERTATION ABORTED!"}));
+        QVERIFY(!writeSettingsFile(path, db, project, ui));
+        QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING NOT FOUND LIST NO 2 OPERTATION ABORTED!"}));
         QCOMPARE(ui.beeps, 1);
-        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(readAll(path), old);
         // No file appears where there was none, and nothing is left behind.
         const QString fresh = dir.filePath(QStringLiteral("new.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!WriteSettingsFile(fresh, db, project, ui));
+        QVERIFY(!writeSettingsFile(fresh, db, project, ui));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
     }
@@ -445,17 +445,17 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
-        ParameterDefinition &bfr = db.Entry(2);
-        bfr.Options.Items[1].EnabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
+        QVERIFY(activateParameterTable(db, ui));
+        ParameterDefinition &bfr = db.entry(2);
+        bfr.options.items[1].enabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
-        QCOMPARE(Messages(ui).mid(1), QStringList({"W:PARAMETER SETTING DISABLED : BFR NO 2"}));
+        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING DISABLED : BFR NO 2"}));
         QCOMPARE(ui.beeps, 1);
-        QVERIFY(ReadAll(path).contains("\r\nBFR=1;"));
+        QVERIFY(readAll(path).contains("\r\nBFR=1;"));
     }
 
     void writeErrorKeepsTheOldFile()
@@ -463,15 +463,15 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         ProjectInfo project;
 
         // A file that cannot even be created.
         const QString nowhere = dir.filePath(QStringLiteral("missing folder/x.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!WriteSettingsFile(nowhere, db, project, ui));
-        QStringList m = Messages(ui);
+        QVERIFY(!writeSettingsFile(nowhere, db, project, ui));
+        QStringList m = messagesOf(ui);
         QCOMPARE(m.size(), 3);
         QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
         QVERIFY2(m[2].startsWith(QStringLiteral("W:The settings could not be saved to ") + nowhere), qPrintable(m[2]));
@@ -481,7 +481,7 @@ private Q_SLOTS:
         // The disk fills up half-way through the save.
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
         const QByteArray old(300, 'o');
-        QVERIFY(WriteBytes(path, old));
+        QVERIFY(writeBytes(path, old));
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -490,14 +490,14 @@ private Q_SLOTS:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         ui.messages.clear();
         ui.answers = {Ui::No};
-        const bool written = WriteSettingsFile(path, db, project, ui);
+        const bool written = writeSettingsFile(path, db, project, ui);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!written);
-        m = Messages(ui);
+        m = messagesOf(ui);
         QCOMPARE(m.size(), 3);
         QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
-        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
 #endif
     }
@@ -505,9 +505,9 @@ private Q_SLOTS:
     void roundTripEveryModel_data()
     {
         QTest::addColumn<int>("model");
-        QCOMPARE(m_built.Models.size(), 43);
-        for (int i = 0; i < m_built.Models.size(); ++i)
-            QTest::newRow(qPrintable(CatalogueCode(m_built.Models[i].KvaCode))) << i;
+        QCOMPARE(m_built.models.size(), 43);
+        for (int i = 0; i < m_built.models.size(); ++i)
+            QTest::newRow(qPrintable(catalogueCode(m_built.models[i].kvaCode))) << i;
     }
 
     // Every saved entry is set away from its default (one value per code, in
@@ -518,30 +518,30 @@ private Q_SLOTS:
         QFETCH(int, model);
         ParameterDatabase db = m_built;
         ScriptedUi ui;
-        db.SelectedKvaCode = db.Models[model].KvaCode;
-        db.ActiveMode = model % ControlModeCount;
-        const int firmwares = db.LastBuiltinFirmware + 1;
-        QVERIFY(db.SelectFirmware(db.Firmwares[model % firmwares].Number));
-        QVERIFY(ActivateParameterTable(db, ui));
-        const int mode = db.ActiveMode;
+        db.selectedKvaCode = db.models[model].kvaCode;
+        db.activeMode = model % ControlModeCount;
+        const int firmwares = db.lastBuiltinFirmware + 1;
+        QVERIFY(db.selectFirmware(db.firmwares[model % firmwares].number));
+        QVERIFY(activateParameterTable(db, ui));
+        const int mode = db.activeMode;
 
         QHash<QString, QVector<int>> byCode;
-        for (int n = 1; n <= db.Count(); ++n)
-            if (!db.Entry(n).Code.isEmpty())
-                byCode[db.Entry(n).Code].append(n);
+        for (int n = 1; n <= db.count(); ++n)
+            if (!db.entry(n).code.isEmpty())
+                byCode[db.entry(n).code].append(n);
         QRandomGenerator random(static_cast<quint32>(model) + 1);
         int changed = 0;
         for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
             const QVector<int> &group = it.value();
-            const ParameterDefinition &first = db.Entry(group.first());
-            double value = first.Values[mode];
-            if (first.IsList()) {
+            const ParameterDefinition &first = db.entry(group.first());
+            double value = first.values[mode];
+            if (first.isList()) {
                 QVector<int> common;
-                for (const OptionItem &item : first.Options.Items)
-                    common << item.Value();
+                for (const OptionItem &item : first.options.items)
+                    common << item.value();
                 for (int n : group)
                     for (int k = common.size() - 1; k >= 0; --k)
-                        if (!db.Entry(n).Options.Find(common[k]) || !db.Entry(n).Options.Find(common[k])->EnabledInMode[mode])
+                        if (!db.entry(n).options.find(common[k]) || !db.entry(n).options.find(common[k])->enabledInMode[mode])
                             common.remove(k);
                 if (!common.isEmpty())
                     value = common[random.bounded(static_cast<int>(common.size()))];
@@ -549,19 +549,19 @@ private Q_SLOTS:
                 qint64 lo = LLONG_MIN, hi = LLONG_MAX;
                 bool sameScale = true;
                 for (int n : group) {
-                    const ParameterDefinition &e = db.Entry(n);
-                    sameScale = sameScale && e.Scale == first.Scale;
-                    lo = std::max(lo, RoundToInt(static_cast<long double>(e.Min) * e.Scale));
-                    hi = std::min(hi, RoundToInt(static_cast<long double>(e.Max) * e.Scale));
+                    const ParameterDefinition &e = db.entry(n);
+                    sameScale = sameScale && e.scale == first.scale;
+                    lo = std::max(lo, roundToInt(static_cast<long double>(e.min) * e.scale));
+                    hi = std::min(hi, roundToInt(static_cast<long double>(e.max) * e.scale));
                 }
                 if (sameScale && lo < hi)
                     value = static_cast<double>(lo + static_cast<qint64>(random.bounded(static_cast<double>(hi - lo + 1))))
-                        / first.Scale;
+                        / first.scale;
             }
             for (int n : group) {
-                if (db.Entry(n).Values[mode] != static_cast<float>(value))
+                if (db.entry(n).values[mode] != static_cast<float>(value))
                     ++changed;
-                db.Entry(n).Values[mode] = static_cast<float>(value);
+                db.entry(n).values[mode] = static_cast<float>(value);
             }
         }
         QVERIFY(changed > 100);
@@ -570,26 +570,26 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("roundtrip.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, ui));
         QCOMPARE(ui.messages.size(), 1);
 
         ParameterDatabase fresh = m_built;
-        fresh.ActiveMode = mode;
+        fresh.activeMode = mode;
         ScriptedUi ui2;
         ProjectInfo project2;
-        QVERIFY(LoadSettingsFile(path, fresh, project2, ui2));
-        QCOMPARE(Messages(ui2), QStringList());
-        QCOMPARE(fresh.SelectedKvaCode, db.SelectedKvaCode);
-        QCOMPARE(fresh.SelectedFirmware, db.SelectedFirmware);
-        QCOMPARE(fresh.SoftwareIndex, db.SoftwareIndex);
-        const QVector<qint64> expected = Registers(db), got = Registers(fresh);
+        QVERIFY(loadSettingsFile(path, fresh, project2, ui2));
+        QCOMPARE(messagesOf(ui2), QStringList());
+        QCOMPARE(fresh.selectedKvaCode, db.selectedKvaCode);
+        QCOMPARE(fresh.selectedFirmware, db.selectedFirmware);
+        QCOMPARE(fresh.softwareIndex, db.softwareIndex);
+        const QVector<qint64> expected = registers(db), got = registers(fresh);
         int compared = 0;
-        for (int i = 0; i < db.Count(); ++i) {
-            if (!Saved(db, db.Table[i]))
+        for (int i = 0; i < db.count(); ++i) {
+            if (!isSaved(db, db.table[i]))
                 continue;
             ++compared;
             QVERIFY2(got[i] == expected[i],
-                     qPrintable(QStringLiteral("%1 %2: %3, saved %4").arg(EntryId(db.Table[i]), db.Table[i].Code)
+                     qPrintable(QStringLiteral("%1 %2: %3, saved %4").arg(entryId(db.table[i]), db.table[i].code)
                                     .arg(got[i]).arg(expected[i])));
         }
         QVERIFY(compared > 200);
@@ -634,19 +634,19 @@ private Q_SLOTS:
         QFETCH(QString, dec);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("h.KDS"));
-        QVERIFY(WriteBytes(path, content));
+        QVERIFY(writeBytes(path, content));
         ParameterDatabase db;
         BuildStart(db);
         ScriptedUi ui;
         ProjectInfo project;
-        QCOMPARE(LoadSettingsFile(path, db, project, ui), loaded);
-        QCOMPARE(Messages(ui), messages);
-        for (const ParameterDefinition &e : db.Table)
-            QCOMPARE(e.IncomingValue, e.Values[db.ActiveMode]);
+        QCOMPARE(loadSettingsFile(path, db, project, ui), loaded);
+        QCOMPARE(messagesOf(ui), messages);
+        for (const ParameterDefinition &e : db.table)
+            QCOMPARE(e.incomingValue, e.values[db.activeMode]);
         if (loaded)
-            QCOMPARE(ValueOf(db, QStringLiteral("11-02")), dec);
+            QCOMPARE(valueOf(db, QStringLiteral("11-02")), dec);
         if (QTest::currentDataTag() == QLatin1String("10 MB info line"))
-            QCOMPARE(project.Lines, QStringList({QString(80, QLatin1Char('1')), QStringLiteral("second")}));
+            QCOMPARE(project.lines, QStringList({QString(80, QLatin1Char('1')), QStringLiteral("second")}));
     }
 
     void flashActivationFailureLeavesBuiltinTable()
@@ -654,30 +654,30 @@ private Q_SLOTS:
         ParameterDatabase db;
         BuildStart(db);
         QTemporaryDir dir;
-        db.FlashDirectory = dir.path(); // no 4865.KDF there
-        QVERIFY(db.AddFirmware(db.Firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware")));
+        db.flashDirectory = dir.path(); // no 4865.KDF there
+        QVERIFY(db.addFirmware(db.firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware")));
         const QString path = dir.filePath(QStringLiteral("f.KDS"));
-        QVERIFY(WriteBytes(path, "[DRIVE TYPE]\r\nN400P75\r\n[FLASH NO.]\r\n4865\r\n[PARAMETERS KD]\r\nACC=9.0;\r\n"));
+        QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nN400P75\r\n[FLASH NO.]\r\n4865\r\n[PARAMETERS KD]\r\nACC=9.0;\r\n"));
         ScriptedUi ui;
         ProjectInfo project;
         SettingsLoadResult result;
-        QVERIFY(!LoadSettingsFile(path, db, project, ui, &result));
-        QCOMPARE(result.Stage, SettingsLoadStage::ActivationFailed);
-        QCOMPARE(Messages(ui).last(), QStringLiteral("W:NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
-        QCOMPARE(db.SelectedKvaCode, 0x60006u);
+        QVERIFY(!loadSettingsFile(path, db, project, ui, &result));
+        QCOMPARE(result.stage, SettingsLoadStage::ActivationFailed);
+        QCOMPARE(messagesOf(ui).last(), QStringLiteral("W:NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
+        QCOMPARE(db.selectedKvaCode, 0x60006u);
         ParameterDatabase builtin;
         Build(builtin);
-        builtin.SelectedKvaCode = 0x60006;
-        QVERIFY(ActivateParameterTable(builtin, ui));
-        QCOMPARE(Registers(db), Registers(builtin));
+        builtin.selectedKvaCode = 0x60006;
+        QVERIFY(activateParameterTable(builtin, ui));
+        QCOMPARE(registers(db), registers(builtin));
 
         // With the flash file in place the same file loads through it.
         QVERIFY(QFile::copy(QStringLiteral(KD_TEST_DATA "/flash/good.KDF"), dir.filePath(QStringLiteral("4865.KDF"))));
         ui.messages.clear();
-        QVERIFY2(LoadSettingsFile(path, db, project, ui), qPrintable(Messages(ui).join(QLatin1Char('|'))));
-        QCOMPARE(db.SelectedFirmware, quint16(4865));
-        QCOMPARE(db.Flash.Name, QStringLiteral("Test firmware"));
-        QCOMPARE(ValueOf(db, QStringLiteral("11-00")), QStringLiteral("9.0"));
+        QVERIFY2(loadSettingsFile(path, db, project, ui), qPrintable(messagesOf(ui).join(QLatin1Char('|'))));
+        QCOMPARE(db.selectedFirmware, quint16(4865));
+        QCOMPARE(db.flash.name, QStringLiteral("Test firmware"));
+        QCOMPARE(valueOf(db, QStringLiteral("11-00")), QStringLiteral("9.0"));
     }
 
     void kdctlShow_data()
@@ -686,20 +686,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stdoutHas");
         QTest::addColumn<QString>("stderr");
-        QTest::newRow("loads") << QStringList{Fixture(QStringLiteral("partial.KDS"))} << 0
+        QTest::newRow("loads") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
                                << "  17 21-00   9001 ACC   Acceleration ramp time           sec.        12.5" << QString();
-        QTest::newRow("project shown") << QStringList{Fixture(QStringLiteral("partial.KDS"))} << 0
+        QTest::newRow("project shown") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
                                        << "Project:    Pump station 4\nUser:     J. M\u00fcller\n" << QString();
-        QTest::newRow("csv") << QStringList{Fixture(QStringLiteral("partial.KDS")), "--csv"} << 0
+        QTest::newRow("csv") << QStringList{fixture(QStringLiteral("partial.KDS")), "--csv"} << 0
                              << "1,11-00,9001,ACC,Acceleration ramp time,sec,12.5," << QString();
-        QTest::newRow("unsupported model") << QStringList{Fixture(QStringLiteral("drive_unsupported.KDS"))} << 1
+        QTest::newRow("unsupported model") << QStringList{fixture(QStringLiteral("drive_unsupported.KDS"))} << 1
                                            << QString() << "warning: DRIVE TYPE NOT SUPPORTED by PROGRAM!\n";
-        QTest::newRow("syntax error stops") << QStringList{Fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
+        QTest::newRow("syntax error stops") << QStringList{fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
                                             << "question: Error in line : 16!\n"
                                                "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
-        QTest::newRow("syntax error, --yes") << QStringList{Fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0
+        QTest::newRow("syntax error, --yes") << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0
                                              << "Model:    KD201" << "question: Error in line : 16!\nquestion: Error in line : 16!\n";
-        QTest::newRow("missing file") << QStringList{Fixture(QStringLiteral("none.KDS"))} << 1 << QString()
+        QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
                                       << "warning: FILE ERROR!\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();
     }

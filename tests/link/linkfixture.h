@@ -22,24 +22,24 @@ struct LinkFixture {
     // Starts kdsim with `args` (a pty unless --tcp is among them) and opens the link.
     bool start(const QStringList &args, int responseDelayMs = 20)
     {
-        if (!db.BuildAll())
+        if (!db.buildAll())
             return false;
         if (!sim.start(args))
             return false;
-        settings.ResponseDelayMs = responseDelayMs;
-        settings.TransmissionDelayMs = 1;
+        settings.responseDelayMs = responseDelayMs;
+        settings.transmissionDelayMs = 1;
         if (args.contains(QStringLiteral("--tcp"))) {
-            settings.Medium = CommSettings::ModbusTcp;
-            settings.RegisterOffset = -1;
-            settings.IpAddress = sim.tcpHost();
-            settings.TcpPort = sim.tcpPort();
+            settings.medium = CommSettings::ModbusTcp;
+            settings.registerOffset = -1;
+            settings.ipAddress = sim.tcpHost();
+            settings.tcpPort = sim.tcpPort();
         } else {
-            settings.PortName = sim.ptyPath();
+            settings.portName = sim.ptyPath();
         }
-        settings.EchoBack = args.contains(QStringLiteral("--echo"));
+        settings.echoBack = args.contains(QStringLiteral("--echo"));
         link = std::make_unique<ModbusLink>(settings, ui, &db);
-        link->OpenLink();
-        return link->Online();
+        link->openLink();
+        return link->online();
     }
 
     int requests() { return sim.value(QStringLiteral("requests")); }

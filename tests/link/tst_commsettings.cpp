@@ -17,25 +17,25 @@ private slots:
     {
         QSettings store(NewFile(), QSettings::IniFormat);
         CommSettings s;
-        s.Parity = 0;
-        s.StopBits = 2;
-        s.BaudIndex = 0;
-        s.Load_baud(store);
-        QCOMPARE(s.Parity, 2);
-        QCOMPARE(s.StopBits, 1);
-        QCOMPARE(s.DataBits, 8);
-        QCOMPARE(s.BaudIndex, 2);
-        QCOMPARE(s.BaudRate(), 19200);
-        QCOMPARE(s.Address, 1);
-        QCOMPARE(s.Medium, 0);
-        QCOMPARE(s.NetworkType, 0);
-        QCOMPARE(s.Port, 0);
-        QCOMPARE(s.EchoBack, false);
-        QCOMPARE(s.RtsControl, false);
-        QCOMPARE(s.ResponseDelayMs, 10);
-        QCOMPARE(s.TransmissionDelayMs, 1);
-        QCOMPARE(s.IpAddress, CommSettings::DefaultIpAddress);
-        QCOMPARE(s.ReplyTimeoutMs(), 100);
+        s.parity = 0;
+        s.stopBits = 2;
+        s.baudIndex = 0;
+        s.loadBaud(store);
+        QCOMPARE(s.parity, 2);
+        QCOMPARE(s.stopBits, 1);
+        QCOMPARE(s.dataBits, 8);
+        QCOMPARE(s.baudIndex, 2);
+        QCOMPARE(s.baudRate(), 19200);
+        QCOMPARE(s.address, 1);
+        QCOMPARE(s.medium, 0);
+        QCOMPARE(s.networkType, 0);
+        QCOMPARE(s.port, 0);
+        QCOMPARE(s.echoBack, false);
+        QCOMPARE(s.rtsControl, false);
+        QCOMPARE(s.responseDelayMs, 10);
+        QCOMPARE(s.transmissionDelayMs, 1);
+        QCOMPARE(s.ipAddress, CommSettings::DefaultIpAddress);
+        QCOMPARE(s.replyTimeoutMs(), 100);
     }
 
     void loadRules_data()
@@ -85,21 +85,21 @@ private slots:
         int CommSettings::*field = nullptr;
         bool CommSettings::*flag = nullptr;
         const QHash<QString, int CommSettings::*> ints{
-            {"PORT", &CommSettings::Port}, {"PARITY", &CommSettings::Parity},
-            {"BAUDRATE", &CommSettings::BaudIndex}, {"ADDRESS", &CommSettings::Address},
-            {"STOPBITS", &CommSettings::StopBits}, {"DATABITS", &CommSettings::DataBits},
-            {"MEDIUM", &CommSettings::Medium}, {"TYPE", &CommSettings::NetworkType},
-            {"RESPONSE_DELAY", &CommSettings::ResponseDelayMs},
-            {"TRANSMISSION_DELAY", &CommSettings::TransmissionDelayMs}};
+            {"PORT", &CommSettings::port}, {"PARITY", &CommSettings::parity},
+            {"BAUDRATE", &CommSettings::baudIndex}, {"ADDRESS", &CommSettings::address},
+            {"STOPBITS", &CommSettings::stopBits}, {"DATABITS", &CommSettings::dataBits},
+            {"MEDIUM", &CommSettings::medium}, {"TYPE", &CommSettings::networkType},
+            {"RESPONSE_DELAY", &CommSettings::responseDelayMs},
+            {"TRANSMISSION_DELAY", &CommSettings::transmissionDelayMs}};
         if (ints.contains(value))
             field = ints.value(value);
         else
-            flag = value == "USB" ? &CommSettings::RtsControl : &CommSettings::EchoBack;
+            flag = value == "USB" ? &CommSettings::rtsControl : &CommSettings::echoBack;
         if (field)
             s.*field = before;
         else
             s.*flag = before != 0;
-        s.Load_baud(store);
+        s.loadBaud(store);
         QCOMPARE(field ? s.*field : int(s.*flag), after);
     }
 
@@ -119,31 +119,31 @@ private slots:
         QSettings(file, QSettings::IniFormat).setValue("COM/SETTINGS/SETUP/IP", stored);
         QSettings store(file, QSettings::IniFormat);
         CommSettings s;
-        s.Load_baud(store);
-        QCOMPARE(s.IpAddress, loaded);
+        s.loadBaud(store);
+        QCOMPARE(s.ipAddress, loaded);
     }
 
     void saveWritesTextsAndRoundTrips()
     {
         const QString file = NewFile();
         CommSettings s;
-        s.Medium = 1;
-        s.NetworkType = 2;
-        s.Port = 4;
-        s.PortName = "/dev/ttyUSB0";
-        s.Parity = 0;
-        s.BaudIndex = 3;
-        s.Address = 17;
-        s.StopBits = 2;
-        s.DataBits = 7;
-        s.EchoBack = true;
-        s.RtsControl = true;
-        s.ResponseDelayMs = 25;
-        s.TransmissionDelayMs = 40;
-        s.IpAddress = "10.1.2.3";
+        s.medium = 1;
+        s.networkType = 2;
+        s.port = 4;
+        s.portName = "/dev/ttyUSB0";
+        s.parity = 0;
+        s.baudIndex = 3;
+        s.address = 17;
+        s.stopBits = 2;
+        s.dataBits = 7;
+        s.echoBack = true;
+        s.rtsControl = true;
+        s.responseDelayMs = 25;
+        s.transmissionDelayMs = 40;
+        s.ipAddress = "10.1.2.3";
         {
             QSettings store(file, QSettings::IniFormat);
-            s.Save_baud(store);
+            s.saveBaud(store);
         }
         QSettings raw(file, QSettings::IniFormat);
         raw.beginGroup("COM/SETTINGS/SETUP");
@@ -159,28 +159,28 @@ private slots:
         }
         raw.endGroup();
         CommSettings back;
-        back.Load_baud(raw);
-        QCOMPARE(back.Medium, 1);
-        QCOMPARE(back.PortName, QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(back.PortDevice(), QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(back.BaudRate(), 38400);
-        QCOMPARE(back.Address, 17);
-        QCOMPARE(back.EchoBack, true);
-        QCOMPARE(back.RtsControl, true);
-        QCOMPARE(back.ResponseDelayMs, 25);
-        QCOMPARE(back.TransmissionDelayMs, 40);
-        QCOMPARE(back.IpAddress, QStringLiteral("10.1.2.3"));
+        back.loadBaud(raw);
+        QCOMPARE(back.medium, 1);
+        QCOMPARE(back.portName, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(back.portDevice(), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(back.baudRate(), 38400);
+        QCOMPARE(back.address, 17);
+        QCOMPARE(back.echoBack, true);
+        QCOMPARE(back.rtsControl, true);
+        QCOMPARE(back.responseDelayMs, 25);
+        QCOMPARE(back.transmissionDelayMs, 40);
+        QCOMPARE(back.ipAddress, QStringLiteral("10.1.2.3"));
     }
 
     void saveRepairsDelays()
     {
         const QString file = NewFile();
         CommSettings s;
-        s.ResponseDelayMs = 0;
-        s.TransmissionDelayMs = 101;
+        s.responseDelayMs = 0;
+        s.transmissionDelayMs = 101;
         {
             QSettings store(file, QSettings::IniFormat);
-            s.Save_baud(store);
+            s.saveBaud(store);
         }
         QSettings raw(file, QSettings::IniFormat);
         QCOMPARE(raw.value("COM/SETTINGS/SETUP/RESPONSE_DELAY").toString(), QStringLiteral("10"));

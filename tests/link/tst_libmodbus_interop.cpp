@@ -198,42 +198,42 @@ private slots:
         QVERIFY(server.startRtu(cable.nameA(), 5));
 
         CommSettings settings;
-        settings.PortName = cable.nameB();
-        settings.ResponseDelayMs = 20; // generous: the test machine is shared
-        settings.Address = 5;
+        settings.portName = cable.nameB();
+        settings.responseDelayMs = 20; // generous: the test machine is shared
+        settings.address = 5;
         ScriptedUi ui;
         ModbusLink link(settings, ui);
-        link.OpenLink();
-        QVERIFY2(link.Online(), qPrintable(link.LastOpenError()));
+        link.openLink();
+        QVERIFY2(link.online(), qPrintable(link.lastOpenError()));
 
-        RegisterRead r = link.ReadRegister(3250);
-        QVERIFY(r.Success);
-        QCOMPARE(r.Value, quint16(3));
-        QCOMPARE(link.ReadRegister(5, 3303).Value, quint16(0x1203));
+        RegisterRead r = link.readRegister(3250);
+        QVERIFY(r.success);
+        QCOMPARE(r.value, quint16(3));
+        QCOMPARE(link.readRegister(5, 3303).value, quint16(0x1203));
 
-        QVERIFY(link.WriteRegister(3100, 777));
-        QCOMPARE(link.ReadRegister(3100).Value, quint16(777));
-        QVERIFY(link.WriteRegisterQuiet(3101, 0xFFFF));
-        QCOMPARE(link.ReadRegisterQuiet(3101).Value, quint16(0xFFFF));
+        QVERIFY(link.writeRegister(3100, 777));
+        QCOMPARE(link.readRegister(3100).value, quint16(777));
+        QVERIFY(link.writeRegisterQuiet(3101, 0xFFFF));
+        QCOMPARE(link.readRegisterQuiet(3101).value, quint16(0xFFFF));
 
         // Exception 2 (no such register) to a write counts as done.
-        QVERIFY(link.WriteRegister(3999, 1));
+        QVERIFY(link.writeRegister(3999, 1));
         QVERIFY(ui.commErrors.isEmpty());
 
         // Exception 3 goes to the dialog at once; Abort fails the write.
         const int before = server.requests;
         ui.commAnswers = {Ui::Abort};
-        QVERIFY(!link.WriteRegister(kLimitRegister, 9));
+        QVERIFY(!link.writeRegister(kLimitRegister, 9));
         QCOMPARE(server.requests - before, 1);
         QCOMPARE(ui.commErrors, QStringList{"?? Write-in Upper/lower Limit Error [ignorable]"});
 
         // An exception to a read is too short: a failure without a message when quiet.
-        QVERIFY(!link.ReadRegisterQuiet(3999).Success);
+        QVERIFY(!link.readRegisterQuiet(3999).success);
         QCOMPARE(ui.commErrors.size(), 1);
 
-        QCOMPARE(link.ProbeRegister(5, 3303).Value, quint16(0x1203));
-        link.CloseLink();
-        QVERIFY(!link.Online());
+        QCOMPARE(link.probeRegister(5, 3303).value, quint16(0x1203));
+        link.closeLink();
+        QVERIFY(!link.online());
         QVERIFY(ui.messages.isEmpty());
     }
 
@@ -244,29 +244,29 @@ private slots:
         QVERIFY(server.startTcp(&port));
 
         CommSettings settings;
-        settings.Medium = CommSettings::ModbusTcp;
-        settings.RegisterOffset = -1;
-        settings.IpAddress = "127.0.0.1";
-        settings.TcpPort = port;
-        settings.ResponseDelayMs = 20;
+        settings.medium = CommSettings::ModbusTcp;
+        settings.registerOffset = -1;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = port;
+        settings.responseDelayMs = 20;
         ScriptedUi ui;
         ModbusLink link(settings, ui);
-        link.OpenLink();
-        QVERIFY2(link.Online(), qPrintable(link.LastOpenError()));
+        link.openLink();
+        QVERIFY2(link.online(), qPrintable(link.lastOpenError()));
 
         // The offset puts register 3250 on the wire as 3249.
-        QCOMPARE(link.ReadRegister(3250).Value, quint16(0x0A0B));
-        QVERIFY(link.WriteRegister(3101, 4242));
+        QCOMPARE(link.readRegister(3250).value, quint16(0x0A0B));
+        QVERIFY(link.writeRegister(3101, 4242));
         QCOMPARE(server.map->tab_registers[3100 - kStart], quint16(4242));
-        QCOMPARE(link.ReadRegister(3101).Value, quint16(4242));
+        QCOMPARE(link.readRegister(3101).value, quint16(4242));
 
-        QVERIFY(link.WriteRegister(3999, 1)); // exception 2
+        QVERIFY(link.writeRegister(3999, 1)); // exception 2
         ui.commAnswers = {Ui::Ignore};
-        QVERIFY(link.WriteRegister(kLimitRegister, 9)); // exception 3, ignored
+        QVERIFY(link.writeRegister(kLimitRegister, 9)); // exception 3, ignored
         QCOMPARE(ui.commErrors, QStringList{"?? Write-in Upper/lower Limit Error [ignorable]"});
 
-        QVERIFY(!link.ReadRegisterQuiet(3999).Success);
-        link.CloseLink();
+        QVERIFY(!link.readRegisterQuiet(3999).success);
+        link.closeLink();
         QVERIFY(ui.messages.isEmpty());
     }
 };

@@ -10,15 +10,15 @@ private slots:
     void soak()
     {
         LinkFixture f;
-        f.settings.BaudIndex = 3; // 38400
+        f.settings.baudIndex = 3; // 38400
         QVERIFY(f.start({"--baud", "38400", "--firmware", "0x1203"}, 10));
-        f.settings.TransmissionDelayMs = 0;
+        f.settings.transmissionDelayMs = 0;
         const quint16 regs[] = {3017, 3201, 3206, 3250, 8602};
         const quint16 values[] = {1017, 1201, 1206, 1250, 1602};
         for (int k = 0; k < 5; ++k)
             QVERIFY(f.cmd(QStringLiteral("set 1 %1 %2").arg(regs[k]).arg(values[k])));
 
-        const int reply = f.settings.ReplyTimeoutMs();
+        const int reply = f.settings.replyTimeoutMs();
         int wrong = 0, failed = 0, late = 0, keepAlives = 0;
         for (int i = 0; i < 10000; ++i) {
             const int k = (i * 7 + i / 5) % 5;
@@ -32,15 +32,15 @@ private slots:
                 ++late;
             }
             if (i % 97 == 3) {
-                f.link->SendKeepAlive(1);
+                f.link->sendKeepAlive(1);
                 ++keepAlives;
             }
-            const RegisterRead r = f.link->ReadRegisterQuiet(regs[k]);
-            if (!r.Success)
+            const RegisterRead r = f.link->readRegisterQuiet(regs[k]);
+            if (!r.success)
                 ++failed;
-            else if (r.Value != values[k]) {
+            else if (r.value != values[k]) {
                 ++wrong;
-                qWarning("read %d of register %d returned %d", i, regs[k], r.Value);
+                qWarning("read %d of register %d returned %d", i, regs[k], r.value);
             }
         }
         qInfo("10000 reads, %d late replies, %d keep-alives: %d wrong, %d failed", late, keepAlives, wrong, failed);

@@ -10,10 +10,10 @@ class TestParameterModel : public QObject {
     static ParameterDefinition Numeric(float min, float max, float scale)
     {
         ParameterDefinition e;
-        e.EditType = 0;
-        e.Min = min;
-        e.Max = max;
-        e.Scale = scale;
+        e.editType = 0;
+        e.min = min;
+        e.max = max;
+        e.scale = scale;
         return e;
     }
 
@@ -21,11 +21,11 @@ private Q_SLOTS:
     void encodeNegativeAndDecodeBySign()
     {
         ParameterDefinition signedEntry = Numeric(-10, 10, 10);
-        signedEntry.Values[VF] = -0.5f;
-        QCOMPARE(EncodeValue(signedEntry, VF), quint16(65531));
-        QCOMPARE(DecodeValue(signedEntry, 65531), -0.5);
+        signedEntry.values[VF] = -0.5f;
+        QCOMPARE(encodeValue(signedEntry, VF), quint16(65531));
+        QCOMPARE(decodeValue(signedEntry, 65531), -0.5);
         const ParameterDefinition unsignedEntry = Numeric(0, 6553.5f, 10);
-        QCOMPARE(DecodeValue(unsignedEntry, 65531), 6553.1);
+        QCOMPARE(decodeValue(unsignedEntry, 65531), 6553.1);
     }
 
     void encodeByEditType_data()
@@ -47,112 +47,112 @@ private Q_SLOTS:
         QFETCH(float, value);
         QFETCH(int, raw);
         ParameterDefinition e = Numeric(-1000, 1000, scale);
-        e.EditType = static_cast<quint8>(editType);
-        e.Values[PG] = value;
-        QCOMPARE(int(EncodeValue(e, PG)), raw);
+        e.editType = static_cast<quint8>(editType);
+        e.values[PG] = value;
+        QCOMPARE(int(encodeValue(e, PG)), raw);
     }
 
     void inRangeComparesRegisterIntegers()
     {
         const ParameterDefinition e = Numeric(0.1f, 999.9f, 10);
-        QVERIFY(InRange(e, 0.1));
-        QVERIFY(InRange(e, 0.1f));
-        QVERIFY(InRange(e, 999.9f));
-        QVERIFY(!InRange(e, 0.0));
-        QVERIFY(!InRange(e, 1000.0));
+        QVERIFY(inRange(e, 0.1));
+        QVERIFY(inRange(e, 0.1f));
+        QVERIFY(inRange(e, 999.9f));
+        QVERIFY(!inRange(e, 0.0));
+        QVERIFY(!inRange(e, 1000.0));
         // Within half a step rounds onto the limit.
-        QVERIFY(InRange(e, 0.06));
-        QVERIFY(!InRange(e, 0.04));
+        QVERIFY(inRange(e, 0.06));
+        QVERIFY(!inRange(e, 0.04));
     }
 
     void formatAndIdentify()
     {
         ParameterDefinition e = Numeric(0, 100, 100);
-        QCOMPARE(FormatValue(e, 3.14159), QStringLiteral("3.14"));
-        e.Scale = 1;
-        QCOMPARE(FormatValue(e, 7.6), QStringLiteral("8"));
-        e.Scale = 10000;
-        QCOMPARE(FormatValue(e, 1.5), QStringLiteral("1.5000"));
-        e.PageId = QStringLiteral("21");
-        e.IndexInPage = 2;
-        QCOMPARE(EntryId(e), QStringLiteral("21-02"));
+        QCOMPARE(formatValue(e, 3.14159), QStringLiteral("3.14"));
+        e.scale = 1;
+        QCOMPARE(formatValue(e, 7.6), QStringLiteral("8"));
+        e.scale = 10000;
+        QCOMPARE(formatValue(e, 1.5), QStringLiteral("1.5000"));
+        e.pageId = QStringLiteral("21");
+        e.indexInPage = 2;
+        QCOMPARE(entryId(e), QStringLiteral("21-02"));
     }
 
     void optionValueIsItsNumber()
     {
         OptionList list;
-        list.Items.append(OptionItem{QStringLiteral("005:five"), {1, 1, 1, 1}});
-        list.Items.append(OptionItem{QStringLiteral("001:yes"), {1, 1, 1, 1}});
-        list.Count = 2;
-        QCOMPARE(list.Items[1].Value(), 1);
-        QCOMPARE(list.Find(1)->Text, QStringLiteral("001:yes"));
-        QVERIFY(!list.Find(2));
-        QCOMPARE(list.HighestValue(), 5);
+        list.items.append(OptionItem{QStringLiteral("005:five"), {1, 1, 1, 1}});
+        list.items.append(OptionItem{QStringLiteral("001:yes"), {1, 1, 1, 1}});
+        list.count = 2;
+        QCOMPARE(list.items[1].value(), 1);
+        QCOMPARE(list.find(1)->text, QStringLiteral("001:yes"));
+        QVERIFY(!list.find(2));
+        QCOMPARE(list.highestValue(), 5);
     }
 
     void modelTexts()
     {
-        QCOMPARE(ModelText(0x30004), QStringLiteral("200..240V (1PH) / 0.37 kW (0.5 HP)"));
-        QCOMPARE(CatalogueCode(0x30004), QStringLiteral("M200P37"));
-        QCOMPARE(ParseCatalogueCode(QStringLiteral("M200P37")), quint32(0x30004));
-        QCOMPARE(ParseCatalogueCode(QStringLiteral("M200P3")), quint32(0));
-        QCOMPARE(ParseCatalogueCode(QStringLiteral("N4007P5")), quint32(0x60010));
-        QCOMPARE(ParseCatalogueCode(QStringLiteral("ZZ00P37")) >> 16, quint32(255));
-        QCOMPARE(ParseCatalogueCode(QStringLiteral("M2ABCDE")) & 0xFFFF, quint32(0xFFFF));
-        QCOMPARE(ModelText(0x3002F), QStringLiteral("0kW"));
-        QCOMPARE(ModelText(0x90004), QStringLiteral("KD / 0.37 kW (0.5 HP)"));
-        QCOMPARE(CatalogueCode(0x6001D), QStringLiteral("N401300"));
-        QCOMPARE(FirmwareText(0x1107), QStringLiteral("1.1IE07"));
-        QCOMPARE(FirmwareText(0x12AF), QStringLiteral("1.2IEAF"));
+        QCOMPARE(modelText(0x30004), QStringLiteral("200..240V (1PH) / 0.37 kW (0.5 HP)"));
+        QCOMPARE(catalogueCode(0x30004), QStringLiteral("M200P37"));
+        QCOMPARE(parseCatalogueCode(QStringLiteral("M200P37")), quint32(0x30004));
+        QCOMPARE(parseCatalogueCode(QStringLiteral("M200P3")), quint32(0));
+        QCOMPARE(parseCatalogueCode(QStringLiteral("N4007P5")), quint32(0x60010));
+        QCOMPARE(parseCatalogueCode(QStringLiteral("ZZ00P37")) >> 16, quint32(255));
+        QCOMPARE(parseCatalogueCode(QStringLiteral("M2ABCDE")) & 0xFFFF, quint32(0xFFFF));
+        QCOMPARE(modelText(0x3002F), QStringLiteral("0kW"));
+        QCOMPARE(modelText(0x90004), QStringLiteral("KD / 0.37 kW (0.5 HP)"));
+        QCOMPARE(catalogueCode(0x6001D), QStringLiteral("N401300"));
+        QCOMPARE(firmwareText(0x1107), QStringLiteral("1.1IE07"));
+        QCOMPARE(firmwareText(0x12AF), QStringLiteral("1.2IEAF"));
         quint32 code = 0;
-        QVERIFY(ParseModelArgument(QStringLiteral("0x60010"), &code));
+        QVERIFY(parseModelArgument(QStringLiteral("0x60010"), &code));
         QCOMPARE(code, quint32(0x60010));
-        QVERIFY(ParseModelArgument(QStringLiteral("m200p37"), &code));
+        QVERIFY(parseModelArgument(QStringLiteral("m200p37"), &code));
         QCOMPARE(code, quint32(0x30004));
-        QVERIFY(!ParseModelArgument(QStringLiteral("bogus"), &code));
+        QVERIFY(!parseModelArgument(QStringLiteral("bogus"), &code));
     }
 
     void availability()
     {
         ParameterDatabase db;
         ParameterDefinition e = Numeric(0, 1, 1);
-        e.EnabledInMode = {1, 0, 1, 1};
-        e.SoftwareSet.set();
-        QVERIFY(db.IsAvailable(e));
-        db.ActiveMode = PG;
-        QVERIFY(!db.IsAvailable(e));
-        db.ActiveMode = VF;
-        e.AccessLevel = 1;
-        QVERIFY(!db.IsAvailable(e));
-        db.AdvancedParameters = true;
-        QVERIFY(db.IsAvailable(e));
-        db.SoftwareIndex = 256;
-        QVERIFY(!db.IsAvailable(e));
-        db.SoftwareIndex = 255;
-        QVERIFY(db.IsAvailable(e));
-        e.SoftwareSet.reset(255);
-        QVERIFY(!db.IsAvailable(e));
+        e.enabledInMode = {1, 0, 1, 1};
+        e.softwareSet.set();
+        QVERIFY(db.isAvailable(e));
+        db.activeMode = PG;
+        QVERIFY(!db.isAvailable(e));
+        db.activeMode = VF;
+        e.accessLevel = 1;
+        QVERIFY(!db.isAvailable(e));
+        db.advancedParameters = true;
+        QVERIFY(db.isAvailable(e));
+        db.softwareIndex = 256;
+        QVERIFY(!db.isAvailable(e));
+        db.softwareIndex = 255;
+        QVERIFY(db.isAvailable(e));
+        e.softwareSet.reset(255);
+        QVERIFY(!db.isAvailable(e));
     }
 
     void stageAndAccept()
     {
         ParameterDatabase db;
-        QVERIFY(db.BuildAll());
-        db.ActiveMode = FL;
-        ParameterDefinition &first = db.Entry(1);
-        first.EnabledInMode[FL] = 0;
-        ParameterDefinition &second = db.Entry(2);
-        first.IncomingValue = 42;
-        second.IncomingValue = 0;
-        db.AcceptEnabled();
-        QVERIFY(first.Values[FL] != 42);
-        QCOMPARE(second.Values[FL], 0.f);
-        db.AcceptAll();
-        QCOMPARE(first.Values[FL], 42.f);
-        QVERIFY(first.Values[VF] != 42);
-        second.Values[FL] = 1;
-        db.StageAll();
-        QCOMPARE(second.IncomingValue, 1.f);
+        QVERIFY(db.buildAll());
+        db.activeMode = FL;
+        ParameterDefinition &first = db.entry(1);
+        first.enabledInMode[FL] = 0;
+        ParameterDefinition &second = db.entry(2);
+        first.incomingValue = 42;
+        second.incomingValue = 0;
+        db.acceptEnabled();
+        QVERIFY(first.values[FL] != 42);
+        QCOMPARE(second.values[FL], 0.f);
+        db.acceptAll();
+        QCOMPARE(first.values[FL], 42.f);
+        QVERIFY(first.values[VF] != 42);
+        second.values[FL] = 1;
+        db.stageAll();
+        QCOMPARE(second.incomingValue, 1.f);
     }
 };
 

@@ -6,21 +6,21 @@
 
 namespace {
 
-QByteArray Hex(const char *text)
+QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
 // Appends the CRC, low byte first.
-QByteArray WithCrc(QByteArray body)
+QByteArray withCrc(QByteArray body)
 {
-    const quint16 crc = RtuFrame::Crc16(body);
+    const quint16 crc = RtuFrame::crc16(body);
     body.append(char(crc & 0xFF));
     body.append(char(crc >> 8));
     return body;
 }
 
-const QByteArray kEcho = Hex("01 03 0C B2 00 01 27 7D");
+const QByteArray kEcho = hex("01 03 0C B2 00 01 27 7D");
 const QString kP = QStringLiteral("F-01: Frequency reference\r");
 
 } // namespace
@@ -32,28 +32,28 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("crc");
-        QTest::newRow("read 3303") << Hex("01 03 0C E7 00 01") << Hex("37 6D");
-        QTest::newRow("read 3250") << Hex("01 03 0C B2 00 01") << Hex("27 7D");
-        QTest::newRow("write 64082") << Hex("01 06 FA 52 00 01") << Hex("D9 03");
-        QTest::newRow("published") << Hex("01 03 00 00 00 0A") << Hex("C5 CD");
+        QTest::newRow("read 3303") << hex("01 03 0C E7 00 01") << hex("37 6D");
+        QTest::newRow("read 3250") << hex("01 03 0C B2 00 01") << hex("27 7D");
+        QTest::newRow("write 64082") << hex("01 06 FA 52 00 01") << hex("D9 03");
+        QTest::newRow("published") << hex("01 03 00 00 00 0A") << hex("C5 CD");
     }
     void crcVectors()
     {
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, crc);
-        const quint16 c = RtuFrame::Crc16(body);
+        const quint16 c = RtuFrame::crc16(body);
         QCOMPARE(quint8(c & 0xFF), quint8(crc[0]));
         QCOMPARE(quint8(c >> 8), quint8(crc[1]));
     }
 
     void requests()
     {
-        QCOMPARE(RtuFrame::BuildReadRequest(1, 3303), Hex("01 03 0C E7 00 01 37 6D"));
-        QCOMPARE(RtuFrame::BuildReadRequest(1, 3250), Hex("01 03 0C B2 00 01 27 7D"));
-        QCOMPARE(RtuFrame::BuildWriteRequest(1, 64082, 1), Hex("01 06 FA 52 00 01 D9 03"));
-        const QByteArray w = RtuFrame::BuildWriteRequest(254, 0x1234, 0xABCD);
-        QCOMPARE(w.left(6), Hex("FE 06 12 34 AB CD"));
-        QCOMPARE(w, WithCrc(Hex("FE 06 12 34 AB CD")));
+        QCOMPARE(RtuFrame::buildReadRequest(1, 3303), hex("01 03 0C E7 00 01 37 6D"));
+        QCOMPARE(RtuFrame::buildReadRequest(1, 3250), hex("01 03 0C B2 00 01 27 7D"));
+        QCOMPARE(RtuFrame::buildWriteRequest(1, 64082, 1), hex("01 06 FA 52 00 01 D9 03"));
+        const QByteArray w = RtuFrame::buildWriteRequest(254, 0x1234, 0xABCD);
+        QCOMPARE(w.left(6), hex("FE 06 12 34 AB CD"));
+        QCOMPARE(w, withCrc(hex("FE 06 12 34 AB CD")));
     }
 
     void judgeRead_data()
@@ -64,26 +64,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
 
-        const QByteArray good = WithCrc(Hex("01 03 02 04 D2"));
+        const QByteArray good = withCrc(hex("01 03 02 04 D2"));
         QTest::newRow("good") << good << true << false << QString() << 1234;
-        QTest::newRow("extra bytes ignored") << good + Hex("55 AA 01") << true << false << QString() << 1234;
+        QTest::newRow("extra bytes ignored") << good + hex("55 AA 01") << true << false << QString() << 1234;
         QTest::newRow("no reply") << QByteArray() << false << false
                                   << "Timeout: No message received from the KD Series Drive!" << 0;
         QTest::newRow("short") << good.left(6) << true << false
                                << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("other station, right CRC") << WithCrc(Hex("02 03 02 04 D2")) << true << false
+        QTest::newRow("other station, right CRC") << withCrc(hex("02 03 02 04 D2")) << true << false
                                                   << "Station number returned does not match!" << 0;
-        QTest::newRow("station before CRC") << Hex("02 03 02 04 D2 00 00") << true << false
+        QTest::newRow("station before CRC") << hex("02 03 02 04 D2 00 00") << true << false
                                             << "Station number returned does not match!" << 0;
-        QTest::newRow("function") << WithCrc(Hex("01 04 02 04 D2")) << true << false
+        QTest::newRow("function") << withCrc(hex("01 04 02 04 D2")) << true << false
                                   << "Function number returned does not match!" << 0;
-        QTest::newRow("byte count") << WithCrc(Hex("01 03 04 04 D2")) << true << false
+        QTest::newRow("byte count") << withCrc(hex("01 03 04 04 D2")) << true << false
                                     << "Number of Bytes Received does not match!" << 0;
         QByteArray badCrc = good;
         badCrc[6] = char(badCrc[6] ^ 0x01);
         QTest::newRow("crc") << badCrc << true << false << "Received CRC does not match!" << 0;
         QTest::newRow("echo good") << kEcho + good << true << true << QString() << 1234;
-        QTest::newRow("echo not compared") << Hex("00 00 00 00 00 00 00 00") + good << true << true << QString()
+        QTest::newRow("echo not compared") << hex("00 00 00 00 00 00 00 00") + good << true << true << QString()
                                            << 1234;
         QTest::newRow("echo missing") << good << true << true
                                       << "Not enough data received from the KD Series Drive!" << 0;
@@ -97,11 +97,11 @@ private slots:
         QFETCH(bool, echo);
         QFETCH(QString, text);
         QFETCH(int, value);
-        const ReplyJudgement j = RtuFrame::JudgeReadReply(
+        const ReplyJudgement j = RtuFrame::judgeReadReply(
             1, received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply, echo);
-        QCOMPARE(j.Text, text);
-        QCOMPARE(j.IsGood(), text.isEmpty());
-        QCOMPARE(int(j.Value), value);
+        QCOMPARE(j.text, text);
+        QCOMPARE(j.isGood(), text.isEmpty());
+        QCOMPARE(int(j.value), value);
     }
 
     void judgeWrite_data()
@@ -113,34 +113,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ignorable");
 
-        const QByteArray req = RtuFrame::BuildWriteRequest(1, 0x0102, 500);
+        const QByteArray req = RtuFrame::buildWriteRequest(1, 0x0102, 500);
         const int good = ReplyJudgement::Good, fail = ReplyJudgement::Failure, exc = ReplyJudgement::DriveException;
         QTest::newRow("good") << req << true << false << good << QString() << false;
-        QTest::newRow("other value echoed") << WithCrc(Hex("01 06 01 02 00 07")) << true << false << good
+        QTest::newRow("other value echoed") << withCrc(hex("01 06 01 02 00 07")) << true << false << good
                                             << QString() << false;
         QTest::newRow("no reply") << QByteArray() << false << false << fail
                                   << "Timeout: No message received from the KD Series Drive!" << false;
-        QTest::newRow("exception 3") << WithCrc(Hex("01 86 03")) << true << false << exc
+        QTest::newRow("exception 3") << withCrc(hex("01 86 03")) << true << false << exc
                                      << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception by length only") << Hex("77 55 03 00 00") << true << false << exc
+        QTest::newRow("exception by length only") << hex("77 55 03 00 00") << true << false << exc
                                                   << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception 2 is success") << WithCrc(Hex("01 86 02")) << true << false << good << QString()
+        QTest::newRow("exception 2 is success") << withCrc(hex("01 86 02")) << true << false << good << QString()
                                                 << false;
         QTest::newRow("too few") << req.left(6) << true << false << fail
                                  << "Not enough data received from the KD Series Drive!" << true;
         QTest::newRow("four bytes") << req.left(4) << true << false << fail
                                     << "Not enough data received from the KD Series Drive!" << true;
-        QTest::newRow("station") << WithCrc(Hex("03 06 01 02 01 F4")) << true << false << fail
+        QTest::newRow("station") << withCrc(hex("03 06 01 02 01 F4")) << true << false << fail
                                  << "Station number returned does not match!" << false;
-        QTest::newRow("function") << WithCrc(Hex("01 03 01 02 01 F4")) << true << false << fail
+        QTest::newRow("function") << withCrc(hex("01 03 01 02 01 F4")) << true << false << fail
                                   << "Function number returned does not match!" << false;
-        QTest::newRow("register") << WithCrc(Hex("01 06 01 03 01 F4")) << true << false << fail
+        QTest::newRow("register") << withCrc(hex("01 06 01 03 01 F4")) << true << false << fail
                                   << "Parameter register number received does not match!" << false;
         QByteArray badCrc = req;
         badCrc[7] = char(badCrc[7] ^ 0x10);
         QTest::newRow("crc") << badCrc << true << false << fail << "Received CRC does not match!" << false;
         QTest::newRow("echo good") << req + req << true << true << good << QString() << false;
-        QTest::newRow("echo exception") << req + WithCrc(Hex("01 86 07")) << true << true << exc
+        QTest::newRow("echo exception") << req + withCrc(hex("01 86 07")) << true << true << exc
                                         << kP + " Write-in Error reported by the KD Series Drive!" << true;
         QTest::newRow("echo missing") << req << true << true << fail
                                       << "Not enough data received from the KD Series Drive!" << true;
@@ -153,11 +153,11 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, text);
         QFETCH(bool, ignorable);
-        const ReplyJudgement j = RtuFrame::JudgeWriteReply(
+        const ReplyJudgement j = RtuFrame::judgeWriteReply(
             1, 0x0102, received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply, echo, kP);
-        QCOMPARE(int(j.Result), outcome);
-        QCOMPARE(j.Text, text);
-        QCOMPARE(j.Ignorable, ignorable);
+        QCOMPARE(int(j.result), outcome);
+        QCOMPARE(j.text, text);
+        QCOMPARE(j.ignorable, ignorable);
     }
 
     void exceptionTexts_data()
@@ -177,39 +177,39 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QString, text);
-        QCOMPARE(ExceptionText(code, QStringLiteral("P")), text);
+        QCOMPARE(exceptionText(code, QStringLiteral("P")), text);
     }
 
-    void describeRegister()
+    void describesRegisters()
     {
         ParameterDatabase db;
-        QVERIFY(db.BuildAll());
-        QVERIFY(db.Count() > 1);
-        const ParameterDefinition &first = db.Entry(1);
-        QCOMPARE(DescribeRegister(&db, first.Register), first.Code + ": " + first.Name + "\r");
+        QVERIFY(db.buildAll());
+        QVERIFY(db.count() > 1);
+        const ParameterDefinition &first = db.entry(1);
+        QCOMPARE(describeRegister(&db, first.Register), first.code + ": " + first.name + "\r");
         // The first entry in list order wins when registers repeat.
-        for (int n = 2; n <= db.Count(); ++n) {
-            const ParameterDefinition &e = db.Entry(n);
+        for (int n = 2; n <= db.count(); ++n) {
+            const ParameterDefinition &e = db.entry(n);
             int firstWith = 0;
-            for (int m = 1; m <= db.Count() && !firstWith; ++m)
-                if (db.Entry(m).Register == e.Register)
+            for (int m = 1; m <= db.count() && !firstWith; ++m)
+                if (db.entry(m).Register == e.Register)
                     firstWith = m;
-            QCOMPARE(DescribeRegister(&db, e.Register),
-                     db.Entry(firstWith).Code + ": " + db.Entry(firstWith).Name + "\r");
+            QCOMPARE(describeRegister(&db, e.Register),
+                     db.entry(firstWith).code + ": " + db.entry(firstWith).name + "\r");
         }
         quint16 unused = 1;
         for (bool taken = true; taken; ++unused) {
             taken = false;
-            for (const ParameterDefinition &d : db.Table)
+            for (const ParameterDefinition &d : db.table)
                 taken = taken || d.Register == unused;
             if (!taken)
                 break;
         }
-        QCOMPARE(DescribeRegister(&db, unused), QStringLiteral("??"));
-        const ReplyJudgement j = RtuFrame::JudgeWriteReply(1, unused, WithCrc(Hex("01 86 03")),
+        QCOMPARE(describeRegister(&db, unused), QStringLiteral("??"));
+        const ReplyJudgement j = RtuFrame::judgeWriteReply(1, unused, withCrc(hex("01 86 03")),
                                                            ReplyTiming::BytesArrived, false,
-                                                           DescribeRegister(&db, unused));
-        QCOMPARE(j.Text, QStringLiteral("?? Write-in Upper/lower Limit Error"));
+                                                           describeRegister(&db, unused));
+        QCOMPARE(j.text, QStringLiteral("?? Write-in Upper/lower Limit Error"));
     }
 };
 

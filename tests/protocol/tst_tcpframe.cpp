@@ -5,7 +5,7 @@
 
 namespace {
 
-QByteArray Hex(const char *text)
+QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
@@ -20,8 +20,8 @@ private slots:
     void requests()
     {
         // Register 3250 goes out as 3249: the TCP register offset is applied by the engine.
-        QCOMPARE(TcpFrame::BuildReadRequest(quint16(3250 - 1)), Hex("00 00 00 00 00 06 00 03 0C B1 00 01"));
-        QCOMPARE(TcpFrame::BuildWriteRequest(0xFA51, 0x1234), Hex("00 00 00 00 00 06 00 06 FA 51 12 34"));
+        QCOMPARE(TcpFrame::buildReadRequest(quint16(3250 - 1)), hex("00 00 00 00 00 06 00 03 0C B1 00 01"));
+        QCOMPARE(TcpFrame::buildWriteRequest(0xFA51, 0x1234), hex("00 00 00 00 00 06 00 06 FA 51 12 34"));
     }
 
     void judgeRead_data()
@@ -30,25 +30,25 @@ private slots:
         QTest::addColumn<bool>("arrived");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
-        QTest::newRow("good") << Hex("00 00 00 00 00 05 00 03 02 12 34") << true << QString() << 0x1234;
-        QTest::newRow("unit id not examined") << Hex("00 00 00 00 00 05 11 03 02 00 07") << true << QString() << 7;
+        QTest::newRow("good") << hex("00 00 00 00 00 05 00 03 02 12 34") << true << QString() << 0x1234;
+        QTest::newRow("unit id not examined") << hex("00 00 00 00 00 05 11 03 02 00 07") << true << QString() << 7;
         QTest::newRow("no reply") << QByteArray() << false
                                   << "Timeout: No message received from the KD Series Drive!" << 0;
-        QTest::newRow("short") << Hex("00 00 00 00 00 05 00 03 02 12") << true
+        QTest::newRow("short") << hex("00 00 00 00 00 05 00 03 02 12") << true
                                << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("exception to a read") << Hex("00 00 00 00 00 03 00 83 02") << true
+        QTest::newRow("exception to a read") << hex("00 00 00 00 00 03 00 83 02") << true
                                              << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("transaction id") << Hex("00 01 00 00 00 05 00 03 02 12 34") << true
+        QTest::newRow("transaction id") << hex("00 01 00 00 00 05 00 03 02 12 34") << true
                                         << "MODBUS/TCP transaction ID incorrect!" << 0;
-        QTest::newRow("protocol") << Hex("00 00 00 01 00 05 00 03 02 12 34") << true
+        QTest::newRow("protocol") << hex("00 00 00 01 00 05 00 03 02 12 34") << true
                                   << "MODBUS/TCP protocol number incorrect!" << 0;
-        QTest::newRow("length") << Hex("00 00 00 00 00 06 00 03 02 12 34") << true
+        QTest::newRow("length") << hex("00 00 00 00 00 06 00 03 02 12 34") << true
                                 << "MODBUS/TCP response length incorrect!" << 0;
-        QTest::newRow("length high") << Hex("00 00 00 00 01 05 00 03 02 12 34") << true
+        QTest::newRow("length high") << hex("00 00 00 00 01 05 00 03 02 12 34") << true
                                      << "MODBUS/TCP response length incorrect!" << 0;
-        QTest::newRow("function") << Hex("00 00 00 00 00 05 00 04 02 12 34") << true
+        QTest::newRow("function") << hex("00 00 00 00 00 05 00 04 02 12 34") << true
                                   << "MODBUS/TCP Function number incorrect!" << 0;
-        QTest::newRow("byte count") << Hex("00 00 00 00 00 05 00 03 03 12 34") << true
+        QTest::newRow("byte count") << hex("00 00 00 00 00 05 00 03 03 12 34") << true
                                     << "MODBUS/TCP Number of Bytes incorrect!" << 0;
     }
     void judgeRead()
@@ -58,10 +58,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         const ReplyJudgement j
-            = TcpFrame::JudgeReadReply(received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply);
-        QCOMPARE(j.Text, text);
-        QCOMPARE(j.IsGood(), text.isEmpty());
-        QCOMPARE(int(j.Value), value);
+            = TcpFrame::judgeReadReply(received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply);
+        QCOMPARE(j.text, text);
+        QCOMPARE(j.isGood(), text.isEmpty());
+        QCOMPARE(int(j.value), value);
     }
 
     void judgeWrite_data()
@@ -72,26 +72,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ignorable");
         const int good = ReplyJudgement::Good, fail = ReplyJudgement::Failure, exc = ReplyJudgement::DriveException;
-        QTest::newRow("good") << Hex("00 00 00 00 00 06 00 06 01 F3 00 64") << true << good << QString() << false;
+        QTest::newRow("good") << hex("00 00 00 00 00 06 00 06 01 F3 00 64") << true << good << QString() << false;
         QTest::newRow("no reply") << QByteArray() << false << fail
                                   << "Timeout: No message received from the KD Series Drive!" << false;
-        QTest::newRow("exception 3") << Hex("00 00 00 00 00 03 00 86 03") << true << exc
+        QTest::newRow("exception 3") << hex("00 00 00 00 00 03 00 86 03") << true << exc
                                      << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception 2 is success") << Hex("00 00 00 00 00 03 00 86 02") << true << good << QString()
+        QTest::newRow("exception 2 is success") << hex("00 00 00 00 00 03 00 86 02") << true << good << QString()
                                                 << false;
-        QTest::newRow("ten bytes") << Hex("00 00 00 00 00 06 00 06 01 F3") << true << fail
+        QTest::newRow("ten bytes") << hex("00 00 00 00 00 06 00 06 01 F3") << true << fail
                                    << "Not enough data received from the KD Series Drive!" << true;
-        QTest::newRow("transaction id") << Hex("01 00 00 00 00 06 00 06 01 F3 00 64") << true << fail
+        QTest::newRow("transaction id") << hex("01 00 00 00 00 06 00 06 01 F3 00 64") << true << fail
                                         << "MODBUS/TCP transaction ID incorrect!" << false;
-        QTest::newRow("protocol") << Hex("00 00 01 00 00 06 00 06 01 F3 00 64") << true << fail
+        QTest::newRow("protocol") << hex("00 00 01 00 00 06 00 06 01 F3 00 64") << true << fail
                                   << "MODBUS/TCP protocol number incorrect!" << false;
-        QTest::newRow("length") << Hex("00 00 00 00 00 05 00 06 01 F3 00 64") << true << fail
+        QTest::newRow("length") << hex("00 00 00 00 00 05 00 06 01 F3 00 64") << true << fail
                                 << "MODBUS/TCP response length incorrect!" << false;
-        QTest::newRow("function") << Hex("00 00 00 00 00 06 00 03 01 F3 00 64") << true << fail
+        QTest::newRow("function") << hex("00 00 00 00 00 06 00 03 01 F3 00 64") << true << fail
                                   << "MODBUS/TCP Function number incorrect!" << false;
-        QTest::newRow("register") << Hex("00 00 00 00 00 06 00 06 01 F4 00 64") << true << fail
+        QTest::newRow("register") << hex("00 00 00 00 00 06 00 06 01 F4 00 64") << true << fail
                                   << "Parameter register number received does not match!" << false;
-        QTest::newRow("other value echoed") << Hex("00 00 00 00 00 06 00 06 01 F3 00 65") << true << fail
+        QTest::newRow("other value echoed") << hex("00 00 00 00 00 06 00 06 01 F3 00 65") << true << fail
                                             << "MODBUS/TCP dataword length incorrect!" << false;
     }
     void judgeWrite()
@@ -101,11 +101,11 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, text);
         QFETCH(bool, ignorable);
-        const ReplyJudgement j = TcpFrame::JudgeWriteReply(
+        const ReplyJudgement j = TcpFrame::judgeWriteReply(
             0x01F3, 100, received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply, kP);
-        QCOMPARE(int(j.Result), outcome);
-        QCOMPARE(j.Text, text);
-        QCOMPARE(j.Ignorable, ignorable);
+        QCOMPARE(int(j.result), outcome);
+        QCOMPARE(j.text, text);
+        QCOMPARE(j.ignorable, ignorable);
     }
 };
 

@@ -6,7 +6,7 @@
 #include <QDeadlineTimer>
 #include <QSerialPort>
 
-inline quint16 TestCrc(const QByteArray &b)
+inline quint16 testCrc(const QByteArray &b)
 {
     quint16 crc = 0xFFFF;
     for (char c : b) {
@@ -17,15 +17,15 @@ inline quint16 TestCrc(const QByteArray &b)
     return crc;
 }
 
-inline QByteArray Framed(QByteArray b)
+inline QByteArray framed(QByteArray b)
 {
-    const quint16 crc = TestCrc(b);
+    const quint16 crc = testCrc(b);
     b.append(static_cast<char>(crc & 0xFF));
     b.append(static_cast<char>(crc >> 8));
     return b;
 }
 
-inline QByteArray Request(int station, int function, int reg, int value)
+inline QByteArray requestFrame(int station, int function, int reg, int value)
 {
     QByteArray b;
     b.append(static_cast<char>(station));
@@ -34,10 +34,10 @@ inline QByteArray Request(int station, int function, int reg, int value)
     b.append(static_cast<char>(reg & 0xFF));
     b.append(static_cast<char>(value >> 8));
     b.append(static_cast<char>(value & 0xFF));
-    return Framed(b);
+    return framed(b);
 }
 
-inline QByteArray ReadReply(int station, int value)
+inline QByteArray readReply(int station, int value)
 {
     QByteArray b;
     b.append(static_cast<char>(station));
@@ -45,16 +45,16 @@ inline QByteArray ReadReply(int station, int value)
     b.append(char(2));
     b.append(static_cast<char>(value >> 8));
     b.append(static_cast<char>(value & 0xFF));
-    return Framed(b);
+    return framed(b);
 }
 
-inline QByteArray ExceptionReply(int station, int function, int code)
+inline QByteArray exceptionReply(int station, int function, int code)
 {
     QByteArray b;
     b.append(static_cast<char>(station));
     b.append(static_cast<char>(function | 0x80));
     b.append(static_cast<char>(code));
-    return Framed(b);
+    return framed(b);
 }
 
 class RtuMaster {
@@ -111,8 +111,8 @@ public:
     // Reads one register; -1 when the reply is not a good read reply, else the value.
     int Read(int station, int reg)
     {
-        const QByteArray r = Send(Request(station, 3, reg, 1), 7);
-        if (r.size() != 7 || r != ReadReply(station, ((quint8(r[3]) << 8) | quint8(r[4]))))
+        const QByteArray r = Send(requestFrame(station, 3, reg, 1), 7);
+        if (r.size() != 7 || r != readReply(station, ((quint8(r[3]) << 8) | quint8(r[4]))))
             return -1;
         return (quint8(r[3]) << 8) | quint8(r[4]);
     }
@@ -120,10 +120,10 @@ public:
     // Writes one register; 0 on success, the exception code, or -1.
     int Write(int station, int reg, int value)
     {
-        const QByteArray req = Request(station, 6, reg, value);
+        const QByteArray req = requestFrame(station, 6, reg, value);
         const QByteArray r = Send(req, 5);
         if (r.size() == 5 && quint8(r[1]) == 0x86)
-            return r == ExceptionReply(station, 6, quint8(r[2])) ? quint8(r[2]) : -1;
+            return r == exceptionReply(station, 6, quint8(r[2])) ? quint8(r[2]) : -1;
         const QByteArray rest = r + Collect(8 - r.size());
         return rest == req ? 0 : -1;
     }

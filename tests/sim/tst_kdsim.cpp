@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray TcpRequest(int unit, int function, int wireRegister, int value, int transaction = 0)
+QByteArray tcpRequest(int unit, int function, int wireRegister, int value, int transaction = 0)
 {
     QByteArray b;
     b.append(static_cast<char>(transaction >> 8));
@@ -28,7 +28,7 @@ QByteArray TcpRequest(int unit, int function, int wireRegister, int value, int t
     return b;
 }
 
-QByteArray TcpTransact(QTcpSocket &s, const QByteArray &request, qsizetype count)
+QByteArray tcpTransact(QTcpSocket &s, const QByteArray &request, qsizetype count)
 {
     s.write(request);
     s.waitForBytesWritten(3000);
@@ -171,7 +171,7 @@ void TestKdsim::writesAndExceptions()
     QFETCH(int, readBack);
     QCOMPARE(m_master->Write(1, reg, value), exception);
     if (readBack == -2) {
-        QCOMPARE(m_master->Send(Request(1, 3, reg, 1), 5), ExceptionReply(1, 3, 2));
+        QCOMPARE(m_master->Send(requestFrame(1, 3, reg, 1), 5), exceptionReply(1, 3, 2));
         return;
     }
     QCOMPARE(m_master->Read(1, reg), readBack);
@@ -180,16 +180,16 @@ void TestKdsim::writesAndExceptions()
 void TestKdsim::unknownFunctionGivesException1()
 {
     // Function 4 (read input registers) is judged after the end-of-frame silence.
-    QCOMPARE(m_master->Send(Request(1, 4, 3303, 1), 5), ExceptionReply(1, 4, 1));
-    QCOMPARE(m_master->Send(Request(1, 16, 9001, 1), 5), ExceptionReply(1, 16, 1));
+    QCOMPARE(m_master->Send(requestFrame(1, 4, 3303, 1), 5), exceptionReply(1, 4, 1));
+    QCOMPARE(m_master->Send(requestFrame(1, 16, 9001, 1), 5), exceptionReply(1, 16, 1));
 }
 
 void TestKdsim::silenceForOtherStationsAndBroadcast()
 {
     // Station 3 is not on the line; address 0 is broadcast: neither answers, and
     // the broadcast write is carried out by every drive.
-    const QByteArray both = Request(3, 3, 3303, 1) + Request(0, 6, 9001, 40) + Request(1, 3, 9001, 1);
-    QCOMPARE(m_master->Send(both, 7), ReadReply(1, 40));
+    const QByteArray both = requestFrame(3, 3, 3303, 1) + requestFrame(0, 6, 9001, 40) + requestFrame(1, 3, 9001, 1);
+    QCOMPARE(m_master->Send(both, 7), readReply(1, 40));
     QCOMPARE(m_master->Read(5, 9001), 40);
     QCOMPARE(m_sim->value(QStringLiteral("requests")), 4);
 }
@@ -198,14 +198,14 @@ void TestKdsim::injectedFaults_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("faulty"); // what the faulted read of 3303 at station 2 gives
-    const QByteArray good = ReadReply(2, 0x1107);
+    const QByteArray good = readReply(2, 0x1107);
     QByteArray badCrc = good;
     badCrc[6] = static_cast<char>(badCrc.at(6) ^ 0xFF);
     QTest::newRow("noreply") << "fault noreply" << QByteArray();
     QTest::newRow("badcrc") << "fault badcrc" << badCrc;
-    QTest::newRow("wrongstation") << "fault wrongstation" << ReadReply(3, 0x1107);
+    QTest::newRow("wrongstation") << "fault wrongstation" << readReply(3, 0x1107);
     QTest::newRow("short") << "fault short" << good.left(5);
-    QTest::newRow("exception") << "fault exception 4" << ExceptionReply(2, 3, 4);
+    QTest::newRow("exception") << "fault exception 4" << exceptionReply(2, 3, 4);
     QTest::newRow("garbage") << "fault garbage" << QByteArray("garbage");
 }
 
@@ -216,12 +216,12 @@ void TestKdsim::injectedFaults()
     QCOMPARE(m_sim->command(command), QStringLiteral("OK"));
     // The faulted read and a normal one back to back: replies keep their order,
     // and the second is untouched (the fault was for one request).
-    const QByteArray second = ReadReply(2, 6);
-    const QByteArray all = m_master->SendUntil(Request(2, 3, 3303, 1) + Request(2, 3, 3012, 1), second);
+    const QByteArray second = readReply(2, 6);
+    const QByteArray all = m_master->SendUntil(requestFrame(2, 3, 3303, 1) + requestFrame(2, 3, 3012, 1), second);
     QVERIFY2(all.endsWith(second), all.toHex(' ').constData());
     const QByteArray first = all.left(all.size() - second.size());
     if (faulty == "garbage") {
-        const QByteArray good = ReadReply(2, 0x1107);
+        const QByteArray good = readReply(2, 0x1107);
         QVERIFY2(first.size() >= good.size() + 3 && first.size() <= good.size() + 6, first.toHex(' ').constData());
         QCOMPARE(first.right(good.size()), good);
     } else {
@@ -231,17 +231,17 @@ void TestKdsim::injectedFaults()
 
 void TestKdsim::faultCountsAndAlways()
 {
-    const QByteArray good = ReadReply(1, 0);
+    const QByteArray good = readReply(1, 0);
     QCOMPARE(m_sim->command(QStringLiteral("fault noreply 2")), QStringLiteral("OK"));
     // Requests to other stations do not use up the count.
-    QByteArray all = m_master->Send(Request(9, 3, 3303, 1) + Request(1, 3, 3303, 1) + Request(1, 3, 3303, 1)
-                                        + Request(1, 3, 3303, 1),
+    QByteArray all = m_master->Send(requestFrame(9, 3, 3303, 1) + requestFrame(1, 3, 3303, 1) + requestFrame(1, 3, 3303, 1)
+                                        + requestFrame(1, 3, 3303, 1),
                                     good.size());
     QCOMPARE(all, good);
 
     QCOMPARE(m_sim->command(QStringLiteral("fault exception 6 always")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Send(Request(1, 3, 3303, 1), 5), ExceptionReply(1, 3, 6));
-    QCOMPARE(m_master->Send(Request(1, 6, 9001, 50), 5), ExceptionReply(1, 6, 6));
+    QCOMPARE(m_master->Send(requestFrame(1, 3, 3303, 1), 5), exceptionReply(1, 3, 6));
+    QCOMPARE(m_master->Send(requestFrame(1, 6, 9001, 50), 5), exceptionReply(1, 6, 6));
     QCOMPARE(m_master->Read(1, 9001), -1);
     QCOMPARE(m_sim->command(QStringLiteral("fault off")), QStringLiteral("OK"));
     QCOMPARE(m_master->Read(1, 9001), 30); // the refused write was not carried out
@@ -250,11 +250,11 @@ void TestKdsim::faultCountsAndAlways()
 void TestKdsim::delayedReply()
 {
     QCOMPARE(m_sim->command(QStringLiteral("fault echo-late 400")), QStringLiteral("OK"));
-    m_master->Port().write(Request(1, 3, 3303, 1));
+    m_master->Port().write(requestFrame(1, 3, 3303, 1));
     m_master->Port().waitForBytesWritten(1000);
     // The reply is held back: nothing within the first 100 ms of 400.
     QVERIFY(!m_master->Port().waitForReadyRead(100));
-    QCOMPARE(m_master->Collect(7), ReadReply(1, 0));
+    QCOMPARE(m_master->Collect(7), readReply(1, 0));
     QCOMPARE(m_sim->command(QStringLiteral("fault delay abc")).left(3), QStringLiteral("ERR"));
 }
 
@@ -264,21 +264,21 @@ void TestKdsim::twoWireEcho()
     QVERIFY(echo.start({QStringLiteral("--echo")}));
     RtuMaster master;
     QVERIFY(master.Open(echo.ptyPath()));
-    const QByteArray request = Request(1, 3, 3012, 1);
-    QCOMPARE(master.Send(request, 15), request + ReadReply(1, 3));
+    const QByteArray request = requestFrame(1, 3, 3012, 1);
+    QCOMPARE(master.Send(request, 15), request + readReply(1, 3));
 }
 
 void TestKdsim::garbageIsDroppedAndNextRequestAnswered()
 {
     // Random bytes, a partial frame and a frame with a bad CRC, then a good request, in one burst.
     QByteArray junk = QByteArray::fromHex("ff 00 13 37 06 03 01");
-    QByteArray badCrc = Request(1, 6, 9001, 55);
+    QByteArray badCrc = requestFrame(1, 6, 9001, 55);
     badCrc[7] = static_cast<char>(badCrc.at(7) ^ 0x01);
-    const QByteArray partial = Request(1, 3, 9001, 1).left(5);
-    QCOMPARE(m_master->Send(junk + partial + badCrc + Request(1, 3, 9001, 1), 7), ReadReply(1, 30));
+    const QByteArray partial = requestFrame(1, 3, 9001, 1).left(5);
+    QCOMPARE(m_master->Send(junk + partial + badCrc + requestFrame(1, 3, 9001, 1), 7), readReply(1, 30));
 
     // A partial frame followed by silence is dropped; the next request is answered.
-    m_master->Port().write(Request(1, 6, 9001, 77).left(4));
+    m_master->Port().write(requestFrame(1, 6, 9001, 77).left(4));
     m_master->Port().waitForBytesWritten(1000);
     QVERIFY(!m_master->Port().waitForReadyRead(50)); // silence ends the fragment
     QCOMPARE(m_master->Read(1, 9001), 30);
@@ -290,17 +290,17 @@ void TestKdsim::tcpConversation()
     s.connectToHost(m_sim->tcpHost(), m_sim->tcpPort());
     QVERIFY(s.waitForConnected(3000));
     // Wire address n is register n + 1; unit 0 is the first station.
-    QCOMPARE(TcpTransact(s, TcpRequest(0, 3, 3010, 1, 7), 11).toHex(' '),
+    QCOMPARE(tcpTransact(s, tcpRequest(0, 3, 3010, 1, 7), 11).toHex(' '),
              QByteArray::fromHex("00 07 00 00 00 05 00 03 02 00 10").toHex(' '));
-    QCOMPARE(TcpTransact(s, TcpRequest(0, 6, 9000, 45), 12), TcpRequest(0, 6, 9000, 45));
-    QCOMPARE(TcpTransact(s, TcpRequest(0, 6, 9000, 0), 9), QByteArray::fromHex("00 00 00 00 00 03 00 86 03"));
-    QCOMPARE(TcpTransact(s, TcpRequest(2, 3, 3302, 1), 11), QByteArray::fromHex("00 00 00 00 00 05 02 03 02 11 07"));
-    QCOMPARE(TcpTransact(s, TcpRequest(9, 3, 3302, 1), 9), QByteArray::fromHex("00 00 00 00 00 03 09 83 0b"));
+    QCOMPARE(tcpTransact(s, tcpRequest(0, 6, 9000, 45), 12), tcpRequest(0, 6, 9000, 45));
+    QCOMPARE(tcpTransact(s, tcpRequest(0, 6, 9000, 0), 9), QByteArray::fromHex("00 00 00 00 00 03 00 86 03"));
+    QCOMPARE(tcpTransact(s, tcpRequest(2, 3, 3302, 1), 11), QByteArray::fromHex("00 00 00 00 00 05 02 03 02 11 07"));
+    QCOMPARE(tcpTransact(s, tcpRequest(9, 3, 3302, 1), 9), QByteArray::fromHex("00 00 00 00 00 03 09 83 0b"));
     QCOMPARE(m_sim->value(QStringLiteral("get 1 9001")), 45);
 
     QCOMPARE(m_sim->command(QStringLiteral("fault short")), QStringLiteral("OK"));
-    QCOMPARE(TcpTransact(s, TcpRequest(0, 3, 3302, 1), 9), QByteArray::fromHex("00 00 00 00 00 05 00 03 02"));
-    QCOMPARE(TcpTransact(s, TcpRequest(0, 3, 3302, 1), 11), QByteArray::fromHex("00 00 00 00 00 05 00 03 02 00 00"));
+    QCOMPARE(tcpTransact(s, tcpRequest(0, 3, 3302, 1), 9), QByteArray::fromHex("00 00 00 00 00 05 00 03 02"));
+    QCOMPARE(tcpTransact(s, tcpRequest(0, 3, 3302, 1), 11), QByteArray::fromHex("00 00 00 00 00 05 00 03 02 00 00"));
 }
 
 void TestKdsim::rampFollowsTheClock()
@@ -513,23 +513,23 @@ void TestKdsim::controlChannel()
 
 void TestKdsim::announcementInRuntimeFolder()
 {
-    const auto announced = AnnouncedVirtualDrives();
+    const auto announced = announcedVirtualDrives();
     auto mine = std::find_if(announced.begin(), announced.end(),
                              [this](const VirtualDriveAnnouncement &a) { return a.device == m_sim->ptyPath(); });
     QVERIFY(mine != announced.end());
     QCOMPARE(mine->description, QStringLiteral("KD virtual drive (kdsim) stations 1,2,5"));
     QCOMPARE(mine->pid, m_sim->process().processId());
-    const QString file = PrivateRuntimeFolder() + QStringLiteral("/kdsim-%1.port").arg(mine->pid);
+    const QString file = privateRuntimeFolder() + QStringLiteral("/kdsim-%1.port").arg(mine->pid);
     QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
 
     // A stale announcement of a process that is gone is removed.
-    const QString stale = PrivateRuntimeFolder() + QStringLiteral("/kdsim-999999999.port");
+    const QString stale = privateRuntimeFolder() + QStringLiteral("/kdsim-999999999.port");
     QFile f(stale);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("/dev/pts/999\nold\n");
     f.close();
-    const auto again = AnnouncedVirtualDrives();
+    const auto again = announcedVirtualDrives();
     QVERIFY(!QFile::exists(stale));
     QCOMPARE(again.size(), announced.size());
 
@@ -549,15 +549,15 @@ void TestKdsim::runtimeFolderRefusesOpenFolder()
                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QByteArray saved = qgetenv("KD_RUNTIME_DIR");
     qputenv("KD_RUNTIME_DIR", open.toUtf8());
-    QCOMPARE(PrivateRuntimeFolder(), QString());
-    QVERIFY(!AnnounceVirtualDrive(QStringLiteral("/dev/pts/1"), QStringLiteral("x")));
+    QCOMPARE(privateRuntimeFolder(), QString());
+    QVERIFY(!announceVirtualDrive(QStringLiteral("/dev/pts/1"), QStringLiteral("x")));
     const QString link = dir.path() + QStringLiteral("/link");
     QVERIFY(QFile::link(m_runtime.path(), link));
     qputenv("KD_RUNTIME_DIR", link.toUtf8());
-    QCOMPARE(PrivateRuntimeFolder(), QString());
+    QCOMPARE(privateRuntimeFolder(), QString());
     const QString fresh = dir.path() + QStringLiteral("/fresh");
     qputenv("KD_RUNTIME_DIR", fresh.toUtf8());
-    QCOMPARE(PrivateRuntimeFolder(), fresh);
+    QCOMPARE(privateRuntimeFolder(), fresh);
     const QFile::Permissions perms = QFile::permissions(fresh);
     QVERIFY(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther

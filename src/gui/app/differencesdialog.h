@@ -15,10 +15,10 @@ class DifferencesDialog : public QDialog {
 public:
     explicit DifferencesDialog(QWidget *parent = nullptr);
 
-    void Fill(const QString &caption, const QList<QStringList> &rows);
-    void Execute(const QString &caption, const QList<QStringList> &rows);
+    void fill(const QString &caption, const QList<QStringList> &rows);
+    void execute(const QString &caption, const QList<QStringList> &rows);
 
-    QLabel *SummaryLabel;
-    QTableWidget *Grid;
-    QPushButton *CloseBtn;
+    QLabel *summaryLabel;
+    QTableWidget *grid;
+    QPushButton *closeBtn;
 };

@@ -24,7 +24,7 @@ const char *const kStandardChangedQuestion =
     "Standard software setup has been changed, to activate this function select drive model. Proceed?";
 
 // What each option does, shown as the hint of its check box.
-const char *Hint(const QString &code)
+const char *hint(const QString &code)
 {
     static const QHash<QString, const char *> hints = {
         {QStringLiteral("L1"), "Work independently of the drive's firmware revision"},
@@ -57,7 +57,7 @@ const char *Hint(const QString &code)
     return hints.value(code, "");
 }
 
-QVBoxLayout *MakePageLayout(QWidget *page)
+QVBoxLayout *makePageLayout(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(8);
@@ -72,123 +72,123 @@ ProgramPropertiesDialog::ProgramPropertiesDialog(ProgramState &state, QSettings 
     setObjectName(QStringLiteral("PSetup"));
     setWindowTitle(QStringLiteral("Program Properties"));
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    pageControl = new QTabWidget(this);
+    pageControl->setObjectName(QStringLiteral("PageControl"));
     // All page tabs in view: the window grows to them instead of scrolling.
-    PageControl->setUsesScrollButtons(false);
+    pageControl->setUsesScrollButtons(false);
 
     // "Drive Software / Network": L9, L14, L15, L24 with its partner and NSC
     // exist but are not shown; their stored values go through this window.
     auto *drive = new QWidget;
-    auto *driveLayout = MakePageLayout(drive);
-    AddCheck(drive, "L1");
-    AddCheck(drive, "L9")->hide();
-    AddCheck(drive, "L3");
-    AddCheck(drive, "L27");
-    AddCheck(drive, "L14")->hide();
-    AddCheck(drive, "L15")->hide();
-    Motor50HzRadio = new QRadioButton(QStringLiteral("220V/440V (50Hz Motor)"), drive);
-    Motor50HzRadio->setObjectName(QStringLiteral("L24"));
-    Motor60HzRadio = new QRadioButton(QStringLiteral("230V/460V (60Hz Motor)"), drive);
-    Motor60HzRadio->setObjectName(QStringLiteral("L24Partner"));
-    Motor50HzRadio->hide();
-    Motor60HzRadio->hide();
-    driveLayout->addWidget(Motor50HzRadio);
-    driveLayout->addWidget(Motor60HzRadio);
+    auto *driveLayout = makePageLayout(drive);
+    addCheck(drive, "L1");
+    addCheck(drive, "L9")->hide();
+    addCheck(drive, "L3");
+    addCheck(drive, "L27");
+    addCheck(drive, "L14")->hide();
+    addCheck(drive, "L15")->hide();
+    motor50HzRadio = new QRadioButton(QStringLiteral("220V/440V (50Hz Motor)"), drive);
+    motor50HzRadio->setObjectName(QStringLiteral("L24"));
+    motor60HzRadio = new QRadioButton(QStringLiteral("230V/460V (60Hz Motor)"), drive);
+    motor60HzRadio->setObjectName(QStringLiteral("L24Partner"));
+    motor50HzRadio->hide();
+    motor60HzRadio->hide();
+    driveLayout->addWidget(motor50HzRadio);
+    driveLayout->addWidget(motor60HzRadio);
     auto *nodesLabel = new QLabel(QStringLiteral("Maximum Number of Nodes to Scan:"), drive);
-    NodesEdit = new QLineEdit(drive);
-    NodesEdit->setObjectName(QStringLiteral("NSC"));
-    NodesEdit->setMaxLength(6);
+    nodesEdit = new QLineEdit(drive);
+    nodesEdit->setObjectName(QStringLiteral("NSC"));
+    nodesEdit->setMaxLength(6);
     // Digits, sign and point only; the value is settled when the field is left.
-    NodesEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), NodesEdit));
-    nodesLabel->setBuddy(NodesEdit);
+    nodesEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), nodesEdit));
+    nodesLabel->setBuddy(nodesEdit);
     nodesLabel->hide();
-    NodesEdit->hide();
+    nodesEdit->hide();
     auto *nodesRow = new QHBoxLayout;
     nodesRow->addWidget(nodesLabel);
-    nodesRow->addWidget(NodesEdit);
+    nodesRow->addWidget(nodesEdit);
     nodesRow->addStretch();
     driveLayout->addLayout(nodesRow);
     driveLayout->addStretch();
-    PageControl->addTab(drive, QStringLiteral("Drive Software / Network"));
+    pageControl->addTab(drive, QStringLiteral("Drive Software / Network"));
 
     auto *startup = new QWidget;
-    MakePageLayout(startup);
+    makePageLayout(startup);
     for (const char *code : {"L4", "L5", "L6", "L26", "L60"})
-        AddCheck(startup, code);
+        addCheck(startup, code);
     static_cast<QVBoxLayout *>(startup->layout())->addStretch();
-    PageControl->addTab(startup, QStringLiteral("Program Startup"));
+    pageControl->addTab(startup, QStringLiteral("Program Startup"));
 
     auto *edit = new QWidget;
-    MakePageLayout(edit);
+    makePageLayout(edit);
     for (const char *code : {"L7", "L8", "L13", "L2", "L20", "L12", "L22"})
-        AddCheck(edit, code);
+        addCheck(edit, code);
     static_cast<QVBoxLayout *>(edit->layout())->addStretch();
-    PageControl->addTab(edit, QStringLiteral("Parameter Edit/Overview"));
+    pageControl->addTab(edit, QStringLiteral("Parameter Edit/Overview"));
 
     auto *keypad = new QWidget;
-    MakePageLayout(keypad);
+    makePageLayout(keypad);
     for (const char *code : {"L17", "L21", "L19", "L23", "L16", "L28"})
-        AddCheck(keypad, code);
+        addCheck(keypad, code);
     static_cast<QVBoxLayout *>(keypad->layout())->addStretch();
-    PageControl->addTab(keypad, QStringLiteral("Keypad Control"));
+    pageControl->addTab(keypad, QStringLiteral("Keypad Control"));
 
     auto *layoutPage = new QWidget;
-    MakePageLayout(layoutPage);
+    makePageLayout(layoutPage);
     for (const char *code : {"L11", "L10"})
-        AddCheck(layoutPage, code);
+        addCheck(layoutPage, code);
     static_cast<QVBoxLayout *>(layoutPage->layout())->addStretch();
-    PageControl->addTab(layoutPage, QStringLiteral("Program Layout"));
-    PageControl->setTabVisible(PageLayout, false);
+    pageControl->addTab(layoutPage, QStringLiteral("Program Layout"));
+    pageControl->setTabVisible(PageLayout, false);
 
-    HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
-    HelpBtn->setToolTip(QStringLiteral("Open the help for the program properties"));
-    PrevPageBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Page"), this);
-    PrevPageBtn->setToolTip(QStringLiteral("Previous page"));
-    NextPageBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("P&age"), this);
-    NextPageBtn->setToolTip(QStringLiteral("Next page"));
-    AcceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
-    AcceptBtn->setToolTip(QStringLiteral("Store the options and close"));
-    AcceptBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelBtn->setToolTip(QStringLiteral("Close without storing"));
-    for (QPushButton *b : {HelpBtn, PrevPageBtn, NextPageBtn, AcceptBtn, CancelBtn})
+    helpBtn = new QPushButton(QStringLiteral("&Help"), this);
+    helpBtn->setToolTip(QStringLiteral("Open the help for the program properties"));
+    prevPageBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Page"), this);
+    prevPageBtn->setToolTip(QStringLiteral("Previous page"));
+    nextPageBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("P&age"), this);
+    nextPageBtn->setToolTip(QStringLiteral("Next page"));
+    acceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
+    acceptBtn->setToolTip(QStringLiteral("Store the options and close"));
+    acceptBtn->setDefault(true);
+    cancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelBtn->setToolTip(QStringLiteral("Close without storing"));
+    for (QPushButton *b : {helpBtn, prevPageBtn, nextPageBtn, acceptBtn, cancelBtn})
         b->setAutoDefault(false);
-    AcceptBtn->setAutoDefault(true);
+    acceptBtn->setAutoDefault(true);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
+    buttons->addWidget(helpBtn);
     buttons->addSpacing(12);
-    buttons->addWidget(PrevPageBtn);
-    buttons->addWidget(NextPageBtn);
+    buttons->addWidget(prevPageBtn);
+    buttons->addWidget(nextPageBtn);
     buttons->addStretch();
-    buttons->addWidget(AcceptBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(acceptBtn);
+    buttons->addWidget(cancelBtn);
 
     auto *main = new QVBoxLayout(this);
-    main->addWidget(PageControl);
+    main->addWidget(pageControl);
     main->addLayout(buttons);
 
-    connect(Check(QStringLiteral("L1")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::StandardSoftwareToggled);
-    connect(Check(QStringLiteral("L5")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::StartupQuestionsToggled);
-    connect(Check(QStringLiteral("L6")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::VisualSetupToggled);
-    connect(NodesEdit, &QLineEdit::editingFinished, this, &ProgramPropertiesDialog::NodesEditExit);
-    connect(AcceptBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::AcceptClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(QStringLiteral("Program_Setup")); });
-    connect(NextPageBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::NextPage);
-    connect(PrevPageBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::PreviousPage);
+    connect(check(QStringLiteral("L1")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::standardSoftwareToggled);
+    connect(check(QStringLiteral("L5")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::startupQuestionsToggled);
+    connect(check(QStringLiteral("L6")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::visualSetupToggled);
+    connect(nodesEdit, &QLineEdit::editingFinished, this, &ProgramPropertiesDialog::nodesEditExit);
+    connect(acceptBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::acceptClick);
+    connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(QStringLiteral("Program_Setup")); });
+    connect(nextPageBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::nextPage);
+    connect(prevPageBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::previousPage);
 }
 
-QCheckBox *ProgramPropertiesDialog::AddCheck(QWidget *page, const char *code)
+QCheckBox *ProgramPropertiesDialog::addCheck(QWidget *page, const char *code)
 {
     const QString key = QLatin1String(code);
-    const ProgramSettings::Option *option = ProgramSettings::FindOption(key);
+    const ProgramSettings::Option *option = ProgramSettings::findOption(key);
     Q_ASSERT(option);
-    auto *box = new QCheckBox(QLatin1String(option->Caption), page);
+    auto *box = new QCheckBox(QLatin1String(option->caption), page);
     box->setObjectName(key);
-    box->setToolTip(QLatin1String(Hint(key)));
+    box->setToolTip(QLatin1String(hint(key)));
     static_cast<QVBoxLayout *>(page->layout())->addWidget(box);
     m_checks.insert(key, box);
     return box;
@@ -196,105 +196,105 @@ QCheckBox *ProgramPropertiesDialog::AddCheck(QWidget *page, const char *code)
 
 void ProgramPropertiesDialog::showEvent(QShowEvent *event)
 {
-    FormShow();
+    formShow();
     QDialog::showEvent(event);
 }
 
-void ProgramPropertiesDialog::FormShow()
+void ProgramPropertiesDialog::formShow()
 {
     // Files loaded since the last accept may have switched these in memory:
     // the window starts from the program's actual state.
     for (const QString code : {QStringLiteral("L1"), QStringLiteral("L9")}) {
-        const bool inMemory = m_state.Settings.Value(code);
-        if (ProgramSettings::ReadOption(m_store, code) != inMemory)
-            ProgramSettings::WriteOption(m_store, code, inMemory);
+        const bool inMemory = m_state.settings.value(code);
+        if (ProgramSettings::readOption(m_store, code) != inMemory)
+            ProgramSettings::writeOption(m_store, code, inMemory);
     }
 
     m_filling = true;
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-        it.value()->setChecked(ProgramSettings::ReadOption(m_store, it.key()));
-    const bool motor50 = ProgramSettings::ReadOption(m_store, QStringLiteral("L24"));
-    Motor50HzRadio->setChecked(motor50);
-    Motor60HzRadio->setChecked(!motor50);
-    const bool standard = Check(QStringLiteral("L1"))->isChecked();
-    Check(QStringLiteral("L9"))->setEnabled(standard);
+        it.value()->setChecked(ProgramSettings::readOption(m_store, it.key()));
+    const bool motor50 = ProgramSettings::readOption(m_store, QStringLiteral("L24"));
+    motor50HzRadio->setChecked(motor50);
+    motor60HzRadio->setChecked(!motor50);
+    const bool standard = check(QStringLiteral("L1"))->isChecked();
+    check(QStringLiteral("L9"))->setEnabled(standard);
     m_standardAtShow = standard;
-    NodesEdit->setText(QString::number(ProgramSettings::ReadNodesToScan(m_store)));
-    if (!PageControl->isTabVisible(PageControl->currentIndex()))
-        PageControl->setCurrentIndex(PageDrive);
+    nodesEdit->setText(QString::number(ProgramSettings::readNodesToScan(m_store)));
+    if (!pageControl->isTabVisible(pageControl->currentIndex()))
+        pageControl->setCurrentIndex(PageDrive);
     m_filling = false;
 }
 
-void ProgramPropertiesDialog::StandardSoftwareToggled(bool on)
+void ProgramPropertiesDialog::standardSoftwareToggled(bool on)
 {
-    Check(QStringLiteral("L9"))->setEnabled(on);
+    check(QStringLiteral("L9"))->setEnabled(on);
 }
 
-void ProgramPropertiesDialog::StartupQuestionsToggled(bool on)
+void ProgramPropertiesDialog::startupQuestionsToggled(bool on)
 {
-    if (on && !m_filling && Check(QStringLiteral("L4"))->isChecked())
+    if (on && !m_filling && check(QStringLiteral("L4"))->isChecked())
         m_ui.inform(QString::fromLatin1(kStartupQuestionsNote));
 }
 
-void ProgramPropertiesDialog::VisualSetupToggled(bool on)
+void ProgramPropertiesDialog::visualSetupToggled(bool on)
 {
-    if (on && !m_filling && Check(QStringLiteral("L4"))->isChecked())
+    if (on && !m_filling && check(QStringLiteral("L4"))->isChecked())
         m_ui.inform(QString::fromLatin1(kVisualSetupNote));
 }
 
-void ProgramPropertiesDialog::NodesEditExit()
+void ProgramPropertiesDialog::nodesEditExit()
 {
-    const QString text = NodesEdit->text().trimmed();
+    const QString text = nodesEdit->text().trimmed();
     if (text.isEmpty()) {
-        NodesEdit->setText(QStringLiteral("1"));
+        nodesEdit->setText(QStringLiteral("1"));
         return;
     }
     bool ok = false;
     const int n = text.toInt(&ok);
     // A text that is no whole number ("1.5", "-") stays as typed; accepting
     // then leaves the stored value alone.
-    if (ok && n != ProgramSettings::ClampNodesToScan(n))
-        NodesEdit->setText(QString::number(ProgramSettings::ClampNodesToScan(n)));
+    if (ok && n != ProgramSettings::clampNodesToScan(n))
+        nodesEdit->setText(QString::number(ProgramSettings::clampNodesToScan(n)));
 }
 
-void ProgramPropertiesDialog::AcceptClick()
+void ProgramPropertiesDialog::acceptClick()
 {
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-        ProgramSettings::WriteOption(m_store, it.key(), it.value()->isChecked());
-    ProgramSettings::WriteOption(m_store, QStringLiteral("L24"), Motor50HzRadio->isChecked());
+        ProgramSettings::writeOption(m_store, it.key(), it.value()->isChecked());
+    ProgramSettings::writeOption(m_store, QStringLiteral("L24"), motor50HzRadio->isChecked());
     bool ok = false;
-    const int nodes = NodesEdit->text().trimmed().toInt(&ok);
+    const int nodes = nodesEdit->text().trimmed().toInt(&ok);
     if (ok)
-        ProgramSettings::WriteNodesToScan(m_store, ProgramSettings::ClampNodesToScan(nodes));
+        ProgramSettings::writeNodesToScan(m_store, ProgramSettings::clampNodesToScan(nodes));
     m_store.sync();
 
-    m_state.Settings.Load(m_store);
-    m_state.Db.AdvancedParameters = m_state.Settings.AdvancedParameters;
+    m_state.settings.load(m_store);
+    m_state.db.advancedParameters = m_state.settings.advancedParameters;
 
-    if (m_state.Settings.StandardSoftware != m_standardAtShow
+    if (m_state.settings.standardSoftware != m_standardAtShow
         && m_ui.ask(Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
         emit driveSelectionRequested();
     accept();
 }
 
-void ProgramPropertiesDialog::NextPage()
+void ProgramPropertiesDialog::nextPage()
 {
-    StepPage(1);
+    stepPage(1);
 }
 
-void ProgramPropertiesDialog::PreviousPage()
+void ProgramPropertiesDialog::previousPage()
 {
-    StepPage(-1);
+    stepPage(-1);
 }
 
-void ProgramPropertiesDialog::StepPage(int direction)
+void ProgramPropertiesDialog::stepPage(int direction)
 {
-    const int count = PageControl->count();
-    int index = PageControl->currentIndex();
+    const int count = pageControl->count();
+    int index = pageControl->currentIndex();
     for (int step = 0; step < count; ++step) {
         index = (index + direction + count) % count;
-        if (PageControl->isTabVisible(index)) {
-            PageControl->setCurrentIndex(index);
+        if (pageControl->isTabVisible(index)) {
+            pageControl->setCurrentIndex(index);
             return;
         }
     }

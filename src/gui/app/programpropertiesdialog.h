@@ -25,23 +25,23 @@ public:
     ProgramPropertiesDialog(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
 
     // Fills the window from the store (run by every showing).
-    void FormShow();
+    void formShow();
     // Steps through the visible pages, wrapping around.
-    void NextPage();
-    void PreviousPage();
+    void nextPage();
+    void previousPage();
 
     // The option's check box ("L1".."L60"); nullptr for codes without one.
-    QCheckBox *Check(const QString &code) const { return m_checks.value(code); }
+    QCheckBox *check(const QString &code) const { return m_checks.value(code); }
 
-    QTabWidget *PageControl;
-    QRadioButton *Motor50HzRadio; // L24
-    QRadioButton *Motor60HzRadio; // its partner, the opposite choice
-    QLineEdit *NodesEdit;         // NSC
-    QPushButton *AcceptBtn;
-    QPushButton *CancelBtn;
-    QPushButton *HelpBtn;
-    QPushButton *NextPageBtn;     // "P&age"
-    QPushButton *PrevPageBtn;     // "&Page"
+    QTabWidget *pageControl;
+    QRadioButton *motor50HzRadio; // L24
+    QRadioButton *motor60HzRadio; // its partner, the opposite choice
+    QLineEdit *nodesEdit;         // NSC
+    QPushButton *acceptBtn;
+    QPushButton *cancelBtn;
+    QPushButton *helpBtn;
+    QPushButton *nextPageBtn;     // "P&age"
+    QPushButton *prevPageBtn;     // "&Page"
 
 signals:
     // "&Help": the help topic to open.
@@ -54,13 +54,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCheckBox *AddCheck(QWidget *page, const char *code);
-    void StandardSoftwareToggled(bool on);
-    void StartupQuestionsToggled(bool on);
-    void VisualSetupToggled(bool on);
-    void NodesEditExit();
-    void AcceptClick();
-    void StepPage(int direction);
+    QCheckBox *addCheck(QWidget *page, const char *code);
+    void standardSoftwareToggled(bool on);
+    void startupQuestionsToggled(bool on);
+    void visualSetupToggled(bool on);
+    void nodesEditExit();
+    void acceptClick();
+    void stepPage(int direction);
 
     ProgramState &m_state;
     QSettings &m_store;

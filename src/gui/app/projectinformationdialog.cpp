@@ -18,101 +18,101 @@ ProjectInformationDialog::ProjectInformationDialog(QWidget *parent) : QDialog(pa
     setWindowTitle(QStringLiteral("Project Information"));
     setModal(true);
 
-    ProjectName = new QLineEdit(this);
-    ProjectName->setObjectName(QStringLiteral("ProjectName"));
-    ProjectName->setMaxLength(ProjectInfo::MaxNameLength);
+    projectName = new QLineEdit(this);
+    projectName->setObjectName(QStringLiteral("ProjectName"));
+    projectName->setMaxLength(ProjectInfo::MaxNameLength);
     username = new QLineEdit(this);
     username->setObjectName(QStringLiteral("username"));
     username->setMaxLength(ProjectInfo::MaxNameLength);
 
     // One memo line is one information line: no wrapping, a fixed pitch, and
     // room for the 80 characters a line may have.
-    Memo = new QPlainTextEdit(this);
-    Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo->setTabChangesFocus(true);
-    Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const QFontMetrics metrics(Memo->font());
-    Memo->setMinimumWidth(metrics.horizontalAdvance(QString(ProjectInfo::MaxLineLength, QLatin1Char('M'))) + 32);
-    Memo->setMinimumHeight(metrics.lineSpacing() * 12 + 12);
+    memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo"));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);
+    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(memo->font());
+    memo->setMinimumWidth(metrics.horizontalAdvance(QString(ProjectInfo::MaxLineLength, QLatin1Char('M'))) + 32);
+    memo->setMinimumHeight(metrics.lineSpacing() * 12 + 12);
 
     auto *form = new QFormLayout;
     auto *projectLabel = new QLabel(QStringLiteral("&Project name:"), this);
-    projectLabel->setBuddy(ProjectName);
+    projectLabel->setBuddy(projectName);
     auto *userLabel = new QLabel(QStringLiteral("&User name:"), this);
     userLabel->setBuddy(username);
-    form->addRow(projectLabel, ProjectName);
+    form->addRow(projectLabel, projectName);
     form->addRow(userLabel, username);
 
     auto *infoLabel = new QLabel(QStringLiteral("&Information:"), this);
-    infoLabel->setBuddy(Memo);
+    infoLabel->setBuddy(memo);
 
-    AcceptB = new QPushButton(QStringLiteral("&Accept"), this);
-    AcceptB->setObjectName(QStringLiteral("AcceptB"));
-    AcceptB->setDefault(true);
-    CancelB = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelB->setObjectName(QStringLiteral("CancelB"));
-    CloseB = new QPushButton(QStringLiteral("&Close"), this);
-    CloseB->setObjectName(QStringLiteral("CloseB"));
+    acceptB = new QPushButton(QStringLiteral("&Accept"), this);
+    acceptB->setObjectName(QStringLiteral("AcceptB"));
+    acceptB->setDefault(true);
+    cancelB = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelB->setObjectName(QStringLiteral("CancelB"));
+    closeB = new QPushButton(QStringLiteral("&Close"), this);
+    closeB->setObjectName(QStringLiteral("CloseB"));
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(AcceptB, QDialogButtonBox::AcceptRole);
-    buttons->addButton(CancelB, QDialogButtonBox::RejectRole);
-    buttons->addButton(CloseB, QDialogButtonBox::RejectRole);
+    buttons->addButton(acceptB, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancelB, QDialogButtonBox::RejectRole);
+    buttons->addButton(closeB, QDialogButtonBox::RejectRole);
     // The buttons are wired here, not through the box's roles, so that each
     // records its own outcome.
-    connect(AcceptB, &QPushButton::clicked, this, &ProjectInformationDialog::AcceptBClick);
-    connect(CancelB, &QPushButton::clicked, this, &ProjectInformationDialog::CancelBClick);
-    connect(CloseB, &QPushButton::clicked, this, &ProjectInformationDialog::CancelBClick);
+    connect(acceptB, &QPushButton::clicked, this, &ProjectInformationDialog::acceptBClick);
+    connect(cancelB, &QPushButton::clicked, this, &ProjectInformationDialog::cancelBClick);
+    connect(closeB, &QPushButton::clicked, this, &ProjectInformationDialog::cancelBClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(infoLabel);
-    layout->addWidget(Memo, 1);
+    layout->addWidget(memo, 1);
     layout->addWidget(buttons);
 
-    LoadFrom(ProjectInfo(), false);
+    loadFrom(ProjectInfo(), false);
 }
 
-void ProjectInformationDialog::LoadFrom(const ProjectInfo &info, bool viewOnly)
+void ProjectInformationDialog::loadFrom(const ProjectInfo &info, bool viewOnly)
 {
     m_accepted = false;
-    ProjectName->setText(info.ProjectName);
-    username->setText(info.UserName);
-    Memo->setPlainText(info.Lines.join(QLatin1Char('\n')));
-    ProjectName->setReadOnly(viewOnly);
+    projectName->setText(info.projectName);
+    username->setText(info.userName);
+    memo->setPlainText(info.lines.join(QLatin1Char('\n')));
+    projectName->setReadOnly(viewOnly);
     username->setReadOnly(viewOnly);
-    Memo->setReadOnly(viewOnly);
-    AcceptB->setVisible(!viewOnly);
-    CancelB->setVisible(!viewOnly);
-    CloseB->setVisible(viewOnly);
-    (viewOnly ? CloseB : AcceptB)->setDefault(true);
-    (viewOnly ? AcceptB : CloseB)->setDefault(false);
-    ProjectName->setFocus();
+    memo->setReadOnly(viewOnly);
+    acceptB->setVisible(!viewOnly);
+    cancelB->setVisible(!viewOnly);
+    closeB->setVisible(viewOnly);
+    (viewOnly ? closeB : acceptB)->setDefault(true);
+    (viewOnly ? acceptB : closeB)->setDefault(false);
+    projectName->setFocus();
 }
 
-void ProjectInformationDialog::StoreTo(ProjectInfo &info) const
+void ProjectInformationDialog::storeTo(ProjectInfo &info) const
 {
-    info.SetProjectName(ProjectName->text());
-    info.SetUserName(username->text());
-    info.SetLines(ProjectInfo::LinesOfText(Memo->toPlainText()));
+    info.setProjectName(projectName->text());
+    info.setUserName(username->text());
+    info.setLines(ProjectInfo::linesOfText(memo->toPlainText()));
 }
 
-bool ProjectInformationDialog::Execute(ProjectInfo &info, bool viewOnly)
+bool ProjectInformationDialog::execute(ProjectInfo &info, bool viewOnly)
 {
-    LoadFrom(info, viewOnly);
+    loadFrom(info, viewOnly);
     exec();
     if (m_accepted)
-        StoreTo(info);
+        storeTo(info);
     return m_accepted;
 }
 
-void ProjectInformationDialog::AcceptBClick()
+void ProjectInformationDialog::acceptBClick()
 {
     m_accepted = true;
     accept();
 }
 
-void ProjectInformationDialog::CancelBClick()
+void ProjectInformationDialog::cancelBClick()
 {
     m_accepted = false;
     reject();

@@ -17,26 +17,26 @@ public:
 
     // Copies info into the controls and shows the window modally; on accept the
     // controls are copied back into info. True when the user accepted.
-    bool Execute(ProjectInfo &info, bool viewOnly);
+    bool execute(ProjectInfo &info, bool viewOnly);
 
     // Opening: the controls take the project information; viewOnly shows the
     // close button instead of accept and cancel, and locks the fields.
-    void LoadFrom(const ProjectInfo &info, bool viewOnly);
+    void loadFrom(const ProjectInfo &info, bool viewOnly);
     // Accepting: the first 20 memo lines, each cut to 80 characters; names cut to 60.
-    void StoreTo(ProjectInfo &info) const;
+    void storeTo(ProjectInfo &info) const;
 
     // Whether the last opening ended with the accept button.
-    bool UserAccepted() const { return m_accepted; }
+    bool userAccepted() const { return m_accepted; }
 
-    QLineEdit *ProjectName;
+    QLineEdit *projectName;
     QLineEdit *username;
-    QPlainTextEdit *Memo;
-    QPushButton *AcceptB;
-    QPushButton *CancelB;
-    QPushButton *CloseB;
+    QPlainTextEdit *memo;
+    QPushButton *acceptB;
+    QPushButton *cancelB;
+    QPushButton *closeB;
 
 private:
-    void AcceptBClick();
-    void CancelBClick();
+    void acceptBClick();
+    void cancelBClick();
     bool m_accepted = false;
 };

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Lines(QString text)
+QString lines(QString text)
 {
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
@@ -17,11 +17,11 @@ DriveConnectedDialog::DriveConnectedDialog(const QString &text, const QString &n
     setObjectName(QStringLiteral("TConnectedWindow"));
     setWindowTitle(QStringLiteral("Drive Connected?"));
     auto *layout = new QVBoxLayout(this);
-    auto *body = new QLabel(Lines(text), this);
+    auto *body = new QLabel(lines(text), this);
     body->setObjectName(QStringLiteral("BodyLabel"));
     body->setWordWrap(true);
     layout->addWidget(body);
-    auto *noteLabel = new QLabel(QStringLiteral("<b>Note:</b> ") + Lines(note).toHtmlEscaped(), this);
+    auto *noteLabel = new QLabel(QStringLiteral("<b>Note:</b> ") + lines(note).toHtmlEscaped(), this);
     noteLabel->setObjectName(QStringLiteral("NoteLabel"));
     noteLabel->setWordWrap(true);
     layout->addWidget(noteLabel);

@@ -9,7 +9,7 @@ class DriveConnectedDialog : public QDialog {
     Q_OBJECT
 public:
     DriveConnectedDialog(const QString &text, const QString &note, QWidget *parent = nullptr);
-    int Result() const { return m_result; }
+    int result() const { return m_result; }
 
 private:
     int m_result = 0;

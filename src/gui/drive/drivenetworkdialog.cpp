@@ -25,7 +25,7 @@ DriveNetworkDialog::DriveNetworkDialog(NetworkScan &scan, QWidget *parent) : QDi
     grid->addWidget(m_limit, 1, 1);
     layout->addLayout(grid);
     m_progress = new QProgressBar(this);
-    m_progress->setRange(0, m_scan.Limit());
+    m_progress->setRange(0, m_scan.limit());
     m_progress->setValue(0);
     layout->addWidget(m_progress);
     layout->addWidget(new QLabel(QStringLiteral("Scanning Network, Please wait..."), this));
@@ -35,7 +35,7 @@ DriveNetworkDialog::DriveNetworkDialog(NetworkScan &scan, QWidget *parent) : QDi
     row->addWidget(m_cancel);
     layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &DriveNetworkDialog::reject);
-    scanLimit(m_scan.Limit());
+    scanLimit(m_scan.limit());
     setMinimumWidth(320);
 }
 
@@ -45,7 +45,7 @@ void DriveNetworkDialog::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    QTimer::singleShot(1000, this, [this] { m_scan.Run(this); });
+    QTimer::singleShot(1000, this, [this] { m_scan.run(this); });
 }
 
 void DriveNetworkDialog::scanLimit(int limit)
@@ -74,6 +74,6 @@ void DriveNetworkDialog::scanClose()
 
 void DriveNetworkDialog::reject()
 {
-    m_scan.Cancel();
+    m_scan.cancel();
     QDialog::reject();
 }

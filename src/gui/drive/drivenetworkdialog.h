@@ -20,10 +20,10 @@ public:
     void scanProgressReset() override;
     void scanClose() override;
 
-    QLCDNumber *AddressDisplay() const { return m_address; }
-    QProgressBar *Progress() const { return m_progress; }
-    QPushButton *CancelButton() const { return m_cancel; }
-    QLabel *LimitLabel() const { return m_limit; }
+    QLCDNumber *addressDisplay() const { return m_address; }
+    QProgressBar *progress() const { return m_progress; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *limitLabel() const { return m_limit; }
 
 public slots:
     void reject() override;

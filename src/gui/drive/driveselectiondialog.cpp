@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-std::function<void(const QString &)> DriveSelectionDialog::HelpOpener;
+std::function<void(const QString &)> DriveSelectionDialog::helpOpener;
 
 DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *parent) : QDialog(parent), m_sel(selection)
 {
@@ -31,13 +31,13 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
     ml->addWidget(hint);
     ml->addWidget(new QLabel(QStringLiteral("Software Version"), manual));
     m_firmware = new QComboBox(manual);
-    m_firmware->addItems(m_sel.FirmwareNames());
-    m_firmware->setMaxVisibleItems(m_sel.FirmwareDropRows());
+    m_firmware->addItems(m_sel.firmwareNames());
+    m_firmware->setMaxVisibleItems(m_sel.firmwareDropRows());
     ml->addWidget(m_firmware);
     ml->addWidget(new QLabel(QStringLiteral("Drive Model"), manual));
     m_model = new QComboBox(manual);
-    m_model->addItems(m_sel.ModelNames());
-    m_model->setMaxVisibleItems(m_sel.ModelDropRows());
+    m_model->addItems(m_sel.modelNames());
+    m_model->setMaxVisibleItems(m_sel.modelDropRows());
     m_model->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ml->addWidget(m_model);
     layout->addWidget(manual);
@@ -63,67 +63,67 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
     row->addWidget(m_cancel);
     row->addWidget(m_accept);
     layout->addLayout(row);
-    m_help->setEnabled(bool(HelpOpener));
+    m_help->setEnabled(bool(helpOpener));
 
-    connect(m_scan, &QPushButton::clicked, this, &DriveSelectionDialog::ScanBClick);
-    connect(m_accept, &QPushButton::clicked, this, &DriveSelectionDialog::AcceptBClick);
-    connect(m_cancel, &QPushButton::clicked, this, &DriveSelectionDialog::CancelBClick);
+    connect(m_scan, &QPushButton::clicked, this, &DriveSelectionDialog::scanBClick);
+    connect(m_accept, &QPushButton::clicked, this, &DriveSelectionDialog::acceptBClick);
+    connect(m_cancel, &QPushButton::clicked, this, &DriveSelectionDialog::cancelBClick);
     connect(m_help, &QPushButton::clicked, this, [] {
-        if (HelpOpener)
-            HelpOpener(QStringLiteral("Selecting_drive_type"));
+        if (helpOpener)
+            helpOpener(QStringLiteral("Selecting_drive_type"));
     });
     connect(m_firmware, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            m_sel.S().FirmwarePos = i;
+            m_sel.state().firmwarePos = i;
     });
     connect(m_model, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            m_sel.S().ModelPos = i;
+            m_sel.state().modelPos = i;
     });
     setMinimumWidth(480);
-    m_sel.Changed = [this] { Refresh(); };
-    m_sel.Show();
-    Refresh();
+    m_sel.changed = [this] { refresh(); };
+    m_sel.show();
+    refresh();
 }
 
-void DriveSelectionDialog::Refresh()
+void DriveSelectionDialog::refresh()
 {
-    const DriveSelectionState &s = m_sel.S();
-    m_firmware->setCurrentIndex(s.FirmwarePos);
-    m_model->setCurrentIndex(s.ModelPos);
-    m_firmware->setEnabled(s.FirmwareListEnabled && s.ScanEnabled);
-    m_model->setEnabled(s.ScanEnabled);
-    m_scan->setEnabled(s.ScanEnabled);
-    m_accept->setEnabled(s.AcceptEnabled);
-    m_cancel->setEnabled(s.CancelEnabled);
+    const DriveSelectionState &s = m_sel.state();
+    m_firmware->setCurrentIndex(s.firmwarePos);
+    m_model->setCurrentIndex(s.modelPos);
+    m_firmware->setEnabled(s.firmwareListEnabled && s.scanEnabled);
+    m_model->setEnabled(s.scanEnabled);
+    m_scan->setEnabled(s.scanEnabled);
+    m_accept->setEnabled(s.acceptEnabled);
+    m_cancel->setEnabled(s.cancelEnabled);
 }
 
-void DriveSelectionDialog::ScanBClick()
+void DriveSelectionDialog::scanBClick()
 {
     ++m_handlers;
-    m_sel.Scan();
+    m_sel.scan();
     --m_handlers;
-    Refresh();
+    refresh();
 }
 
-void DriveSelectionDialog::AcceptBClick()
+void DriveSelectionDialog::acceptBClick()
 {
     ++m_handlers;
-    const bool close = m_sel.Accept();
+    const bool close = m_sel.accept();
     --m_handlers;
     if (close)
         accept();
 }
 
-void DriveSelectionDialog::CancelBClick()
+void DriveSelectionDialog::cancelBClick()
 {
-    m_sel.Cancel();
+    m_sel.cancel();
     QDialog::reject();
 }
 
 void DriveSelectionDialog::reject()
 {
-    CancelBClick();
+    cancelBClick();
 }
 
 void DriveSelectionDialog::changeEvent(QEvent *event)
@@ -136,7 +136,7 @@ void DriveSelectionDialog::changeEvent(QEvent *event)
             QWidget *active = QApplication::activeWindow();
             if (isVisible() && !isActiveWindow() && m_handlers == 0 && active && active != this
                 && !QApplication::activeModalWidget())
-                CancelBClick();
+                cancelBClick();
         });
     }
 }

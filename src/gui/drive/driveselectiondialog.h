@@ -14,19 +14,19 @@ class DriveSelectionDialog : public QDialog {
 public:
     DriveSelectionDialog(DriveSelection &selection, QWidget *parent = nullptr);
 
-    QComboBox *FirmwareList() const { return m_firmware; }
-    QComboBox *ModelList() const { return m_model; }
-    QPushButton *ScanButton() const { return m_scan; }
-    QPushButton *AcceptButton() const { return m_accept; }
-    QPushButton *CancelButton() const { return m_cancel; }
-    QPushButton *HelpButton() const { return m_help; }
+    QComboBox *firmwareList() const { return m_firmware; }
+    QComboBox *modelList() const { return m_model; }
+    QPushButton *scanButton() const { return m_scan; }
+    QPushButton *acceptButton() const { return m_accept; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *helpButton() const { return m_help; }
 
     // Opens a help topic by name; without it "&help" is disabled.
-    static std::function<void(const QString &topic)> HelpOpener;
+    static std::function<void(const QString &topic)> helpOpener;
 
-    void ScanBClick();
-    void AcceptBClick();
-    void CancelBClick();
+    void scanBClick();
+    void acceptBClick();
+    void cancelBClick();
 
 public slots:
     void reject() override;
@@ -35,7 +35,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void Refresh();
+    void refresh();
     DriveSelection &m_sel;
     QComboBox *m_firmware;
     QComboBox *m_model;

@@ -11,11 +11,11 @@
 
 namespace {
 
-QTreeWidgetItem *MakeItem(const DriveTreeNode &node)
+QTreeWidgetItem *makeItem(const DriveTreeNode &node)
 {
-    auto *item = new QTreeWidgetItem(QStringList{node.Text});
-    for (const DriveTreeNode &child : node.Children)
-        item->addChild(MakeItem(child));
+    auto *item = new QTreeWidgetItem(QStringList{node.text});
+    for (const DriveTreeNode &child : node.children)
+        item->addChild(makeItem(child));
     return item;
 }
 
@@ -31,8 +31,8 @@ NetworkTreeDialog::NetworkTreeDialog(const NetworkState &network, bool selection
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumSize(380, 260);
-    const DriveTreeNode root = DriveDiscovery::SelectionTree(network);
-    QTreeWidgetItem *top = MakeItem(root);
+    const DriveTreeNode root = DriveDiscovery::selectionTree(network);
+    QTreeWidgetItem *top = makeItem(root);
     m_tree->addTopLevelItem(top);
     top->setExpanded(true);
     layout->addWidget(m_tree);
@@ -46,19 +46,19 @@ NetworkTreeDialog::NetworkTreeDialog(const NetworkState &network, bool selection
     row->addWidget(m_select);
     row->addWidget(close);
     layout->addLayout(row);
-    connect(m_tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item) { ItemPressed(item); });
-    connect(m_select, &QPushButton::clicked, this, &NetworkTreeDialog::SelectNodeClick);
+    connect(m_tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item) { itemPressed(item); });
+    connect(m_select, &QPushButton::clicked, this, &NetworkTreeDialog::selectNodeClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void NetworkTreeDialog::ItemPressed(QTreeWidgetItem *item)
+void NetworkTreeDialog::itemPressed(QTreeWidgetItem *item)
 {
     if (!m_selectionMode || !item)
         return;
-    m_selected = DriveDiscovery::StationOfItemText(item->text(0));
+    m_selected = DriveDiscovery::stationOfItemText(item->text(0));
 }
 
-void NetworkTreeDialog::SelectNodeClick()
+void NetworkTreeDialog::selectNodeClick()
 {
     if (m_selected <= 0) {
         m_ui.inform(QStringLiteral("Please select Network node first!"));

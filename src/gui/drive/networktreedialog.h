@@ -15,13 +15,13 @@ class NetworkTreeDialog : public QDialog {
     Q_OBJECT
 public:
     NetworkTreeDialog(const NetworkState &network, bool selectionMode, Ui &ui, QWidget *parent = nullptr);
-    int SelectedNode() const { return m_selected; }
-    QTreeWidget *Tree() const { return m_tree; }
-    QPushButton *SelectButton() const { return m_select; }
+    int selectedNode() const { return m_selected; }
+    QTreeWidget *tree() const { return m_tree; }
+    QPushButton *selectButton() const { return m_select; }
 
     // Mouse press on an item: the node it stands for, or none.
-    void ItemPressed(QTreeWidgetItem *item);
-    void SelectNodeClick();
+    void itemPressed(QTreeWidgetItem *item);
+    void selectNodeClick();
 
 private:
     Ui &m_ui;

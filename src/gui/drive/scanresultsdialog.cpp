@@ -41,7 +41,7 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ScanResultsDialog::SetResults(const QString &software, const QString &model, bool hideDialog)
+void ScanResultsDialog::setResults(const QString &software, const QString &model, bool hideDialog)
 {
     m_software->setText(software);
     m_model->setText(model);
@@ -49,7 +49,7 @@ void ScanResultsDialog::SetResults(const QString &software, const QString &model
     m_hide->setChecked(hideDialog);
 }
 
-bool ScanResultsDialog::HideDialog() const
+bool ScanResultsDialog::hideDialog() const
 {
     return m_hide->isChecked();
 }

@@ -10,11 +10,11 @@ class ScanResultsDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ScanResultsDialog(QWidget *parent = nullptr);
-    void SetResults(const QString &software, const QString &model, bool hideDialog);
-    bool HideDialog() const;
-    QLineEdit *SoftwareField() const { return m_software; }
-    QLineEdit *ModelField() const { return m_model; }
-    QCheckBox *HideBox() const { return m_hide; }
+    void setResults(const QString &software, const QString &model, bool hideDialog);
+    bool hideDialog() const;
+    QLineEdit *softwareField() const { return m_software; }
+    QLineEdit *modelField() const { return m_model; }
+    QCheckBox *hideBox() const { return m_hide; }
 
 private:
     QLineEdit *m_software;

@@ -45,11 +45,11 @@ TransferProgressDialog::TransferProgressDialog(Ui &ui, QWidget *parent) : QDialo
     buttons->addWidget(m_abort);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::AbortBClick);
+    connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::abortBClick);
     setMinimumWidth(440);
 }
 
-void TransferProgressDialog::ShowTransfer(bool *abortFlag)
+void TransferProgressDialog::showTransfer(bool *abortFlag)
 {
     m_abortFlag = abortFlag;
     show();
@@ -57,23 +57,23 @@ void TransferProgressDialog::ShowTransfer(bool *abortFlag)
     activateWindow();
 }
 
-void TransferProgressDialog::HideTransfer()
+void TransferProgressDialog::hideTransfer()
 {
     m_abortFlag = nullptr;
     hide();
 }
 
-void TransferProgressDialog::SetInfo(const QString &text)
+void TransferProgressDialog::setInfo(const QString &text)
 {
     m_info->setText(text);
 }
 
-void TransferProgressDialog::SetStatusMinMax(int n)
+void TransferProgressDialog::setStatusMinMax(int n)
 {
     m_max = n;
 }
 
-void TransferProgressDialog::SetBar(int position, const QString &valueText, const QString &nameText)
+void TransferProgressDialog::setBar(int position, const QString &valueText, const QString &nameText)
 {
     if (m_max == 0)
         return;
@@ -82,18 +82,18 @@ void TransferProgressDialog::SetBar(int position, const QString &valueText, cons
     m_value->setText(valueText);
 }
 
-void TransferProgressDialog::SetAbort()
+void TransferProgressDialog::setAbort()
 {
     if (m_abortFlag)
         *m_abortFlag = true;
 }
 
-void TransferProgressDialog::AbortBClick()
+void TransferProgressDialog::abortBClick()
 {
-    SetAbort();
+    setAbort();
 }
 
-void TransferProgressDialog::FocusLost()
+void TransferProgressDialog::focusLost()
 {
     if (m_asking || !isVisible())
         return;
@@ -103,14 +103,14 @@ void TransferProgressDialog::FocusLost()
     const Ui::Button answer = m_ui.ask(Ui::Confirmation, QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
     m_asking = false;
     if (answer == Ui::Yes) {
-        SetAbort();
+        setAbort();
         hide();
     }
 }
 
 void TransferProgressDialog::closeEvent(QCloseEvent *event)
 {
-    SetAbort();
+    setAbort();
     m_ui.beep();
     m_ui.ask(Ui::Information, QStringLiteral("Data Transfer Aborted"), Ui::Ok);
     QDialog::closeEvent(event);
@@ -136,6 +136,6 @@ void TransferProgressDialog::changeEvent(QEvent *event)
     QTimer::singleShot(0, this, [this] {
         QWidget *active = QApplication::activeWindow();
         if (isVisible() && !isActiveWindow() && active && active != this && !QApplication::activeModalWidget())
-            FocusLost();
+            focusLost();
     });
 }

@@ -14,21 +14,21 @@ class TransferProgressDialog : public QDialog {
 public:
     explicit TransferProgressDialog(Ui &ui, QWidget *parent = nullptr);
 
-    void ShowTransfer(bool *abortFlag);
-    void HideTransfer();
-    void SetInfo(const QString &text);
-    void SetStatusMinMax(int n);
-    void SetBar(int position, const QString &valueText, const QString &nameText);
+    void showTransfer(bool *abortFlag);
+    void hideTransfer();
+    void setInfo(const QString &text);
+    void setStatusMinMax(int n);
+    void setBar(int position, const QString &valueText, const QString &nameText);
 
-    QProgressBar *Bar() const { return m_bar; }
-    QPushButton *AbortButton() const { return m_abort; }
-    QLabel *InfoLabel() const { return m_info; }
-    QLabel *NameLabel() const { return m_name; }
-    QLineEdit *ValueField() const { return m_value; }
+    QProgressBar *bar() const { return m_bar; }
+    QPushButton *abortButton() const { return m_abort; }
+    QLabel *infoLabel() const { return m_info; }
+    QLabel *nameLabel() const { return m_name; }
+    QLineEdit *valueField() const { return m_value; }
 
-    void AbortBClick();
+    void abortBClick();
     // The window lost the focus to another window of the program.
-    void FocusLost();
+    void focusLost();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,7 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void SetAbort();
+    void setAbort();
     Ui &m_ui;
     bool *m_abortFlag = nullptr;
     int m_max = 0;

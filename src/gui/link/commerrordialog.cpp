@@ -13,69 +13,69 @@ CommErrorDialog::CommErrorDialog(QWidget *parent) : QDialog(parent)
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    HeaderBand = new QLabel(QStringLiteral("Communication Error"), this);
-    HeaderBand->setObjectName(QStringLiteral("HeaderBand"));
-    HeaderBand->setAlignment(Qt::AlignCenter);
-    HeaderBand->setAutoFillBackground(true);
-    QPalette band = HeaderBand->palette();
+    headerBand = new QLabel(QStringLiteral("Communication Error"), this);
+    headerBand->setObjectName(QStringLiteral("HeaderBand"));
+    headerBand->setAlignment(Qt::AlignCenter);
+    headerBand->setAutoFillBackground(true);
+    QPalette band = headerBand->palette();
     band.setColor(QPalette::Window, QColor(Qt::red));
     band.setColor(QPalette::WindowText, QColor(Qt::white));
-    HeaderBand->setPalette(band);
-    QFont bandFont = HeaderBand->font();
+    headerBand->setPalette(band);
+    QFont bandFont = headerBand->font();
     bandFont.setBold(true);
     bandFont.setPointSizeF(bandFont.pointSizeF() * 1.4);
-    HeaderBand->setFont(bandFont);
-    HeaderBand->setMinimumHeight(40);
+    headerBand->setFont(bandFont);
+    headerBand->setMinimumHeight(40);
 
-    ErrorText = new QLabel(this);
-    ErrorText->setObjectName(QStringLiteral("ErrorText"));
-    ErrorText->setAlignment(Qt::AlignCenter);
-    ErrorText->setWordWrap(true);
-    ErrorText->setTextFormat(Qt::PlainText);
-    ErrorText->setMinimumWidth(360);
-    ErrorText->setMargin(12);
+    errorText = new QLabel(this);
+    errorText->setObjectName(QStringLiteral("ErrorText"));
+    errorText->setAlignment(Qt::AlignCenter);
+    errorText->setWordWrap(true);
+    errorText->setTextFormat(Qt::PlainText);
+    errorText->setMinimumWidth(360);
+    errorText->setMargin(12);
 
-    RetryBtn = new QPushButton(QStringLiteral("&Retry"), this);
-    RetryBtn->setToolTip(QStringLiteral("Send command again"));
-    AbortBtn = new QPushButton(QStringLiteral("&Abort"), this);
-    AbortBtn->setToolTip(QStringLiteral("Abort transmission"));
-    IgnoreBtn = new QPushButton(QStringLiteral("&Ignore"), this);
-    IgnoreBtn->setToolTip(QStringLiteral("Ignore error and continue"));
-    for (QPushButton *b : {RetryBtn, AbortBtn, IgnoreBtn}) {
+    retryBtn = new QPushButton(QStringLiteral("&Retry"), this);
+    retryBtn->setToolTip(QStringLiteral("Send command again"));
+    abortBtn = new QPushButton(QStringLiteral("&Abort"), this);
+    abortBtn->setToolTip(QStringLiteral("Abort transmission"));
+    ignoreBtn = new QPushButton(QStringLiteral("&Ignore"), this);
+    ignoreBtn->setToolTip(QStringLiteral("Ignore error and continue"));
+    for (QPushButton *b : {retryBtn, abortBtn, ignoreBtn}) {
         b->setAutoDefault(false);
         b->setStatusTip(b->toolTip());
     }
-    RetryBtn->setDefault(true);
-    connect(RetryBtn, &QPushButton::clicked, this, [this] { Choose(Ui::Retry); });
-    connect(AbortBtn, &QPushButton::clicked, this, [this] { Choose(Ui::Abort); });
-    connect(IgnoreBtn, &QPushButton::clicked, this, [this] { Choose(Ui::Ignore); });
+    retryBtn->setDefault(true);
+    connect(retryBtn, &QPushButton::clicked, this, [this] { choose(Ui::Retry); });
+    connect(abortBtn, &QPushButton::clicked, this, [this] { choose(Ui::Abort); });
+    connect(ignoreBtn, &QPushButton::clicked, this, [this] { choose(Ui::Ignore); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(RetryBtn);
-    buttons->addWidget(AbortBtn);
-    buttons->addWidget(IgnoreBtn);
+    buttons->addWidget(retryBtn);
+    buttons->addWidget(abortBtn);
+    buttons->addWidget(ignoreBtn);
     buttons->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(HeaderBand);
-    layout->addWidget(ErrorText, 1);
+    layout->addWidget(headerBand);
+    layout->addWidget(errorText, 1);
     layout->addLayout(buttons);
 }
 
-void CommErrorDialog::Prepare(const QString &text, bool ignorable)
+void CommErrorDialog::prepare(const QString &text, bool ignorable)
 {
     // The drive's texts break lines with a bare carriage return.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    ErrorText->setText(shown);
-    IgnoreBtn->setEnabled(ignorable);
+    errorText->setText(shown);
+    ignoreBtn->setEnabled(ignorable);
     m_choice = Ui::NoButton;
 }
 
-void CommErrorDialog::Choose(Ui::Button choice)
+void CommErrorDialog::choose(Ui::Button choice)
 {
     m_choice = choice;
     done(choice == Ui::Abort ? QDialog::Rejected : QDialog::Accepted);
@@ -84,7 +84,7 @@ void CommErrorDialog::Choose(Ui::Button choice)
 void CommErrorDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        Choose(Ui::Abort);
+        choose(Ui::Abort);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -94,13 +94,13 @@ void CommErrorDialog::showEvent(QShowEvent *event)
 {
     m_choice = Ui::NoButton;
     QDialog::showEvent(event);
-    RetryBtn->setFocus();
+    retryBtn->setFocus();
 }
 
-Ui::Button CommErrorDialog::Execute(QWidget *parent, const QString &text, bool ignorable)
+Ui::Button CommErrorDialog::execute(QWidget *parent, const QString &text, bool ignorable)
 {
     CommErrorDialog form(parent);
-    form.Prepare(text, ignorable);
+    form.prepare(text, ignorable);
     form.exec();
-    return form.Choice();
+    return form.choice();
 }

@@ -16,25 +16,25 @@ public:
 
     // Shows the failure text (its line breaks kept) and enables Ignore only when
     // the failure may be ignored.
-    void Prepare(const QString &text, bool ignorable);
+    void prepare(const QString &text, bool ignorable);
     // Retry, Abort or Ignore; NoButton when the window was closed by its frame.
-    Ui::Button Choice() const { return m_choice; }
+    Ui::Button choice() const { return m_choice; }
 
     // Shows the dialog modally and returns the choice.
-    static Ui::Button Execute(QWidget *parent, const QString &text, bool ignorable);
+    static Ui::Button execute(QWidget *parent, const QString &text, bool ignorable);
 
-    QLabel *HeaderBand;
-    QLabel *ErrorText;
-    QPushButton *RetryBtn;
-    QPushButton *AbortBtn;
-    QPushButton *IgnoreBtn;
+    QLabel *headerBand;
+    QLabel *errorText;
+    QPushButton *retryBtn;
+    QPushButton *abortBtn;
+    QPushButton *ignoreBtn;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Choose(Ui::Button choice);
+    void choose(Ui::Button choice);
 
     Ui::Button m_choice = Ui::NoButton;
 };

@@ -28,7 +28,7 @@ const QString CommSetupDialog::HelpTopic = QStringLiteral("Establish_Communicati
 
 namespace {
 
-QLineEdit *NumberEdit(QWidget *parent, int digits, const QString &hint = QString())
+QLineEdit *numberEdit(QWidget *parent, int digits, const QString &hint = QString())
 {
     auto *edit = new QLineEdit(parent);
     edit->setMaxLength(digits);
@@ -45,7 +45,7 @@ QLineEdit *NumberEdit(QWidget *parent, int digits, const QString &hint = QString
 }
 
 // "Transmission Delay: [   ] ms." as one row of a form.
-QWidget *WithUnit(QWidget *parent, QWidget *field, const QString &unit)
+QWidget *withUnit(QWidget *parent, QWidget *field, const QString &unit)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -56,7 +56,7 @@ QWidget *WithUnit(QWidget *parent, QWidget *field, const QString &unit)
     return row;
 }
 
-QLabel *Light(QWidget *parent)
+QLabel *light(QWidget *parent)
 {
     auto *light = new QLabel(parent);
     const int d = qMax(10, QFontMetrics(light->font()).height() * 3 / 4);
@@ -75,43 +75,43 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    PageControl = new QTabWidget(this);
+    pageControl = new QTabWidget(this);
 
     // ---- "Serial MODBUS RS485"
-    auto *serial = new QWidget(PageControl);
+    auto *serial = new QWidget(pageControl);
 
     auto *typeGroup = new QGroupBox(QStringLiteral(" Connection Type "), serial);
-    DirectLinkRadio = new QRadioButton(QStringLiteral("Direct link - MODBUS RS485 Single Drive"), typeGroup);
-    DriveNetworkRadio = new QRadioButton(QStringLiteral("Drive Network - MODBUS RS485 Multidrop"), typeGroup);
-    Rs422Radio = new QRadioButton(QStringLiteral("RS422 (4-Wire)"), typeGroup);
-    Rs422Radio->setVisible(false);
+    directLinkRadio = new QRadioButton(QStringLiteral("Direct link - MODBUS RS485 Single Drive"), typeGroup);
+    driveNetworkRadio = new QRadioButton(QStringLiteral("Drive Network - MODBUS RS485 Multidrop"), typeGroup);
+    rs422Radio = new QRadioButton(QStringLiteral("RS422 (4-Wire)"), typeGroup);
+    rs422Radio->setVisible(false);
     m_connectionType = new QButtonGroup(this);
-    m_connectionType->addButton(DirectLinkRadio, CommSettings::SingleDrive);
-    m_connectionType->addButton(Rs422Radio, CommSettings::Rs422);
-    m_connectionType->addButton(DriveNetworkRadio, CommSettings::DriveNetwork);
+    m_connectionType->addButton(directLinkRadio, CommSettings::SingleDrive);
+    m_connectionType->addButton(rs422Radio, CommSettings::Rs422);
+    m_connectionType->addButton(driveNetworkRadio, CommSettings::DriveNetwork);
     auto *typeLayout = new QVBoxLayout(typeGroup);
-    typeLayout->addWidget(DirectLinkRadio);
-    typeLayout->addWidget(DriveNetworkRadio);
-    typeLayout->addWidget(Rs422Radio);
+    typeLayout->addWidget(directLinkRadio);
+    typeLayout->addWidget(driveNetworkRadio);
+    typeLayout->addWidget(rs422Radio);
 
     auto *netGroup = new QGroupBox(QStringLiteral(" HMI/MODBUS Network "), serial);
-    PortBox = new QComboBox(netGroup);
-    PortBox->setEditable(true);
-    PortBox->setInsertPolicy(QComboBox::NoInsert);
-    PortBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    PortBox->setMinimumContentsLength(32);
-    PortBox->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
-    BaudBox = new QComboBox(netGroup);
+    portBox = new QComboBox(netGroup);
+    portBox->setEditable(true);
+    portBox->setInsertPolicy(QComboBox::NoInsert);
+    portBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    portBox->setMinimumContentsLength(32);
+    portBox->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    baudBox = new QComboBox(netGroup);
     for (int rate : CommSettings::BaudRates)
-        BaudBox->addItem(QString::number(rate));
-    StopBitsBox = new QComboBox(netGroup);
-    StopBitsBox->addItems({QStringLiteral("1 Stop Bit"), QStringLiteral("2 Stop Bits")});
-    ParityBox = new QComboBox(netGroup);
-    ParityBox->addItems({QStringLiteral("No Parity"), QStringLiteral("Odd Parity"), QStringLiteral("Even Parity")});
-    DataFormatBox = new QComboBox(netGroup);
-    DataFormatBox->addItems({QStringLiteral("8 Bits"), QStringLiteral("7 Bits")});
-    DataFormatBox->setVisible(false);
-    AddressEdit = NumberEdit(netGroup, 3, QStringLiteral("Address used for Test Communications Option"));
+        baudBox->addItem(QString::number(rate));
+    stopBitsBox = new QComboBox(netGroup);
+    stopBitsBox->addItems({QStringLiteral("1 Stop Bit"), QStringLiteral("2 Stop Bits")});
+    parityBox = new QComboBox(netGroup);
+    parityBox->addItems({QStringLiteral("No Parity"), QStringLiteral("Odd Parity"), QStringLiteral("Even Parity")});
+    dataFormatBox = new QComboBox(netGroup);
+    dataFormatBox->addItems({QStringLiteral("8 Bits"), QStringLiteral("7 Bits")});
+    dataFormatBox->setVisible(false);
+    addressEdit = numberEdit(netGroup, 3, QStringLiteral("Address used for Test Communications Option"));
     auto *note = new QLabel(
         QStringLiteral("Requires input power to be cycled when changes are made to the MODBUS Network parameters."), netGroup);
     note->setWordWrap(true);
@@ -120,33 +120,33 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     note->setFont(noteFont);
     auto *netForm = new QFormLayout;
     netForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    netForm->addRow(QStringLiteral("Communications Port"), PortBox);
-    netForm->addRow(QStringLiteral("Baud Rate Setting"), BaudBox);
-    netForm->addRow(QStringLiteral("Stop Bit Selection"), StopBitsBox);
-    netForm->addRow(QStringLiteral("Parity Selection"), ParityBox);
-    netForm->addRow(QStringLiteral("Modbus Address"), WithUnit(netGroup, AddressEdit, QString()));
+    netForm->addRow(QStringLiteral("Communications Port"), portBox);
+    netForm->addRow(QStringLiteral("Baud Rate Setting"), baudBox);
+    netForm->addRow(QStringLiteral("Stop Bit Selection"), stopBitsBox);
+    netForm->addRow(QStringLiteral("Parity Selection"), parityBox);
+    netForm->addRow(QStringLiteral("Modbus Address"), withUnit(netGroup, addressEdit, QString()));
     auto *netLayout = new QVBoxLayout(netGroup);
     netLayout->addLayout(netForm);
     netLayout->addWidget(note);
     netLayout->addStretch(1);
 
     auto *timingGroup = new QGroupBox(QStringLiteral(" Connection Timing  "), serial);
-    ResponseDelayEdit = NumberEdit(timingGroup, 4);
-    TransmissionDelayEdit = NumberEdit(timingGroup, 3);
+    responseDelayEdit = numberEdit(timingGroup, 4);
+    transmissionDelayEdit = numberEdit(timingGroup, 3);
     auto *timingForm = new QFormLayout(timingGroup);
-    timingForm->addRow(QStringLiteral("Response Delay:"), WithUnit(timingGroup, ResponseDelayEdit, QStringLiteral("ms.")));
+    timingForm->addRow(QStringLiteral("Response Delay:"), withUnit(timingGroup, responseDelayEdit, QStringLiteral("ms.")));
     timingForm->addRow(QStringLiteral("Transmission Delay:"),
-                       WithUnit(timingGroup, TransmissionDelayEdit, QStringLiteral("ms.")));
+                       withUnit(timingGroup, transmissionDelayEdit, QStringLiteral("ms.")));
 
-    RtsCheck = new QCheckBox(QStringLiteral("RTS Control"), serial);
-    RtsCheck->setToolTip(QStringLiteral("Check when using an additional RS232 converter"));
-    EchoCheck = new QCheckBox(QStringLiteral("Echo Back"), serial);
-    EchoCheck->setToolTip(QStringLiteral("Software handles echo back information"));
+    rtsCheck = new QCheckBox(QStringLiteral("RTS Control"), serial);
+    rtsCheck->setToolTip(QStringLiteral("Check when using an additional RS232 converter"));
+    echoCheck = new QCheckBox(QStringLiteral("Echo Back"), serial);
+    echoCheck->setToolTip(QStringLiteral("Software handles echo back information"));
 
     auto *right = new QVBoxLayout;
     right->addWidget(timingGroup);
-    right->addWidget(RtsCheck);
-    right->addWidget(EchoCheck);
+    right->addWidget(rtsCheck);
+    right->addWidget(echoCheck);
     right->addStretch(1);
     auto *serialGrid = new QGridLayout(serial);
     serialGrid->addWidget(typeGroup, 0, 0, 1, 2);
@@ -155,203 +155,203 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     serialGrid->setColumnStretch(0, 3);
     serialGrid->setColumnStretch(1, 2);
     serialGrid->setRowStretch(2, 1);
-    PageControl->addTab(serial, QStringLiteral("Serial MODBUS RS485"));
+    pageControl->addTab(serial, QStringLiteral("Serial MODBUS RS485"));
 
     // ---- "Ethernet MODBUS/TCP"
-    auto *tcp = new QWidget(PageControl);
+    auto *tcp = new QWidget(pageControl);
     auto *setupGroup = new QGroupBox(QStringLiteral(" Setup "), tcp);
-    IpEdit = new QLineEdit(setupGroup);
-    IpEdit->setMaxLength(15);
-    IpEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), IpEdit));
-    IpEdit->setFixedWidth(QFontMetrics(IpEdit->font()).horizontalAdvance(QStringLiteral("000.000.000.0000")) + 16);
+    ipEdit = new QLineEdit(setupGroup);
+    ipEdit->setMaxLength(15);
+    ipEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ipEdit));
+    ipEdit->setFixedWidth(QFontMetrics(ipEdit->font()).horizontalAdvance(QStringLiteral("000.000.000.0000")) + 16);
     auto *setupForm = new QFormLayout(setupGroup);
-    setupForm->addRow(QStringLiteral("IP Address:"), IpEdit);
+    setupForm->addRow(QStringLiteral("IP Address:"), ipEdit);
     auto *tcpTimingGroup = new QGroupBox(QStringLiteral(" Connection Timing  "), tcp);
-    TcpTransmissionDelayEdit = NumberEdit(tcpTimingGroup, 3);
+    tcpTransmissionDelayEdit = numberEdit(tcpTimingGroup, 3);
     auto *tcpTimingForm = new QFormLayout(tcpTimingGroup);
     tcpTimingForm->addRow(QStringLiteral("Transmission Delay:"),
-                          WithUnit(tcpTimingGroup, TcpTransmissionDelayEdit, QStringLiteral("ms.")));
+                          withUnit(tcpTimingGroup, tcpTransmissionDelayEdit, QStringLiteral("ms.")));
     auto *tcpLayout = new QVBoxLayout(tcp);
     tcpLayout->addWidget(setupGroup);
     tcpLayout->addWidget(tcpTimingGroup);
     tcpLayout->addStretch(1);
-    PageControl->addTab(tcp, QStringLiteral("Ethernet MODBUS/TCP"));
+    pageControl->addTab(tcp, QStringLiteral("Ethernet MODBUS/TCP"));
 
     // ---- the test strip
-    RxLight = Light(this);
-    TxLight = Light(this);
-    LedBar = new QProgressBar(this);
-    LedBar->setRange(0, 100);
-    LedBar->setValue(0);
-    LedBar->setTextVisible(false);
+    rxLight = light(this);
+    txLight = light(this);
+    ledBar = new QProgressBar(this);
+    ledBar->setRange(0, 100);
+    ledBar->setValue(0);
+    ledBar->setTextVisible(false);
     const int segment = qMax(6, QFontMetrics(font()).height() / 2);
-    LedBar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid palette(mid); background: #102010;"
+    ledBar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid palette(mid); background: #102010;"
                                          " padding: 2px; min-height: %1px; }"
                                          "QProgressBar::chunk { background: #30d040; width: %2px; margin-right: 2px; }")
                               .arg(segment * 2)
                               .arg(segment));
-    PercentLabel = new QLabel(QStringLiteral("0 %"), this);
-    PercentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PercentLabel->setMinimumWidth(QFontMetrics(PercentLabel->font()).horizontalAdvance(QStringLiteral("100 %")) + 8);
-    TestBtn = new QPushButton(QStringLiteral("&Test"), this);
-    TestBtn->setToolTip(QStringLiteral("Click here to test communication"));
+    percentLabel = new QLabel(QStringLiteral("0 %"), this);
+    percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percentLabel->setMinimumWidth(QFontMetrics(percentLabel->font()).horizontalAdvance(QStringLiteral("100 %")) + 8);
+    testBtn = new QPushButton(QStringLiteral("&Test"), this);
+    testBtn->setToolTip(QStringLiteral("Click here to test communication"));
     auto *strip = new QHBoxLayout;
-    strip->addWidget(RxLight);
+    strip->addWidget(rxLight);
     strip->addWidget(new QLabel(QStringLiteral("Rx"), this));
     strip->addSpacing(6);
-    strip->addWidget(TxLight);
+    strip->addWidget(txLight);
     strip->addWidget(new QLabel(QStringLiteral("Tx"), this));
     strip->addSpacing(10);
-    strip->addWidget(LedBar, 1);
-    strip->addWidget(PercentLabel);
-    strip->addWidget(TestBtn);
-    SetLights(false);
+    strip->addWidget(ledBar, 1);
+    strip->addWidget(percentLabel);
+    strip->addWidget(testBtn);
+    setLights(false);
 
-    HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    AcceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
-    for (QPushButton *b : {TestBtn, HelpBtn, CancelBtn, AcceptBtn})
+    helpBtn = new QPushButton(QStringLiteral("&Help"), this);
+    cancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    acceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
+    for (QPushButton *b : {testBtn, helpBtn, cancelBtn, acceptBtn})
         b->setAutoDefault(false);
-    AcceptBtn->setDefault(true);
+    acceptBtn->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
+    buttons->addWidget(helpBtn);
     buttons->addStretch(1);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(AcceptBtn);
+    buttons->addWidget(cancelBtn);
+    buttons->addWidget(acceptBtn);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl, 1);
+    layout->addWidget(pageControl, 1);
     layout->addLayout(strip);
     layout->addLayout(buttons);
 
-    for (QLineEdit *edit : {AddressEdit, ResponseDelayEdit, TransmissionDelayEdit, TcpTransmissionDelayEdit, IpEdit})
+    for (QLineEdit *edit : {addressEdit, responseDelayEdit, transmissionDelayEdit, tcpTransmissionDelayEdit, ipEdit})
         edit->installEventFilter(this);
 
-    connect(ParityBox, &QComboBox::activated, this, &CommSetupDialog::ParitySelected);
-    connect(StopBitsBox, &QComboBox::activated, this, &CommSetupDialog::StopBitsSelected);
-    connect(EchoCheck, &QCheckBox::clicked, this, [this](bool on) { m_setup.SetEchoBack(on); });
-    connect(RtsCheck, &QCheckBox::clicked, this, [this] { m_setup.RtsControlClicked(); });
-    connect(PageControl, &QTabWidget::currentChanged, this, &CommSetupDialog::PageChanged);
-    connect(TestBtn, &QPushButton::clicked, this, &CommSetupDialog::TestComClick);
-    connect(AcceptBtn, &QPushButton::clicked, this, &CommSetupDialog::OKBTNClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &CommSetupDialog::CANCELClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(HelpTopic); });
+    connect(parityBox, &QComboBox::activated, this, &CommSetupDialog::paritySelected);
+    connect(stopBitsBox, &QComboBox::activated, this, &CommSetupDialog::stopBitsSelected);
+    connect(echoCheck, &QCheckBox::clicked, this, [this](bool on) { m_setup.setEchoBack(on); });
+    connect(rtsCheck, &QCheckBox::clicked, this, [this] { m_setup.rtsControlClicked(); });
+    connect(pageControl, &QTabWidget::currentChanged, this, &CommSetupDialog::pageChanged);
+    connect(testBtn, &QPushButton::clicked, this, &CommSetupDialog::testComClick);
+    connect(acceptBtn, &QPushButton::clicked, this, &CommSetupDialog::okbtnClick);
+    connect(cancelBtn, &QPushButton::clicked, this, &CommSetupDialog::cancelClick);
+    connect(helpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(HelpTopic); });
 }
 
-bool CommSetupDialog::Execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent)
+bool CommSetupDialog::execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent)
 {
-    if (!state.Link)
+    if (!state.link)
         return false;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<CommSetupDialog *>(w) && w->isVisible())
             return false;
-    CommSetupDialog window(state.Comm, *state.Link, store, ui, parent);
+    CommSetupDialog window(state.comm, *state.link, store, ui, parent);
     return window.exec() == QDialog::Accepted;
 }
 
 void CommSetupDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        FormShow();
+        formShow();
     QDialog::showEvent(event);
 }
 
-void CommSetupDialog::FormShow()
+void CommSetupDialog::formShow()
 {
-    const CommSetupChoices c = m_setup.Show();
+    const CommSetupChoices c = m_setup.show();
     // The Ethernet page is offered only when MODBUS/TCP is the stored medium.
-    PageControl->setTabVisible(TcpPage, c.Medium == CommSettings::ModbusTcp);
-    LedBar->setValue(0);
-    PercentLabel->setText(QStringLiteral("0 %"));
-    Fill(c);
+    pageControl->setTabVisible(TcpPage, c.medium == CommSettings::ModbusTcp);
+    ledBar->setValue(0);
+    percentLabel->setText(QStringLiteral("0 %"));
+    fill(c);
 }
 
-void CommSetupDialog::FillPortList(const QString &device)
+void CommSetupDialog::fillPortList(const QString &device)
 {
-    m_ports = AvailablePorts();
-    PortBox->clear();
+    m_ports = availablePorts();
+    portBox->clear();
     for (const PortChoice &p : m_ports) {
-        PortBox->addItem(p.Label, p.Device);
-        PortBox->setItemData(PortBox->count() - 1, p.Label, Qt::ToolTipRole);
+        portBox->addItem(p.label, p.device);
+        portBox->setItemData(portBox->count() - 1, p.label, Qt::ToolTipRole);
     }
-    const int at = PortBox->findData(device);
+    const int at = portBox->findData(device);
     if (at >= 0)
-        PortBox->setCurrentIndex(at);
+        portBox->setCurrentIndex(at);
     else
-        PortBox->setEditText(device); // a typed path, or a port that is not there now
+        portBox->setEditText(device); // a typed path, or a port that is not there now
     // Show the start of a long label: the device path matters more than the description.
-    PortBox->lineEdit()->setCursorPosition(0);
+    portBox->lineEdit()->setCursorPosition(0);
 }
 
-void CommSetupDialog::Fill(const CommSetupChoices &c)
+void CommSetupDialog::fill(const CommSetupChoices &c)
 {
     m_filling = true;
-    PageControl->setCurrentIndex(c.Medium == CommSettings::ModbusTcp ? TcpPage : SerialPage);
-    if (QAbstractButton *b = m_connectionType->button(c.NetworkType))
+    pageControl->setCurrentIndex(c.medium == CommSettings::ModbusTcp ? TcpPage : SerialPage);
+    if (QAbstractButton *b = m_connectionType->button(c.networkType))
         b->setChecked(true);
-    FillPortList(c.Port);
-    BaudBox->setCurrentIndex(qBound(0, c.BaudIndex, 3));
-    ParityBox->setCurrentIndex(qBound(0, c.Parity, 2));
-    StopBitsBox->setCurrentIndex(c.StopBits == 2 ? 1 : 0);
-    DataFormatBox->setCurrentIndex(c.DataBits == 7 ? 1 : 0);
-    AddressEdit->setText(c.Address);
-    ResponseDelayEdit->setText(c.ResponseDelay);
-    TransmissionDelayEdit->setText(c.SerialTransmissionDelay);
-    TcpTransmissionDelayEdit->setText(c.TcpTransmissionDelay);
-    IpEdit->setText(c.IpAddress);
-    RtsCheck->setChecked(c.RtsControl);
-    EchoCheck->setChecked(c.EchoBack);
+    fillPortList(c.port);
+    baudBox->setCurrentIndex(qBound(0, c.baudIndex, 3));
+    parityBox->setCurrentIndex(qBound(0, c.parity, 2));
+    stopBitsBox->setCurrentIndex(c.stopBits == 2 ? 1 : 0);
+    dataFormatBox->setCurrentIndex(c.dataBits == 7 ? 1 : 0);
+    addressEdit->setText(c.address);
+    responseDelayEdit->setText(c.responseDelay);
+    transmissionDelayEdit->setText(c.serialTransmissionDelay);
+    tcpTransmissionDelayEdit->setText(c.tcpTransmissionDelay);
+    ipEdit->setText(c.ipAddress);
+    rtsCheck->setChecked(c.rtsControl);
+    echoCheck->setChecked(c.echoBack);
     m_filling = false;
 }
 
-CommSetupChoices CommSetupDialog::Choices() const
+CommSetupChoices CommSetupDialog::choices() const
 {
     CommSetupChoices c;
-    c.Medium = PageControl->currentIndex() == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine;
+    c.medium = pageControl->currentIndex() == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine;
     const int type = m_connectionType->checkedId();
-    c.NetworkType = type >= 0 ? type : CommSettings::SingleDrive;
-    c.Port = DeviceForPortText(m_ports, PortBox->currentText());
-    c.BaudIndex = qMax(0, BaudBox->currentIndex());
-    c.StopBits = StopBitsBox->currentIndex() == 1 ? 2 : 1;
-    c.Parity = qMax(0, ParityBox->currentIndex());
-    c.DataBits = DataFormatBox->currentIndex() == 1 ? 7 : 8;
-    c.Address = AddressEdit->text();
-    c.ResponseDelay = ResponseDelayEdit->text();
-    c.SerialTransmissionDelay = TransmissionDelayEdit->text();
-    c.TcpTransmissionDelay = TcpTransmissionDelayEdit->text();
-    c.IpAddress = IpEdit->text();
-    c.RtsControl = RtsCheck->isChecked();
-    c.EchoBack = EchoCheck->isChecked();
+    c.networkType = type >= 0 ? type : CommSettings::SingleDrive;
+    c.port = deviceForPortText(m_ports, portBox->currentText());
+    c.baudIndex = qMax(0, baudBox->currentIndex());
+    c.stopBits = stopBitsBox->currentIndex() == 1 ? 2 : 1;
+    c.parity = qMax(0, parityBox->currentIndex());
+    c.dataBits = dataFormatBox->currentIndex() == 1 ? 7 : 8;
+    c.address = addressEdit->text();
+    c.responseDelay = responseDelayEdit->text();
+    c.serialTransmissionDelay = transmissionDelayEdit->text();
+    c.tcpTransmissionDelay = tcpTransmissionDelayEdit->text();
+    c.ipAddress = ipEdit->text();
+    c.rtsControl = rtsCheck->isChecked();
+    c.echoBack = echoCheck->isChecked();
     return c;
 }
 
-void CommSetupDialog::ParitySelected(int index)
+void CommSetupDialog::paritySelected(int index)
 {
-    StopBitsBox->setCurrentIndex(CommSetup::StopBitsForParity(index) == 2 ? 1 : 0);
+    stopBitsBox->setCurrentIndex(CommSetup::stopBitsForParity(index) == 2 ? 1 : 0);
 }
 
-void CommSetupDialog::StopBitsSelected(int index)
+void CommSetupDialog::stopBitsSelected(int index)
 {
-    ParityBox->setCurrentIndex(CommSetup::ParityForStopBits(index == 1 ? 2 : 1));
+    parityBox->setCurrentIndex(CommSetup::parityForStopBits(index == 1 ? 2 : 1));
 }
 
-void CommSetupDialog::PageChanged(int index)
+void CommSetupDialog::pageChanged(int index)
 {
     if (m_filling)
         return;
-    m_setup.SelectMedium(index == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine);
+    m_setup.selectMedium(index == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine);
 }
 
-bool CommSetupDialog::ValidateField(QLineEdit *edit)
+bool CommSetupDialog::validateField(QLineEdit *edit)
 {
     if (m_validating || m_filling)
         return true;
-    const CommSetup::Field field = edit == AddressEdit ? CommSetup::AddressField
-        : edit == ResponseDelayEdit                    ? CommSetup::ResponseDelayField
+    const CommSetup::Field field = edit == addressEdit ? CommSetup::AddressField
+        : edit == responseDelayEdit                    ? CommSetup::ResponseDelayField
                                                        : CommSetup::TransmissionDelayField;
     QString text = edit->text();
     m_validating = true;
-    const bool ok = m_setup.CheckField(field, text);
+    const bool ok = m_setup.checkField(field, text);
     m_validating = false;
     if (!ok)
         edit->setText(text);
@@ -370,7 +370,7 @@ bool CommSetupDialog::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint()
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             break;
-        const bool ip = edit == IpEdit;
+        const bool ip = edit == ipEdit;
         bool allowed = true;
         for (QChar ch : text)
             allowed = allowed && ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ip && ch == QLatin1Char('.')));
@@ -385,8 +385,8 @@ bool CommSetupDialog::eventFilter(QObject *watched, QEvent *event)
         // Only moves between the controls of this window count, not a message
         // box or another window taking the focus for a while.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (edit != IpEdit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            ValidateField(edit);
+        if (edit != ipEdit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            validateField(edit);
         break;
     }
     default:
@@ -395,9 +395,9 @@ bool CommSetupDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CommSetupDialog::SetLights(bool on)
+void CommSetupDialog::setLights(bool on)
 {
-    for (QLabel *light : {RxLight, TxLight}) {
+    for (QLabel *light : {rxLight, txLight}) {
         const int r = light->property("lightDiameter").toInt() / 2;
         light->setStyleSheet(QStringLiteral("QLabel { border-radius: %1px; border: 1px solid #404040; background: %2; }")
                                  .arg(r)
@@ -406,58 +406,58 @@ void CommSetupDialog::SetLights(bool on)
     }
 }
 
-void CommSetupDialog::SetTesting(bool testing)
+void CommSetupDialog::setTesting(bool testing)
 {
     m_testing = testing;
-    for (QWidget *w : std::initializer_list<QWidget *>{PageControl, AcceptBtn, CancelBtn, HelpBtn, TestBtn})
+    for (QWidget *w : std::initializer_list<QWidget *>{pageControl, acceptBtn, cancelBtn, helpBtn, testBtn})
         w->setEnabled(!testing);
 }
 
-void CommSetupDialog::OKBTNClick()
+void CommSetupDialog::okbtnClick()
 {
     if (m_testing)
         return;
-    CommSetupChoices c = Choices();
-    const bool close = m_setup.Accept(c);
-    AddressEdit->setText(c.Address);
+    CommSetupChoices c = choices();
+    const bool close = m_setup.accept(c);
+    addressEdit->setText(c.address);
     if (close)
         accept();
 }
 
-void CommSetupDialog::TestComClick()
+void CommSetupDialog::testComClick()
 {
     if (m_testing)
         return;
-    SetTesting(true);
-    LedBar->setValue(0);
-    PercentLabel->setText(QStringLiteral("0 %"));
-    CommSetupChoices c = Choices();
-    m_setup.Test(
+    setTesting(true);
+    ledBar->setValue(0);
+    percentLabel->setText(QStringLiteral("0 %"));
+    CommSetupChoices c = choices();
+    m_setup.test(
         c,
         [this](int percent) {
-            LedBar->setValue(percent);
-            PercentLabel->setText(QString::number(percent) + QStringLiteral(" %"));
+            ledBar->setValue(percent);
+            percentLabel->setText(QString::number(percent) + QStringLiteral(" %"));
         },
-        [this](bool on) { SetLights(on); });
-    AddressEdit->setText(c.Address);
-    SetTesting(false);
-    TestBtn->setFocus();
+        [this](bool on) { setLights(on); });
+    addressEdit->setText(c.address);
+    setTesting(false);
+    testBtn->setFocus();
 }
 
-void CommSetupDialog::CANCELClick()
+void CommSetupDialog::cancelClick()
 {
     if (m_testing)
         return;
     CommSetupChoices c;
-    const bool close = m_setup.Cancel(c);
-    Fill(c);
+    const bool close = m_setup.cancel(c);
+    fill(c);
     if (close)
         QDialog::reject();
 }
 
 void CommSetupDialog::reject()
 {
-    CANCELClick();
+    cancelClick();
 }
 
 void CommSetupDialog::closeEvent(QCloseEvent *event)

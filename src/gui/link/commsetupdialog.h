@@ -33,44 +33,44 @@ public:
     // Shows the window modally for the program: true when the user accepted.
     // Only one communication setup is open at a time: a send that finds the
     // link closed while this window tests does not stack a second one.
-    static bool Execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
+    static bool execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
 
     static const QString HelpTopic; // "Establish_Communication"
 
     // Loads the settings and fills the controls (run by every showing).
-    void FormShow();
-    void OKBTNClick();
-    void TestComClick();
-    void CANCELClick();
+    void formShow();
+    void okbtnClick();
+    void testComClick();
+    void cancelClick();
 
     // The choices as the controls show them.
-    CommSetupChoices Choices() const;
-    bool OnlineAtShow() const { return m_setup.OnlineAtShow(); }
+    CommSetupChoices choices() const;
+    bool onlineAtShow() const { return m_setup.onlineAtShow(); }
 
-    QTabWidget *PageControl;
-    QRadioButton *DirectLinkRadio;
-    QRadioButton *DriveNetworkRadio;
-    QRadioButton *Rs422Radio; // hidden
-    QComboBox *PortBox;       // editable: a device path may be typed
-    QComboBox *BaudBox;
-    QComboBox *StopBitsBox;
-    QComboBox *ParityBox;
-    QComboBox *DataFormatBox; // hidden
-    QLineEdit *AddressEdit;
-    QLineEdit *ResponseDelayEdit;
-    QLineEdit *TransmissionDelayEdit;    // serial page
-    QCheckBox *RtsCheck;
-    QCheckBox *EchoCheck;
-    QLineEdit *IpEdit;
-    QLineEdit *TcpTransmissionDelayEdit; // Ethernet page
-    QLabel *RxLight;
-    QLabel *TxLight;
-    QProgressBar *LedBar;
-    QLabel *PercentLabel;
-    QPushButton *TestBtn;
-    QPushButton *HelpBtn;
-    QPushButton *CancelBtn;
-    QPushButton *AcceptBtn;
+    QTabWidget *pageControl;
+    QRadioButton *directLinkRadio;
+    QRadioButton *driveNetworkRadio;
+    QRadioButton *rs422Radio; // hidden
+    QComboBox *portBox;       // editable: a device path may be typed
+    QComboBox *baudBox;
+    QComboBox *stopBitsBox;
+    QComboBox *parityBox;
+    QComboBox *dataFormatBox; // hidden
+    QLineEdit *addressEdit;
+    QLineEdit *responseDelayEdit;
+    QLineEdit *transmissionDelayEdit;    // serial page
+    QCheckBox *rtsCheck;
+    QCheckBox *echoCheck;
+    QLineEdit *ipEdit;
+    QLineEdit *tcpTransmissionDelayEdit; // Ethernet page
+    QLabel *rxLight;
+    QLabel *txLight;
+    QProgressBar *ledBar;
+    QLabel *percentLabel;
+    QPushButton *testBtn;
+    QPushButton *helpBtn;
+    QPushButton *cancelBtn;
+    QPushButton *acceptBtn;
 
 signals:
     // "&Help": the help topic to open.
@@ -86,14 +86,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Fill(const CommSetupChoices &choices);
-    void FillPortList(const QString &device);
-    void SetLights(bool on);
-    void SetTesting(bool testing);
-    void ParitySelected(int index);
-    void StopBitsSelected(int index);
-    void PageChanged(int index);
-    bool ValidateField(QLineEdit *edit);
+    void fill(const CommSetupChoices &choices);
+    void fillPortList(const QString &device);
+    void setLights(bool on);
+    void setTesting(bool testing);
+    void paritySelected(int index);
+    void stopBitsSelected(int index);
+    void pageChanged(int index);
+    bool validateField(QLineEdit *edit);
 
     CommSetup m_setup;
     Ui &m_ui;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QLabel *Wrapped(const QString &text, QWidget *parent)
+QLabel *wrapped(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -39,30 +39,30 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     title->setFont(big);
 
     auto *choice = new QGroupBox(this);
-    YesRadio = new QRadioButton(QStringLiteral("Yes, I would like to enable the automatic update notification."), choice);
-    YesRadio->setObjectName(QStringLiteral("YesRadio"));
-    NoRadio = new QRadioButton(QStringLiteral("No, I would like to check for updates manually. (See info below)"), choice);
-    NoRadio->setObjectName(QStringLiteral("NoRadio"));
-    YesRadio->setChecked(true);
+    yesRadio = new QRadioButton(QStringLiteral("Yes, I would like to enable the automatic update notification."), choice);
+    yesRadio->setObjectName(QStringLiteral("YesRadio"));
+    noRadio = new QRadioButton(QStringLiteral("No, I would like to check for updates manually. (See info below)"), choice);
+    noRadio->setObjectName(QStringLiteral("NoRadio"));
+    yesRadio->setChecked(true);
     auto *choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->addWidget(YesRadio);
-    choiceLayout->addWidget(NoRadio);
+    choiceLayout->addWidget(yesRadio);
+    choiceLayout->addWidget(noRadio);
 
     auto *manual = new QGroupBox(QStringLiteral("How to check for automatic updates manually:"), this);
     auto *manualLayout = new QVBoxLayout(manual);
     manualLayout->addWidget(
-        Wrapped(QStringLiteral("Select \"Check for updates\" located under the help menu in the main window."), manual));
+        wrapped(QStringLiteral("Select \"Check for updates\" located under the help menu in the main window."), manual));
     auto *note = new QGroupBox(QStringLiteral("Important Note:"), this);
     auto *noteLayout = new QVBoxLayout(note);
-    noteLayout->addWidget(Wrapped(
+    noteLayout->addWidget(wrapped(
         QStringLiteral("In order for the automatic update notification to work properly you must grant this software "
                        "access to the internet when using any type of firewall or internet security software."),
         note));
 
-    CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setDefault(true);
-    connect(CloseBtn, &QPushButton::clicked, this, [this] {
+    closeBtn = new QPushButton(QStringLiteral("&Close"), this);
+    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    closeBtn->setDefault(true);
+    connect(closeBtn, &QPushButton::clicked, this, [this] {
         m_closedByButton = true;
         accept();
     });
@@ -72,15 +72,15 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     head->addSpacing(8);
     auto *headTexts = new QVBoxLayout;
     headTexts->addWidget(title);
-    headTexts->addWidget(Wrapped(
+    headTexts->addWidget(wrapped(
         QStringLiteral("This software has a built-in automatic update function that can automatically notify you when "
                        "a new update becomes available for download."),
         this));
-    headTexts->addWidget(Wrapped(QStringLiteral("Please make your selection then click on the close button."), this));
+    headTexts->addWidget(wrapped(QStringLiteral("Please make your selection then click on the close button."), this));
     head->addLayout(headTexts, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(CloseBtn);
+    buttons->addWidget(closeBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(choice);
@@ -90,9 +90,9 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     setMinimumWidth(520);
 }
 
-bool AutomaticUpdatesDialog::Execute()
+bool AutomaticUpdatesDialog::execute()
 {
     m_closedByButton = false;
     exec();
-    return m_closedByButton && YesRadio->isChecked();
+    return m_closedByButton && yesRadio->isChecked();
 }

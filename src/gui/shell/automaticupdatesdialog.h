@@ -14,11 +14,11 @@ public:
 
     // Modal. "&Close" answers with the radio buttons; closing the window in
     // any other way answers no.
-    bool Execute();
+    bool execute();
 
-    QRadioButton *YesRadio;
-    QRadioButton *NoRadio;
-    QPushButton *CloseBtn;
+    QRadioButton *yesRadio;
+    QRadioButton *noRadio;
+    QPushButton *closeBtn;
 
 private:
     bool m_closedByButton = false;

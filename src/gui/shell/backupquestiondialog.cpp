@@ -18,29 +18,29 @@ BackupQuestionDialog::BackupQuestionDialog(QWidget *parent) : QDialog(parent)
                            .pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
 
-    QuestionLabel = new QLabel(QStringLiteral("Would you like to make a backup copy of the Parameters before continuing?"),
+    questionLabel = new QLabel(QStringLiteral("Would you like to make a backup copy of the Parameters before continuing?"),
                                this);
-    QuestionLabel->setObjectName(QStringLiteral("QuestionLabel"));
-    QuestionLabel->setWordWrap(true);
-    QFont bold = QuestionLabel->font();
+    questionLabel->setObjectName(QStringLiteral("QuestionLabel"));
+    questionLabel->setWordWrap(true);
+    QFont bold = questionLabel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.1);
-    QuestionLabel->setFont(bold);
-    InfoLabel = new QLabel(QStringLiteral("A backup can help you recover parameters in case of system failure"), this);
-    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
-    InfoLabel->setWordWrap(true);
+    questionLabel->setFont(bold);
+    infoLabel = new QLabel(QStringLiteral("A backup can help you recover parameters in case of system failure"), this);
+    infoLabel->setObjectName(QStringLiteral("InfoLabel"));
+    infoLabel->setWordWrap(true);
 
-    YesBtn = new QPushButton(QStringLiteral("&Yes"), this);
-    YesBtn->setObjectName(QStringLiteral("YesBtn"));
-    YesBtn->setDefault(true);
-    NoBtn = new QPushButton(QStringLiteral("&No"), this);
-    NoBtn->setObjectName(QStringLiteral("NoBtn"));
-    connect(YesBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(NoBtn, &QPushButton::clicked, this, &QDialog::reject);
+    yesBtn = new QPushButton(QStringLiteral("&Yes"), this);
+    yesBtn->setObjectName(QStringLiteral("YesBtn"));
+    yesBtn->setDefault(true);
+    noBtn = new QPushButton(QStringLiteral("&No"), this);
+    noBtn->setObjectName(QStringLiteral("NoBtn"));
+    connect(yesBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(noBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *texts = new QVBoxLayout;
-    texts->addWidget(QuestionLabel);
-    texts->addWidget(InfoLabel);
+    texts->addWidget(questionLabel);
+    texts->addWidget(infoLabel);
     texts->addStretch();
     auto *body = new QHBoxLayout;
     body->addWidget(picture);
@@ -48,8 +48,8 @@ BackupQuestionDialog::BackupQuestionDialog(QWidget *parent) : QDialog(parent)
     body->addLayout(texts, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(YesBtn);
-    buttons->addWidget(NoBtn);
+    buttons->addWidget(yesBtn);
+    buttons->addWidget(noBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addSpacing(8);
@@ -57,7 +57,7 @@ BackupQuestionDialog::BackupQuestionDialog(QWidget *parent) : QDialog(parent)
     setMinimumWidth(420);
 }
 
-bool BackupQuestionDialog::Execute()
+bool BackupQuestionDialog::execute()
 {
     return exec() == QDialog::Accepted;
 }

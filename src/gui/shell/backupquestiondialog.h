@@ -12,10 +12,10 @@ public:
     explicit BackupQuestionDialog(QWidget *parent = nullptr);
 
     // Modal; true when the user chose "&Yes".
-    bool Execute();
+    bool execute();
 
-    QLabel *QuestionLabel;
-    QLabel *InfoLabel;
-    QPushButton *YesBtn;
-    QPushButton *NoBtn;
+    QLabel *questionLabel;
+    QLabel *infoLabel;
+    QPushButton *yesBtn;
+    QPushButton *noBtn;
 };

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <exception>
 
-std::function<void(const QString &)> KdApplication::FatalHandler;
+std::function<void(const QString &)> KdApplication::fatalHandler;
 
 namespace {
 
-void Terminate()
+void terminate()
 {
     // An exception outside any event handler (or thrown while unwinding).
     QString text = QStringLiteral("unknown error");
@@ -21,24 +21,24 @@ void Terminate()
         } catch (...) {
         }
     }
-    KdApplication::ShowFatal(text);
+    KdApplication::showFatal(text);
 }
 
 } // namespace
 
 KdApplication::KdApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    std::set_terminate(Terminate);
+    std::set_terminate(terminate);
 }
 
-QString KdApplication::FatalText(const QString &message)
+QString KdApplication::fatalText(const QString &message)
 {
     return QStringLiteral("EXCEPTION ERROR : ") + message + QStringLiteral(" Program Aborted!");
 }
 
-void KdApplication::ShowFatal(const QString &message)
+void KdApplication::showFatal(const QString &message)
 {
-    QMessageBox::critical(nullptr, applicationDisplayName(), FatalText(message));
+    QMessageBox::critical(nullptr, applicationDisplayName(), fatalText(message));
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -52,9 +52,9 @@ bool KdApplication::notify(QObject *receiver, QEvent *event)
     } catch (...) {
         text = QStringLiteral("unknown error");
     }
-    if (FatalHandler)
-        FatalHandler(text);
+    if (fatalHandler)
+        fatalHandler(text);
     else
-        ShowFatal(text);
+        showFatal(text);
     return false;
 }

@@ -13,10 +13,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // "EXCEPTION ERROR : ", the message and " Program Aborted!".
-    static QString FatalText(const QString &message);
+    static QString fatalText(const QString &message);
     // Shows the fatal message (error, OK) and terminates at once.
-    [[noreturn]] static void ShowFatal(const QString &message);
+    [[noreturn]] static void showFatal(const QString &message);
 
     // What an unhandled exception runs; ShowFatal unless replaced.
-    static std::function<void(const QString &)> FatalHandler;
+    static std::function<void(const QString &)> fatalHandler;
 };

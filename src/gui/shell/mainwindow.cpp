@@ -30,7 +30,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
-static void InitIconResources()
+static void initIconResources()
 {
     Q_INIT_RESOURCE(icons);
 }
@@ -70,13 +70,13 @@ protected:
     }
 };
 
-QIcon Icon(const char *name, const QString &themeName)
+QIcon loadIcon(const char *name, const QString &themeName)
 {
     const QIcon bundled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
     return themeName.isEmpty() ? bundled : QIcon::fromTheme(themeName, bundled);
 }
 
-QTimer *MakeTimer(QObject *parent, const char *name, int ms)
+QTimer *makeTimer(QObject *parent, const char *name, int ms)
 {
     auto *t = new QTimer(parent);
     t->setObjectName(QLatin1String(name));
@@ -91,62 +91,62 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     : QMainWindow(parent), m_state(state), m_ui(ui), m_store(store), m_commands(state, ui, store),
       m_treeModel(new QStandardItemModel(this))
 {
-    InitIconResources();
+    initIconResources();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(ShellState::MainCaption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/kdorvex.svg")));
 
     // Timers: single-shot deadlines, restarted where they repeat, so that an
     // idle program has no ticks at all.
-    Timer1 = MakeTimer(this, "Timer1", StartupDelayMs);
-    Timer2 = MakeTimer(this, "Timer2", HeartbeatMs);
-    WelcomeTimer = MakeTimer(this, "WelcomeTimer", StartupDelayMs);
-    CheckUpdateStartTimer = MakeTimer(this, "CheckUpdateStartTimer", UpdateCheckDelayMs);
-    FlashTimer = MakeTimer(this, "FlashTimer", FlashMs);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
-    connect(WelcomeTimer, &QTimer::timeout, this, &MainWindow::WelcomeTimerTimer);
-    connect(FlashTimer, &QTimer::timeout, this, &MainWindow::FlashTimerTimer);
+    timer1 = makeTimer(this, "Timer1", StartupDelayMs);
+    timer2 = makeTimer(this, "Timer2", HeartbeatMs);
+    welcomeTimer = makeTimer(this, "WelcomeTimer", StartupDelayMs);
+    checkUpdateStartTimer = makeTimer(this, "CheckUpdateStartTimer", UpdateCheckDelayMs);
+    flashTimer = makeTimer(this, "FlashTimer", FlashMs);
+    connect(timer1, &QTimer::timeout, this, &MainWindow::timer1Timer);
+    connect(timer2, &QTimer::timeout, this, &MainWindow::timer2Timer);
+    connect(welcomeTimer, &QTimer::timeout, this, &MainWindow::welcomeTimerTimer);
+    connect(flashTimer, &QTimer::timeout, this, &MainWindow::flashTimerTimer);
 
-    BuildActions();
-    BuildMenus();
-    BuildToolBars();
-    BuildStatusBar();
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildStatusBar();
 
     MainCommands &c = m_commands;
-    c.PanelsChanged = [this] { RefreshStatusPanels(); };
-    c.NetworkBarChanged = [this](bool visible) { ShowNetworkBar(visible); };
-    c.TitleChanged = [this](const QString &title) { SetTitle(title); };
-    c.RecentFilesChanged = [this] { RebuildRecentMenu(); };
-    c.NetworkTreeChanged = [this] { FillNetworkTree(); };
-    c.HeartbeatControl = [this](bool run) {
+    c.panelsChanged = [this] { refreshStatusPanels(); };
+    c.networkBarChanged = [this](bool visible) { showNetworkBar(visible); };
+    c.titleChanged = [this](const QString &title) { setTitle(title); };
+    c.recentFilesChanged = [this] { rebuildRecentMenu(); };
+    c.networkTreeChanged = [this] { fillNetworkTree(); };
+    c.heartbeatControl = [this](bool run) {
         if (run)
-            Timer2->start();
+            timer2->start();
         else
-            Timer2->stop();
+            timer2->stop();
     };
 
-    if (m_state.Link)
-        connect(m_state.Link.get(), &ModbusLink::onlineChanged, this, &MainWindow::OnlineChanged);
-    OnlineChanged(m_state.Link && m_state.Link->Online());
+    if (m_state.link)
+        connect(m_state.link.get(), &ModbusLink::onlineChanged, this, &MainWindow::onlineChanged);
+    onlineChanged(m_state.link && m_state.link->online());
 
     // The bar layout the user left last time.
     restoreState(m_store.value(LayoutKey).toByteArray());
-    ShowNetworkBar(m_state.Comm.IsNetwork());
+    showNetworkBar(m_state.comm.isNetwork());
     setCentralWidget(new WorkArea(this));
     resize(1240, 760);
-    RefreshStatusPanels();
-    Timer2->start();
+    refreshStatusPanels();
+    timer2->start();
 }
 
 MainWindow::~MainWindow() = default;
 
-QAction *MainWindow::Command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
+QAction *MainWindow::command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                             const QString &hint, std::function<void()> run)
 {
     auto *a = new QAction(text, this);
     if (icon)
-        a->setIcon(Icon(icon, themeName));
+        a->setIcon(loadIcon(icon, themeName));
     if (!key.isEmpty())
         a->setShortcut(key);
     a->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')).trimmed() : hint);
@@ -157,12 +157,12 @@ QAction *MainWindow::Command(const QString &text, const char *icon, const QStrin
     return a;
 }
 
-QAction *MainWindow::Unavailable(const QString &text, const char *icon, const QString &themeName,
+QAction *MainWindow::unavailable(const QString &text, const char *icon, const QString &themeName,
                                 const QKeySequence &key)
 {
     auto *a = new QAction(text, this);
     if (icon)
-        a->setIcon(Icon(icon, themeName));
+        a->setIcon(loadIcon(icon, themeName));
     if (!key.isEmpty())
         a->setShortcut(key);
     a->setEnabled(false);
@@ -172,166 +172,166 @@ QAction *MainWindow::Unavailable(const QString &text, const char *icon, const QS
     return a;
 }
 
-void MainWindow::BuildActions()
+void MainWindow::buildActions()
 {
     MainCommands &c = m_commands;
     const QString none;
-    NewAct = Command(QStringLiteral("New"), "new", QStringLiteral("document-new"), QKeySequence(Qt::CTRL | Qt::Key_N),
+    newAct = command(QStringLiteral("New"), "new", QStringLiteral("document-new"), QKeySequence(Qt::CTRL | Qt::Key_N),
                      QStringLiteral("Start a new project"), [&c] { c.New(); });
-    OpenAct = Command(QStringLiteral("Open... "), "open", QStringLiteral("document-open"), QKeySequence(Qt::Key_F3),
-                      QStringLiteral("Open a project"), [&c] { c.Open(); });
-    OpenBackupAct = Command(QStringLiteral("Open backup"), "recover", none, {},
-                            QStringLiteral("Open a drive parameter backup file"), [&c] { c.OpenBackup(); });
-    SaveAct = Command(QStringLiteral("Save"), "save", QStringLiteral("document-save"), QKeySequence(Qt::Key_F2),
-                      QStringLiteral("Save the project"), [&c] { c.Save(); });
-    SaveAsAct = Command(QStringLiteral("Save as..."), "saveas", QStringLiteral("document-save-as"), {},
-                        QStringLiteral("Save the project under a new name"), [&c] { c.SaveAs(); });
-    ProjectInfoAct = Command(QStringLiteral("&Project information"), "projectinfo", QStringLiteral("document-properties"),
+    openAct = command(QStringLiteral("Open... "), "open", QStringLiteral("document-open"), QKeySequence(Qt::Key_F3),
+                      QStringLiteral("Open a project"), [&c] { c.open(); });
+    openBackupAct = command(QStringLiteral("Open backup"), "recover", none, {},
+                            QStringLiteral("Open a drive parameter backup file"), [&c] { c.openBackup(); });
+    saveAct = command(QStringLiteral("Save"), "save", QStringLiteral("document-save"), QKeySequence(Qt::Key_F2),
+                      QStringLiteral("Save the project"), [&c] { c.save(); });
+    saveAsAct = command(QStringLiteral("Save as..."), "saveas", QStringLiteral("document-save-as"), {},
+                        QStringLiteral("Save the project under a new name"), [&c] { c.saveAs(); });
+    projectInfoAct = command(QStringLiteral("&Project information"), "projectinfo", QStringLiteral("document-properties"),
                              QKeySequence(Qt::Key_F4), QStringLiteral("Project name, user name and information"),
-                             [&c] { c.ProjectInformation(); });
-    PropertiesAct = Command(QStringLiteral("Properties"), "properties", QStringLiteral("preferences-system"), {},
-                            QStringLiteral("Program Properties"), [this] { Programsetup1Click(); });
+                             [&c] { c.projectInformation(); });
+    propertiesAct = command(QStringLiteral("Properties"), "properties", QStringLiteral("preferences-system"), {},
+                            QStringLiteral("Program Properties"), [this] { programsetup1Click(); });
     for (int i = 0; i < 4; ++i) {
-        ReopenActs[size_t(i)] = Command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none,
-                                        [&c, i] { c.Reopen(i); });
-        ReopenActs[size_t(i)]->setVisible(false);
+        reopenActs[size_t(i)] = command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none,
+                                        [&c, i] { c.reopen(i); });
+        reopenActs[size_t(i)]->setVisible(false);
     }
-    ExitAct = Command(QStringLiteral("Exit"), "exit", QStringLiteral("application-exit"),
+    exitAct = command(QStringLiteral("Exit"), "exit", QStringLiteral("application-exit"),
                       QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("End the program"), [this] { close(); });
 
-    OnlineAct = Command(QStringLiteral("Go Online/Offline"), "online", none, QKeySequence(Qt::CTRL | Qt::Key_O),
-                        QStringLiteral("Connect to or disconnect from the drive"), [&c] { c.GoOnlineOffline(); });
-    DriveSelectionAct = Command(QStringLiteral("Drive selection (voltage and size)"), "drivesel", none,
+    onlineAct = command(QStringLiteral("Go Online/Offline"), "online", none, QKeySequence(Qt::CTRL | Qt::Key_O),
+                        QStringLiteral("Connect to or disconnect from the drive"), [&c] { c.goOnlineOffline(); });
+    driveSelectionAct = command(QStringLiteral("Drive selection (voltage and size)"), "drivesel", none,
                                 QKeySequence(Qt::CTRL | Qt::Key_D), QStringLiteral("Select the drive model and software"),
-                                [&c] { c.DriveSelectionCommand(); });
-    CommSetupAct = Command(QStringLiteral("Drive communication setup"), "commsetup", none,
+                                [&c] { c.driveSelectionCommand(); });
+    commSetupAct = command(QStringLiteral("Drive communication setup"), "commsetup", none,
                            QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Setup communication with the drive."),
-                           [&c] { c.DriveCommunicationSetup(); });
-    SimplyStartAct = Unavailable(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
+                           [&c] { c.driveCommunicationSetup(); });
+    simplyStartAct = unavailable(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
                                  QKeySequence(Qt::CTRL | Qt::Key_B));
-    OverviewProgramAct = Unavailable(QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none,
+    overviewProgramAct = unavailable(QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none,
                                      QKeySequence(Qt::CTRL | Qt::Key_V));
     // Runs the read of the drive memory and ends in the overview, which comes with its own window.
-    OverviewDriveAct = Unavailable(QStringLiteral("Parameter Overview (Drive Memory)"), "overviewdrive", none,
+    overviewDriveAct = unavailable(QStringLiteral("Parameter Overview (Drive Memory)"), "overviewdrive", none,
                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    ModifiedAct = Unavailable(QStringLiteral("Modified parameter list"), "modified", none,
+    modifiedAct = unavailable(QStringLiteral("Modified parameter list"), "modified", none,
                               QKeySequence(Qt::CTRL | Qt::Key_P));
-    QuickAct = Unavailable(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    VisualAct = Unavailable(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U));
-    SearchAct = Unavailable(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
+    quickAct = unavailable(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    visualAct = unavailable(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U));
+    searchAct = unavailable(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
                             QKeySequence(Qt::Key_F5));
-    ReadAct = Command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
-                      QStringLiteral("Read all parameters from the drive"), [&c] { c.ReadAllParameters(); });
-    WriteAct = Command(QStringLiteral("Write all parameters to drive"), "write", none, QKeySequence(Qt::CTRL | Qt::Key_W),
-                       QStringLiteral("Write all parameters to the drive"), [&c] { c.WriteAllParameters(); });
-    CompareProgramAct = Command(QStringLiteral("Compare program parameters to drive"), "compare", none,
+    readAct = command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
+                      QStringLiteral("Read all parameters from the drive"), [&c] { c.readAllParameters(); });
+    writeAct = command(QStringLiteral("Write all parameters to drive"), "write", none, QKeySequence(Qt::CTRL | Qt::Key_W),
+                       QStringLiteral("Write all parameters to the drive"), [&c] { c.writeAllParameters(); });
+    compareProgramAct = command(QStringLiteral("Compare program parameters to drive"), "compare", none,
                                 QKeySequence(Qt::CTRL | Qt::Key_C),
                                 QStringLiteral("Compare the program's parameters with the drive's"),
-                                [&c] { c.CompareProgramToDrive(); });
-    CompareFileAct = Command(QStringLiteral("Compare parameter file to drive"), "compare", none,
+                                [&c] { c.compareProgramToDrive(); });
+    compareFileAct = command(QStringLiteral("Compare parameter file to drive"), "compare", none,
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                              QStringLiteral("Compare a parameter file with the drive's parameters"),
-                             [&c] { c.CompareFileToDrive(); });
-    RestoreAct = Command(QStringLiteral("Restore program parameters to factory default"), "restore", none, {},
+                             [&c] { c.compareFileToDrive(); });
+    restoreAct = command(QStringLiteral("Restore program parameters to factory default"), "restore", none, {},
                          QStringLiteral("Return the program's parameters to their defaults"),
-                         [&c] { c.RestoreFactoryDefaults(); });
-    ResetDriveAct = Unavailable(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {});
+                         [&c] { c.restoreFactoryDefaults(); });
+    resetDriveAct = unavailable(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {});
 
-    KeypadAct = Unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
-    MonitorAct = Unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
-    DiagnosticsAct = Unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
-    TrendAct = Unavailable(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T));
+    keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
+    monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
+    diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
+    trendAct = unavailable(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T));
 
-    HelpContentsAct = Unavailable(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"),
+    helpContentsAct = unavailable(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"),
                                   QKeySequence(Qt::Key_F1));
     const char *manuals[6] = {"Low HP Installation Manual (PDF)",  "Low HP Simplified Manual (PDF)",
                               "High HP Installation Manual (PDF)", "High HP Simplified Manual (PDF)",
                               "Programming Manual (PDF)",          "MODBUS Manual (PDF)"};
     for (int i = 0; i < 6; ++i)
-        ManualActs[size_t(i)] = Unavailable(QLatin1String(manuals[i]), "manual", none, {});
-    WebAct = Unavailable(QStringLiteral("Visit us on the web"), "web", none, {});
-    CheckUpdatesAct = Unavailable(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {});
-    AboutAct = Unavailable(QStringLiteral("About"), "about", QStringLiteral("help-about"), {});
+        manualActs[size_t(i)] = unavailable(QLatin1String(manuals[i]), "manual", none, {});
+    webAct = unavailable(QStringLiteral("Visit us on the web"), "web", none, {});
+    checkUpdatesAct = unavailable(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {});
+    aboutAct = unavailable(QStringLiteral("About"), "about", QStringLiteral("help-about"), {});
 }
 
-void MainWindow::BuildMenus()
+void MainWindow::buildMenus()
 {
     auto menu = [this](const QString &title) {
         QMenu *m = menuBar()->addMenu(title);
         m->setToolTipsVisible(true);
         return m;
     };
-    FileMenu = menu(QStringLiteral("&File"));
-    FileMenu->addAction(NewAct);
-    FileMenu->addSeparator();
-    FileMenu->addAction(OpenAct);
-    FileMenu->addAction(OpenBackupAct);
-    FileMenu->addSeparator();
-    FileMenu->addAction(SaveAct);
-    FileMenu->addAction(SaveAsAct);
-    FileMenu->addSeparator();
-    FileMenu->addAction(ProjectInfoAct);
-    FileMenu->addSeparator();
-    FileMenu->addAction(PropertiesAct);
-    FileMenu->addSeparator();
-    for (QAction *a : ReopenActs)
-        FileMenu->addAction(a);
-    FileMenu->addSeparator();
-    FileMenu->addAction(ExitAct);
+    fileMenu = menu(QStringLiteral("&File"));
+    fileMenu->addAction(newAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(openAct);
+    fileMenu->addAction(openBackupAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(saveAct);
+    fileMenu->addAction(saveAsAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(projectInfoAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(propertiesAct);
+    fileMenu->addSeparator();
+    for (QAction *a : reopenActs)
+        fileMenu->addAction(a);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAct);
 
-    DriveMenu = menu(QStringLiteral("&Drive "));
-    DriveMenu->addAction(OnlineAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(DriveSelectionAct);
-    DriveMenu->addAction(CommSetupAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(SimplyStartAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(OverviewProgramAct);
-    DriveMenu->addAction(OverviewDriveAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(ModifiedAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(QuickAct);
-    DriveMenu->addAction(VisualAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(SearchAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(ReadAct);
-    DriveMenu->addAction(WriteAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(CompareProgramAct);
-    DriveMenu->addAction(CompareFileAct);
-    DriveMenu->addSeparator();
-    DriveMenu->addAction(RestoreAct);
-    DriveMenu->addAction(ResetDriveAct);
+    driveMenu = menu(QStringLiteral("&Drive "));
+    driveMenu->addAction(onlineAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(driveSelectionAct);
+    driveMenu->addAction(commSetupAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(simplyStartAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(overviewProgramAct);
+    driveMenu->addAction(overviewDriveAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(modifiedAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(quickAct);
+    driveMenu->addAction(visualAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(searchAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(readAct);
+    driveMenu->addAction(writeAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(compareProgramAct);
+    driveMenu->addAction(compareFileAct);
+    driveMenu->addSeparator();
+    driveMenu->addAction(restoreAct);
+    driveMenu->addAction(resetDriveAct);
 
-    StartupMenu = menu(QStringLiteral("&Startup"));
-    StartupMenu->addAction(KeypadAct);
-    StartupMenu->addAction(MonitorAct);
-    StartupMenu->addAction(DiagnosticsAct);
-    StartupMenu->addAction(TrendAct);
+    startupMenu = menu(QStringLiteral("&Startup"));
+    startupMenu->addAction(keypadAct);
+    startupMenu->addAction(monitorAct);
+    startupMenu->addAction(diagnosticsAct);
+    startupMenu->addAction(trendAct);
 
-    HelpMenu = menu(QStringLiteral("&Help"));
-    HelpMenu->addAction(HelpContentsAct);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(ManualActs[0]);
-    HelpMenu->addAction(ManualActs[1]);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(ManualActs[2]);
-    HelpMenu->addAction(ManualActs[3]);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(ManualActs[4]);
-    HelpMenu->addAction(ManualActs[5]);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(WebAct);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(CheckUpdatesAct);
-    HelpMenu->addSeparator();
-    HelpMenu->addAction(AboutAct);
+    helpMenu = menu(QStringLiteral("&Help"));
+    helpMenu->addAction(helpContentsAct);
+    helpMenu->addSeparator();
+    helpMenu->addAction(manualActs[0]);
+    helpMenu->addAction(manualActs[1]);
+    helpMenu->addSeparator();
+    helpMenu->addAction(manualActs[2]);
+    helpMenu->addAction(manualActs[3]);
+    helpMenu->addSeparator();
+    helpMenu->addAction(manualActs[4]);
+    helpMenu->addAction(manualActs[5]);
+    helpMenu->addSeparator();
+    helpMenu->addAction(webAct);
+    helpMenu->addSeparator();
+    helpMenu->addAction(checkUpdatesAct);
+    helpMenu->addSeparator();
+    helpMenu->addAction(aboutAct);
 }
 
-void MainWindow::BuildToolBars()
+void MainWindow::buildToolBars()
 {
     auto bar = [this](const QString &title, const char *name, int iconSize, Qt::ToolButtonStyle style) {
         QToolBar *b = addToolBar(title);
@@ -351,80 +351,80 @@ void MainWindow::BuildToolBars()
         return a;
     };
 
-    MainBar = bar(QStringLiteral("Main"), "MainBar", 24, Qt::ToolButtonIconOnly);
-    for (QAction *a : {NewAct, OpenAct, SaveAct})
-        MainBar->addAction(a);
-    MainBar->addSeparator();
-    MainBar->addAction(CommSetupAct);
-    MainBar->addAction(DriveSelectionAct);
-    MainBar->addSeparator();
-    MainBar->addAction(QuickAct);
-    MainBar->addAction(VisualAct);
-    MainBar->addSeparator();
-    MainBar->addAction(HelpContentsAct);
-    MainBar->addSeparator();
-    SearchEdit = new QLineEdit(MainBar);
-    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
-    SearchEdit->setPlaceholderText(QStringLiteral("Find parameter(s)"));
-    SearchEdit->setMaximumWidth(160);
-    SearchEdit->setEnabled(false);
-    SearchEdit->setToolTip(NotAvailable);
-    MainBar->addWidget(SearchEdit);
-    SearchPictureAct = button(SearchAct, QStringLiteral("Search"), QStringLiteral("Search for parameter(s)"));
-    MainBar->addAction(SearchPictureAct);
+    mainBar = bar(QStringLiteral("Main"), "MainBar", 24, Qt::ToolButtonIconOnly);
+    for (QAction *a : {newAct, openAct, saveAct})
+        mainBar->addAction(a);
+    mainBar->addSeparator();
+    mainBar->addAction(commSetupAct);
+    mainBar->addAction(driveSelectionAct);
+    mainBar->addSeparator();
+    mainBar->addAction(quickAct);
+    mainBar->addAction(visualAct);
+    mainBar->addSeparator();
+    mainBar->addAction(helpContentsAct);
+    mainBar->addSeparator();
+    searchEdit = new QLineEdit(mainBar);
+    searchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    searchEdit->setPlaceholderText(QStringLiteral("Find parameter(s)"));
+    searchEdit->setMaximumWidth(160);
+    searchEdit->setEnabled(false);
+    searchEdit->setToolTip(NotAvailable);
+    mainBar->addWidget(searchEdit);
+    searchPictureAct = button(searchAct, QStringLiteral("Search"), QStringLiteral("Search for parameter(s)"));
+    mainBar->addAction(searchPictureAct);
 
-    ParametersBar = bar(QStringLiteral("Parameters"), "ParametersBar", 32, Qt::ToolButtonTextUnderIcon);
-    ParametersBtn = button(OverviewProgramAct, QStringLiteral("Parameters"), OverviewProgramAct->toolTip());
-    SimplyStartBtn = button(SimplyStartAct, QStringLiteral("Simply Start"), SimplyStartAct->toolTip());
-    ReadBtn = button(ReadAct, QStringLiteral("Read"), QStringLiteral("Read all parameters from the drive"));
-    WriteBtn = button(WriteAct, QStringLiteral("Write"), QStringLiteral("Write all parameters to the drive"));
-    for (QAction *a : {ParametersBtn, SimplyStartBtn, ReadBtn, WriteBtn})
-        ParametersBar->addAction(a);
+    parametersBar = bar(QStringLiteral("Parameters"), "ParametersBar", 32, Qt::ToolButtonTextUnderIcon);
+    parametersBtn = button(overviewProgramAct, QStringLiteral("Parameters"), overviewProgramAct->toolTip());
+    simplyStartBtn = button(simplyStartAct, QStringLiteral("Simply Start"), simplyStartAct->toolTip());
+    readBtn = button(readAct, QStringLiteral("Read"), QStringLiteral("Read all parameters from the drive"));
+    writeBtn = button(writeAct, QStringLiteral("Write"), QStringLiteral("Write all parameters to the drive"));
+    for (QAction *a : {parametersBtn, simplyStartBtn, readBtn, writeBtn})
+        parametersBar->addAction(a);
 
-    StartupBar = bar(QStringLiteral("Startup"), "StartupBar", 32, Qt::ToolButtonTextUnderIcon);
-    KeypadBtn = button(KeypadAct, QStringLiteral("Keypad"), KeypadAct->toolTip());
-    MonitorBtn = button(MonitorAct, QStringLiteral("Monitor"), MonitorAct->toolTip());
-    DiagnosticsBtn = button(DiagnosticsAct, QStringLiteral("Diagnostics"), DiagnosticsAct->toolTip());
-    TrendBtn = button(TrendAct, QStringLiteral("Trend"), TrendAct->toolTip());
-    for (QAction *a : {KeypadBtn, MonitorBtn, DiagnosticsBtn, TrendBtn})
-        StartupBar->addAction(a);
+    startupBar = bar(QStringLiteral("Startup"), "StartupBar", 32, Qt::ToolButtonTextUnderIcon);
+    keypadBtn = button(keypadAct, QStringLiteral("Keypad"), keypadAct->toolTip());
+    monitorBtn = button(monitorAct, QStringLiteral("Monitor"), monitorAct->toolTip());
+    diagnosticsBtn = button(diagnosticsAct, QStringLiteral("Diagnostics"), diagnosticsAct->toolTip());
+    trendBtn = button(trendAct, QStringLiteral("Trend"), trendAct->toolTip());
+    for (QAction *a : {keypadBtn, monitorBtn, diagnosticsBtn, trendBtn})
+        startupBar->addAction(a);
 
-    ConnectionBar = bar(QStringLiteral("Connection"), "ConnectionBar", 32, Qt::ToolButtonTextUnderIcon);
-    ConnectionBtn = new QAction(Icon("offline", QString()), QStringLiteral("OFFLINE"), this);
-    ConnectionBtn->setObjectName(QStringLiteral("ConnectionBtn"));
-    connect(ConnectionBtn, &QAction::triggered, OnlineAct, &QAction::trigger);
-    ConnectionBar->addAction(ConnectionBtn);
-    if (auto *tb = qobject_cast<QToolButton *>(ConnectionBar->widgetForAction(ConnectionBtn))) {
+    connectionBar = bar(QStringLiteral("Connection"), "ConnectionBar", 32, Qt::ToolButtonTextUnderIcon);
+    connectionBtn = new QAction(loadIcon("offline", QString()), QStringLiteral("OFFLINE"), this);
+    connectionBtn->setObjectName(QStringLiteral("ConnectionBtn"));
+    connect(connectionBtn, &QAction::triggered, onlineAct, &QAction::trigger);
+    connectionBar->addAction(connectionBtn);
+    if (auto *tb = qobject_cast<QToolButton *>(connectionBar->widgetForAction(connectionBtn))) {
         QFont f = tb->font();
         f.setBold(true);
         tb->setFont(f);
         tb->setMinimumWidth(84);
     }
 
-    NetworkBar = bar(QStringLiteral("Networking Menu"), "NetworkBar", 24, Qt::ToolButtonTextBesideIcon);
-    auto *networkLabel = new QLabel(QStringLiteral(" Network "), NetworkBar);
-    NetworkBar->addWidget(networkLabel);
-    NetworkBox = new QComboBox(NetworkBar);
-    NetworkBox->setObjectName(QStringLiteral("NetworkBox"));
-    NetworkBox->setToolTip(QStringLiteral("Select network item and then press 'Go' button"));
-    NetworkBox->setMinimumWidth(300);
-    auto *tree = new QTreeView(NetworkBox);
+    networkBar = bar(QStringLiteral("Networking Menu"), "NetworkBar", 24, Qt::ToolButtonTextBesideIcon);
+    auto *networkLabel = new QLabel(QStringLiteral(" Network "), networkBar);
+    networkBar->addWidget(networkLabel);
+    networkBox = new QComboBox(networkBar);
+    networkBox->setObjectName(QStringLiteral("NetworkBox"));
+    networkBox->setToolTip(QStringLiteral("Select network item and then press 'Go' button"));
+    networkBox->setMinimumWidth(300);
+    auto *tree = new QTreeView(networkBox);
     tree->setHeaderHidden(true);
     tree->setItemsExpandable(true);
-    NetworkBox->setModel(m_treeModel);
-    NetworkBox->setView(tree);
-    NetworkBar->addWidget(NetworkBox);
-    GoAct = new QAction(Icon("go", QString()), QStringLiteral("Go!"), this);
-    GoAct->setEnabled(false);
-    GoAct->setToolTip(NotAvailable);
-    NetworkBar->addAction(GoAct);
-    ScanNetworkAct = Command(QStringLiteral("Scan Network"), "scan", QString(), {},
-                             QStringLiteral("Scan the drive network"), [this] { m_commands.ScanNetwork(); });
-    NetworkBar->addAction(ScanNetworkAct);
-    FillNetworkTree();
+    networkBox->setModel(m_treeModel);
+    networkBox->setView(tree);
+    networkBar->addWidget(networkBox);
+    goAct = new QAction(loadIcon("go", QString()), QStringLiteral("Go!"), this);
+    goAct->setEnabled(false);
+    goAct->setToolTip(NotAvailable);
+    networkBar->addAction(goAct);
+    scanNetworkAct = command(QStringLiteral("Scan Network"), "scan", QString(), {},
+                             QStringLiteral("Scan the drive network"), [this] { m_commands.scanNetwork(); });
+    networkBar->addAction(scanNetworkAct);
+    fillNetworkTree();
 }
 
-void MainWindow::BuildStatusBar()
+void MainWindow::buildStatusBar()
 {
     auto panel = [this](const char *name, const QString &hint) {
         auto *l = new QLabel(this);
@@ -436,130 +436,130 @@ void MainWindow::BuildStatusBar()
         l->installEventFilter(this);
         return l;
     };
-    StatusPanel1 = panel("StatusPanel1", QStringLiteral("Serial communication status, click here to change"));
-    StatusPanel1->setCursor(Qt::PointingHandCursor);
-    StatusPanel2 = panel("StatusPanel2", QStringLiteral("Drive type selected, click here to change"));
-    StatusPanel2->setCursor(Qt::PointingHandCursor);
-    StatusPanel3 = panel("StatusPanel3", QStringLiteral("Drive type selected, click here to change"));
-    StatusPanel3->setCursor(Qt::PointingHandCursor);
-    UpdatePanel = panel("UpdatePanel", QString());
-    UpdatePanel->hide();
-    CommLed = new QLabel(this);
-    CommLed->setObjectName(QStringLiteral("CommLed"));
-    CommLed->setToolTip(QStringLiteral("Communication with the drive"));
-    CommLed->setPixmap(QIcon(QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
-    CommLed->hide();
-    statusBar()->addWidget(CommLed);
-    statusBar()->addWidget(StatusPanel1);
-    statusBar()->addWidget(StatusPanel2);
-    statusBar()->addWidget(StatusPanel3);
-    statusBar()->addPermanentWidget(UpdatePanel);
+    statusPanel1 = panel("StatusPanel1", QStringLiteral("Serial communication status, click here to change"));
+    statusPanel1->setCursor(Qt::PointingHandCursor);
+    statusPanel2 = panel("StatusPanel2", QStringLiteral("Drive type selected, click here to change"));
+    statusPanel2->setCursor(Qt::PointingHandCursor);
+    statusPanel3 = panel("StatusPanel3", QStringLiteral("Drive type selected, click here to change"));
+    statusPanel3->setCursor(Qt::PointingHandCursor);
+    updatePanel = panel("UpdatePanel", QString());
+    updatePanel->hide();
+    commLed = new QLabel(this);
+    commLed->setObjectName(QStringLiteral("CommLed"));
+    commLed->setToolTip(QStringLiteral("Communication with the drive"));
+    commLed->setPixmap(QIcon(QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
+    commLed->hide();
+    statusBar()->addWidget(commLed);
+    statusBar()->addWidget(statusPanel1);
+    statusBar()->addWidget(statusPanel2);
+    statusBar()->addWidget(statusPanel3);
+    statusBar()->addPermanentWidget(updatePanel);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == StatusPanel1) {
-            OnlineAct->trigger();
+        if (watched == statusPanel1) {
+            onlineAct->trigger();
             return true;
         }
-        if (watched == StatusPanel2 || watched == StatusPanel3) {
-            DriveSelectionAct->trigger();
+        if (watched == statusPanel2 || watched == statusPanel3) {
+            driveSelectionAct->trigger();
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString MainWindow::Panel1Text() const
+QString MainWindow::panel1Text() const
 {
-    const bool online = m_state.Link && m_state.Link->Online();
+    const bool online = m_state.link && m_state.link->online();
     return QStringLiteral(" ") + (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, "))
-        + (m_state.Comm.IsNetwork() ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE"));
+        + (m_state.comm.isNetwork() ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE"));
 }
 
-QString MainWindow::Panel2Text() const
+QString MainWindow::panel2Text() const
 {
-    const ParameterDatabase &db = m_state.Db;
-    QString shortName = db.Size.ShortName;
+    const ParameterDatabase &db = m_state.db;
+    QString shortName = db.size.shortName;
     if (shortName.isEmpty())
-        if (const DriveModel *m = db.FindModel(db.SelectedKvaCode))
-            shortName = m->Name.section(QLatin1Char(' '), 0, 0);
-    return shortName + QStringLiteral(": ") + ModelText(db.SelectedKvaCode);
+        if (const DriveModel *m = db.findModel(db.selectedKvaCode))
+            shortName = m->name.section(QLatin1Char(' '), 0, 0);
+    return shortName + QStringLiteral(": ") + modelText(db.selectedKvaCode);
 }
 
-QString MainWindow::Panel3Text() const
+QString MainWindow::panel3Text() const
 {
-    const quint16 fw = m_state.Db.SelectedFirmware;
-    return QStringLiteral(" FIRMWARE: ") + (fw == 0 ? QStringLiteral("STD") : FirmwareText(fw));
+    const quint16 fw = m_state.db.selectedFirmware;
+    return QStringLiteral(" FIRMWARE: ") + (fw == 0 ? QStringLiteral("STD") : firmwareText(fw));
 }
 
-void MainWindow::RefreshStatusPanels()
+void MainWindow::refreshStatusPanels()
 {
-    StatusPanel1->setText(Panel1Text());
-    StatusPanel2->setText(Panel2Text());
-    StatusPanel3->setText(Panel3Text());
+    statusPanel1->setText(panel1Text());
+    statusPanel2->setText(panel2Text());
+    statusPanel3->setText(panel3Text());
 }
 
-void MainWindow::OnlineChanged(bool online)
+void MainWindow::onlineChanged(bool online)
 {
     const LinkDisplay d = LinkDisplay::For(online);
-    ConnectionBtn->setText(d.MainCaption);
-    ConnectionBtn->setToolTip(d.MainHint);
-    ConnectionBtn->setStatusTip(d.MainHint);
-    ConnectionBtn->setIcon(Icon(online ? "online" : "offline", QString()));
-    CommLed->setVisible(online);
-    RefreshStatusPanels();
+    connectionBtn->setText(d.mainCaption);
+    connectionBtn->setToolTip(d.mainHint);
+    connectionBtn->setStatusTip(d.mainHint);
+    connectionBtn->setIcon(loadIcon(online ? "online" : "offline", QString()));
+    commLed->setVisible(online);
+    refreshStatusPanels();
 }
 
-void MainWindow::ShowNetworkBar(bool visible)
+void MainWindow::showNetworkBar(bool visible)
 {
-    NetworkBar->setVisible(visible);
+    networkBar->setVisible(visible);
 }
 
-void MainWindow::FillNetworkTree()
+void MainWindow::fillNetworkTree()
 {
     // A copy of the tree that the last scan left (the root alone before any scan).
     m_treeModel->clear();
-    DriveTreeNode root = m_state.Network.Tree;
-    if (root.Text.isEmpty())
+    DriveTreeNode root = m_state.network.tree;
+    if (root.text.isEmpty())
         root = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
     std::function<QStandardItem *(const DriveTreeNode &)> item = [&](const DriveTreeNode &n) {
-        auto *i = new QStandardItem(n.Text);
+        auto *i = new QStandardItem(n.text);
         i->setEditable(false);
-        for (const DriveTreeNode &child : n.Children)
+        for (const DriveTreeNode &child : n.children)
             i->appendRow(item(child));
         return i;
     };
     m_treeModel->appendRow(item(root));
-    if (auto *tree = qobject_cast<QTreeView *>(NetworkBox->view()))
+    if (auto *tree = qobject_cast<QTreeView *>(networkBox->view()))
         tree->expand(m_treeModel->index(0, 0));
-    NetworkBox->setRootModelIndex(QModelIndex());
-    NetworkBox->setCurrentIndex(0);
+    networkBox->setRootModelIndex(QModelIndex());
+    networkBox->setCurrentIndex(0);
 }
 
-void MainWindow::SetTitle(const QString &title)
+void MainWindow::setTitle(const QString &title)
 {
     setWindowTitle(title);
 }
 
-void MainWindow::RebuildRecentMenu()
+void MainWindow::rebuildRecentMenu()
 {
-    const auto captions = m_state.Settings.RebuildRecentMenu();
+    const auto captions = m_state.settings.rebuildRecentMenu();
     for (int i = 0; i < 4; ++i) {
-        QAction *a = ReopenActs[size_t(i)];
+        QAction *a = reopenActs[size_t(i)];
         a->setText(captions[size_t(i)]);
         a->setToolTip(captions[size_t(i)]);
         a->setVisible(!captions[size_t(i)].isEmpty());
     }
 }
 
-void MainWindow::Programsetup1Click()
+void MainWindow::programsetup1Click()
 {
     ProgramPropertiesDialog window(m_state, m_store, m_ui, this);
-    connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this, [this] { m_commands.DriveSelectionCommand(); });
+    connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this, [this] { m_commands.driveSelectionCommand(); });
     window.exec();
-    RefreshStatusPanels();
+    refreshStatusPanels();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -567,79 +567,79 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        formShow();
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::formShow()
 {
-    RefreshStatusPanels();
+    refreshStatusPanels();
     setWindowTitle(ShellState::MainCaption);
-    m_commands.PrepareAtShow(QCoreApplication::applicationDirPath());
+    m_commands.prepareAtShow(QCoreApplication::applicationDirPath());
     if (const QScreen *s = screen())
-        m_state.Shell.LowColour = s->depth() <= 15;
-    switch (m_commands.ChooseStartup()) {
+        m_state.shell.lowColour = s->depth() <= 15;
+    switch (m_commands.chooseStartup()) {
     case MainCommands::StartupPath::LoadFile:
-        m_commands.LoadStartupFile(m_state.Shell.StartupFile);
-        RefreshStatusPanels();
-        m_commands.StartUpdateCheck();
+        m_commands.loadStartupFile(m_state.shell.startupFile);
+        refreshStatusPanels();
+        m_commands.startUpdateCheck();
         break;
     case MainCommands::StartupPath::Welcome:
-        WelcomeTimer->start();
+        welcomeTimer->start();
         break;
     case MainCommands::StartupPath::Questions:
-        Timer1->start();
-        m_commands.StartUpdateCheck();
+        timer1->start();
+        m_commands.startUpdateCheck();
         break;
     }
-    RebuildRecentMenu();
+    rebuildRecentMenu();
 }
 
-void MainWindow::Timer1Timer()
+void MainWindow::timer1Timer()
 {
-    Timer1->stop();
-    m_commands.StartupQuestions();
+    timer1->stop();
+    m_commands.startupQuestions();
 }
 
-void MainWindow::WelcomeTimerTimer()
+void MainWindow::welcomeTimerTimer()
 {
-    WelcomeTimer->stop();
-    m_commands.WelcomeTimer();
+    welcomeTimer->stop();
+    m_commands.welcomeTimer();
 }
 
-void MainWindow::Timer2Timer()
+void MainWindow::timer2Timer()
 {
     // The heartbeat: only online and while nobody else uses the link.
-    if (m_commands.HeartbeatAllowed()) {
+    if (m_commands.heartbeatAllowed()) {
         m_ledOn = !m_ledOn;
-        CommLed->setPixmap(QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg"))
+        commLed->setPixmap(QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg"))
                                .pixmap(14, 14));
         try {
-            m_commands.Heartbeat();
+            m_commands.heartbeat();
         } catch (...) {
             // A failing keep-alive must not end the program.
         }
     }
     if (!m_closing)
-        Timer2->start();
+        timer2->start();
 }
 
-void MainWindow::FlashTimerTimer()
+void MainWindow::flashTimerTimer()
 {
-    UpdatePanel->setText(UpdatePanel->text().isEmpty() ? QStringLiteral("Update Available") : QString());
-    FlashTimer->start();
+    updatePanel->setText(updatePanel->text().isEmpty() ? QStringLiteral("Update Available") : QString());
+    flashTimer->start();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_commands.CloseQuery()) {
+    if (!m_commands.closeQuery()) {
         event->ignore();
         return;
     }
     m_closing = true;
-    Timer2->stop();
+    timer2->stop();
     m_store.setValue(LayoutKey, saveState());
-    m_commands.Close();
+    m_commands.close();
     m_store.sync();
     event->accept();
 }

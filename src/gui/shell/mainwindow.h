@@ -35,43 +35,43 @@ public:
     MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    MainCommands &Commands() { return m_commands; }
+    MainCommands &commands() { return m_commands; }
 
     // The three status panels from the program-wide state.
-    void RefreshStatusPanels();
-    QString Panel1Text() const;
-    QString Panel2Text() const;
-    QString Panel3Text() const;
+    void refreshStatusPanels();
+    QString panel1Text() const;
+    QString panel2Text() const;
+    QString panel3Text() const;
 
     // Timer handlers.
-    void Timer1Timer();
-    void Timer2Timer();
-    void WelcomeTimerTimer();
-    void FlashTimerTimer();
+    void timer1Timer();
+    void timer2Timer();
+    void welcomeTimerTimer();
+    void flashTimerTimer();
 
     // ---- controls (named as the commands they run)
-    QMenu *FileMenu, *DriveMenu, *StartupMenu, *HelpMenu;
-    QAction *NewAct, *OpenAct, *OpenBackupAct, *SaveAct, *SaveAsAct, *ProjectInfoAct, *PropertiesAct, *ExitAct;
-    std::array<QAction *, 4> ReopenActs{};
-    QAction *OnlineAct, *DriveSelectionAct, *CommSetupAct, *SimplyStartAct, *OverviewProgramAct, *OverviewDriveAct,
-        *ModifiedAct, *QuickAct, *VisualAct, *SearchAct, *ReadAct, *WriteAct, *CompareProgramAct, *CompareFileAct,
-        *RestoreAct, *ResetDriveAct;
-    QAction *KeypadAct, *MonitorAct, *DiagnosticsAct, *TrendAct;
-    QAction *HelpContentsAct, *WebAct, *CheckUpdatesAct, *AboutAct;
-    std::array<QAction *, 6> ManualActs{};
+    QMenu *fileMenu, *driveMenu, *startupMenu, *helpMenu;
+    QAction *newAct, *openAct, *openBackupAct, *saveAct, *saveAsAct, *projectInfoAct, *propertiesAct, *exitAct;
+    std::array<QAction *, 4> reopenActs{};
+    QAction *onlineAct, *driveSelectionAct, *commSetupAct, *simplyStartAct, *overviewProgramAct, *overviewDriveAct,
+        *modifiedAct, *quickAct, *visualAct, *searchAct, *readAct, *writeAct, *compareProgramAct, *compareFileAct,
+        *restoreAct, *resetDriveAct;
+    QAction *keypadAct, *monitorAct, *diagnosticsAct, *trendAct;
+    QAction *helpContentsAct, *webAct, *checkUpdatesAct, *aboutAct;
+    std::array<QAction *, 6> manualActs{};
 
-    QToolBar *MainBar, *ParametersBar, *StartupBar, *ConnectionBar, *NetworkBar;
-    QAction *ParametersBtn, *SimplyStartBtn, *ReadBtn, *WriteBtn;
-    QAction *KeypadBtn, *MonitorBtn, *DiagnosticsBtn, *TrendBtn;
-    QAction *ConnectionBtn;
-    QComboBox *NetworkBox; // the network tree drop-down
-    QAction *GoAct, *ScanNetworkAct;
-    QLineEdit *SearchEdit;
-    QAction *SearchPictureAct;
+    QToolBar *mainBar, *parametersBar, *startupBar, *connectionBar, *networkBar;
+    QAction *parametersBtn, *simplyStartBtn, *readBtn, *writeBtn;
+    QAction *keypadBtn, *monitorBtn, *diagnosticsBtn, *trendBtn;
+    QAction *connectionBtn;
+    QComboBox *networkBox; // the network tree drop-down
+    QAction *goAct, *scanNetworkAct;
+    QLineEdit *searchEdit;
+    QAction *searchPictureAct;
 
-    QLabel *StatusPanel1, *StatusPanel2, *StatusPanel3, *UpdatePanel, *CommLed;
+    QLabel *statusPanel1, *statusPanel2, *statusPanel3, *updatePanel, *commLed;
 
-    QTimer *Timer1, *Timer2, *WelcomeTimer, *CheckUpdateStartTimer, *FlashTimer;
+    QTimer *timer1, *timer2, *welcomeTimer, *checkUpdateStartTimer, *flashTimer;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,20 +79,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildActions();
-    void BuildMenus();
-    void BuildToolBars();
-    void BuildStatusBar();
-    void FormShow();
-    void Programsetup1Click();
-    void RebuildRecentMenu();
-    void ShowNetworkBar(bool visible);
-    void FillNetworkTree();
-    void OnlineChanged(bool online);
-    void SetTitle(const QString &title);
-    QAction *Command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
+    void buildActions();
+    void buildMenus();
+    void buildToolBars();
+    void buildStatusBar();
+    void formShow();
+    void programsetup1Click();
+    void rebuildRecentMenu();
+    void showNetworkBar(bool visible);
+    void fillNetworkTree();
+    void onlineChanged(bool online);
+    void setTitle(const QString &title);
+    QAction *command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                      const QString &hint, std::function<void()> run);
-    QAction *Unavailable(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key);
+    QAction *unavailable(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key);
 
     ProgramState &m_state;
     Ui &m_ui;

@@ -18,34 +18,34 @@ NoticeDialog::NoticeDialog(QWidget *parent) : QDialog(parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
 
-    MessageLabel = new QLabel(this);
-    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-    MessageLabel->setWordWrap(true);
-    MessageLabel->setMinimumWidth(320);
-    MessageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setMinimumWidth(320);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setToolTip(QStringLiteral("Close user information screen"));
-    CloseBtn->setDefault(true);
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    closeBtn = new QPushButton(QStringLiteral("&Close"), this);
+    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    closeBtn->setToolTip(QStringLiteral("Close user information screen"));
+    closeBtn->setDefault(true);
+    connect(closeBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *body = new QHBoxLayout;
     body->addWidget(icon);
-    body->addWidget(MessageLabel, 1);
+    body->addWidget(messageLabel, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(CloseBtn);
+    buttons->addWidget(closeBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 }
 
-void NoticeDialog::Execute(const QString &text)
+void NoticeDialog::execute(const QString &text)
 {
     // The program's texts break lines with a carriage return.
-    MessageLabel->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    messageLabel->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     adjustSize();
     exec();
 }

@@ -12,8 +12,8 @@ public:
     explicit NoticeDialog(QWidget *parent = nullptr);
 
     // Shows the text modally.
-    void Execute(const QString &text);
+    void execute(const QString &text);
 
-    QLabel *MessageLabel;
-    QPushButton *CloseBtn;
+    QLabel *messageLabel;
+    QPushButton *closeBtn;
 };

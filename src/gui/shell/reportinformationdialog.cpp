@@ -13,45 +13,45 @@ ReportInformationDialog::ReportInformationDialog(QWidget *parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Report Information"));
     setModal(true);
 
-    USERBLOCK = new QPlainTextEdit(this);
-    USERBLOCK->setObjectName(QStringLiteral("USERBLOCK"));
-    USERBLOCK->setLineWrapMode(QPlainTextEdit::NoWrap);
-    USERBLOCK->setTabChangesFocus(true);
-    USERBLOCK->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const QFontMetrics metrics(USERBLOCK->font());
-    USERBLOCK->setMinimumSize(metrics.horizontalAdvance(QString(60, QLatin1Char('M'))), metrics.lineSpacing() * 10);
+    userblock = new QPlainTextEdit(this);
+    userblock->setObjectName(QStringLiteral("USERBLOCK"));
+    userblock->setLineWrapMode(QPlainTextEdit::NoWrap);
+    userblock->setTabChangesFocus(true);
+    userblock->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(userblock->font());
+    userblock->setMinimumSize(metrics.horizontalAdvance(QString(60, QLatin1Char('M'))), metrics.lineSpacing() * 10);
 
-    InfoLabel = new QLabel(QStringLiteral("&Information"), this);
-    InfoLabel->setBuddy(USERBLOCK);
+    infoLabel = new QLabel(QStringLiteral("&Information"), this);
+    infoLabel->setBuddy(userblock);
 
-    AcceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
-    AcceptBtn->setObjectName(QStringLiteral("AcceptBtn"));
-    AcceptBtn->setToolTip(QStringLiteral("Accept user information"));
-    AcceptBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->hide();
-    connect(AcceptBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    acceptBtn = new QPushButton(QStringLiteral("&Accept"), this);
+    acceptBtn->setObjectName(QStringLiteral("AcceptBtn"));
+    acceptBtn->setToolTip(QStringLiteral("Accept user information"));
+    acceptBtn->setDefault(true);
+    cancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    closeBtn = new QPushButton(QStringLiteral("&Close"), this);
+    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    closeBtn->hide();
+    connect(acceptBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(closeBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(AcceptBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(CloseBtn);
+    buttons->addWidget(acceptBtn);
+    buttons->addWidget(cancelBtn);
+    buttons->addWidget(closeBtn);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(InfoLabel);
-    layout->addWidget(USERBLOCK, 1);
+    layout->addWidget(infoLabel);
+    layout->addWidget(userblock, 1);
     layout->addLayout(buttons);
 }
 
-void ReportInformationDialog::Execute(QStringList &lines)
+void ReportInformationDialog::execute(QStringList &lines)
 {
-    USERBLOCK->setPlainText(lines.join(QLatin1Char('\n')));
+    userblock->setPlainText(lines.join(QLatin1Char('\n')));
     exec();
-    QString text = USERBLOCK->toPlainText();
+    QString text = userblock->toPlainText();
     lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }

@@ -17,11 +17,11 @@ public:
 
     // Shows the window modally with lines in the memo; on closing, by either
     // button or the frame, lines take the memo's lines.
-    void Execute(QStringList &lines);
+    void execute(QStringList &lines);
 
-    QLabel *InfoLabel;
-    QPlainTextEdit *USERBLOCK;
-    QPushButton *AcceptBtn;
-    QPushButton *CancelBtn;
-    QPushButton *CloseBtn; // a viewing form's button, never shown
+    QLabel *infoLabel;
+    QPlainTextEdit *userblock;
+    QPushButton *acceptBtn;
+    QPushButton *cancelBtn;
+    QPushButton *closeBtn; // a viewing form's button, never shown
 };

@@ -14,8 +14,8 @@ SplashScreen::SplashScreen(ShellState &shell, const QStringList &arguments, QWid
 {
     setObjectName(QStringLiteral("TLOADING"));
     setWindowTitle(ShellState::ApplicationTitle);
-    shell.StartupFile = ShellState::JoinArguments(arguments);
-    shell.StartupFileExists = !shell.StartupFile.isEmpty() && QFileInfo(shell.StartupFile).isFile();
+    shell.startupFile = ShellState::joinArguments(arguments);
+    shell.startupFileExists = !shell.startupFile.isEmpty() && QFileInfo(shell.startupFile).isFile();
     resize(460, 240);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -29,11 +29,11 @@ const QString WelcomeDialog::NotAvailable = QStringLiteral("Not available yet");
 namespace {
 
 struct ChoiceText {
-    int Choice;
-    const char *Title;
-    const char *Text;
-    const char *Hint;
-    const char *Icon;
+    int choice;
+    const char *title;
+    const char *text;
+    const char *hint;
+    const char *icon;
 };
 
 const ChoiceText kChoices[] = {
@@ -77,30 +77,30 @@ WelcomeDialog::WelcomeDialog(QWidget *parent) : QDialog(parent)
     for (const ChoiceText &c : kChoices) {
         auto *card = new QFrame(this);
         card->setFrameShape(QFrame::StyledPanel);
-        card->setObjectName(QStringLiteral("Card%1").arg(c.Choice));
+        card->setObjectName(QStringLiteral("Card%1").arg(c.choice));
 
         auto *picture = new QToolButton(card);
-        picture->setObjectName(QStringLiteral("Picture%1").arg(c.Choice));
-        picture->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.Icon))));
+        picture->setObjectName(QStringLiteral("Picture%1").arg(c.choice));
+        picture->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
         picture->setIconSize(QSize(56, 56));
         picture->setAutoRaise(true);
         picture->setToolTip(QStringLiteral("Click here to activate"));
         picture->setCursor(Qt::PointingHandCursor);
 
-        auto *title = new QLabel(QString::fromLatin1(c.Title), card);
+        auto *title = new QLabel(QString::fromLatin1(c.title), card);
         QFont bold = title->font();
         bold.setBold(true);
         bold.setPointSizeF(bold.pointSizeF() * 1.1);
         title->setFont(bold);
         title->setWordWrap(true);
-        auto *text = new QLabel(QString::fromLatin1(c.Text), card);
+        auto *text = new QLabel(QString::fromLatin1(c.text), card);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text->setMinimumWidth(230);
 
-        auto *button = new QPushButton(QString::fromLatin1(c.Title).section(QLatin1Char(':'), 0, 0), card);
-        button->setObjectName(QStringLiteral("Button%1").arg(c.Choice));
-        button->setToolTip(QString::fromLatin1(c.Hint));
+        auto *button = new QPushButton(QString::fromLatin1(c.title).section(QLatin1Char(':'), 0, 0), card);
+        button->setObjectName(QStringLiteral("Button%1").arg(c.choice));
+        button->setToolTip(QString::fromLatin1(c.hint));
         button->setAutoDefault(false);
 
         auto *texts = new QVBoxLayout;
@@ -114,52 +114,52 @@ WelcomeDialog::WelcomeDialog(QWidget *parent) : QDialog(parent)
         cardLayout->addWidget(picture, 0, Qt::AlignTop);
         cardLayout->addLayout(texts, 1);
 
-        const int choice = c.Choice;
-        connect(picture, &QToolButton::clicked, this, [this, choice] { Choose(choice); });
-        connect(button, &QPushButton::clicked, this, [this, choice] { Choose(choice); });
+        const int choice = c.choice;
+        connect(picture, &QToolButton::clicked, this, [this, choice] { choose(choice); });
+        connect(button, &QPushButton::clicked, this, [this, choice] { choose(choice); });
         m_pictures.insert(choice, picture);
         m_buttons.insert(choice, button);
-        m_hints.insert(choice, QString::fromLatin1(c.Hint));
+        m_hints.insert(choice, QString::fromLatin1(c.hint));
         m_available.insert(choice, true);
         grid->addWidget(card, i / 2, i % 2);
         ++i;
     }
 
-    FindLabel = new QLabel(QStringLiteral("Find Parameter(s):"), this);
-    SearchBox = new QComboBox(this);
-    SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    SearchBox->setEditable(true);
-    SearchBox->setInsertPolicy(QComboBox::NoInsert);
-    SearchBox->addItems(SearchWords);
-    SearchBox->setToolTip(QStringLiteral("Enter text then press enter or search button"));
-    SearchBox->setMinimumWidth(220);
-    FindLabel->setBuddy(SearchBox);
-    FindBtn = new QToolButton(this);
-    FindBtn->setObjectName(QStringLiteral("FindBtn"));
-    FindBtn->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), QIcon(QStringLiteral(":/icons/search.svg"))));
-    FindBtn->setToolTip(QStringLiteral("Click here to find parameter(s)"));
-    connect(FindBtn, &QToolButton::clicked, this, [this] { Choose(WelcomeSearch); });
-    connect(SearchBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { Choose(WelcomeSearch); });
-    m_hints.insert(WelcomeSearch, FindBtn->toolTip());
+    findLabel = new QLabel(QStringLiteral("Find Parameter(s):"), this);
+    searchBox = new QComboBox(this);
+    searchBox->setObjectName(QStringLiteral("SearchBox"));
+    searchBox->setEditable(true);
+    searchBox->setInsertPolicy(QComboBox::NoInsert);
+    searchBox->addItems(SearchWords);
+    searchBox->setToolTip(QStringLiteral("Enter text then press enter or search button"));
+    searchBox->setMinimumWidth(220);
+    findLabel->setBuddy(searchBox);
+    findBtn = new QToolButton(this);
+    findBtn->setObjectName(QStringLiteral("FindBtn"));
+    findBtn->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), QIcon(QStringLiteral(":/icons/search.svg"))));
+    findBtn->setToolTip(QStringLiteral("Click here to find parameter(s)"));
+    connect(findBtn, &QToolButton::clicked, this, [this] { choose(WelcomeSearch); });
+    connect(searchBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { choose(WelcomeSearch); });
+    m_hints.insert(WelcomeSearch, findBtn->toolTip());
     m_available.insert(WelcomeSearch, true);
 
-    ShowWelcomeCheck = new QCheckBox(QStringLiteral("Show welcome screen"), this);
-    ShowWelcomeCheck->setObjectName(QStringLiteral("ShowWelcomeCheck"));
-    ShowWelcomeCheck->setToolTip(QStringLiteral("Uncheck to bypass welcome screen during startup"));
-    CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setToolTip(QStringLiteral("Close welcome screen"));
-    CloseBtn->setAutoDefault(false);
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { Choose(WelcomeNone); });
+    showWelcomeCheck = new QCheckBox(QStringLiteral("Show welcome screen"), this);
+    showWelcomeCheck->setObjectName(QStringLiteral("ShowWelcomeCheck"));
+    showWelcomeCheck->setToolTip(QStringLiteral("Uncheck to bypass welcome screen during startup"));
+    closeBtn = new QPushButton(QStringLiteral("&Close"), this);
+    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    closeBtn->setToolTip(QStringLiteral("Close welcome screen"));
+    closeBtn->setAutoDefault(false);
+    connect(closeBtn, &QPushButton::clicked, this, [this] { choose(WelcomeNone); });
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(FindLabel);
-    bottom->addWidget(SearchBox);
-    bottom->addWidget(FindBtn);
+    bottom->addWidget(findLabel);
+    bottom->addWidget(searchBox);
+    bottom->addWidget(findBtn);
     bottom->addStretch();
-    bottom->addWidget(ShowWelcomeCheck);
+    bottom->addWidget(showWelcomeCheck);
     bottom->addSpacing(12);
-    bottom->addWidget(CloseBtn);
+    bottom->addWidget(closeBtn);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -170,13 +170,13 @@ WelcomeDialog::WelcomeDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(bottom);
 }
 
-void WelcomeDialog::SetAvailable(int choice, bool available)
+void WelcomeDialog::setAvailable(int choice, bool available)
 {
     m_available.insert(choice, available);
     const QString hint = available ? m_hints.value(choice) : NotAvailable;
     if (choice == WelcomeSearch) {
-        FindBtn->setEnabled(available);
-        FindBtn->setToolTip(hint);
+        findBtn->setEnabled(available);
+        findBtn->setToolTip(hint);
         return;
     }
     if (QToolButton *p = m_pictures.value(choice)) {
@@ -189,14 +189,14 @@ void WelcomeDialog::SetAvailable(int choice, bool available)
     }
 }
 
-bool WelcomeDialog::Available(int choice) const
+bool WelcomeDialog::available(int choice) const
 {
     return m_available.value(choice, false);
 }
 
-void WelcomeDialog::Choose(int choice)
+void WelcomeDialog::choose(int choice)
 {
-    if (choice != WelcomeNone && !Available(choice))
+    if (choice != WelcomeNone && !available(choice))
         return;
     m_choice = choice;
     accept();
@@ -208,18 +208,18 @@ void WelcomeDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-int WelcomeDialog::Execute(bool firstRun, QString &searchText, bool &showAgain)
+int WelcomeDialog::execute(bool firstRun, QString &searchText, bool &showAgain)
 {
     m_choice = WelcomeNone;
-    ShowWelcomeCheck->setChecked(true);
-    FindLabel->setVisible(!firstRun);
-    SearchBox->setVisible(!firstRun);
-    FindBtn->setVisible(!firstRun);
+    showWelcomeCheck->setChecked(true);
+    findLabel->setVisible(!firstRun);
+    searchBox->setVisible(!firstRun);
+    findBtn->setVisible(!firstRun);
     if (!firstRun)
-        SearchBox->setEditText(searchText);
+        searchBox->setEditText(searchText);
     exec();
     if (!firstRun)
-        searchText = SearchBox->currentText();
-    showAgain = ShowWelcomeCheck->isChecked();
+        searchText = searchBox->currentText();
+    showAgain = showWelcomeCheck->isChecked();
     return m_choice;
 }

@@ -20,31 +20,31 @@ public:
     explicit WelcomeDialog(QWidget *parent = nullptr);
 
     // A choice whose window does not exist yet is shown disabled.
-    void SetAvailable(int choice, bool available);
-    bool Available(int choice) const;
+    void setAvailable(int choice, bool available);
+    bool available(int choice) const;
 
     // Shows the screen modally. On the first run the search is hidden;
     // otherwise the box holds searchText. Returns the choice (WelcomeChoice);
     // searchText takes the box's text and showAgain the check box.
-    int Execute(bool firstRun, QString &searchText, bool &showAgain);
+    int execute(bool firstRun, QString &searchText, bool &showAgain);
 
     // The picture and the button of a choice.
-    QToolButton *Picture(int choice) const { return m_pictures.value(choice); }
-    QPushButton *Button(int choice) const { return m_buttons.value(choice); }
+    QToolButton *picture(int choice) const { return m_pictures.value(choice); }
+    QPushButton *button(int choice) const { return m_buttons.value(choice); }
 
-    int Choice() const { return m_choice; }
+    int choice() const { return m_choice; }
 
-    QLabel *FindLabel;
-    QComboBox *SearchBox;
-    QToolButton *FindBtn;
-    QCheckBox *ShowWelcomeCheck;
-    QPushButton *CloseBtn;
+    QLabel *findLabel;
+    QComboBox *searchBox;
+    QToolButton *findBtn;
+    QCheckBox *showWelcomeCheck;
+    QPushButton *closeBtn;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Choose(int choice);
+    void choose(int choice);
     QMap<int, QToolButton *> m_pictures;
     QMap<int, QPushButton *> m_buttons;
     QMap<int, QString> m_hints;

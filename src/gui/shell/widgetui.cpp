@@ -22,7 +22,7 @@
 
 namespace {
 
-QMessageBox::StandardButtons ToStandard(int buttons)
+QMessageBox::StandardButtons toStandard(int buttons)
 {
     QMessageBox::StandardButtons b;
     if (buttons & Ui::Ok) b |= QMessageBox::Ok;
@@ -36,7 +36,7 @@ QMessageBox::StandardButtons ToStandard(int buttons)
     return b ? b : QMessageBox::Ok;
 }
 
-Ui::Button FromStandard(int b)
+Ui::Button fromStandard(int b)
 {
     switch (b) {
     case QMessageBox::Ok: return Ui::Ok;
@@ -62,24 +62,24 @@ Ui::Button WidgetUi::ask(Kind kind, const QString &text, int buttons)
     case Error: icon = QMessageBox::Critical; break;
     case Confirmation: icon = QMessageBox::Question; break;
     }
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, ToStandard(buttons), m_parent);
-    return FromStandard(box.exec());
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, toStandard(buttons), m_parent);
+    return fromStandard(box.exec());
 }
 
 Ui::Button WidgetUi::reportCommError(const QString &text, bool ignorable)
 {
-    return CommErrorDialog::Execute(m_parent, text, ignorable);
+    return CommErrorDialog::execute(m_parent, text, ignorable);
 }
 
 bool WidgetUi::openCommunicationSetup()
 {
-    return SetupOpener ? SetupOpener() : false;
+    return setupOpener ? setupOpener() : false;
 }
 
 bool WidgetUi::projectInformation(ProjectInfo &info, bool viewOnly)
 {
     ProjectInformationDialog window(m_parent);
-    return window.Execute(info, viewOnly);
+    return window.execute(info, viewOnly);
 }
 
 void WidgetUi::beep()
@@ -96,9 +96,9 @@ WidgetUi::~WidgetUi()
 bool WidgetUi::scanResults(const QString &software, const QString &model, bool *hideDialog)
 {
     ScanResultsDialog window(m_parent);
-    window.SetResults(software, model, *hideDialog);
+    window.setResults(software, model, *hideDialog);
     window.exec();
-    *hideDialog = window.HideDialog();
+    *hideDialog = window.hideDialog();
     return true;
 }
 
@@ -112,25 +112,25 @@ int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
 {
     NetworkTreeDialog window(network, selectionMode, *this, m_parent);
     window.exec();
-    return selectionMode ? window.SelectedNode() : -1;
+    return selectionMode ? window.selectedNode() : -1;
 }
 
 int WidgetUi::driveConnected(const QString &text, const QString &note)
 {
     DriveConnectedDialog window(text, note, m_parent);
     window.exec();
-    return window.Result();
+    return window.result();
 }
 
 bool WidgetUi::driveSelection(DriveSelection &selection)
 {
     DriveSelectionDialog window(selection, m_parent);
     const bool accepted = window.exec() == QDialog::Accepted;
-    selection.Changed = nullptr;
+    selection.changed = nullptr;
     return accepted;
 }
 
-TransferProgressDialog *WidgetUi::StatusWindow()
+TransferProgressDialog *WidgetUi::statusWindow()
 {
     if (!m_status)
         m_status = new TransferProgressDialog(*this, m_parent);
@@ -139,31 +139,31 @@ TransferProgressDialog *WidgetUi::StatusWindow()
 
 void WidgetUi::transferShow(bool *abortFlag)
 {
-    StatusWindow()->ShowTransfer(abortFlag);
+    statusWindow()->showTransfer(abortFlag);
 }
 
 void WidgetUi::transferHide()
 {
     if (m_status)
-        m_status->HideTransfer();
+        m_status->hideTransfer();
 }
 
 void WidgetUi::transferSetInfo(const QString &text)
 {
-    StatusWindow()->SetInfo(text);
+    statusWindow()->setInfo(text);
 }
 
 void WidgetUi::transferSetStatusMinMax(int n)
 {
-    StatusWindow()->SetStatusMinMax(n);
+    statusWindow()->setStatusMinMax(n);
 }
 
 void WidgetUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
 {
-    StatusWindow()->SetBar(position, valueText, nameText);
+    statusWindow()->setBar(position, valueText, nameText);
 }
 
-QString WidgetUi::DialogFilter(const QString &filter)
+QString WidgetUi::dialogFilter(const QString &filter)
 {
     // "Description (*.EXT)|*.EXT|": the description names the pattern already.
     return filter.section(QLatin1Char('|'), 0, 0);
@@ -171,45 +171,45 @@ QString WidgetUi::DialogFilter(const QString &filter)
 
 QString WidgetUi::openFileName(const QString &title, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), DialogFilter(filter));
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), dialogFilter(filter));
 }
 
 QString WidgetUi::saveFileName(const QString &title, const QString &filter, const QString &proposed)
 {
     // The commands ask about an existing file themselves, after fixing the extension.
-    return QFileDialog::getSaveFileName(m_parent, title, proposed, DialogFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(m_parent, title, proposed, dialogFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 bool WidgetUi::backupParameters()
 {
     BackupQuestionDialog window(m_parent);
-    return window.Execute();
+    return window.execute();
 }
 
 void WidgetUi::showNotice(const QString &text)
 {
     if (!m_notice)
         m_notice = new NoticeDialog(m_parent);
-    m_notice->Execute(text);
+    m_notice->execute(text);
 }
 
 bool WidgetUi::automaticUpdates()
 {
     AutomaticUpdatesDialog window(m_parent);
-    return window.Execute();
+    return window.execute();
 }
 
 int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
 {
     WelcomeDialog window(m_parent);
-    for (int choice : UnavailableWelcomeChoices)
-        window.SetAvailable(choice, false);
-    return window.Execute(firstRun, searchText, showAgain);
+    for (int choice : unavailableWelcomeChoices)
+        window.setAvailable(choice, false);
+    return window.execute(firstRun, searchText, showAgain);
 }
 
 void WidgetUi::showDifferences(const QString &caption, const QList<QStringList> &rows)
 {
     DifferencesDialog window(m_parent);
-    window.Execute(caption, rows);
+    window.execute(caption, rows);
 }

@@ -34,7 +34,7 @@ public:
     void transferSetInfo(const QString &text) override;
     void transferSetStatusMinMax(int n) override;
     void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
-    TransferProgressDialog *StatusWindow();
+    TransferProgressDialog *statusWindow();
 
     // The main window's file dialogs and small windows.
     QString openFileName(const QString &title, const QString &filter) override;
@@ -45,13 +45,13 @@ public:
     int welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override;
     void showDifferences(const QString &caption, const QList<QStringList> &rows) override;
     // The program's filter text ("KD Program Files (*.KDS)|*.KDS|") as a file dialog filter.
-    static QString DialogFilter(const QString &filter);
+    static QString dialogFilter(const QString &filter);
     // Welcome screen choices whose windows do not exist yet (shown disabled).
-    QList<int> UnavailableWelcomeChoices;
+    QList<int> unavailableWelcomeChoices;
 
     // Opens the communication setup window; set by the main window, which owns it.
     // Unset, an offline send shows its message only.
-    std::function<bool()> SetupOpener;
+    std::function<bool()> setupOpener;
 
 private:
     QWidget *m_parent;

@@ -98,22 +98,22 @@ void TestPSetup::showStartsFromProgramStateAndStore()
     m_store->setValue(QStringLiteral("SETUP/PRG/L5"), QStringLiteral("1"));
     m_store->setValue(QStringLiteral("SETUP/PRG/L6"), QStringLiteral("1"));
     // A loaded file switched "Standard software" off in memory.
-    m_state->Settings.StandardSoftware = false;
-    m_state->Settings.TransparentSoftware = true;
+    m_state->settings.standardSoftware = false;
+    m_state->settings.transparentSoftware = true;
 
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Program Properties"));
     QCOMPARE(stored("L1"), QStringLiteral("0"));
     QCOMPARE(stored("L9"), QStringLiteral("1"));
-    QVERIFY(!w.Check(QStringLiteral("L1"))->isChecked());
-    QVERIFY(w.Check(QStringLiteral("L9"))->isChecked());
-    QVERIFY(!w.Check(QStringLiteral("L9"))->isEnabled());
-    QVERIFY(w.Check(QStringLiteral("L2"))->isChecked()); // from the store, not from memory
-    QVERIFY(w.Check(QStringLiteral("L5"))->isChecked());
-    QVERIFY(w.Motor50HzRadio->isChecked());
-    QVERIFY(!w.Motor60HzRadio->isChecked());
-    QCOMPARE(w.NodesEdit->text(), QStringLiteral("254"));
+    QVERIFY(!w.check(QStringLiteral("L1"))->isChecked());
+    QVERIFY(w.check(QStringLiteral("L9"))->isChecked());
+    QVERIFY(!w.check(QStringLiteral("L9"))->isEnabled());
+    QVERIFY(w.check(QStringLiteral("L2"))->isChecked()); // from the store, not from memory
+    QVERIFY(w.check(QStringLiteral("L5"))->isChecked());
+    QVERIFY(w.motor50HzRadio->isChecked());
+    QVERIFY(!w.motor60HzRadio->isChecked());
+    QCOMPARE(w.nodesEdit->text(), QStringLiteral("254"));
     QCOMPARE(m_ui.messages.size(), 0);
 }
 
@@ -121,8 +121,8 @@ void TestPSetup::standardSoftwareEnablesTransparent()
 {
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    QCheckBox *l1 = w.Check(QStringLiteral("L1"));
-    QCheckBox *l9 = w.Check(QStringLiteral("L9"));
+    QCheckBox *l1 = w.check(QStringLiteral("L1"));
+    QCheckBox *l9 = w.check(QStringLiteral("L9"));
     QVERIFY(l1->isChecked()); // default
     QVERIFY(l9->isEnabled());
     click(l1);
@@ -146,10 +146,10 @@ void TestPSetup::welcomeScreenNotes()
     QFETCH(QString, code);
     QFETCH(QString, note);
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
-    w.PageControl->setCurrentIndex(ProgramPropertiesDialog::PageStartup);
+    w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageStartup);
     open(w);
-    QCheckBox *welcome = w.Check(QStringLiteral("L4"));
-    QCheckBox *box = w.Check(code);
+    QCheckBox *welcome = w.check(QStringLiteral("L4"));
+    QCheckBox *box = w.check(code);
     QVERIFY(welcome->isChecked());
     QVERIFY(!box->isChecked());
 
@@ -167,11 +167,11 @@ void TestPSetup::welcomeScreenNotes()
 
     // The note does not stop the option from being kept.
     click(welcome);
-    QTest::mouseClick(w.AcceptBtn, Qt::LeftButton);
+    QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
     QCOMPARE(m_ui.messages.size(), 1);
     QCOMPARE(stored(code.toLatin1().constData()), QStringLiteral("1"));
     QCOMPARE(stored("L4"), QStringLiteral("1"));
-    QVERIFY(m_state->Settings.Value(code));
+    QVERIFY(m_state->settings.value(code));
 }
 
 void TestPSetup::nodesFieldOnLeaving_data()
@@ -198,20 +198,20 @@ void TestPSetup::nodesFieldOnLeaving()
     m_store->setValue(QStringLiteral("SETUP/PRG/NSC"), QStringLiteral("20"));
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    QVERIFY(w.NodesEdit->isHidden());
+    QVERIFY(w.nodesEdit->isHidden());
     // The field is not shown to users; reveal it to drive it as they would.
-    w.NodesEdit->show();
-    w.NodesEdit->setFocus();
-    QVERIFY(w.NodesEdit->hasFocus());
-    w.NodesEdit->selectAll();
-    QTest::keyClick(w.NodesEdit, Qt::Key_Backspace);
-    QTest::keyClicks(w.NodesEdit, typed);
-    w.Check(QStringLiteral("L1"))->setFocus(); // leave the field
-    QCOMPARE(w.NodesEdit->text(), shown);
+    w.nodesEdit->show();
+    w.nodesEdit->setFocus();
+    QVERIFY(w.nodesEdit->hasFocus());
+    w.nodesEdit->selectAll();
+    QTest::keyClick(w.nodesEdit, Qt::Key_Backspace);
+    QTest::keyClicks(w.nodesEdit, typed);
+    w.check(QStringLiteral("L1"))->setFocus(); // leave the field
+    QCOMPARE(w.nodesEdit->text(), shown);
 
-    QTest::mouseClick(w.AcceptBtn, Qt::LeftButton);
+    QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
     QCOMPARE(this->stored("NSC"), stored);
-    QCOMPARE(m_state->Settings.NodesToScan, stored.toInt());
+    QCOMPARE(m_state->settings.nodesToScan, stored.toInt());
 }
 
 void TestPSetup::acceptWritesEveryControlAndReloads()
@@ -219,19 +219,19 @@ void TestPSetup::acceptWritesEveryControlAndReloads()
     m_store->setValue(QStringLiteral("SETUP/PRG/L24"), QStringLiteral("1"));
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    click(w.Check(QStringLiteral("L3")));
-    click(w.Check(QStringLiteral("L27")));
-    w.PageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
-    click(w.Check(QStringLiteral("L7")));
-    click(w.Check(QStringLiteral("L22")));
-    w.PageControl->setCurrentIndex(ProgramPropertiesDialog::PageKeypad);
-    click(w.Check(QStringLiteral("L16")));
+    click(w.check(QStringLiteral("L3")));
+    click(w.check(QStringLiteral("L27")));
+    w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
+    click(w.check(QStringLiteral("L7")));
+    click(w.check(QStringLiteral("L22")));
+    w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageKeypad);
+    click(w.check(QStringLiteral("L16")));
     // Hidden controls keep working on their stored values.
-    w.Check(QStringLiteral("L14"))->setChecked(false);
-    w.Check(QStringLiteral("L15"))->setChecked(true);
-    w.Check(QStringLiteral("L11"))->setChecked(true);
+    w.check(QStringLiteral("L14"))->setChecked(false);
+    w.check(QStringLiteral("L15"))->setChecked(true);
+    w.check(QStringLiteral("L11"))->setChecked(true);
 
-    QTest::mouseClick(w.AcceptBtn, Qt::LeftButton);
+    QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(!w.isVisible());
     QCOMPARE(m_ui.messages.size(), 0); // "Standard software" unchanged: no question
@@ -246,11 +246,11 @@ void TestPSetup::acceptWritesEveryControlAndReloads()
         QVERIFY2(stored(e.code) == QLatin1String(e.value), e.code);
     QVERIFY(!m_store->contains(QStringLiteral("SETUP/PRG/ML1"))); // no control: left alone
 
-    const ProgramSettings &s = m_state->Settings;
-    QVERIFY(s.AutoScanAfterOnline && s.CheckLimitsOnRead && !s.OverviewAfterRead && s.IgnoreParameterErrors);
-    QVERIFY(s.ConfirmRun && !s.SerialHeartbeat && s.AdvancedParameters && s.ShowEventLog);
-    QVERIFY(!s.Motor50Hz);
-    QVERIFY(m_state->Db.AdvancedParameters);
+    const ProgramSettings &s = m_state->settings;
+    QVERIFY(s.autoScanAfterOnline && s.checkLimitsOnRead && !s.overviewAfterRead && s.ignoreParameterErrors);
+    QVERIFY(s.confirmRun && !s.serialHeartbeat && s.advancedParameters && s.showEventLog);
+    QVERIFY(!s.motor50Hz);
+    QVERIFY(m_state->db.advancedParameters);
 }
 
 void TestPSetup::acceptWithStandardSoftwareChanged_data()
@@ -273,9 +273,9 @@ void TestPSetup::acceptWithStandardSoftwareChanged()
         openWhileShown = w.isVisible();
     });
     open(w);
-    click(w.Check(QStringLiteral("L1")));
+    click(w.check(QStringLiteral("L1")));
     m_ui.answers << static_cast<Ui::Button>(answer);
-    QTest::mouseClick(w.AcceptBtn, Qt::LeftButton);
+    QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
 
     QCOMPARE(m_ui.messages.size(), 1);
     QCOMPARE(m_ui.messages[0].kind, Ui::Warning);
@@ -287,32 +287,32 @@ void TestPSetup::acceptWithStandardSoftwareChanged()
     QCOMPARE(openWhileShown, selections == 1);
     QVERIFY(!w.isVisible());
     QCOMPARE(stored("L1"), QStringLiteral("0"));
-    QVERIFY(!m_state->Settings.StandardSoftware);
+    QVERIFY(!m_state->settings.standardSoftware);
 
     // Shown again and accepted unchanged: no question.
     open(w);
-    QTest::mouseClick(w.AcceptBtn, Qt::LeftButton);
+    QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
     QCOMPARE(m_ui.messages.size(), 1);
 }
 
 void TestPSetup::cancelKeepsEverything()
 {
     m_store->setValue(QStringLiteral("SETUP/PRG/L2"), QStringLiteral("1"));
-    m_state->Settings.Load(*m_store);
+    m_state->settings.load(*m_store);
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
     QMap<QString, QVariant> before;
     for (const QString &key : m_store->allKeys())
         before.insert(key, m_store->value(key));
 
-    click(w.Check(QStringLiteral("L1")));
-    click(w.Check(QStringLiteral("L3")));
-    w.PageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
-    click(w.Check(QStringLiteral("L2")));
-    QVERIFY(!w.Check(QStringLiteral("L1"))->isChecked());
-    QVERIFY(w.Check(QStringLiteral("L3"))->isChecked());
-    QVERIFY(!w.Check(QStringLiteral("L2"))->isChecked());
-    QTest::mouseClick(w.CancelBtn, Qt::LeftButton);
+    click(w.check(QStringLiteral("L1")));
+    click(w.check(QStringLiteral("L3")));
+    w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
+    click(w.check(QStringLiteral("L2")));
+    QVERIFY(!w.check(QStringLiteral("L1"))->isChecked());
+    QVERIFY(w.check(QStringLiteral("L3"))->isChecked());
+    QVERIFY(!w.check(QStringLiteral("L2"))->isChecked());
+    QTest::mouseClick(w.cancelBtn, Qt::LeftButton);
 
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QVERIFY(!w.isVisible());
@@ -320,9 +320,9 @@ void TestPSetup::cancelKeepsEverything()
     for (const QString &key : m_store->allKeys())
         after.insert(key, m_store->value(key));
     QCOMPARE(after, before);
-    QVERIFY(m_state->Settings.StandardSoftware);
-    QVERIFY(!m_state->Settings.AutoScanAfterOnline);
-    QVERIFY(m_state->Settings.ConfirmDriveParameterChange);
+    QVERIFY(m_state->settings.standardSoftware);
+    QVERIFY(!m_state->settings.autoScanAfterOnline);
+    QVERIFY(m_state->settings.confirmDriveParameterChange);
     QCOMPARE(m_ui.messages.size(), 0);
 }
 
@@ -330,18 +330,18 @@ void TestPSetup::pagingWrapsOverVisiblePages()
 {
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    QCOMPARE(w.NextPageBtn->text(), QStringLiteral("P&age"));
-    QCOMPARE(w.PrevPageBtn->text(), QStringLiteral("&Page"));
-    QCOMPARE(w.PageControl->currentIndex(), int(ProgramPropertiesDialog::PageDrive));
+    QCOMPARE(w.nextPageBtn->text(), QStringLiteral("P&age"));
+    QCOMPARE(w.prevPageBtn->text(), QStringLiteral("&Page"));
+    QCOMPARE(w.pageControl->currentIndex(), int(ProgramPropertiesDialog::PageDrive));
     const QList<int> forward{ProgramPropertiesDialog::PageStartup, ProgramPropertiesDialog::PageEdit, ProgramPropertiesDialog::PageKeypad, ProgramPropertiesDialog::PageDrive};
     for (int expected : forward) {
-        QTest::mouseClick(w.NextPageBtn, Qt::LeftButton);
-        QCOMPARE(w.PageControl->currentIndex(), expected);
+        QTest::mouseClick(w.nextPageBtn, Qt::LeftButton);
+        QCOMPARE(w.pageControl->currentIndex(), expected);
     }
-    QTest::mouseClick(w.PrevPageBtn, Qt::LeftButton);
-    QCOMPARE(w.PageControl->currentIndex(), int(ProgramPropertiesDialog::PageKeypad));
-    QTest::mouseClick(w.PrevPageBtn, Qt::LeftButton);
-    QCOMPARE(w.PageControl->currentIndex(), int(ProgramPropertiesDialog::PageEdit));
+    QTest::mouseClick(w.prevPageBtn, Qt::LeftButton);
+    QCOMPARE(w.pageControl->currentIndex(), int(ProgramPropertiesDialog::PageKeypad));
+    QTest::mouseClick(w.prevPageBtn, Qt::LeftButton);
+    QCOMPARE(w.pageControl->currentIndex(), int(ProgramPropertiesDialog::PageEdit));
 }
 
 void TestPSetup::helpOpensProgramSetupTopic()
@@ -349,7 +349,7 @@ void TestPSetup::helpOpensProgramSetupTopic()
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     QSignalSpy help(&w, &ProgramPropertiesDialog::helpRequested);
     open(w);
-    QTest::mouseClick(w.HelpBtn, Qt::LeftButton);
+    QTest::mouseClick(w.helpBtn, Qt::LeftButton);
     QCOMPARE(help.size(), 1);
     QCOMPARE(help[0][0].toString(), QStringLiteral("Program_Setup"));
     QVERIFY(w.isVisible());
@@ -361,22 +361,22 @@ void TestPSetup::pagesReadWell()
     open(w);
     const QStringList titles{"Drive Software / Network", "Program Startup", "Parameter Edit/Overview",
                              "Keypad Control", "Program Layout"};
-    QCOMPARE(w.PageControl->count(), titles.size());
+    QCOMPARE(w.pageControl->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
-        QCOMPARE(w.PageControl->tabText(i), titles[i]);
-    QVERIFY(!w.PageControl->isTabVisible(ProgramPropertiesDialog::PageLayout));
+        QCOMPARE(w.pageControl->tabText(i), titles[i]);
+    QVERIFY(!w.pageControl->isTabVisible(ProgramPropertiesDialog::PageLayout));
 
     for (const char *code : {"L9", "L14", "L15", "L10", "L11"})
-        QVERIFY2(!w.Check(QLatin1String(code))->isVisibleTo(&w), code);
-    QVERIFY(!w.Motor50HzRadio->isVisibleTo(&w));
-    QVERIFY(!w.Motor60HzRadio->isVisibleTo(&w));
-    QVERIFY(!w.NodesEdit->isVisibleTo(&w));
-    QCOMPARE(w.Motor60HzRadio->text(), QStringLiteral("230V/460V (60Hz Motor)"));
+        QVERIFY2(!w.check(QLatin1String(code))->isVisibleTo(&w), code);
+    QVERIFY(!w.motor50HzRadio->isVisibleTo(&w));
+    QVERIFY(!w.motor60HzRadio->isVisibleTo(&w));
+    QVERIFY(!w.nodesEdit->isVisibleTo(&w));
+    QCOMPARE(w.motor60HzRadio->text(), QStringLiteral("230V/460V (60Hz Motor)"));
 
     const QString grabDir = qEnvironmentVariable("KD_GRAB_DIR");
     for (int page : {ProgramPropertiesDialog::PageDrive, ProgramPropertiesDialog::PageStartup, ProgramPropertiesDialog::PageEdit, ProgramPropertiesDialog::PageKeypad}) {
-        w.PageControl->setCurrentIndex(page);
-        QWidget *current = w.PageControl->currentWidget();
+        w.pageControl->setCurrentIndex(page);
+        QWidget *current = w.pageControl->currentWidget();
         const QList<QCheckBox *> boxes = current->findChildren<QCheckBox *>();
         int shown = 0;
         for (QCheckBox *box : boxes) {

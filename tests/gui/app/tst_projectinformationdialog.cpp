@@ -21,17 +21,17 @@
 
 namespace {
 
-ProjectInfo Sample()
+ProjectInfo sample()
 {
     ProjectInfo info;
-    info.SetProjectName(QStringLiteral("Conveyor line 2"));
-    info.SetUserName(QStringLiteral("A. Service"));
-    info.SetLines({QStringLiteral("Commissioned in hall 3"), QString(), QStringLiteral("Motor 7.5 kW")});
+    info.setProjectName(QStringLiteral("Conveyor line 2"));
+    info.setUserName(QStringLiteral("A. Service"));
+    info.setLines({QStringLiteral("Commissioned in hall 3"), QString(), QStringLiteral("Motor 7.5 kW")});
     return info;
 }
 
 // Runs step on the window once it is open and modal.
-void WhenOpen(std::function<void(QWidget *)> step)
+void whenOpen(std::function<void(QWidget *)> step)
 {
     QTimer::singleShot(0, [step] {
         QWidget *w = QApplication::activeModalWidget();
@@ -56,41 +56,41 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Project Information"));
         QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("ProjectName")));
         QVERIFY(w.findChild<QLineEdit *>(QStringLiteral("username")));
-        QCOMPARE(w.AcceptB->text(), QStringLiteral("&Accept"));
-        QCOMPARE(w.CancelB->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(w.CloseB->text(), QStringLiteral("&Close"));
-        QCOMPARE(w.ProjectName->maxLength(), 60);
+        QCOMPARE(w.acceptB->text(), QStringLiteral("&Accept"));
+        QCOMPARE(w.cancelB->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(w.closeB->text(), QStringLiteral("&Close"));
+        QCOMPARE(w.projectName->maxLength(), 60);
         QCOMPARE(w.username->maxLength(), 60);
     }
 
     void acceptTakesTheTypedValues()
     {
         ProjectInformationDialog w;
-        ProjectInfo info = Sample();
-        WhenOpen([&](QWidget *open) {
+        ProjectInfo info = sample();
+        whenOpen([&](QWidget *open) {
             QCOMPARE(open, &w);
-            QVERIFY(w.AcceptB->isVisible() && w.CancelB->isVisible() && !w.CloseB->isVisible());
+            QVERIFY(w.acceptB->isVisible() && w.cancelB->isVisible() && !w.closeB->isVisible());
             // The controls show what the program holds.
-            QCOMPARE(w.ProjectName->text(), QStringLiteral("Conveyor line 2"));
-            QCOMPARE(w.Memo->toPlainText(), QStringLiteral("Commissioned in hall 3\n\nMotor 7.5 kW"));
-            w.ProjectName->clear();
-            QTest::keyClicks(w.ProjectName, QString(70, QLatin1Char('p')));
+            QCOMPARE(w.projectName->text(), QStringLiteral("Conveyor line 2"));
+            QCOMPARE(w.memo->toPlainText(), QStringLiteral("Commissioned in hall 3\n\nMotor 7.5 kW"));
+            w.projectName->clear();
+            QTest::keyClicks(w.projectName, QString(70, QLatin1Char('p')));
             w.username->clear();
             QTest::keyClicks(w.username, QStringLiteral("New user"));
             QStringList lines;
             for (int i = 1; i <= 25; ++i)
                 lines << QStringLiteral("%1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(100, QLatin1Char('x'));
-            w.Memo->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-            QTest::mouseClick(w.AcceptB, Qt::LeftButton);
+            w.memo->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            QTest::mouseClick(w.acceptB, Qt::LeftButton);
         });
-        QVERIFY(w.Execute(info, false));
-        QVERIFY(w.UserAccepted());
-        QCOMPARE(info.ProjectName, QString(60, QLatin1Char('p')));
-        QCOMPARE(info.UserName, QStringLiteral("New user"));
-        QCOMPARE(info.Lines.size(), 20);
-        QCOMPARE(info.Lines.first(), (QStringLiteral("01 ") + QString(100, QLatin1Char('x'))).left(80));
-        QCOMPARE(info.Lines.last().left(3), QStringLiteral("20 "));
-        for (const QString &line : info.Lines)
+        QVERIFY(w.execute(info, false));
+        QVERIFY(w.userAccepted());
+        QCOMPARE(info.projectName, QString(60, QLatin1Char('p')));
+        QCOMPARE(info.userName, QStringLiteral("New user"));
+        QCOMPARE(info.lines.size(), 20);
+        QCOMPARE(info.lines.first(), (QStringLiteral("01 ") + QString(100, QLatin1Char('x'))).left(80));
+        QCOMPARE(info.lines.last().left(3), QStringLiteral("20 "));
+        for (const QString &line : info.lines)
             QCOMPARE(line.size(), 80);
     }
 
@@ -105,40 +105,40 @@ private Q_SLOTS:
     {
         QFETCH(bool, escape);
         ProjectInformationDialog w;
-        ProjectInfo info = Sample();
-        WhenOpen([&](QWidget *) {
-            QTest::keyClicks(w.ProjectName, QStringLiteral(" changed"));
-            w.Memo->setPlainText(QStringLiteral("other"));
+        ProjectInfo info = sample();
+        whenOpen([&](QWidget *) {
+            QTest::keyClicks(w.projectName, QStringLiteral(" changed"));
+            w.memo->setPlainText(QStringLiteral("other"));
             if (escape)
                 QTest::keyClick(&w, Qt::Key_Escape);
             else
-                QTest::mouseClick(w.CancelB, Qt::LeftButton);
+                QTest::mouseClick(w.cancelB, Qt::LeftButton);
         });
-        QVERIFY(!w.Execute(info, false));
-        QVERIFY(!w.UserAccepted());
-        QCOMPARE(info, Sample());
+        QVERIFY(!w.execute(info, false));
+        QVERIFY(!w.userAccepted());
+        QCOMPARE(info, sample());
     }
 
     void viewingShowsOnlyClose()
     {
         ProjectInformationDialog w;
-        ProjectInfo info = Sample();
+        ProjectInfo info = sample();
         bool checked = false;
-        WhenOpen([&](QWidget *) {
-            checked = w.CloseB->isVisible() && !w.AcceptB->isVisible() && !w.CancelB->isVisible()
-                && w.ProjectName->isReadOnly() && w.username->isReadOnly() && w.Memo->isReadOnly()
+        whenOpen([&](QWidget *) {
+            checked = w.closeB->isVisible() && !w.acceptB->isVisible() && !w.cancelB->isVisible()
+                && w.projectName->isReadOnly() && w.username->isReadOnly() && w.memo->isReadOnly()
                 && w.username->text() == QLatin1String("A. Service");
-            QTest::mouseClick(w.CloseB, Qt::LeftButton);
+            QTest::mouseClick(w.closeB, Qt::LeftButton);
         });
-        QVERIFY(!w.Execute(info, true));
+        QVERIFY(!w.execute(info, true));
         QVERIFY(checked);
-        QCOMPARE(info, Sample());
+        QCOMPARE(info, sample());
         // Opened for editing again, the window is editable with accept and cancel.
-        WhenOpen([&](QWidget *) {
-            checked = !w.ProjectName->isReadOnly() && w.AcceptB->isVisible() && !w.CloseB->isVisible();
-            QTest::mouseClick(w.AcceptB, Qt::LeftButton);
+        whenOpen([&](QWidget *) {
+            checked = !w.projectName->isReadOnly() && w.acceptB->isVisible() && !w.closeB->isVisible();
+            QTest::mouseClick(w.acceptB, Qt::LeftButton);
         });
-        QVERIFY(w.Execute(info, false));
+        QVERIFY(w.execute(info, false));
         QVERIFY(checked);
     }
 
@@ -147,30 +147,30 @@ private Q_SLOTS:
     void saveWithTheRealWindows()
     {
         ParameterDatabase db;
-        QVERIFY2(db.BuildAll(), qPrintable(db.BuildError));
+        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
         WidgetUi ui;
-        QVERIFY(ActivateParameterTable(db, ui));
+        QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("gui.KDS"));
         QString question;
-        WhenOpen([&](QWidget *box) {
+        whenOpen([&](QWidget *box) {
             auto *message = qobject_cast<QMessageBox *>(box);
             QVERIFY(message);
             question = message->text();
-            WhenOpen([&](QWidget *window) {
+            whenOpen([&](QWidget *window) {
                 auto *info = qobject_cast<ProjectInformationDialog *>(window);
                 QVERIFY(info);
-                QTest::keyClicks(info->ProjectName, QStringLiteral("Line 4"));
+                QTest::keyClicks(info->projectName, QStringLiteral("Line 4"));
                 QTest::keyClicks(info->username, QStringLiteral("Tester"));
-                info->Memo->setPlainText(QStringLiteral("checked\nready"));
-                QTest::mouseClick(info->AcceptB, Qt::LeftButton);
+                info->memo->setPlainText(QStringLiteral("checked\nready"));
+                QTest::mouseClick(info->acceptB, Qt::LeftButton);
             });
             QTest::mouseClick(message->button(QMessageBox::Yes), Qt::LeftButton);
         });
-        QVERIFY(WriteSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, ui));
         QCOMPARE(question, QStringLiteral("Would you like to change or view the project information before saving this file?"));
-        QCOMPARE(project.ProjectName, QStringLiteral("Line 4"));
+        QCOMPARE(project.projectName, QStringLiteral("Line 4"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().endsWith("[PROJECT NAME]\r\nLine 4\r\n[USER NAME]\r\nTester\r\n\r\n[INFO]\r\nchecked\r\nready\r\n"));
@@ -180,16 +180,16 @@ private Q_SLOTS:
     {
         // A look at the window as the user sees it, for review.
         ProjectInformationDialog w;
-        w.LoadFrom(Sample(), false);
+        w.loadFrom(sample(), false);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QString out = qEnvironmentVariable("KD_SCREENSHOT_DIR");
         if (!out.isEmpty()) {
             w.grab().save(out + QStringLiteral("/userinformation.png"));
-            w.LoadFrom(Sample(), true);
+            w.loadFrom(sample(), true);
             w.grab().save(out + QStringLiteral("/userinformation_view.png"));
         }
-        QVERIFY(w.width() >= w.Memo->minimumWidth());
+        QVERIFY(w.width() >= w.memo->minimumWidth());
     }
 };
 

@@ -25,18 +25,18 @@ namespace {
 class StatusWindowUi : public ScriptedUi {
 public:
     TransferProgressDialog window{*this};
-    void transferShow(bool *abortFlag) override { window.ShowTransfer(abortFlag); ScriptedUi::transferShow(abortFlag); }
-    void transferHide() override { window.HideTransfer(); ScriptedUi::transferHide(); }
-    void transferSetInfo(const QString &t) override { window.SetInfo(t); }
-    void transferSetStatusMinMax(int n) override { window.SetStatusMinMax(n); }
+    void transferShow(bool *abortFlag) override { window.showTransfer(abortFlag); ScriptedUi::transferShow(abortFlag); }
+    void transferHide() override { window.hideTransfer(); ScriptedUi::transferHide(); }
+    void transferSetInfo(const QString &t) override { window.setInfo(t); }
+    void transferSetStatusMinMax(int n) override { window.setStatusMinMax(n); }
     void transferSetBar(int p, const QString &v, const QString &n) override
     {
-        window.SetBar(p, v, n);
+        window.setBar(p, v, n);
         ScriptedUi::transferSetBar(p, v, n);
     }
 };
 
-void Snapshot(QWidget &w, const QString &name)
+void snapshot(QWidget &w, const QString &name)
 {
     // Pictures for a person to look at; the test does not depend on them.
     const QString dir = qEnvironmentVariable("KD_SNAPSHOT_DIR");
@@ -63,18 +63,18 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Selection"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.ModelList()->currentText(), fx.state.Db.FindModel(0x30004)->Name);
-        QVERIFY(!window.FirmwareList()->isEnabled()); // "Standard software" is on
-        QTest::mouseClick(window.ScanButton(), Qt::LeftButton);
-        QCOMPARE(window.ModelList()->currentText(), fx.state.Db.FindModel(0x60010)->Name);
-        QVERIFY(window.AcceptButton()->isEnabled());
-        Snapshot(window, "selection");
+        QCOMPARE(window.modelList()->currentText(), fx.state.db.findModel(0x30004)->name);
+        QVERIFY(!window.firmwareList()->isEnabled()); // "Standard software" is on
+        QTest::mouseClick(window.scanButton(), Qt::LeftButton);
+        QCOMPARE(window.modelList()->currentText(), fx.state.db.findModel(0x60010)->name);
+        QVERIFY(window.acceptButton()->isEnabled());
+        snapshot(window, "selection");
         fx.ui.answers = {Ui::Yes};
-        QTest::mouseClick(window.AcceptButton(), Qt::LeftButton);
+        QTest::mouseClick(window.acceptButton(), Qt::LeftButton);
         QCOMPARE(fx.ui.texts(), QStringList{DriveSelection::ModelChangedQuestion});
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!window.isVisible());
-        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
     }
 
     void selectionCancelRestores()
@@ -84,10 +84,10 @@ private slots:
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         DriveSelectionDialog window(sel);
         window.show();
-        window.ModelList()->setCurrentIndex(5);
-        QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
-        QCOMPARE(window.ModelList()->currentIndex(), sel.S().RememberedModelPos);
-        QCOMPARE(fx.state.Db.SelectedKvaCode, quint32(0x30004));
+        window.modelList()->setCurrentIndex(5);
+        QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+        QCOMPARE(window.modelList()->currentIndex(), sel.state().rememberedModelPos);
+        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x30004));
         QVERIFY(fx.ui.messages.isEmpty());
     }
 
@@ -101,13 +101,13 @@ private slots:
             if (position == 3) {
                 QCOMPARE(ui.window.windowTitle(), QStringLiteral("Data Transfer"));
                 QVERIFY(ui.window.isVisible());
-                QCOMPARE(ui.window.InfoLabel()->text(), QStringLiteral("Transferring Data to the KD Series Drive"));
-                QVERIFY(!ui.window.NameLabel()->text().isEmpty());
-                Snapshot(ui.window, "datatransfer");
-                QTest::mouseClick(ui.window.AbortButton(), Qt::LeftButton);
+                QCOMPARE(ui.window.infoLabel()->text(), QStringLiteral("Transferring Data to the KD Series Drive"));
+                QVERIFY(!ui.window.nameLabel()->text().isEmpty());
+                snapshot(ui.window, "datatransfer");
+                QTest::mouseClick(ui.window.abortButton(), Qt::LeftButton);
             }
         };
-        QVERIFY(!fx.state.parameterTransfer(ui).WriteAll(0));
+        QVERIFY(!fx.state.parameterTransfer(ui).writeAll(0));
         QCOMPARE(fx.Requests() - before, 1 + 3);
         QCOMPARE(fx.Stores(), 0);
         QVERIFY(!ui.window.isVisible());
@@ -118,15 +118,15 @@ private slots:
                 ui.window.close();
         };
         before = fx.Requests();
-        QVERIFY(!fx.state.parameterTransfer(ui).ReadAll(VF));
+        QVERIFY(!fx.state.parameterTransfer(ui).readAll(VF));
         QCOMPARE(fx.Requests() - before, 2);
         QCOMPARE(ui.texts().last(), QStringLiteral("Data Transfer Aborted"));
         QCOMPARE(ui.beeps, 1);
         // The focus rule: Yes to "Abort Data Transfer?" aborts and hides.
         bool abort = false;
-        ui.window.ShowTransfer(&abort);
+        ui.window.showTransfer(&abort);
         ui.answers = {Ui::Yes};
-        ui.window.FocusLost();
+        ui.window.focusLost();
         QCOMPARE(ui.messages.last().text, QStringLiteral("Abort Data Transfer?"));
         QCOMPARE(ui.messages.last().kind, Ui::Confirmation);
         QVERIFY(abort);
@@ -137,71 +137,71 @@ private slots:
     {
         ScriptedUi ui;
         TransferProgressDialog w(ui);
-        w.SetBar(1, "x", "y"); // no maximum yet: nothing happens
-        QCOMPARE(w.Bar()->value(), 0);
-        QVERIFY(w.NameLabel()->text().isEmpty());
-        w.SetStatusMinMax(3);
-        w.SetBar(2, "5.0 s", "Acceleration");
-        QCOMPARE(w.Bar()->value(), 67);
-        QCOMPARE(w.ValueField()->text(), QStringLiteral("5.0 s"));
+        w.setBar(1, "x", "y"); // no maximum yet: nothing happens
+        QCOMPARE(w.bar()->value(), 0);
+        QVERIFY(w.nameLabel()->text().isEmpty());
+        w.setStatusMinMax(3);
+        w.setBar(2, "5.0 s", "Acceleration");
+        QCOMPARE(w.bar()->value(), 67);
+        QCOMPARE(w.valueField()->text(), QStringLiteral("5.0 s"));
     }
 
     void networkScanAndTree()
     {
         DriveFixture fx;
         QVERIFY(fx.Start({"--stations", "2"}));
-        fx.state.Settings.NodesToScan = 3;
+        fx.state.settings.nodesToScan = 3;
         NetworkScan scan = fx.state.networkScan(fx.ui);
         DriveNetworkDialog window(scan);
         QCOMPARE(window.windowTitle(), QStringLiteral("Drive Network"));
-        QCOMPARE(window.LimitLabel()->text(), QStringLiteral("3"));
-        QTimer::singleShot(1100, &window, [&] { Snapshot(window, "drivenetwork"); });
+        QCOMPARE(window.limitLabel()->text(), QStringLiteral("3"));
+        QTimer::singleShot(1100, &window, [&] { snapshot(window, "drivenetwork"); });
         window.exec(); // the scan starts a second after showing and closes the window
-        QVERIFY(scan.Done());
-        QCOMPARE(window.Progress()->value(), 0);
-        QCOMPARE(int(window.AddressDisplay()->value()), 3);
-        QCOMPARE(fx.state.Network.PresentCount(), 1);
-        QVERIFY(fx.state.Network.Tree.Children[0].Text.startsWith("002 KD Series Drive"));
+        QVERIFY(scan.done());
+        QCOMPARE(window.progress()->value(), 0);
+        QCOMPARE(int(window.addressDisplay()->value()), 3);
+        QCOMPARE(fx.state.network.presentCount(), 1);
+        QVERIFY(fx.state.network.tree.children[0].text.startsWith("002 KD Series Drive"));
 
-        NetworkTreeDialog tree(fx.state.Network, true, fx.ui);
+        NetworkTreeDialog tree(fx.state.network, true, fx.ui);
         QCOMPARE(tree.windowTitle(), QStringLiteral("Select Network Node"));
         tree.show();
-        QTest::mouseClick(tree.SelectButton(), Qt::LeftButton);
+        QTest::mouseClick(tree.selectButton(), Qt::LeftButton);
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("Please select Network node first!"));
-        QTreeWidgetItem *drive = tree.Tree()->topLevelItem(0)->child(0);
-        tree.Tree()->expandAll();
-        Snapshot(tree, "networktree");
-        emit tree.Tree()->itemPressed(drive->child(0), 0); // the firmware child
-        QCOMPARE(tree.SelectedNode(), -1);
-        emit tree.Tree()->itemPressed(drive, 0);
-        QCOMPARE(tree.SelectedNode(), 2);
-        QTest::mouseClick(tree.SelectButton(), Qt::LeftButton);
+        QTreeWidgetItem *drive = tree.tree()->topLevelItem(0)->child(0);
+        tree.tree()->expandAll();
+        snapshot(tree, "networktree");
+        emit tree.tree()->itemPressed(drive->child(0), 0); // the firmware child
+        QCOMPARE(tree.selectedNode(), -1);
+        emit tree.tree()->itemPressed(drive, 0);
+        QCOMPARE(tree.selectedNode(), 2);
+        QTest::mouseClick(tree.selectButton(), Qt::LeftButton);
         QVERIFY(!tree.isVisible());
 
-        NetworkTreeDialog view(fx.state.Network, false, fx.ui);
+        NetworkTreeDialog view(fx.state.network, false, fx.ui);
         QCOMPARE(view.windowTitle(), QStringLiteral("Network Tree"));
-        QVERIFY(view.SelectButton()->isHidden());
+        QVERIFY(view.selectButton()->isHidden());
     }
 
     void smallWindows()
     {
         ScanResultsDialog results;
-        results.SetResults("1.2IE03", "KD410 400..480V (3PH) / 7.5 kW (10 HP)", false);
+        results.setResults("1.2IE03", "KD410 400..480V (3PH) / 7.5 kW (10 HP)", false);
         QCOMPARE(results.windowTitle(), QStringLiteral("Scan Results"));
-        results.HideBox()->setChecked(true);
-        QVERIFY(results.HideDialog());
-        Snapshot(results, "scanresults");
+        results.hideBox()->setChecked(true);
+        QVERIFY(results.hideDialog());
+        snapshot(results, "scanresults");
 
         DriveConnectedDialog connected(DriveDiscovery::ConnectedText, DriveDiscovery::ConnectedNote);
         connected.show();
-        Snapshot(connected, "connected");
+        snapshot(connected, "connected");
         QPushButton *no = nullptr;
         for (QPushButton *b : connected.findChildren<QPushButton *>())
             if (b->text() == QLatin1String("&No"))
                 no = b;
         QVERIFY(no);
         QTest::mouseClick(no, Qt::LeftButton);
-        QCOMPARE(connected.Result(), 1);
+        QCOMPARE(connected.result(), 1);
     }
 };
 

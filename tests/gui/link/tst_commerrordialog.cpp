@@ -12,7 +12,7 @@
 namespace {
 
 // Runs `action` on the dialog once it is shown modally.
-void WhenShown(std::function<void(CommErrorDialog *)> action)
+void whenShown(std::function<void(CommErrorDialog *)> action)
 {
     QTimer::singleShot(0, [action] {
         auto *form = qobject_cast<CommErrorDialog *>(QApplication::activeModalWidget());
@@ -29,22 +29,22 @@ private slots:
     void layout()
     {
         CommErrorDialog form;
-        form.Prepare(QStringLiteral("F-01: Frequency\r Write-in Upper/lower Limit Error"), true);
+        form.prepare(QStringLiteral("F-01: Frequency\r Write-in Upper/lower Limit Error"), true);
         QCOMPARE(form.windowTitle(), QStringLiteral("Error Detected"));
-        QCOMPARE(form.HeaderBand->text(), QStringLiteral("Communication Error"));
-        QCOMPARE(form.HeaderBand->palette().color(QPalette::Window), QColor(Qt::red));
-        QVERIFY(form.HeaderBand->autoFillBackground());
-        QCOMPARE(form.ErrorText->text(), QStringLiteral("F-01: Frequency\n Write-in Upper/lower Limit Error"));
-        QVERIFY(form.ErrorText->alignment() & Qt::AlignHCenter);
-        QCOMPARE(form.RetryBtn->text(), QStringLiteral("&Retry"));
-        QCOMPARE(form.RetryBtn->toolTip(), QStringLiteral("Send command again"));
-        QCOMPARE(form.AbortBtn->text(), QStringLiteral("&Abort"));
-        QCOMPARE(form.AbortBtn->toolTip(), QStringLiteral("Abort transmission"));
-        QCOMPARE(form.IgnoreBtn->text(), QStringLiteral("&Ignore"));
-        QCOMPARE(form.IgnoreBtn->toolTip(), QStringLiteral("Ignore error and continue"));
-        QVERIFY(form.IgnoreBtn->isEnabled());
-        form.Prepare(QStringLiteral("Received CRC does not match!"), false);
-        QVERIFY(!form.IgnoreBtn->isEnabled());
+        QCOMPARE(form.headerBand->text(), QStringLiteral("Communication Error"));
+        QCOMPARE(form.headerBand->palette().color(QPalette::Window), QColor(Qt::red));
+        QVERIFY(form.headerBand->autoFillBackground());
+        QCOMPARE(form.errorText->text(), QStringLiteral("F-01: Frequency\n Write-in Upper/lower Limit Error"));
+        QVERIFY(form.errorText->alignment() & Qt::AlignHCenter);
+        QCOMPARE(form.retryBtn->text(), QStringLiteral("&Retry"));
+        QCOMPARE(form.retryBtn->toolTip(), QStringLiteral("Send command again"));
+        QCOMPARE(form.abortBtn->text(), QStringLiteral("&Abort"));
+        QCOMPARE(form.abortBtn->toolTip(), QStringLiteral("Abort transmission"));
+        QCOMPARE(form.ignoreBtn->text(), QStringLiteral("&Ignore"));
+        QCOMPARE(form.ignoreBtn->toolTip(), QStringLiteral("Ignore error and continue"));
+        QVERIFY(form.ignoreBtn->isEnabled());
+        form.prepare(QStringLiteral("Received CRC does not match!"), false);
+        QVERIFY(!form.ignoreBtn->isEnabled());
     }
 
     void buttons_data()
@@ -61,28 +61,28 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(int, choice);
-        WhenShown([which](CommErrorDialog *f) {
+        whenShown([which](CommErrorDialog *f) {
             QVERIFY(f->isVisible());
             switch (which) {
-            case 0: QTest::mouseClick(f->RetryBtn, Qt::LeftButton); break;
-            case 1: QTest::mouseClick(f->AbortBtn, Qt::LeftButton); break;
-            case 2: QTest::mouseClick(f->IgnoreBtn, Qt::LeftButton); break;
+            case 0: QTest::mouseClick(f->retryBtn, Qt::LeftButton); break;
+            case 1: QTest::mouseClick(f->abortBtn, Qt::LeftButton); break;
+            case 2: QTest::mouseClick(f->ignoreBtn, Qt::LeftButton); break;
             case 3: QTest::keyClick(f, Qt::Key_Escape); break;
             default: f->close(); break;
             }
         });
-        QCOMPARE(int(CommErrorDialog::Execute(nullptr, QStringLiteral("Received CRC does not match!"), true)), choice);
+        QCOMPARE(int(CommErrorDialog::execute(nullptr, QStringLiteral("Received CRC does not match!"), true)), choice);
     }
 
     void disabledIgnoreCannotBeChosen()
     {
-        WhenShown([](CommErrorDialog *f) {
-            QVERIFY(!f->IgnoreBtn->isEnabled());
-            QTest::mouseClick(f->IgnoreBtn, Qt::LeftButton); // does nothing
+        whenShown([](CommErrorDialog *f) {
+            QVERIFY(!f->ignoreBtn->isEnabled());
+            QTest::mouseClick(f->ignoreBtn, Qt::LeftButton); // does nothing
             QVERIFY(f->isVisible());
-            QTest::mouseClick(f->AbortBtn, Qt::LeftButton);
+            QTest::mouseClick(f->abortBtn, Qt::LeftButton);
         });
-        QCOMPARE(CommErrorDialog::Execute(nullptr, QStringLiteral("Station number returned does not match!"), false),
+        QCOMPARE(CommErrorDialog::execute(nullptr, QStringLiteral("Station number returned does not match!"), false),
                  Ui::Abort);
     }
 
@@ -90,16 +90,16 @@ private slots:
     {
         WidgetUi ui;
         QString shown;
-        WhenShown([&shown](CommErrorDialog *f) {
-            shown = f->ErrorText->text();
-            QTest::mouseClick(f->RetryBtn, Qt::LeftButton);
+        whenShown([&shown](CommErrorDialog *f) {
+            shown = f->errorText->text();
+            QTest::mouseClick(f->retryBtn, Qt::LeftButton);
         });
         QCOMPARE(ui.reportCommError(QStringLiteral("Timeout: No message received from the KD Series Drive!"), false),
                  Ui::Retry);
         QCOMPARE(shown, QStringLiteral("Timeout: No message received from the KD Series Drive!"));
         QVERIFY(!ui.openCommunicationSetup()); // nobody gave it the setup window
         int opened = 0;
-        ui.SetupOpener = [&opened] { ++opened; return true; };
+        ui.setupOpener = [&opened] { ++opened; return true; };
         QVERIFY(ui.openCommunicationSetup());
         QCOMPARE(opened, 1);
     }

@@ -115,43 +115,43 @@ void TestSerialSetup::goesOnlineWithTypedDevice()
 {
     auto w = openWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Communication Setup"));
-    QCOMPARE(w->PageControl->currentIndex(), int(CommSetupDialog::SerialPage));
-    QVERIFY(!w->PageControl->isTabVisible(CommSetupDialog::TcpPage));
-    QCOMPARE(w->BaudBox->currentText(), QStringLiteral("19200"));
-    QCOMPARE(w->ParityBox->currentText(), QStringLiteral("Even Parity"));
+    QCOMPARE(w->pageControl->currentIndex(), int(CommSetupDialog::SerialPage));
+    QVERIFY(!w->pageControl->isTabVisible(CommSetupDialog::TcpPage));
+    QCOMPARE(w->baudBox->currentText(), QStringLiteral("19200"));
+    QCOMPARE(w->parityBox->currentText(), QStringLiteral("Even Parity"));
 
-    w->PortBox->setFocus();
-    w->PortBox->lineEdit()->selectAll();
-    QTest::keyClicks(w->PortBox->lineEdit(), m_sim.ptyPath());
-    w->DriveNetworkRadio->click();
-    QTest::mouseClick(w->AcceptBtn, Qt::LeftButton);
+    w->portBox->setFocus();
+    w->portBox->lineEdit()->selectAll();
+    QTest::keyClicks(w->portBox->lineEdit(), m_sim.ptyPath());
+    w->driveNetworkRadio->click();
+    QTest::mouseClick(w->acceptBtn, Qt::LeftButton);
 
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    QVERIFY(m_link->Online());
+    QVERIFY(m_link->online());
     QCOMPARE(m_ui.messages.size(), 0);
-    QCOMPARE(m_comm.PortName, m_sim.ptyPath());
-    QCOMPARE(m_comm.NetworkType, int(CommSettings::DriveNetwork));
+    QCOMPARE(m_comm.portName, m_sim.ptyPath());
+    QCOMPARE(m_comm.networkType, int(CommSettings::DriveNetwork));
     QCOMPARE(stored("PORTNAME"), m_sim.ptyPath());
     QCOMPARE(stored("TYPE"), QStringLiteral("2"));
     QCOMPARE(stored("PARITY"), QStringLiteral("2"));
     QCOMPARE(stored("STOPBITS"), QStringLiteral("1"));
     QCOMPARE(stored("BAUDRATE"), QStringLiteral("2"));
-    QCOMPARE(m_link->ReadRegisterQuiet(1, CommSetup::TestRegister).Success, true);
+    QCOMPARE(m_link->readRegisterQuiet(1, CommSetup::TestRegister).success, true);
 }
 
 void TestSerialSetup::portListOffersAnnouncedDrive()
 {
     auto w = openWindow();
     bool found = false;
-    for (int i = 0; i < w->PortBox->count(); ++i)
-        if (w->PortBox->itemData(i).toString() == m_sim.ptyPath()) {
+    for (int i = 0; i < w->portBox->count(); ++i)
+        if (w->portBox->itemData(i).toString() == m_sim.ptyPath()) {
             found = true;
-            QVERIFY2(w->PortBox->itemText(i).contains(QStringLiteral("KD virtual drive (kdsim)")),
-                     qPrintable(w->PortBox->itemText(i)));
+            QVERIFY2(w->portBox->itemText(i).contains(QStringLiteral("KD virtual drive (kdsim)")),
+                     qPrintable(w->portBox->itemText(i)));
             // Choosing the listed entry means its device.
-            w->PortBox->setCurrentIndex(i);
-            QCOMPARE(w->Choices().Port, m_sim.ptyPath());
+            w->portBox->setCurrentIndex(i);
+            QCOMPARE(w->choices().port, m_sim.ptyPath());
         }
     QVERIFY(found);
 }
@@ -190,11 +190,11 @@ void TestSerialSetup::fieldWarnings()
     if (field == QLatin1String("tcptransmission"))
         m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     auto w = openWindow();
-    QLineEdit *edit = field == QLatin1String("address") ? w->AddressEdit
-        : field == QLatin1String("response")            ? w->ResponseDelayEdit
-        : field == QLatin1String("transmission")        ? w->TransmissionDelayEdit
-                                                        : w->TcpTransmissionDelayEdit;
-    QWidget *next = field == QLatin1String("tcptransmission") ? static_cast<QWidget *>(w->IpEdit) : w->BaudBox;
+    QLineEdit *edit = field == QLatin1String("address") ? w->addressEdit
+        : field == QLatin1String("response")            ? w->responseDelayEdit
+        : field == QLatin1String("transmission")        ? w->transmissionDelayEdit
+                                                        : w->tcpTransmissionDelayEdit;
+    QWidget *next = field == QLatin1String("tcptransmission") ? static_cast<QWidget *>(w->ipEdit) : w->baudBox;
     typeInto(edit, typed);
     QCOMPARE(edit->text(), typed);
     leave(edit, next);
@@ -211,22 +211,22 @@ void TestSerialSetup::fieldWarnings()
     }
     QCOMPARE(edit->text(), shown);
     // A field's value never reaches the settings before Accept or Test.
-    QCOMPARE(m_comm.Address, 1);
-    QCOMPARE(m_comm.ResponseDelayMs, 10);
+    QCOMPARE(m_comm.address, 1);
+    QCOMPARE(m_comm.responseDelayMs, 10);
 }
 
 void TestSerialSetup::keysOutsideTheFieldsAreDropped()
 {
     auto w = openWindow();
-    typeInto(w->AddressEdit, QStringLiteral("1a2-"));
-    QCOMPARE(w->AddressEdit->text(), QStringLiteral("12"));
+    typeInto(w->addressEdit, QStringLiteral("1a2-"));
+    QCOMPARE(w->addressEdit->text(), QStringLiteral("12"));
     QCOMPARE(m_ui.beeps, 2);
-    typeInto(w->ResponseDelayEdit, QStringLiteral("123456"));
-    QCOMPARE(w->ResponseDelayEdit->text(), QStringLiteral("1234")); // four digits at most
+    typeInto(w->responseDelayEdit, QStringLiteral("123456"));
+    QCOMPARE(w->responseDelayEdit->text(), QStringLiteral("1234")); // four digits at most
     // The IP address field takes digits and dots, and drops the rest silently.
     const int beeps = m_ui.beeps;
-    typeInto(w->IpEdit, QStringLiteral("10.x0.0.7 "));
-    QCOMPARE(w->IpEdit->text(), QStringLiteral("10.0.0.7"));
+    typeInto(w->ipEdit, QStringLiteral("10.x0.0.7 "));
+    QCOMPARE(w->ipEdit->text(), QStringLiteral("10.0.0.7"));
     QCOMPARE(m_ui.beeps, beeps);
 }
 
@@ -256,50 +256,50 @@ void TestSerialSetup::parityAndStopBitsCouple()
     QFETCH(QString, stop);
 
     auto w = openWindow();
-    w->ParityBox->setCurrentIndex(startParity);
-    w->StopBitsBox->setCurrentIndex(startStop);
-    QComboBox *box = onParity ? w->ParityBox : w->StopBitsBox;
+    w->parityBox->setCurrentIndex(startParity);
+    w->stopBitsBox->setCurrentIndex(startStop);
+    QComboBox *box = onParity ? w->parityBox : w->stopBitsBox;
     box->setFocus();
     QTest::keyClick(box, Qt::Key(key));
-    QCOMPARE(w->ParityBox->currentText(), parity);
-    QCOMPARE(w->StopBitsBox->currentText(), stop);
+    QCOMPARE(w->parityBox->currentText(), parity);
+    QCOMPARE(w->stopBitsBox->currentText(), stop);
 }
 
 void TestSerialSetup::missingParityShowsEvenAndOneStopBit()
 {
     m_store->setValue(CommSettings::Group + QStringLiteral("/STOPBITS"), QStringLiteral("2"));
-    m_comm.Parity = CommSettings::NoParity;
+    m_comm.parity = CommSettings::NoParity;
     auto w = openWindow();
-    QCOMPARE(w->ParityBox->currentText(), QStringLiteral("Even Parity"));
-    QCOMPARE(w->StopBitsBox->currentText(), QStringLiteral("1 Stop Bit"));
+    QCOMPARE(w->parityBox->currentText(), QStringLiteral("Even Parity"));
+    QCOMPARE(w->stopBitsBox->currentText(), QStringLiteral("1 Stop Bit"));
 }
 
 void TestSerialSetup::testReadsTenTimes()
 {
     auto w = openWindow();
-    w->PortBox->setEditText(m_sim.ptyPath());
+    w->portBox->setEditText(m_sim.ptyPath());
     QList<int> bar;
     QList<bool> lights;
     QList<bool> acceptEnabled;
-    connect(w->LedBar, &QProgressBar::valueChanged, this, [&](int v) {
+    connect(w->ledBar, &QProgressBar::valueChanged, this, [&](int v) {
         bar << v;
-        lights << w->RxLight->property("lit").toBool();
-        acceptEnabled << w->AcceptBtn->isEnabled();
+        lights << w->rxLight->property("lit").toBool();
+        acceptEnabled << w->acceptBtn->isEnabled();
     });
     const int before = m_sim.value(QStringLiteral("requests"));
-    QTest::mouseClick(w->TestBtn, Qt::LeftButton);
+    QTest::mouseClick(w->testBtn, Qt::LeftButton);
 
     QCOMPARE(bar, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     QCOMPARE(lights, QList<bool>(10, true));
     QCOMPARE(acceptEnabled, QList<bool>(10, false));
-    QCOMPARE(w->PercentLabel->text(), QStringLiteral("100 %"));
+    QCOMPARE(w->percentLabel->text(), QStringLiteral("100 %"));
     QCOMPARE(m_sim.value(QStringLiteral("requests")) - before, 10);
-    QVERIFY(!w->RxLight->property("lit").toBool());
-    QVERIFY(w->AcceptBtn->isEnabled() && w->CancelBtn->isEnabled() && w->PageControl->isEnabled());
+    QVERIFY(!w->rxLight->property("lit").toBool());
+    QVERIFY(w->acceptBtn->isEnabled() && w->cancelBtn->isEnabled() && w->pageControl->isEnabled());
     QVERIFY(m_ui.commErrors.isEmpty());
-    QVERIFY(m_link->Online());
+    QVERIFY(m_link->online());
     // Test keeps the port and the address out of the settings, and saves nothing.
-    QVERIFY(m_comm.PortName.isEmpty());
+    QVERIFY(m_comm.portName.isEmpty());
     QVERIFY(m_store->allKeys().isEmpty());
     QVERIFY(w->isVisible());
 }
@@ -318,35 +318,35 @@ void TestSerialSetup::testStopsAtFirstFailure()
     QFETCH(QString, percent);
 
     auto w = openWindow();
-    w->PortBox->setEditText(m_sim.ptyPath());
+    w->portBox->setEditText(m_sim.ptyPath());
     if (goodReads == 0)
         QCOMPARE(m_sim.command(QStringLiteral("fault noreply always")), QStringLiteral("OK"));
     else
-        connect(w->LedBar, &QProgressBar::valueChanged, this, [&](int v) {
+        connect(w->ledBar, &QProgressBar::valueChanged, this, [&](int v) {
             if (v == goodReads * 10)
                 m_sim.command(QStringLiteral("fault noreply always"));
         });
-    QTest::mouseClick(w->TestBtn, Qt::LeftButton);
+    QTest::mouseClick(w->testBtn, Qt::LeftButton);
 
-    QCOMPARE(w->PercentLabel->text(), percent);
-    QCOMPARE(w->LedBar->value(), goodReads * 10);
+    QCOMPARE(w->percentLabel->text(), percent);
+    QCOMPARE(w->ledBar->value(), goodReads * 10);
     QCOMPARE(m_ui.commErrors.size(), 1); // one error dialog, answered Abort, ends the test
-    QVERIFY(!w->RxLight->property("lit").toBool());
-    QVERIFY(w->TestBtn->isEnabled());
+    QVERIFY(!w->rxLight->property("lit").toBool());
+    QVERIFY(w->testBtn->isEnabled());
 }
 
 void TestSerialSetup::acceptWithAddressZeroAppliesNothing()
 {
     auto w = openWindow();
-    w->PortBox->setEditText(m_sim.ptyPath());
-    w->AddressEdit->setText(QStringLiteral("0"));
-    w->BaudBox->setCurrentIndex(0);
-    w->AcceptBtn->click();
+    w->portBox->setEditText(m_sim.ptyPath());
+    w->addressEdit->setText(QStringLiteral("0"));
+    w->baudBox->setCurrentIndex(0);
+    w->acceptBtn->click();
 
     QCOMPARE(m_ui.texts(), QStringList({QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK")}));
     QCOMPARE(m_ui.beeps, 1);
     QVERIFY(!w->isVisible());
-    QVERIFY(!m_link->Online());
+    QVERIFY(!m_link->online());
     // The settings in memory were saved as they were.
     QCOMPARE(stored("ADDRESS"), QStringLiteral("1"));
     QCOMPARE(stored("BAUDRATE"), QStringLiteral("2"));
@@ -357,9 +357,9 @@ void TestSerialSetup::unopenablePortAsksToIgnore()
 {
     const QString missing = m_dir.filePath(QStringLiteral("no-such-tty"));
     auto w = openWindow();
-    w->PortBox->setEditText(missing);
+    w->portBox->setEditText(missing);
     m_ui.answers = {Ui::Ok, Ui::No};
-    w->AcceptBtn->click();
+    w->acceptBtn->click();
     QCOMPARE(m_ui.texts(), QStringList({QStringLiteral("Unable to open the selected Communication port!"),
                                         QStringLiteral("Communication port not opened!, Ignore?")}));
     QCOMPARE(m_ui.messages[1].kind, Ui::Error);
@@ -368,10 +368,10 @@ void TestSerialSetup::unopenablePortAsksToIgnore()
     QVERIFY(m_store->allKeys().isEmpty());
 
     m_ui.answers = {Ui::Ok, Ui::Yes};
-    w->AcceptBtn->click();
+    w->acceptBtn->click();
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    QVERIFY(!m_link->Online());
+    QVERIFY(!m_link->online());
     QCOMPARE(stored("PORTNAME"), missing);
 }
 
@@ -379,9 +379,9 @@ void TestSerialSetup::cancelRestoresStoredSettings()
 {
     {
         auto w = openWindow();
-        w->PortBox->setEditText(m_sim.ptyPath());
-        w->AcceptBtn->click();
-        QVERIFY(m_link->Online());
+        w->portBox->setEditText(m_sim.ptyPath());
+        w->acceptBtn->click();
+        QVERIFY(m_link->online());
     }
     const QStringList keys = m_store->allKeys();
     QMap<QString, QVariant> before;
@@ -389,26 +389,26 @@ void TestSerialSetup::cancelRestoresStoredSettings()
         before[k] = m_store->value(k);
 
     auto w = openWindow();
-    QVERIFY(w->OnlineAtShow());
-    w->BaudBox->setCurrentIndex(3);
-    typeInto(w->AddressEdit, QStringLiteral("7"));
-    typeInto(w->ResponseDelayEdit, QStringLiteral("50"));
-    w->RtsCheck->setFocus();
-    QTest::mouseClick(w->TestBtn, Qt::LeftButton); // no station 7: the test fails
+    QVERIFY(w->onlineAtShow());
+    w->baudBox->setCurrentIndex(3);
+    typeInto(w->addressEdit, QStringLiteral("7"));
+    typeInto(w->responseDelayEdit, QStringLiteral("50"));
+    w->rtsCheck->setFocus();
+    QTest::mouseClick(w->testBtn, Qt::LeftButton); // no station 7: the test fails
     QCOMPARE(m_ui.commErrors.size(), 1);
-    QCOMPARE(m_comm.ResponseDelayMs, 50);
+    QCOMPARE(m_comm.responseDelayMs, 50);
 
-    QTest::mouseClick(w->CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(w->cancelBtn, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(m_comm.ResponseDelayMs, 10);
-    QCOMPARE(m_comm.BaudIndex, 2);
-    QCOMPARE(m_comm.Address, 1);
-    QCOMPARE(w->BaudBox->currentText(), QStringLiteral("19200"));
-    QCOMPARE(w->AddressEdit->text(), QStringLiteral("1"));
+    QCOMPARE(m_comm.responseDelayMs, 10);
+    QCOMPARE(m_comm.baudIndex, 2);
+    QCOMPARE(m_comm.address, 1);
+    QCOMPARE(w->baudBox->currentText(), QStringLiteral("19200"));
+    QCOMPARE(w->addressEdit->text(), QStringLiteral("1"));
     // Online before: the stored settings went back on the link.
-    QVERIFY(m_link->Online());
-    QVERIFY(m_link->ReadRegisterQuiet(1, CommSetup::TestRegister).Success);
+    QVERIFY(m_link->online());
+    QVERIFY(m_link->readRegisterQuiet(1, CommSetup::TestRegister).success);
     for (const QString &k : keys)
         QCOMPARE(m_store->value(k), before[k]);
     QCOMPARE(m_store->allKeys(), keys);
@@ -417,15 +417,15 @@ void TestSerialSetup::cancelRestoresStoredSettings()
 void TestSerialSetup::cancelAfterTestWhileOfflineClosesLink()
 {
     auto w = openWindow();
-    QVERIFY(!w->OnlineAtShow());
-    w->PortBox->setEditText(m_sim.ptyPath());
-    QTest::mouseClick(w->TestBtn, Qt::LeftButton);
-    QCOMPARE(w->PercentLabel->text(), QStringLiteral("100 %"));
-    QVERIFY(m_link->Online());
+    QVERIFY(!w->onlineAtShow());
+    w->portBox->setEditText(m_sim.ptyPath());
+    QTest::mouseClick(w->testBtn, Qt::LeftButton);
+    QCOMPARE(w->percentLabel->text(), QStringLiteral("100 %"));
+    QVERIFY(m_link->online());
     QTest::keyClick(w.get(), Qt::Key_Escape); // Escape cancels as the button does
     QVERIFY(!w->isVisible());
-    QVERIFY(!m_link->Online());
-    QVERIFY(!m_link->PortOpen());
+    QVERIFY(!m_link->online());
+    QVERIFY(!m_link->portOpen());
     QVERIFY(m_store->allKeys().isEmpty());
 }
 
@@ -433,16 +433,16 @@ void TestSerialSetup::serialTransmissionDelayIsApplied()
 {
     m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     auto w = openWindow();
-    QCOMPARE(w->PageControl->currentIndex(), int(CommSetupDialog::TcpPage));
-    w->PageControl->setCurrentIndex(CommSetupDialog::SerialPage);
-    w->PortBox->setEditText(m_sim.ptyPath());
-    typeInto(w->TransmissionDelayEdit, QStringLiteral("7"));
-    typeInto(w->TcpTransmissionDelayEdit, QStringLiteral("42"));
-    w->AcceptBtn->click();
-    QVERIFY(m_link->Online());
-    QCOMPARE(m_comm.Medium, int(CommSettings::SerialLine));
-    QCOMPARE(m_comm.RegisterOffset, qint16(0));
-    QCOMPARE(m_comm.TransmissionDelayMs, 7);
+    QCOMPARE(w->pageControl->currentIndex(), int(CommSetupDialog::TcpPage));
+    w->pageControl->setCurrentIndex(CommSetupDialog::SerialPage);
+    w->portBox->setEditText(m_sim.ptyPath());
+    typeInto(w->transmissionDelayEdit, QStringLiteral("7"));
+    typeInto(w->tcpTransmissionDelayEdit, QStringLiteral("42"));
+    w->acceptBtn->click();
+    QVERIFY(m_link->online());
+    QCOMPARE(m_comm.medium, int(CommSettings::SerialLine));
+    QCOMPARE(m_comm.registerOffset, qint16(0));
+    QCOMPARE(m_comm.transmissionDelayMs, 7);
     QCOMPARE(stored("TRANSMISSION_DELAY"), QStringLiteral("7"));
     QCOMPARE(stored("MEDIUM"), QStringLiteral("0"));
 }

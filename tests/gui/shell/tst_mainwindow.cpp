@@ -47,12 +47,12 @@ struct Window {
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         for (auto it = options.begin(); it != options.end(); ++it)
-            store->setValue(ProgramSettings::OptionKey(it.key()), it.value());
+            store->setValue(ProgramSettings::optionKey(it.key()), it.value());
         store->sync();
-        state.Db.BuildAll();
-        state.Settings.Load(*store);
-        SplashScreen splash(state.Shell, arguments);
-        state.Link = std::make_unique<ModbusLink>(state.Comm, ui, &state.Db);
+        state.db.buildAll();
+        state.settings.load(*store);
+        SplashScreen splash(state.shell, arguments);
+        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
         form = std::make_unique<MainWindow>(state, ui, *store);
     }
     ~Window()
@@ -63,7 +63,7 @@ struct Window {
     }
 };
 
-QStringList MenuTexts(const QMenu *menu)
+QStringList menuTexts(const QMenu *menu)
 {
     QStringList texts;
     for (const QAction *a : menu->actions())
@@ -74,7 +74,7 @@ QStringList MenuTexts(const QMenu *menu)
     return texts;
 }
 
-bool WaitForTimer(QTimer *timer)
+bool waitForTimer(QTimer *timer)
 {
     if (!timer->isActive())
         return false;
@@ -116,13 +116,13 @@ private slots:
 void TestMainForm::menusHaveEveryItem()
 {
     Window w;
-    QCOMPARE(w.form->FileMenu->title(), QStringLiteral("&File"));
-    QCOMPARE(w.form->DriveMenu->title(), QStringLiteral("&Drive "));
-    QStringList file = MenuTexts(w.form->FileMenu);
+    QCOMPARE(w.form->fileMenu->title(), QStringLiteral("&File"));
+    QCOMPARE(w.form->driveMenu->title(), QStringLiteral("&Drive "));
+    QStringList file = menuTexts(w.form->fileMenu);
     QCOMPARE(file, (QStringList{"New [Ctrl+N]", "|", "Open...  [F3]", "Open backup", "|", "Save [F2]", "Save as...", "|",
                                 "&Project information [F4]", "|", "Properties", "|", "Reopen file 1", "Reopen file 2",
                                 "Reopen file 3", "Reopen file 4", "|", "Exit [Alt+X]"}));
-    QCOMPARE(MenuTexts(w.form->DriveMenu),
+    QCOMPARE(menuTexts(w.form->driveMenu),
              (QStringList{"Go Online/Offline [Ctrl+O]", "|", "Drive selection (voltage and size) [Ctrl+D]",
                           "Drive communication setup [Ctrl+S]", "|", "Simply Start Parameters (View/Edit) [Ctrl+B]", "|",
                           "Parameter Overview (Program Memory) [Ctrl+V]", "Parameter Overview (Drive Memory) [Ctrl+Alt+V]",
@@ -131,51 +131,51 @@ void TestMainForm::menusHaveEveryItem()
                           "Write all parameters to drive [Ctrl+W]", "|", "Compare program parameters to drive [Ctrl+C]",
                           "Compare parameter file to drive [Ctrl+Alt+C]", "|",
                           "Restore program parameters to factory default", "Reset drive to factory default"}));
-    QCOMPARE(MenuTexts(w.form->StartupMenu), (QStringList{"Keypad (HMI) [Alt+K]", "Monitor Panel [Alt+M]",
+    QCOMPARE(menuTexts(w.form->startupMenu), (QStringList{"Keypad (HMI) [Alt+K]", "Monitor Panel [Alt+M]",
                                                           "Diagnostics [Alt+D]", "Trend Recorder [Alt+T]"}));
-    QCOMPARE(MenuTexts(w.form->HelpMenu),
+    QCOMPARE(menuTexts(w.form->helpMenu),
              (QStringList{"Help Contents [F1]", "|", "Low HP Installation Manual (PDF)", "Low HP Simplified Manual (PDF)",
                           "|", "High HP Installation Manual (PDF)", "High HP Simplified Manual (PDF)", "|",
                           "Programming Manual (PDF)", "MODBUS Manual (PDF)", "|", "Visit us on the web", "|",
                           "Check for updates", "|", "About"}));
-    for (QAction *a : w.form->ReopenActs)
+    for (QAction *a : w.form->reopenActs)
         QVERIFY(!a->isVisible()); // no recent files yet
 }
 
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a : {w.form->SimplyStartAct, w.form->OverviewProgramAct, w.form->OverviewDriveAct, w.form->ModifiedAct,
-                       w.form->QuickAct, w.form->VisualAct, w.form->SearchAct, w.form->ResetDriveAct, w.form->KeypadAct,
-                       w.form->MonitorAct, w.form->DiagnosticsAct, w.form->TrendAct, w.form->HelpContentsAct,
-                       w.form->AboutAct, w.form->ParametersBtn, w.form->KeypadBtn, w.form->GoAct}) {
+    for (QAction *a : {w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
+                       w.form->quickAct, w.form->visualAct, w.form->searchAct, w.form->resetDriveAct, w.form->keypadAct,
+                       w.form->monitorAct, w.form->diagnosticsAct, w.form->trendAct, w.form->helpContentsAct,
+                       w.form->aboutAct, w.form->parametersBtn, w.form->keypadBtn, w.form->goAct}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
-    for (QAction *a : {w.form->NewAct, w.form->ReadAct, w.form->WriteAct, w.form->CompareProgramAct, w.form->ReadBtn})
+    for (QAction *a : {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn})
         QVERIFY(a->isEnabled());
-    QCOMPARE(w.form->ReadBtn->toolTip(), QStringLiteral("Read all parameters from the drive"));
-    QCOMPARE(w.form->WriteBtn->toolTip(), QStringLiteral("Write all parameters to the drive"));
+    QCOMPARE(w.form->readBtn->toolTip(), QStringLiteral("Read all parameters from the drive"));
+    QCOMPARE(w.form->writeBtn->toolTip(), QStringLiteral("Write all parameters to the drive"));
 }
 
 void TestMainForm::statusPanelsShowAndClick()
 {
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
     w.form->show();
-    QCOMPARE(w.form->StatusPanel1->text(), QStringLiteral(" OFFLINE, SINGLE"));
-    QCOMPARE(w.form->StatusPanel1->toolTip(), QStringLiteral("Serial communication status, click here to change"));
-    QVERIFY(w.form->StatusPanel2->text().endsWith(QStringLiteral(": ") + ModelText(w.state.Db.SelectedKvaCode)));
-    QCOMPARE(w.form->StatusPanel2->toolTip(), QStringLiteral("Drive type selected, click here to change"));
-    QCOMPARE(w.form->StatusPanel3->text(), QStringLiteral(" FIRMWARE: STD"));
+    QCOMPARE(w.form->statusPanel1->text(), QStringLiteral(" OFFLINE, SINGLE"));
+    QCOMPARE(w.form->statusPanel1->toolTip(), QStringLiteral("Serial communication status, click here to change"));
+    QVERIFY(w.form->statusPanel2->text().endsWith(QStringLiteral(": ") + modelText(w.state.db.selectedKvaCode)));
+    QCOMPARE(w.form->statusPanel2->toolTip(), QStringLiteral("Drive type selected, click here to change"));
+    QCOMPARE(w.form->statusPanel3->text(), QStringLiteral(" FIRMWARE: STD"));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));
-    QCOMPARE(w.form->ConnectionBtn->text(), LinkDisplay::For(false).MainCaption);
+    QCOMPARE(w.form->connectionBtn->text(), LinkDisplay::For(false).mainCaption);
 
     // Panel 1 runs "Go Online/Offline": the communication setup opens.
-    QTest::mouseClick(w.form->StatusPanel1, Qt::LeftButton);
+    QTest::mouseClick(w.form->statusPanel1, Qt::LeftButton);
     QCOMPARE(w.ui.setupOpened, 1);
     // Panel 2 runs the drive selection: offline it offers to go online first.
     w.ui.answers = {Ui::No};
-    QTest::mouseClick(w.form->StatusPanel2, Qt::LeftButton);
+    QTest::mouseClick(w.form->statusPanel2, Qt::LeftButton);
     QCOMPARE(w.ui.texts().last(), QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
     QCOMPARE(w.ui.selectionWindows, 1);
     // A shortcut reaches the same command.
@@ -189,26 +189,26 @@ void TestMainForm::toolBarsAndLayout()
 {
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
     w.form->show();
-    QCOMPARE(w.form->MainBar->windowTitle(), QStringLiteral("Main"));
-    QCOMPARE(w.form->ParametersBar->windowTitle(), QStringLiteral("Parameters"));
-    QCOMPARE(w.form->StartupBar->windowTitle(), QStringLiteral("Startup"));
-    QCOMPARE(w.form->ConnectionBar->windowTitle(), QStringLiteral("Connection"));
-    QCOMPARE(w.form->NetworkBar->windowTitle(), QStringLiteral("Networking Menu"));
-    QVERIFY(!w.form->NetworkBar->isVisible()); // single drive
-    QCOMPARE(w.form->NetworkBox->toolTip(), QStringLiteral("Select network item and then press 'Go' button"));
-    QCOMPARE(w.form->NetworkBox->currentText(), QStringLiteral("KD Series Drive Network"));
-    for (QAction *a : w.form->MainBar->actions())
+    QCOMPARE(w.form->mainBar->windowTitle(), QStringLiteral("Main"));
+    QCOMPARE(w.form->parametersBar->windowTitle(), QStringLiteral("Parameters"));
+    QCOMPARE(w.form->startupBar->windowTitle(), QStringLiteral("Startup"));
+    QCOMPARE(w.form->connectionBar->windowTitle(), QStringLiteral("Connection"));
+    QCOMPARE(w.form->networkBar->windowTitle(), QStringLiteral("Networking Menu"));
+    QVERIFY(!w.form->networkBar->isVisible()); // single drive
+    QCOMPARE(w.form->networkBox->toolTip(), QStringLiteral("Select network item and then press 'Go' button"));
+    QCOMPARE(w.form->networkBox->currentText(), QStringLiteral("KD Series Drive Network"));
+    for (QAction *a : w.form->mainBar->actions())
         if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
     // Closing stores the bar layout under the menu key.
-    w.form->StartupBar->hide();
+    w.form->startupBar->hide();
     w.ui.answers = {Ui::Ok, Ui::No};
     QVERIFY(w.form->close());
     QVERIFY(!w.store->value(MainWindow::LayoutKey).toByteArray().isEmpty());
     MainWindow again(w.state, w.ui, *w.store);
     again.show();
-    QVERIFY(!again.StartupBar->isVisible());
-    QVERIFY(again.MainBar->isVisible());
+    QVERIFY(!again.startupBar->isVisible());
+    QVERIFY(again.mainBar->isVisible());
     w.ui.answers = {Ui::Ok, Ui::No};
     again.close();
 }
@@ -220,32 +220,32 @@ void TestMainForm::firstRunShowsUpdatesThenWelcome()
     w.ui.updatesAnswer = false;
     w.ui.welcomeShowAgain = false;
     w.form->show();
-    QVERIFY(!w.form->Timer1->isActive());
-    QVERIFY(WaitForTimer(w.form->WelcomeTimer));
+    QVERIFY(!w.form->timer1->isActive());
+    QVERIFY(waitForTimer(w.form->welcomeTimer));
     QCOMPARE(w.ui.updateWindows, 1);
     QCOMPARE(w.ui.welcomeWindows.size(), 1);
     QCOMPARE(w.ui.welcomeWindows.first().first, true); // no search on the first run
-    QVERIFY(!ProgramSettings::ReadOption(*w.store, QStringLiteral("ML1")));
-    QVERIFY(!ProgramSettings::ReadOption(*w.store, QStringLiteral("L60")));
-    QVERIFY(!w.state.Settings.CheckForUpdates);
-    QVERIFY(!ProgramSettings::ReadOption(*w.store, QStringLiteral("L4")));
-    QVERIFY(!w.form->Timer1->isActive()); // the questions never follow the welcome screen
+    QVERIFY(!ProgramSettings::readOption(*w.store, QStringLiteral("ML1")));
+    QVERIFY(!ProgramSettings::readOption(*w.store, QStringLiteral("L60")));
+    QVERIFY(!w.state.settings.checkForUpdates);
+    QVERIFY(!ProgramSettings::readOption(*w.store, QStringLiteral("L4")));
+    QVERIFY(!w.form->timer1->isActive()); // the questions never follow the welcome screen
 }
 
 void TestMainForm::welcomeScreenWithSearch()
 {
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}});
-    w.store->setValue(ProgramSettings::HistoryKey(QStringLiteral("SF")), QStringLiteral("Motor"));
+    w.store->setValue(ProgramSettings::historyKey(QStringLiteral("SF")), QStringLiteral("Motor"));
     w.ui.welcomeChoice = WelcomeNewProject;
     w.form->show();
-    QVERIFY(WaitForTimer(w.form->WelcomeTimer));
+    QVERIFY(waitForTimer(w.form->welcomeTimer));
     QCOMPARE(w.ui.updateWindows, 0);
     QCOMPARE(w.ui.welcomeWindows.size(), 1);
     QCOMPARE(w.ui.welcomeWindows.first().first, false);
     QCOMPARE(w.ui.welcomeWindows.first().second, QStringLiteral("Motor"));
     // "New Project" ran "New": the project information window opened.
     QCOMPARE(w.ui.projectWindows, QList<bool>{false});
-    QVERIFY(!w.form->Timer1->isActive());
+    QVERIFY(!w.form->timer1->isActive());
 }
 
 void TestMainForm::welcomeOffRunsStartupQuestions()
@@ -255,15 +255,15 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
               {QStringLiteral("L5"), QStringLiteral("1")}});
     w.ui.connectedAnswers = {1}; // "&No": the drive is not connected
     w.form->show();
-    QVERIFY(!w.form->WelcomeTimer->isActive());
-    QVERIFY(WaitForTimer(w.form->Timer1));
+    QVERIFY(!w.form->welcomeTimer->isActive());
+    QVERIFY(waitForTimer(w.form->timer1));
     QCOMPARE(w.ui.welcomeWindows.size(), 0);
     QCOMPARE(w.ui.connectedTexts.size(), 2);
     QCOMPARE(w.ui.connectedTexts.at(1),
              QStringLiteral("KD Series Drive requires input power to be cycled when changes are made to the MODBUS "
                             "Network parameters."));
     QCOMPARE(w.ui.setupOpened, 0);
-    QVERIFY(!w.form->Timer1->isActive()); // once per run
+    QVERIFY(!w.form->timer1->isActive()); // once per run
 }
 
 void TestMainForm::settingsFileWithBlanksOnCommandLine()
@@ -272,22 +272,22 @@ void TestMainForm::settingsFileWithBlanksOnCommandLine()
     const QString path = files.filePath(QStringLiteral("line 4 pump.KDS"));
     {
         ProgramState s;
-        s.Db.BuildAll();
+        s.db.buildAll();
         ScriptedUi silent;
         silent.answers = {Ui::No};
-        QVERIFY(WriteSettingsFile(path, s.Db, s.Project, silent));
+        QVERIFY(writeSettingsFile(path, s.db, s.project, silent));
     }
     // The shell split the unquoted path at its blanks.
     const QStringList arguments = path.split(QLatin1Char(' '));
     QCOMPARE(arguments.size(), 3);
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}}, arguments);
-    QCOMPARE(w.state.Shell.StartupFile, path);
-    QVERIFY(w.state.Shell.StartupFileExists);
+    QCOMPARE(w.state.shell.startupFile, path);
+    QVERIFY(w.state.shell.startupFileExists);
     w.form->show();
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Drive Software: line 4 pump.KDS"));
-    QCOMPARE(w.state.Shell.CurrentFile, path);
-    QVERIFY(!w.form->WelcomeTimer->isActive());
-    QVERIFY(!w.form->Timer1->isActive());
+    QCOMPARE(w.state.shell.currentFile, path);
+    QVERIFY(!w.form->welcomeTimer->isActive());
+    QVERIFY(!w.form->timer1->isActive());
     QVERIFY(w.ui.messages.isEmpty());
 }
 
@@ -295,10 +295,10 @@ void TestMainForm::missingSettingsFileStartsNormally()
 {
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}},
              {QStringLiteral("/nonexistent/plant"), QStringLiteral("3.KDS")});
-    QVERIFY(!w.state.Shell.StartupFileExists);
+    QVERIFY(!w.state.shell.startupFileExists);
     w.form->show();
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));
-    QVERIFY(w.form->Timer1->isActive());
+    QVERIFY(w.form->timer1->isActive());
 }
 
 void TestMainForm::closingWithCancelKeepsRunning()
@@ -310,69 +310,69 @@ void TestMainForm::closingWithCancelKeepsRunning()
     QVERIFY(w.form->isVisible());
     QCOMPARE(w.ui.texts(), QStringList{QStringLiteral("End KD Series Drive Software?")});
     // Ending stores the last search text and the communication settings.
-    w.state.Settings.LastSearchText = QStringLiteral("Gain");
+    w.state.settings.lastSearchText = QStringLiteral("Gain");
     w.ui.answers = {Ui::Ok, Ui::No};
     QVERIFY(w.form->close());
-    QCOMPARE(w.store->value(ProgramSettings::HistoryKey(QStringLiteral("SF"))).toString(), QStringLiteral("Gain"));
+    QCOMPARE(w.store->value(ProgramSettings::historyKey(QStringLiteral("SF"))).toString(), QStringLiteral("Gain"));
     QVERIFY(w.store->contains(CommSettings::Group + QStringLiteral("/PARITY")));
 }
 
 void TestMainForm::welcomeWindow()
 {
     WelcomeDialog welc;
-    welc.SetAvailable(WelcomeQuickSetup, false);
-    QVERIFY(!welc.Button(WelcomeQuickSetup)->isEnabled());
-    QCOMPARE(welc.Button(WelcomeQuickSetup)->toolTip(), QStringLiteral("Not available yet"));
-    QCOMPARE(welc.Button(WelcomeOpenProject)->toolTip(), QStringLiteral("Open a project"));
-    QCOMPARE(welc.Picture(WelcomeOpenProject)->toolTip(), QStringLiteral("Click here to activate"));
-    QCOMPARE(welc.SearchBox->count(), WelcomeDialog::SearchWords.size());
+    welc.setAvailable(WelcomeQuickSetup, false);
+    QVERIFY(!welc.button(WelcomeQuickSetup)->isEnabled());
+    QCOMPARE(welc.button(WelcomeQuickSetup)->toolTip(), QStringLiteral("Not available yet"));
+    QCOMPARE(welc.button(WelcomeOpenProject)->toolTip(), QStringLiteral("Open a project"));
+    QCOMPARE(welc.picture(WelcomeOpenProject)->toolTip(), QStringLiteral("Click here to activate"));
+    QCOMPARE(welc.searchBox->count(), WelcomeDialog::SearchWords.size());
 
     QString search = QStringLiteral("Torque");
     bool again = true;
     QTimer::singleShot(0, &welc, [&welc] {
-        QVERIFY(!welc.SearchBox->isVisible()); // first run: no search
-        QVERIFY(welc.ShowWelcomeCheck->isChecked());
-        welc.ShowWelcomeCheck->setChecked(false);
-        welc.Button(WelcomeOpenProject)->click();
+        QVERIFY(!welc.searchBox->isVisible()); // first run: no search
+        QVERIFY(welc.showWelcomeCheck->isChecked());
+        welc.showWelcomeCheck->setChecked(false);
+        welc.button(WelcomeOpenProject)->click();
     });
-    QCOMPARE(welc.Execute(true, search, again), int(WelcomeOpenProject));
+    QCOMPARE(welc.execute(true, search, again), int(WelcomeOpenProject));
     QVERIFY(!again);
     QCOMPARE(search, QStringLiteral("Torque"));
 
     QTimer::singleShot(0, &welc, [&welc] {
-        QVERIFY(welc.SearchBox->isVisible());
-        QCOMPARE(welc.SearchBox->currentText(), QStringLiteral("Torque"));
-        QVERIFY(welc.ShowWelcomeCheck->isChecked()); // ticked at every showing
-        welc.SearchBox->setEditText(QStringLiteral("Gain"));
-        QTest::keyClick(welc.SearchBox->lineEdit(), Qt::Key_Return);
+        QVERIFY(welc.searchBox->isVisible());
+        QCOMPARE(welc.searchBox->currentText(), QStringLiteral("Torque"));
+        QVERIFY(welc.showWelcomeCheck->isChecked()); // ticked at every showing
+        welc.searchBox->setEditText(QStringLiteral("Gain"));
+        QTest::keyClick(welc.searchBox->lineEdit(), Qt::Key_Return);
     });
-    QCOMPARE(welc.Execute(false, search, again), int(WelcomeSearch));
+    QCOMPARE(welc.execute(false, search, again), int(WelcomeSearch));
     QCOMPARE(search, QStringLiteral("Gain"));
     QVERIFY(again);
 
-    QTimer::singleShot(0, &welc, [&welc] { welc.CloseBtn->click(); });
-    QCOMPARE(welc.Execute(false, search, again), int(WelcomeNone));
+    QTimer::singleShot(0, &welc, [&welc] { welc.closeBtn->click(); });
+    QCOMPARE(welc.execute(false, search, again), int(WelcomeNone));
 }
 
 void TestMainForm::automaticUpdatesWindow()
 {
     AutomaticUpdatesDialog window;
     QTimer::singleShot(0, &window, [&window] {
-        QVERIFY(window.YesRadio->isChecked());
-        window.CloseBtn->click();
+        QVERIFY(window.yesRadio->isChecked());
+        window.closeBtn->click();
     });
-    QVERIFY(window.Execute());
+    QVERIFY(window.execute());
     QTimer::singleShot(0, &window, [&window] {
-        window.NoRadio->setChecked(true);
-        window.CloseBtn->click();
+        window.noRadio->setChecked(true);
+        window.closeBtn->click();
     });
-    QVERIFY(!window.Execute());
+    QVERIFY(!window.execute());
     // Closed another way: no, whatever the radio buttons say.
     QTimer::singleShot(0, &window, [&window] {
-        window.YesRadio->setChecked(true);
+        window.yesRadio->setChecked(true);
         window.reject();
     });
-    QVERIFY(!window.Execute());
+    QVERIFY(!window.execute());
 }
 
 void TestMainForm::reportInformationKeepsText()
@@ -381,22 +381,22 @@ void TestMainForm::reportInformationKeepsText()
     QCOMPARE(window.windowTitle(), QStringLiteral("Report Information"));
     QStringList lines{QStringLiteral("Line A")};
     QTimer::singleShot(0, &window, [&window] {
-        QVERIFY(!window.CloseBtn->isVisible());
-        window.USERBLOCK->appendPlainText(QStringLiteral("Line B"));
-        window.CancelBtn->click(); // cancel does not revert
+        QVERIFY(!window.closeBtn->isVisible());
+        window.userblock->appendPlainText(QStringLiteral("Line B"));
+        window.cancelBtn->click(); // cancel does not revert
     });
-    window.Execute(lines);
+    window.execute(lines);
     QCOMPARE(lines, (QStringList{QStringLiteral("Line A"), QStringLiteral("Line B")}));
 }
 
 void TestMainForm::unhandledExceptionIsFatal()
 {
     QString fatal;
-    KdApplication::FatalHandler = [&fatal](const QString &text) { fatal = KdApplication::FatalText(text); };
+    KdApplication::fatalHandler = [&fatal](const QString &text) { fatal = KdApplication::fatalText(text); };
     Thrower thrower;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);
-    KdApplication::FatalHandler = nullptr;
+    KdApplication::fatalHandler = nullptr;
     QCOMPARE(fatal, QStringLiteral("EXCEPTION ERROR : table index out of bounds Program Aborted!"));
 }
 
