@@ -1,10 +1,10 @@
 // Times the start-up build of the built-in lists and one activation that loads a
 // flash file, the two table operations an engineer waits for.
 
-#include "files/tableactivation.h"
-#include "scriptedui.h"
 #include "files/flashfile.h"
+#include "files/tableactivation.h"
 #include "params/parameterdatabase.h"
+#include "scriptedui.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,8 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-
 
 // A flash file that redefines every numeric entry on the pages flash files may touch.
 QByteArray FlashFileFor(const ParameterDatabase &db)
@@ -94,7 +92,8 @@ int main(int argc, char *argv[])
     out << QStringLiteral("BuildAll (294 entries, 36 lists, 37 signals): median %1 ms over %2 runs\n")
                .arg(MedianMs(build), 0, 'f', 3)
                .arg(runs);
-    out << QStringLiteral("RefillAll alone:                             median %1 ms\n").arg(MedianMs(refillOnly), 0, 'f', 3);
+    out << QStringLiteral("RefillAll alone:                             median %1 ms\n")
+               .arg(MedianMs(refillOnly), 0, 'f', 3);
     out << QStringLiteral("RefillAll + flash file (%1 lines):          median %2 ms\n")
                .arg(lines)
                .arg(MedianMs(activate), 0, 'f', 3);

@@ -3,8 +3,8 @@
 // 16 addresses with one drive.
 
 #include "drive/drivediscovery.h"
-#include "drivefixture.h"
 #include "drive/parametertransfer.h"
+#include "drivefixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,8 +52,9 @@ int main(int argc, char *argv[])
         const double readMs = timer.nsecsElapsed() / 1e6;
         // The end of a read-all waits one delay tick; counted in the limit.
         const double readSum = reads.size() * readLimit + ModbusLink::DelayTickMs;
-        std::printf("read-all  %s: %d registers in %.0f ms; wire-time limit %.0f ms (%.2f ms each + one tick); ratio %.2f\n",
-                    readOk ? "ok" : "FAILED", int(reads.size()), readMs, readSum, readLimit, readMs / readSum);
+        std::printf(
+            "read-all  %s: %d registers in %.0f ms; wire-time limit %.0f ms (%.2f ms each + one tick); ratio %.2f\n",
+            readOk ? "ok" : "FAILED", int(reads.size()), readMs, readSum, readLimit, readMs / readSum);
 
         ParameterTransfer::Filter wf{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, VF, true};
         QVector<int> writes;

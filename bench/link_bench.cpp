@@ -104,8 +104,9 @@ void Tcp()
     for (int i = 0; i < reads; ++i)
         bad += link.ReadRegister(3017).Value != 4321;
     const double secs = t.nsecsElapsed() / 1e9;
-    std::printf("tcp loopback, tx delay 0: %.0f reads/s (%.1f us per read, %.0f%% of a core in the program)   errors %d\n",
-                reads / secs, secs * 1e6 / reads, 100.0 * (CpuSeconds() - cpu0) / secs, bad + ui.Errors());
+    std::printf(
+        "tcp loopback, tx delay 0: %.0f reads/s (%.1f us per read, %.0f%% of a core in the program)   errors %d\n",
+        reads / secs, secs * 1e6 / reads, 100.0 * (CpuSeconds() - cpu0) / secs, bad + ui.Errors());
 }
 
 } // namespace

@@ -16,19 +16,26 @@ Ui::Button CliUi::ask(Kind kind, const QString &text, int buttons)
     const bool choice = (buttons & (buttons - 1)) != 0;
     if (kind != Confirmation && !choice) {
         // A notice: take its one button, or the positive one.
-        if (buttons & Ok) return Ok;
-        if (buttons & Yes) return Yes;
-        if (buttons & Close) return Close;
+        if (buttons & Ok)
+            return Ok;
+        if (buttons & Yes)
+            return Yes;
+        if (buttons & Close)
+            return Close;
         return NoButton;
     }
     if (m_assumeYes) {
-        if (buttons & Yes) return Yes;
-        if (buttons & Ok) return Ok;
+        if (buttons & Yes)
+            return Yes;
+        if (buttons & Ok)
+            return Ok;
     }
     m_refused = true;
     err() << "kdctl: the question above needs an answer; run again with --yes to answer Yes" << Qt::endl;
-    if (buttons & Cancel) return Cancel;
-    if (buttons & No) return No;
+    if (buttons & Cancel)
+        return Cancel;
+    if (buttons & No)
+        return No;
     return NoButton;
 }
 

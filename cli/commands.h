@@ -16,7 +16,6 @@ struct CliCommand {
 QTextStream &out();
 QTextStream &err();
 
-
 int runTable(const QStringList &args);
 int runFlashCheck(const QStringList &args);
 int runReg(const QStringList &args);

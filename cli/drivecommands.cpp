@@ -18,11 +18,10 @@ const char *const kIdentifyHelp =
     "  Identifies the drive on the line: prints its firmware version and its model.\n" KD_LINK_OPTIONS_HELP
     "  Exit status 0 only when the drive answered with a model the program knows.\n";
 
-const char *const kScanHelp =
-    "  Scans the drive network from address 1 to --max N (default 16, 1..254) as the\n"
-    "  program's \"Drive Network\" window does, and prints one line per drive found:\n"
-    "  address, catalogue code, model name and firmware version.\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 only when at least one drive answered.\n";
+const char *const kScanHelp = "  Scans the drive network from address 1 to --max N (default 16, 1..254) as the\n"
+                              "  program's \"Drive Network\" window does, and prints one line per drive found:\n"
+                              "  address, catalogue code, model name and firmware version.\n" KD_LINK_OPTIONS_HELP
+                              "  Exit status 0 only when at least one drive answered.\n";
 
 const char *const kReadHelp =
     "  Reads all parameters from the drive into a settings file: identifies the drive, takes\n"
@@ -105,8 +104,9 @@ struct DriveCommand {
             }
         }
         if (positional.size() != positionals) {
-            err() << "kdctl " << name << ": " << (positionals ? "give one settings file (FILE.KDS)" : "no file expected")
-                  << "; see kdctl help " << name << Qt::endl;
+            err() << "kdctl " << name << ": "
+                  << (positionals ? "give one settings file (FILE.KDS)" : "no file expected") << "; see kdctl help "
+                  << name << Qt::endl;
             return 2;
         }
         if (!finishLinkOptions(name, &link))
@@ -225,7 +225,8 @@ int runWrite(const QStringList &args)
 {
     DriveCommand c;
     c.name = QStringLiteral("write");
-    if (const int rc = c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
+    if (const int rc =
+            c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
         rc >= 0)
         return rc;
     if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui))

@@ -21,8 +21,8 @@ bool parseOptionInt(const QString &command, const QString &option, const QString
 
 bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest)
 {
-    static const QStringList valued{"--port", "--tcp", "--baud", "--parity", "--stop", "--station", "--response-delay",
-                                    "--tx-delay"};
+    static const QStringList valued{"--port", "--tcp",     "--baud",           "--parity",
+                                    "--stop", "--station", "--response-delay", "--tx-delay"};
     CommSettings &s = options->settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -87,8 +87,7 @@ bool finishLinkOptions(const QString &command, LinkOptions *options)
 {
     CommSettings &s = options->settings;
     if (options->port.isEmpty() == options->tcp.isEmpty()) {
-        err() << "kdctl " << command << ": give the line with either --port DEVICE or --tcp ADDRESS[:PORT]"
-              << Qt::endl;
+        err() << "kdctl " << command << ": give the line with either --port DEVICE or --tcp ADDRESS[:PORT]" << Qt::endl;
         return false;
     }
     if (!options->tcp.isEmpty()) {

@@ -15,19 +15,19 @@ struct LinkOptions {
 };
 
 // The help text of the line options, for the commands' own help texts.
-#define KD_LINK_OPTIONS_HELP \
-    "  The line, serial:\n" \
-    "    --port DEVICE                serial device (a USB adapter, a virtual drive's pty)\n" \
-    "    --baud B                     4800, 9600, 19200 or 38400; default 19200\n" \
-    "    --parity none|odd|even       default even\n" \
-    "    --stop 1|2                   default 1\n" \
-    "    --echo                       a two-wire adapter that echoes every request\n" \
-    "    --rts                        RTS control for an additional RS232 converter\n" \
-    "  or MODBUS/TCP:\n" \
-    "    --tcp ADDRESS[:PORT]         the drive's IPv4 address; port 502 when none is given\n" \
-    "  and:\n" \
-    "    --station N                  drive address 1..254; default 1 (not used on TCP)\n" \
-    "    --response-delay MS          5..2000, default 10; the reply time-out is ten of these\n" \
+#define KD_LINK_OPTIONS_HELP                                                                                           \
+    "  The line, serial:\n"                                                                                            \
+    "    --port DEVICE                serial device (a USB adapter, a virtual drive's pty)\n"                          \
+    "    --baud B                     4800, 9600, 19200 or 38400; default 19200\n"                                     \
+    "    --parity none|odd|even       default even\n"                                                                  \
+    "    --stop 1|2                   default 1\n"                                                                     \
+    "    --echo                       a two-wire adapter that echoes every request\n"                                  \
+    "    --rts                        RTS control for an additional RS232 converter\n"                                 \
+    "  or MODBUS/TCP:\n"                                                                                               \
+    "    --tcp ADDRESS[:PORT]         the drive's IPv4 address; port 502 when none is given\n"                         \
+    "  and:\n"                                                                                                         \
+    "    --station N                  drive address 1..254; default 1 (not used on TCP)\n"                             \
+    "    --response-delay MS          5..2000, default 10; the reply time-out is ten of these\n"                       \
     "    --tx-delay MS                0..100, default 1; spent before every request\n"
 
 extern const char *const kLinkOptionsHelp;

@@ -22,13 +22,21 @@ namespace {
 const CliCommand kCommands[] = {
     {"table", "table [--model CODE] [--firmware NUMBER] [--mode VF|PG|FL|FLPG] [--csv|--json]", kTableHelp, runTable},
     {"flash-check", "flash-check FILE", kFlashCheckHelp, runFlashCheck},
-    {"reg", "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]", kRegHelp, runReg},
+    {"reg",
+     "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp "
+     "ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]",
+     kRegHelp, runReg},
     {"identify", "identify (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kIdentifyHelp, runIdentify},
     {"scan", "scan [--max N] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kScanHelp, runScan},
-    {"read", "read FILE.KDS [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kReadHelp, runRead},
-    {"write", "write FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kWriteHelp, runWrite},
-    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kCompareHelp, runCompare},
-    {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp, runShow},
+    {"read", "read FILE.KDS [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kReadHelp, runRead},
+    {"write",
+     "write FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kWriteHelp, runWrite},
+    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kCompareHelp, runCompare},
+    {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp,
+     runShow},
 };
 
 void printUsage(QTextStream &s)

@@ -11,8 +11,7 @@ const char *const kRegHelp =
     "  Reads or writes one drive register over the link, to check a line before anything else.\n"
     "    reg get REGISTER             read one holding register and print its value\n"
     "    reg set REGISTER VALUE       write one holding register\n"
-    "  REGISTER and VALUE are decimal or 0x hexadecimal (0..65535).\n"
-    KD_LINK_OPTIONS_HELP
+    "  REGISTER and VALUE are decimal or 0x hexadecimal (0..65535).\n" KD_LINK_OPTIONS_HELP
     "  Prints the value (get) or nothing (set); on failure the link's message on standard\n"
     "  error. Exit status 0 only on success.\n";
 
@@ -21,8 +20,8 @@ namespace {
 bool parseWord(const QString &text, quint16 *out)
 {
     bool ok = false;
-    const uint v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                              : text.toUInt(&ok, 10);
+    const uint v =
+        text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     if (!ok || v > 0xFFFF)
         return false;
     *out = static_cast<quint16>(v);

@@ -2,9 +2,9 @@
 #include "commands.h"
 
 #include "files/flashfile.h"
-#include "params/parameterdatabase.h"
 #include "files/projectinfo.h"
 #include "files/settingsfile.h"
+#include "params/parameterdatabase.h"
 #include "params/tableprinter.h"
 
 #include <QCoreApplication>
@@ -55,9 +55,11 @@ int runShow(const QStringList &args)
             return true;
         };
         if (a == QLatin1String("--mode")) {
-            if (!value(&mode)) return 2;
+            if (!value(&mode))
+                return 2;
         } else if (a == QLatin1String("--flash-dir")) {
-            if (!value(&flashDir)) return 2;
+            if (!value(&flashDir))
+                return 2;
         } else if (a == QLatin1String("--yes")) {
             assumeYes = true;
         } else if (a == QLatin1String("--advanced")) {
@@ -74,8 +76,9 @@ int runShow(const QStringList &args)
         }
     }
     if (fileName.isEmpty()) {
-        err() << "usage: kdctl show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]"
-              << Qt::endl;
+        err()
+            << "usage: kdctl show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]"
+            << Qt::endl;
         return 2;
     }
 
@@ -106,8 +109,8 @@ int runShow(const QStringList &args)
         readSettingsFile(fileName, false, probe, ignored, quiet, &header);
         if (header.firmwarePresent && header.firmwareNumber > 0 && header.firmwareNumber <= 0xFFFF) {
             const quint16 number = static_cast<quint16>(header.firmwareNumber);
-            if (db.firmwarePosition(number) < 0
-                && QFileInfo::exists(FlashFileLoader::fileNameFor(db.flashDirectory, number)))
+            if (db.firmwarePosition(number) < 0 &&
+                QFileInfo::exists(FlashFileLoader::fileNameFor(db.flashDirectory, number)))
                 db.addFirmware(db.firmwares.size() + 1, number,
                                QStringLiteral("%1 Firmware").arg(number, 5, 10, QLatin1Char('0')));
         }

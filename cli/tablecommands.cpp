@@ -1,6 +1,6 @@
-#include "files/tableactivation.h"
 #include "cliui.h"
 #include "commands.h"
+#include "files/tableactivation.h"
 
 #include "files/flashfile.h"
 #include "params/parameterdatabase.h"
@@ -62,13 +62,17 @@ int runTable(const QStringList &argsIn)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--model")) {
-            if (!takeValue(args, i, &model)) return 2;
+            if (!takeValue(args, i, &model))
+                return 2;
         } else if (a == QLatin1String("--firmware")) {
-            if (!takeValue(args, i, &firmware)) return 2;
+            if (!takeValue(args, i, &firmware))
+                return 2;
         } else if (a == QLatin1String("--mode")) {
-            if (!takeValue(args, i, &mode)) return 2;
+            if (!takeValue(args, i, &mode))
+                return 2;
         } else if (a == QLatin1String("--flash-dir")) {
-            if (!takeValue(args, i, &flashDir)) return 2;
+            if (!takeValue(args, i, &flashDir))
+                return 2;
         } else if (a == QLatin1String("--csv")) {
             format = TablePrinter::Csv;
         } else if (a == QLatin1String("--json")) {

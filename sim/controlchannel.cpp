@@ -22,12 +22,14 @@ QStringList ControlChannel::helpText()
 {
     return {
         QStringLiteral("get STATION REG                 read a register (VALUE n)"),
-        QStringLiteral("set STATION REG VALUE           write a register, limits bypassed; a computed register is held"),
+        QStringLiteral(
+            "set STATION REG VALUE           write a register, limits bypassed; a computed register is held"),
         QStringLiteral("release STATION [REG]           let held registers follow the simulation again"),
         QStringLiteral("trip STATION CODE               trip a fault: the motor coasts, the fault log records it"),
         QStringLiteral("clear STATION                   clear the active fault"),
         QStringLiteral("inputs STATION BITS             logic inputs LI1..LI14 = bits 0..13"),
-        QStringLiteral("model STATION CODE              KvaCode or catalogue code; the station restarts at its defaults"),
+        QStringLiteral(
+            "model STATION CODE              KvaCode or catalogue code; the station restarts at its defaults"),
         QStringLiteral("firmware STATION WORD           firmware version word (register 3303)"),
         QStringLiteral("fault noreply|badcrc|wrongstation|short|garbage [N|always]"),
         QStringLiteral("fault exception CODE [N|always] reply with this exception code"),
@@ -188,10 +190,14 @@ QString ControlChannel::execute(const QString &line, QStringList *lines, bool *q
             return QStringLiteral("OK");
         }
         static const QHash<QString, FaultInjector::Kind> kinds = {
-            {QStringLiteral("noreply"), FaultInjector::NoReply}, {QStringLiteral("badcrc"), FaultInjector::BadCrc},
-            {QStringLiteral("wrongstation"), FaultInjector::WrongStation}, {QStringLiteral("short"), FaultInjector::Short},
-            {QStringLiteral("exception"), FaultInjector::Exception}, {QStringLiteral("delay"), FaultInjector::Delay},
-            {QStringLiteral("echo-late"), FaultInjector::Delay}, {QStringLiteral("garbage"), FaultInjector::Garbage}};
+            {QStringLiteral("noreply"), FaultInjector::NoReply},
+            {QStringLiteral("badcrc"), FaultInjector::BadCrc},
+            {QStringLiteral("wrongstation"), FaultInjector::WrongStation},
+            {QStringLiteral("short"), FaultInjector::Short},
+            {QStringLiteral("exception"), FaultInjector::Exception},
+            {QStringLiteral("delay"), FaultInjector::Delay},
+            {QStringLiteral("echo-late"), FaultInjector::Delay},
+            {QStringLiteral("garbage"), FaultInjector::Garbage}};
         const auto it = kinds.constFind(kind);
         if (it == kinds.constEnd())
             return QStringLiteral("ERR unknown fault '%1'").arg(w[1]);

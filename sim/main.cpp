@@ -35,8 +35,8 @@ bool parseStations(const QString &text, QList<int> *stations)
     for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList range = part.split(QLatin1Char('-'));
         qint64 a = 0, b = 0;
-        if (range.size() > 2 || !parseNumber(range.first(), &a) || !parseNumber(range.last(), &b) || a < 1 || b > 247
-            || a > b)
+        if (range.size() > 2 || !parseNumber(range.first(), &a) || !parseNumber(range.last(), &b) || a < 1 || b > 247 ||
+            a > b)
             return false;
         for (qint64 s = a; s <= b; ++s)
             if (!stations->contains(int(s)))
@@ -78,20 +78,38 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {QStringLiteral("stations"), QStringLiteral("Station addresses on the line, e.g. 1,2,5 or 1-4."), QStringLiteral("LIST"), QStringLiteral("1")},
-        {QStringLiteral("model"), QStringLiteral("Drive model: KvaCode (0x60010) or catalogue code (N4007P5); STATION=CODE for one station. Repeatable."), QStringLiteral("CODE")},
-        {QStringLiteral("firmware"), QStringLiteral("Firmware version word, e.g. 0x1203; STATION=WORD for one station. Repeatable."), QStringLiteral("WORD")},
+        {QStringLiteral("stations"), QStringLiteral("Station addresses on the line, e.g. 1,2,5 or 1-4."),
+         QStringLiteral("LIST"), QStringLiteral("1")},
+        {QStringLiteral("model"),
+         QStringLiteral(
+             "Drive model: KvaCode (0x60010) or catalogue code (N4007P5); STATION=CODE for one station. Repeatable."),
+         QStringLiteral("CODE")},
+        {QStringLiteral("firmware"),
+         QStringLiteral("Firmware version word, e.g. 0x1203; STATION=WORD for one station. Repeatable."),
+         QStringLiteral("WORD")},
         {QStringLiteral("pty"), QStringLiteral("Serve a new pseudo-terminal (the default without --port and --tcp).")},
-        {QStringLiteral("port"), QStringLiteral("Serve this real serial port instead of a new pseudo-terminal."), QStringLiteral("DEVICE")},
-        {QStringLiteral("baud"), QStringLiteral("Baud rate (default 19200)."), QStringLiteral("B"), QStringLiteral("19200")},
-        {QStringLiteral("parity"), QStringLiteral("none, odd or even (default even)."), QStringLiteral("P"), QStringLiteral("even")},
-        {QStringLiteral("stop"), QStringLiteral("Stop bits, 1 or 2 (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
-        {QStringLiteral("pace"), QStringLiteral("Send every reply no earlier than a real line at --baud would deliver it.")},
-        {QStringLiteral("turnaround"), QStringLiteral("The drive's turnaround in ms when pacing (default 2)."), QStringLiteral("MS"), QStringLiteral("2")},
-        {QStringLiteral("echo"), QStringLiteral("Send back every request byte before the reply (two-wire RS-485 adapter).")},
-        {QStringLiteral("tcp"), QStringLiteral("MODBUS/TCP server on ADDRESS:PORT; without a port 502 when it may be bound, else 5020; port 0 picks a free port."), QStringLiteral("ADDRESS[:PORT]")},
-        {QStringLiteral("verbose"), QStringLiteral("Log every request and reply in hexadecimal with a timestamp (standard error).")},
-        {QStringLiteral("do"), QStringLiteral("Run a control command before READY. Repeatable."), QStringLiteral("COMMAND")},
+        {QStringLiteral("port"), QStringLiteral("Serve this real serial port instead of a new pseudo-terminal."),
+         QStringLiteral("DEVICE")},
+        {QStringLiteral("baud"), QStringLiteral("Baud rate (default 19200)."), QStringLiteral("B"),
+         QStringLiteral("19200")},
+        {QStringLiteral("parity"), QStringLiteral("none, odd or even (default even)."), QStringLiteral("P"),
+         QStringLiteral("even")},
+        {QStringLiteral("stop"), QStringLiteral("Stop bits, 1 or 2 (default 1)."), QStringLiteral("N"),
+         QStringLiteral("1")},
+        {QStringLiteral("pace"),
+         QStringLiteral("Send every reply no earlier than a real line at --baud would deliver it.")},
+        {QStringLiteral("turnaround"), QStringLiteral("The drive's turnaround in ms when pacing (default 2)."),
+         QStringLiteral("MS"), QStringLiteral("2")},
+        {QStringLiteral("echo"),
+         QStringLiteral("Send back every request byte before the reply (two-wire RS-485 adapter).")},
+        {QStringLiteral("tcp"),
+         QStringLiteral("MODBUS/TCP server on ADDRESS:PORT; without a port 502 when it may be bound, else 5020; port 0 "
+                        "picks a free port."),
+         QStringLiteral("ADDRESS[:PORT]")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("Log every request and reply in hexadecimal with a timestamp (standard error).")},
+        {QStringLiteral("do"), QStringLiteral("Run a control command before READY. Repeatable."),
+         QStringLiteral("COMMAND")},
     });
     parser.process(app);
     SimLog::setVerbose(parser.isSet(QStringLiteral("verbose")));
@@ -103,7 +121,8 @@ int main(int argc, char *argv[])
 
     QList<int> stations;
     if (!parseStations(parser.value(QStringLiteral("stations")), &stations))
-        return fail(QStringLiteral("bad --stations '%1' (addresses 1..247, e.g. 1,2,5)").arg(parser.value(QStringLiteral("stations"))));
+        return fail(QStringLiteral("bad --stations '%1' (addresses 1..247, e.g. 1,2,5)")
+                        .arg(parser.value(QStringLiteral("stations"))));
 
     QMap<int, quint32> models;
     QMap<int, quint16> firmwares;
@@ -114,7 +133,9 @@ int main(int argc, char *argv[])
         QString v;
         quint32 code = 0;
         if (!splitPerStation(opt, &s, &v) || !catalogue.parseModel(v, &code))
-            return fail(QStringLiteral("unknown model '%1' (a KvaCode such as 0x60010 or a catalogue code such as N4007P5)").arg(opt));
+            return fail(
+                QStringLiteral("unknown model '%1' (a KvaCode such as 0x60010 or a catalogue code such as N4007P5)")
+                    .arg(opt));
         if (s == 0)
             defaultModel = code;
         else
@@ -149,7 +170,10 @@ int main(int argc, char *argv[])
     if (!ok || timing.turnaroundMs < 0 || timing.turnaroundMs > 10000)
         return fail(QStringLiteral("bad --turnaround '%1'").arg(parser.value(QStringLiteral("turnaround"))));
     const QString parityText = parser.value(QStringLiteral("parity")).toLower();
-    const char parity = parityText == QLatin1String("none") ? 'N' : parityText == QLatin1String("odd") ? 'O' : parityText == QLatin1String("even") ? 'E' : 0;
+    const char parity = parityText == QLatin1String("none")   ? 'N'
+                        : parityText == QLatin1String("odd")  ? 'O'
+                        : parityText == QLatin1String("even") ? 'E'
+                                                              : 0;
     if (!parity)
         return fail(QStringLiteral("bad --parity '%1' (none, odd or even)").arg(parityText));
     const QString stopText = parser.value(QStringLiteral("stop"));
@@ -168,7 +192,8 @@ int main(int argc, char *argv[])
     QStringList stationTexts;
     for (int s : stations)
         stationTexts << QString::number(s);
-    const QString description = QStringLiteral("KD virtual drive (kdsim) stations ") + stationTexts.join(QLatin1Char(','));
+    const QString description =
+        QStringLiteral("KD virtual drive (kdsim) stations ") + stationTexts.join(QLatin1Char(','));
 
     QStringList startLines;
     QString ptyPath;

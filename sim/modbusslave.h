@@ -52,7 +52,11 @@ public:
     // Adds a drive; false for a bad address or unknown model.
     bool addStation(int station, quint32 kvaCode, quint16 firmware);
     bool hasStation(int station) const { return m_drives.contains(station); }
-    SimDrive *driveAt(int station) { auto it = m_drives.find(station); return it == m_drives.end() ? nullptr : it->get(); }
+    SimDrive *driveAt(int station)
+    {
+        auto it = m_drives.find(station);
+        return it == m_drives.end() ? nullptr : it->get();
+    }
     QList<int> stations() const { return m_drives.keys(); }
     bool setModel(int station, quint32 kvaCode);
     bool setFirmware(int station, quint16 firmware);

@@ -16,8 +16,8 @@ struct ModelRegisters {
     quint32 kvaCode = 0;
     QString name;
     DriveSizeValues size;
-    QMap<quint16, quint16> defaults;                          // register -> factory value
-    QHash<quint16, QVector<ParameterDefinition>> entries;     // every entry of a register
+    QMap<quint16, quint16> defaults;                      // register -> factory value
+    QHash<quint16, QVector<ParameterDefinition>> entries; // every entry of a register
     // True when at least one entry of the register accepts this register integer.
     bool accepts(quint16 reg, quint16 raw) const;
 };

@@ -10,7 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtyChannel::PtyChannel(QObject *parent) : ByteChannel(parent) {}
+PtyChannel::PtyChannel(QObject *parent) : ByteChannel(parent)
+{}
 
 PtyChannel::~PtyChannel()
 {
@@ -29,7 +30,8 @@ bool PtyChannel::open(QString *error)
     ::cfsetospeed(&raw, B19200);
     char name[256] = {};
     if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        *error = QStringLiteral("cannot create a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error =
+            QStringLiteral("cannot create a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
@@ -84,7 +86,8 @@ extern "C" void onTerminationSignal(int)
 }
 } // namespace
 
-TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent) {}
+TerminationWatcher::TerminationWatcher(QObject *parent) : QObject(parent)
+{}
 
 bool TerminationWatcher::install()
 {

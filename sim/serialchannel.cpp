@@ -15,11 +15,12 @@ bool SerialChannel::open(const QString &device, int baud, char parity, int stopB
         *error = QStringLiteral("cannot open %1: %2").arg(device, m_port->errorString());
         return false;
     }
-    const bool ok = m_port->setBaudRate(baud) && m_port->setDataBits(QSerialPort::Data8)
-        && m_port->setParity(parity == 'N' ? QSerialPort::NoParity
-                                           : (parity == 'O' ? QSerialPort::OddParity : QSerialPort::EvenParity))
-        && m_port->setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
-        && m_port->setFlowControl(QSerialPort::NoFlowControl);
+    const bool ok =
+        m_port->setBaudRate(baud) && m_port->setDataBits(QSerialPort::Data8) &&
+        m_port->setParity(parity == 'N' ? QSerialPort::NoParity
+                                        : (parity == 'O' ? QSerialPort::OddParity : QSerialPort::EvenParity)) &&
+        m_port->setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+        m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         *error = QStringLiteral("cannot set the line settings of %1: %2").arg(device, m_port->errorString());
         m_port->close();

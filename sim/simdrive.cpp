@@ -10,8 +10,8 @@ namespace {
 
 constexpr double MotorThermalTau = 300.0; // s; a motor warms up over minutes
 constexpr double DriveThermalTau = 60.0;
-constexpr double ProcessTau = 2.0;        // s; the simulated PI process
-constexpr double OverloadTrip = 118.0;    // % motor thermal state: OLF
+constexpr double ProcessTau = 2.0;     // s; the simulated PI process
+constexpr double OverloadTrip = 118.0; // % motor thermal state: OLF
 
 quint16 word(double v)
 {
@@ -90,21 +90,48 @@ bool SimDrive::has(quint16 reg) const
 bool SimDrive::computed(quint16 reg) const
 {
     switch (reg) {
-    case DriveTypeLow: case DriveTypeHigh: case RatedCurrent: case CommTest:
-    case StatusWord: case OutputFrequency: case FrequencyReference: case MotorCurrent: case MotorTorque:
-    case ExtendedStatus: case MainsVoltage: case MotorVoltage: case DriveThermal: case MotorPower:
-    case MotorThermal: case Energy: case EnergyUnit: case DriveStatus: case FirmwareWord:
-    case LogicInputs: case Outputs: case ActiveFault: case LastFault:
-    case CommandWord: case HmiFrequencyReference: case StoreCommand: case SpeedReference: case MotorSpeed:
-    case MaxSpeedReference: case CommandChannel:
-    case PiFeedbackMin: case PiFeedbackMax: case PiOutputMax: case PiError: case PiFeedback: case PiOutput:
-    case InitScope: case InitTrigger:
-        return true;
-    default:
-        break;
+    case DriveTypeLow:
+    case DriveTypeHigh:
+    case RatedCurrent:
+    case CommTest:
+    case StatusWord:
+    case OutputFrequency:
+    case FrequencyReference:
+    case MotorCurrent:
+    case MotorTorque:
+    case ExtendedStatus:
+    case MainsVoltage:
+    case MotorVoltage:
+    case DriveThermal:
+    case MotorPower:
+    case MotorThermal:
+    case Energy:
+    case EnergyUnit:
+    case DriveStatus:
+    case FirmwareWord:
+    case LogicInputs:
+    case Outputs:
+    case ActiveFault:
+    case LastFault:
+    case CommandWord:
+    case HmiFrequencyReference:
+    case StoreCommand:
+    case SpeedReference:
+    case MotorSpeed:
+    case MaxSpeedReference:
+    case CommandChannel:
+    case PiFeedbackMin:
+    case PiFeedbackMax:
+    case PiOutputMax:
+    case PiError:
+    case PiFeedback:
+    case PiOutput:
+    case InitScope:
+    case InitTrigger: return true;
+    default: break;
     }
-    return (reg >= AnalogInput1 && reg < AnalogInput1 + 4) || (reg >= AnalogOutput1 && reg < AnalogOutput1 + 3)
-        || (reg >= Counters && reg < Counters + 5) || (reg >= FaultRecord1 && reg < FaultRecord1 + 8);
+    return (reg >= AnalogInput1 && reg < AnalogInput1 + 4) || (reg >= AnalogOutput1 && reg < AnalogOutput1 + 3) ||
+           (reg >= Counters && reg < Counters + 5) || (reg >= FaultRecord1 && reg < FaultRecord1 + 8);
 }
 
 bool SimDrive::runDemanded(bool *reverse, int *stopKind) const
@@ -253,8 +280,8 @@ void SimDrive::step(double dt)
         m_torque = m_current = m_voltage = m_power = m_speed = 0;
     }
     m_motorThermal = approach(m_motorThermal, std::pow(m_current / ith, 2) * 100, dt, MotorThermalTau);
-    m_driveThermal = approach(m_driveThermal, 25 + 75 * std::pow(m_current / std::max(0.1f, size.in), 2), dt,
-                              DriveThermalTau);
+    m_driveThermal =
+        approach(m_driveThermal, 25 + 75 * std::pow(m_current / std::max(0.1f, size.in), 2), dt, DriveThermalTau);
 
     // The PI regulator: the feedback input follows the motor through a lag, as a
     // pump or fan process would, so the loop settles.
@@ -319,15 +346,15 @@ quint16 SimDrive::computedValue(quint16 reg) const
         } else if (channelIsModbus()) {
             const quint16 c = m_commandWord;
             if (!(c & 0x0002))
-                w = 0x0040;                                  // switch on disabled
+                w = 0x0040; // switch on disabled
             else if (!(c & 0x0004))
-                w = m_frequency != 0 ? 0x0007 : 0x0040;      // quick stop active
+                w = m_frequency != 0 ? 0x0007 : 0x0040; // quick stop active
             else if ((c & 0x000F) == 0x000F)
-                w = 0x0027;                                  // operation enabled
+                w = 0x0027; // operation enabled
             else if (c & 0x0001)
-                w = 0x0023;                                  // switched on
+                w = 0x0023; // switched on
             else
-                w = 0x0021;                                  // ready to switch on
+                w = 0x0021; // ready to switch on
         } else {
             w = m_runActive ? 0x0027 : 0x0021;
         }
@@ -367,8 +394,8 @@ quint16 SimDrive::computedValue(quint16 reg) const
     }
     case MainsVoltage: {
         // Nominal supply with a slow ripple and a small drop under load.
-        const double mains = size.umot * (1.0 + 0.004 * std::sin(2 * M_PI * m_time / 7.0))
-            * (1.0 - 0.01 * std::max(0.0, m_power) / 100);
+        const double mains =
+            size.umot * (1.0 + 0.004 * std::sin(2 * M_PI * m_time / 7.0)) * (1.0 - 0.01 * std::max(0.0, m_power) / 100);
         return uWord(mains * 10);
     }
     case MotorVoltage: return uWord(m_voltage);
@@ -423,9 +450,9 @@ quint16 SimDrive::computedValue(quint16 reg) const
     if (reg >= AnalogOutput1 && reg < AnalogOutput1 + 3) {
         double v = 0;
         switch (reg - AnalogOutput1) {
-        case 0: v = std::abs(m_frequency) / std::max(0.1, hsp); break;          // AO1 output frequency
-        case 1: v = m_current / std::max(0.1f, size.in); break;                  // AO2 motor current
-        default: v = std::abs(m_torque) / 200; break;                          // AO3 motor torque
+        case 0: v = std::abs(m_frequency) / std::max(0.1, hsp); break; // AO1 output frequency
+        case 1: v = m_current / std::max(0.1f, size.in); break;        // AO2 motor current
+        default: v = std::abs(m_torque) / 200; break;                  // AO3 motor torque
         }
         return uWord(std::min(v, 1.0) * 8192);
     }
@@ -475,9 +502,7 @@ SimDrive::Result SimDrive::write(quint16 reg, quint16 value, double now)
             clearFault(now); // fault reset on the rising edge of bit 7
         m_commandWord = value;
         return Ok;
-    case SpeedReference:
-        m_speedReference = static_cast<qint16>(value);
-        return Ok;
+    case SpeedReference: m_speedReference = static_cast<qint16>(value); return Ok;
     case MaxSpeedReference:
         if (value < 1 || value > 30000)
             return IllegalValue;
@@ -521,8 +546,7 @@ SimDrive::Result SimDrive::write(quint16 reg, quint16 value, double now)
             return IllegalValue;
         m_piFeedbackMax = value;
         return Ok;
-    default:
-        break;
+    default: break;
     }
     return computed(reg) ? IllegalValue : IllegalAddress;
 }
@@ -535,12 +559,14 @@ bool SimDrive::forceSet(quint16 reg, quint16 value, double now)
         return true;
     }
     switch (reg) {
-    case CommandWord: case StoreCommand: case InitScope: case InitTrigger:
+    case CommandWord:
+    case StoreCommand:
+    case InitScope:
+    case InitTrigger:
         if (write(reg, value, now) == Ok)
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     switch (reg) {
     case CommandWord: m_commandWord = value; return true;

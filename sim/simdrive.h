@@ -23,8 +23,8 @@ constexpr quint16 Counters = 7101, ActiveFault = 7121, LastFault = 7200, FaultRe
 constexpr quint16 CommandWord = 8501, HmiFrequencyReference = 8502, StoreCommand = 8504, SpeedReference = 8602,
                   MotorSpeed = 8604, MaxSpeedReference = 8609, CommandChannel = 8423, ReferenceChannel = 8413;
 constexpr quint16 PiFeedbackMin = 11904, PiFeedbackMax = 11905, PiOutputMax = 11953, PiError = 11980,
-                  PiFeedback = 11981, PiOutput = 11983, PiAssignment = 11901, PiReference = 11920,
-                  PiDirection = 11940, PiGain = 11941, PiIntegral = 11942;
+                  PiFeedback = 11981, PiOutput = 11983, PiAssignment = 11901, PiReference = 11920, PiDirection = 11940,
+                  PiGain = 11941, PiIntegral = 11942;
 constexpr quint16 InitScope = 64082, InitTrigger = 64083;
 } // namespace SimRegister
 

@@ -21,9 +21,9 @@ void SimLog::frame(const QString &link, const char *direction, const QByteArray 
 {
     if (!gVerbose)
         return;
-    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8()
-        + ' ' + link.toUtf8() + ' ' + direction + ' ' + bytes.toHex(' ').toUpper()
-        + (note.isEmpty() ? QByteArray() : QByteArray("  (") + note.toUtf8() + ')') + '\n';
+    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8() +
+                            ' ' + link.toUtf8() + ' ' + direction + ' ' + bytes.toHex(' ').toUpper() +
+                            (note.isEmpty() ? QByteArray() : QByteArray("  (") + note.toUtf8() + ')') + '\n';
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
 }

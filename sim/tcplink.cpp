@@ -29,7 +29,8 @@ bool TcpLink::listen(const QHostAddress &address, int port, QString *error)
         port = 5020;
     }
     if (!m_server->listen(address, static_cast<quint16>(port))) {
-        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server->errorString());
+        *error =
+            QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server->errorString());
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
-#include "gui/shell/kdapplication.h"
-#include "gui/shell/splashscreen.h"
-#include "gui/shell/mainwindow.h"
 #include "app/programstate.h"
+#include "gui/shell/kdapplication.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashscreen.h"
 #include "gui/shell/widgetui.h"
 
 #include "drive/drivediscovery.h"

@@ -1,9 +1,9 @@
 #include "app/commsetup.h"
 
+#include "core/ui.h"
 #include "link/linktransport.h"
 #include "link/modbuslink.h"
 #include "link/portlist.h"
-#include "core/ui.h"
 
 #include <QSettings>
 
@@ -69,8 +69,7 @@ int CommSetup::parityForStopBits(int stopBits)
 
 CommSetup::CommSetup(CommSettings &settings, ModbusLink &link, Ui &ui, QSettings &store)
     : m_settings(settings), m_link(link), m_ui(ui), m_store(store)
-{
-}
+{}
 
 CommSetupChoices CommSetup::show()
 {

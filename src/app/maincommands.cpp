@@ -1,5 +1,5 @@
-#include "files/tableactivation.h"
 #include "app/maincommands.h"
+#include "files/tableactivation.h"
 
 #include "app/programstate.h"
 #include "core/ui.h"
@@ -38,7 +38,8 @@ const QString MainCommands::OverviewOffline = QStringLiteral(
     "parameters.");
 const QString MainCommands::WriteOffline =
     QStringLiteral("You are currently OFFLINE, please go ONLINE to write the parameters to the drive.");
-const QString MainCommands::GoOnlineQuestion = QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?");
+const QString MainCommands::GoOnlineQuestion =
+    QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?");
 const QString MainCommands::SelectAgainNotice =
     QStringLiteral("Please select Drive Setup option again to change or view drive model.");
 const QString MainCommands::RestoreQuestion =
@@ -82,8 +83,7 @@ QString withoutExtension(const QString &name, QString *extension)
 
 MainCommands::MainCommands(ProgramState &state, Ui &ui, QSettings &store)
     : m_state(state), m_ui(ui), m_store(store), m_title(ShellState::MainCaption)
-{
-}
+{}
 
 bool MainCommands::busy() const
 {
@@ -152,8 +152,8 @@ bool MainCommands::loadFile(LoadKind kind, const QString &fileName, bool *stop)
     const bool loaded = loadSettingsFile(fileName, m_state.db, m_state.project, m_ui, &result);
     ProgramSettings &ps = m_state.settings;
     // The file's firmware switches the options only when the program knows it.
-    if (result.stage != SettingsLoadStage::ReadFailed && result.stage != SettingsLoadStage::FirmwareNotSupported
-        && result.header.firmwarePresent) {
+    if (result.stage != SettingsLoadStage::ReadFailed && result.stage != SettingsLoadStage::FirmwareNotSupported &&
+        result.header.firmwarePresent) {
         const int fw = result.header.firmwareNumber;
         switch (kind) {
         case LoadKind::Open:
@@ -173,15 +173,14 @@ bool MainCommands::loadFile(LoadKind kind, const QString &fileName, bool *stop)
                 ps.transparentSoftware = true;
             }
             break;
-        case LoadKind::Compare:
-            break;
+        case LoadKind::Compare: break;
         }
     }
     if (kind == LoadKind::Compare) {
         // An unsupported file ends the comparison; any other failure compares
         // with the values the program holds.
-        *stop = result.stage == SettingsLoadStage::FirmwareNotSupported
-            || result.stage == SettingsLoadStage::ModelNotSupported;
+        *stop = result.stage == SettingsLoadStage::FirmwareNotSupported ||
+                result.stage == SettingsLoadStage::ModelNotSupported;
     }
     if (!loaded)
         return false;
@@ -380,8 +379,7 @@ void MainCommands::showDriveSelection()
 // In network mode: a network that was never scanned is offered a scan.
 void MainCommands::offerNetworkScan()
 {
-    if (!m_state.network.networkScanned
-        && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+    if (!m_state.network.networkScanned && m_ui.ask(Ui::Information, NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         scanNetwork();
 }
 
@@ -589,8 +587,8 @@ void MainCommands::compareWithDrive()
                     t = o->text;
             return t;
         };
-        table.append({entryId(e), e.code, e.name, text(e.values[size_t(db.activeMode)]), text(e.incomingValue),
-                      e.unit});
+        table.append(
+            {entryId(e), e.code, e.name, text(e.values[size_t(db.activeMode)]), text(e.incomingValue), e.unit});
     }
     m_ui.showDifferences(DifferencesCaption, table);
 }
@@ -757,8 +755,8 @@ void MainCommands::startupQuestions()
                 if (quick)
                     openQuickSetup();
             }
-            if (!quick && openVisualSetup
-                && m_ui.ask(Ui::Confirmation, VisualSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+            if (!quick && openVisualSetup &&
+                m_ui.ask(Ui::Confirmation, VisualSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes)
                 openVisualSetup();
         }
     }
@@ -770,8 +768,7 @@ bool MainCommands::heartbeatAllowed() const
     if (!online())
         return false;
     const ModbusLink &link = *m_state.link;
-    return !m_state.transfer.busy && !m_state.shell.anyPolling() && !link.linkBusy()
-        && !link.identificationInProgress;
+    return !m_state.transfer.busy && !m_state.shell.anyPolling() && !link.linkBusy() && !link.identificationInProgress;
 }
 
 bool MainCommands::heartbeat()

@@ -15,18 +15,18 @@ class Ui;
 class MainCommands {
 public:
     // Messages and dialog texts of the commands.
-    static const QString SaveQuestion;          // "Save KD Series Drive active parameter settings?"
-    static const QString EndQuestion;           // "End KD Series Drive Software?"
-    static const QString NotScannedQuestion;    // "Network has not been scanned!, ..."
-    static const QString FileMissing;           // "File does not exist!"
-    static const QString ProgramFilter;         // "KD Program Files (*.KDS)|*.KDS|"
-    static const QString OpenTitle;             // "Open KD Series Drive File"
-    static const QString BackupOpenFilter;      // "KD Recovery Backup Files (*.KDB)|*.KDB|"
-    static const QString BackupOpenTitle;       // "Open KD Series Drive Backup File"
-    static const QString SaveTitle;             // "Save KD Series Drive File"
-    static const QString DefaultProjectFile;    // "KD PROJECT.KDS"
+    static const QString SaveQuestion;       // "Save KD Series Drive active parameter settings?"
+    static const QString EndQuestion;        // "End KD Series Drive Software?"
+    static const QString NotScannedQuestion; // "Network has not been scanned!, ..."
+    static const QString FileMissing;        // "File does not exist!"
+    static const QString ProgramFilter;      // "KD Program Files (*.KDS)|*.KDS|"
+    static const QString OpenTitle;          // "Open KD Series Drive File"
+    static const QString BackupOpenFilter;   // "KD Recovery Backup Files (*.KDB)|*.KDB|"
+    static const QString BackupOpenTitle;    // "Open KD Series Drive Backup File"
+    static const QString SaveTitle;          // "Save KD Series Drive File"
+    static const QString DefaultProjectFile; // "KD PROJECT.KDS"
     static const QString ExtensionWarning;
-    static const QString ReplaceQuestionTail;   // " already exists!\rDo you want to replace it?"
+    static const QString ReplaceQuestionTail; // " already exists!\rDo you want to replace it?"
     static const QString DownloadBackupQuestion;
     static const QString CompareOffline;
     static const QString ReadOffline;
@@ -37,17 +37,17 @@ public:
     static const QString RestoreQuestion;
     static const QString DownloadDefaultsQuestion;
     static const QString FirmwareUseSetup;
-    static const QString BackupSaveFilter;      // "KD Program Files (*.KDB)|*.KDB|"
-    static const QString BackupSaveTitle;       // "Save KD Program Files"
-    static const QString BackupOverwrite;       // "File Already Exists!, Overwrite"
-    static const QString ReadModelMessage;      // "DRIVE TYPE NOT SUPPORTED by PROGRAM!"
-    static const QString OverviewModelMessage;  // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
-    static const QString QuickSetupQuestion;    // "Open the KD Series Drive Quick setup?"
-    static const QString VisualSetupQuestion;   // "Open visual setup screen?"
+    static const QString BackupSaveFilter;     // "KD Program Files (*.KDB)|*.KDB|"
+    static const QString BackupSaveTitle;      // "Save KD Program Files"
+    static const QString BackupOverwrite;      // "File Already Exists!, Overwrite"
+    static const QString ReadModelMessage;     // "DRIVE TYPE NOT SUPPORTED by PROGRAM!"
+    static const QString OverviewModelMessage; // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
+    static const QString QuickSetupQuestion;   // "Open the KD Series Drive Quick setup?"
+    static const QString VisualSetupQuestion;  // "Open visual setup screen?"
     static const QString DifferencesCaption;
     static const QString NoDifferencesNotice;
-    static const QString OrvexTitlePrefix;      // "KD Series Orvex Software: "
-    static const QString DriveTitlePrefix;      // "KD Series Drive Software: "
+    static const QString OrvexTitlePrefix; // "KD Series Orvex Software: "
+    static const QString DriveTitlePrefix; // "KD Series Drive Software: "
 
     // What follows the main window's show handler.
     enum class StartupPath { LoadFile, Welcome, Questions };
@@ -55,13 +55,13 @@ public:
     MainCommands(ProgramState &state, Ui &ui, QSettings &store);
 
     // ---- notifications to the main window (each may be unset)
-    std::function<void()> panelsChanged;                  // refresh the status panels
-    std::function<void(bool visible)> networkBarChanged;  // the "Networking Menu" bar
-    std::function<void(const QString &)> titleChanged;    // the window caption
-    std::function<void()> recentFilesChanged;             // rebuild the reopen items
-    std::function<void()> networkTreeChanged;             // a scan left a new tree
-    std::function<void(bool run)> heartbeatControl;       // stop and restart the heartbeat
-    std::function<void()> updateCheckStarting;            // the start-up update check begins
+    std::function<void()> panelsChanged;                 // refresh the status panels
+    std::function<void(bool visible)> networkBarChanged; // the "Networking Menu" bar
+    std::function<void(const QString &)> titleChanged;   // the window caption
+    std::function<void()> recentFilesChanged;            // rebuild the reopen items
+    std::function<void()> networkTreeChanged;            // a scan left a new tree
+    std::function<void(bool run)> heartbeatControl;      // stop and restart the heartbeat
+    std::function<void()> updateCheckStarting;           // the start-up update check begins
     // The windows of later parts of the program; unset while they are missing,
     // and then the questions that would open them are not asked.
     std::function<void()> openQuickSetup;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "link/commsettings.h"
-#include "link/modbuslink.h"
-#include "drive/networkstate.h"
-#include "core/programsettings.h"
 #include "app/shellstate.h"
-#include "params/parameterdatabase.h"
+#include "core/programsettings.h"
 #include "drive/drivediscovery.h"
+#include "drive/networkstate.h"
 #include "drive/parametertransfer.h"
 #include "files/projectinfo.h"
+#include "link/commsettings.h"
+#include "link/modbuslink.h"
+#include "params/parameterdatabase.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "core/programsettings.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>

@@ -67,7 +67,7 @@ public:
     bool firstRun = true;                       // ML1
     int nodesToScan = DefaultNodesToScan;       // NSC, always within 1..254 once loaded
 
-    QString lastSearchText;                     // FHIS/SF
+    QString lastSearchText;                       // FHIS/SF
     std::array<QString, RecentCount> recentFiles; // FHIS/H1..H4, newest first
 
     // The store path of a value: "SETUP/PRG/L1", "SETUP/PRG/NSC", ...

@@ -52,7 +52,6 @@ public:
     // true when the user accepted it.
     virtual bool openCommunicationSetup() = 0;
 
-
     // ---- drive discovery windows
     // "Scan Results", modal: shows the software version and model texts with
     // "Hide Dialog" preset; true when the window was shown, *hideDialog then

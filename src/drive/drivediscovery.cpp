@@ -1,12 +1,11 @@
-#include "files/tableactivation.h"
 #include "drive/drivediscovery.h"
+#include "files/tableactivation.h"
 
 #include "core/programsettings.h"
 #include "core/ui.h"
+#include "files/flashfile.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
-#include "core/ui.h"
-#include "files/flashfile.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -100,9 +99,9 @@ QString DriveDiscovery::driveNodeText(int station, const QString &modelName)
 QStringList DriveDiscovery::scanChildTexts(int station, quint16 firmware)
 {
     const QString n = nodeNumber(station);
-    return {n + QStringLiteral(": Parameters"),     n + QStringLiteral(": Monitor Panel"),
-            n + QStringLiteral(": HMI (Keypad)"),   n + QStringLiteral(": Trend Recorder"),
-            n + QStringLiteral(": Diagnostics"),    n + QStringLiteral(": Firmware: ") + firmwareText(firmware)};
+    return {n + QStringLiteral(": Parameters"),   n + QStringLiteral(": Monitor Panel"),
+            n + QStringLiteral(": HMI (Keypad)"), n + QStringLiteral(": Trend Recorder"),
+            n + QStringLiteral(": Diagnostics"),  n + QStringLiteral(": Firmware: ") + firmwareText(firmware)};
 }
 
 DriveTreeNode DriveDiscovery::selectionTree(const NetworkState &network)
@@ -113,8 +112,8 @@ DriveTreeNode DriveDiscovery::selectionTree(const NetworkState &network)
         if (!e.present)
             continue;
         DriveTreeNode drive{driveNodeText(a, e.modelName), a, false, {}};
-        drive.children.append(
-            DriveTreeNode{nodeNumber(a) + QStringLiteral(": Firmware: ") + firmwareText(e.firmware).left(10), 0, false, {}});
+        drive.children.append(DriveTreeNode{
+            nodeNumber(a) + QStringLiteral(": Firmware: ") + firmwareText(e.firmware).left(10), 0, false, {}});
         root.children.append(drive);
     }
     return root;
@@ -243,8 +242,14 @@ void watchLinkForNetwork(ModbusLink &link, NetworkState &network)
 
 // --------------------------------------------------------- drive selection
 
-DriveSelectionState &DriveSelection::state() { return m_selection; }
-const DriveSelectionState &DriveSelection::state() const { return m_selection; }
+DriveSelectionState &DriveSelection::state()
+{
+    return m_selection;
+}
+const DriveSelectionState &DriveSelection::state() const
+{
+    return m_selection;
+}
 
 QStringList DriveSelection::firmwareNames() const
 {
@@ -391,9 +396,9 @@ bool DriveSelection::scanDriveProcedure(int mode)
                 setButtons(true);
                 return false;
             }
-            if (FlashFileLoader::writeFlashSkeleton(db.flashDirectory, id.firmware, m_ui)
-                && db.addFirmware(int(db.firmwares.size()) + 1, quint16(id.firmware),
-                                  QStringLiteral("%1 Firmware").arg(id.firmware, 4, 10, QLatin1Char('0')))) {
+            if (FlashFileLoader::writeFlashSkeleton(db.flashDirectory, id.firmware, m_ui) &&
+                db.addFirmware(int(db.firmwares.size()) + 1, quint16(id.firmware),
+                               QStringLiteral("%1 Firmware").arg(id.firmware, 4, 10, QLatin1Char('0')))) {
                 firmwarePos = int(db.firmwares.size()) - 1;
                 db.selectedFirmware = quint16(id.firmware);
                 m_ui.inform(FlashCreatedText);
@@ -448,10 +453,10 @@ bool DriveSelection::updateControlTableAndDefaultSettings()
         return false;
     s.firmwarePos = qBound(0, s.firmwarePos, int(db.firmwares.size()) - 1);
     s.modelPos = qBound(0, s.modelPos, int(db.models.size()) - 1);
-    const bool unchanged = s.firmwarePos == s.rememberedFirmwarePos && s.modelPos == s.rememberedModelPos
-        && db.activeMode == s.rememberedMode && db.softwareIndex == s.rememberedSoftwareIndex
-        && db.selectedKvaCode == db.models[s.modelPos].kvaCode
-        && db.selectedFirmware == db.firmwares[s.firmwarePos].number;
+    const bool unchanged = s.firmwarePos == s.rememberedFirmwarePos && s.modelPos == s.rememberedModelPos &&
+                           db.activeMode == s.rememberedMode && db.softwareIndex == s.rememberedSoftwareIndex &&
+                           db.selectedKvaCode == db.models[s.modelPos].kvaCode &&
+                           db.selectedFirmware == db.firmwares[s.firmwarePos].number;
     db.softwareIndex = s.firmwarePos;
     if (unchanged)
         return true;

@@ -21,19 +21,18 @@ public:
     static constexpr quint16 StatusRegister = 3201;
     static constexpr quint16 FirmwareRegister = 3303;
 
-    static const QString RootText;          // "KD Series Drive Network"
-    static const QString ConnectedText;     // the main window's "Drive Connected?" body
-    static const QString ConnectedNote;     // ... and its note
+    static const QString RootText;      // "KD Series Drive Network"
+    static const QString ConnectedText; // the main window's "Drive Connected?" body
+    static const QString ConnectedNote; // ... and its note
 
     struct Identity {
-        int firmware = -1;  // firmware word, or -1
-        qint64 code = -1;   // drive type code, or -1
+        int firmware = -1; // firmware word, or -1
+        qint64 code = -1;  // drive type code, or -1
     };
 
     DriveDiscovery(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
         : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui)
-    {
-    }
+    {}
 
     // The drive type code of a station: the code when a listed model has it,
     // 0 when none has, -1 when the high word could not be read.
@@ -75,7 +74,7 @@ private:
 class ScanObserver {
 public:
     virtual ~ScanObserver() = default;
-    virtual void scanLimit(int limit) { (void)limit; }  // the display shows 0 and the limit
+    virtual void scanLimit(int limit) { (void)limit; } // the display shows 0 and the limit
     virtual void scanAddress(int address) { (void)address; }
     virtual void scanProgressReset() {}
     // The scan is over: the window closes (it may be closed already).
@@ -87,8 +86,7 @@ class NetworkScan {
 public:
     NetworkScan(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
         : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui)
-    {
-    }
+    {}
 
     // The limit N: option "NSC" clamped to 1..254.
     int limit() const;
@@ -126,8 +124,7 @@ public:
     DriveSelection(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
                    DriveSelectionState &selection, Ui &ui)
         : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection), m_ui(ui)
-    {
-    }
+    {}
 
     DriveSelectionState &state();
     const DriveSelectionState &state() const;

@@ -51,13 +51,13 @@ struct NetworkState {
 // The drive selection window's lists and choices, and the identity of the
 // drive found by the last scan procedure.
 struct DriveSelectionState {
-    int firmwarePos = 0;          // the software version list's current entry (0-based)
-    int modelPos = 0;             // the drive model list's current entry (0-based)
+    int firmwarePos = 0; // the software version list's current entry (0-based)
+    int modelPos = 0;    // the drive model list's current entry (0-based)
     int rememberedFirmwarePos = 0;
     int rememberedModelPos = 0;
-    int rememberedMode = 0;       // control mode when the window was shown
+    int rememberedMode = 0; // control mode when the window was shown
     int rememberedSoftwareIndex = 0;
-    int foundFirmwarePos = -1;    // list positions recorded by a mode-1 scan
+    int foundFirmwarePos = -1; // list positions recorded by a mode-1 scan
     int foundModelPos = -1;
 
     // The connected drive as identified: firmware word, drive type code and the

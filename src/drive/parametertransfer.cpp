@@ -1,10 +1,10 @@
 #include "drive/parametertransfer.h"
 
 #include "core/programsettings.h"
-#include "link/modbuslink.h"
-#include "params/parameterdatabase.h"
 #include "core/ui.h"
 #include "drive/drivediscovery.h"
+#include "link/modbuslink.h"
+#include "params/parameterdatabase.h"
 
 const QString ParameterTransfer::ReadAllFirst = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString ParameterTransfer::ReadAllSecond = QStringLiteral("123456789");
@@ -103,8 +103,8 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (!item) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage)
-                      + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
+                      QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
         e.incomingValue = raw;
@@ -125,8 +125,8 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (value < lo || value > hi) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-')
-                      + index3(e.indexInPage) + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-') +
+                      index3(e.indexInPage) + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
     }
@@ -235,14 +235,13 @@ bool ParameterTransfer::writeAll(int kind)
     const DriveRunning running = link.isDriveRunning();
     if (!running.success)
         return finish(false);
-    if (running.running
-        && m_ui.ask(Ui::Confirmation, QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
-                    Ui::Yes | Ui::No)
-            != Ui::Yes
-        && kind != 3 && kind != 6)
+    if (running.running &&
+        m_ui.ask(Ui::Confirmation, QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
+                 Ui::Yes | Ui::No) != Ui::Yes &&
+        kind != 3 && kind != 6)
         return finish(false);
-    if (m_settings.confirmDriveParameterChange
-        && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (m_settings.confirmDriveParameterChange &&
+        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
     const int mode = m_db.activeMode;
@@ -266,8 +265,8 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
     const DriveRunning running = m_link.isDriveRunning();
     if (!running.success)
         return false;
-    if (m_settings.confirmDriveParameterChange
-        && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (m_settings.confirmDriveParameterChange &&
+        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const int mode = m_db.activeMode;
     Filter f{firstChars, secondChars, 1, mode, true, running.running, t.skipClassDependent, t.skipSizeDependent};
@@ -288,8 +287,8 @@ bool ParameterTransfer::writeOne(int entryNumber)
 {
     if (entryNumber < 1 || entryNumber > m_db.count())
         return false;
-    if (m_settings.confirmDriveParameterChange
-        && m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (m_settings.confirmDriveParameterChange &&
+        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const DriveRunning running = m_link.isDriveRunning();
     if (!running.success)
@@ -297,9 +296,10 @@ bool ParameterTransfer::writeOne(int entryNumber)
     const ParameterDatabase &db = m_db;
     const ParameterDefinition &e = db.entry(entryNumber);
     const int mode = db.activeMode;
-    const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0
-        && db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex))
-        && (e.accessLevel == 0 || db.advancedParameters) && (!running.running || e.changeableWhileRunning == 1);
+    const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0 &&
+                           db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex)) &&
+                           (e.accessLevel == 0 || db.advancedParameters) &&
+                           (!running.running || e.changeableWhileRunning == 1);
     if (!qualifies) {
         m_ui.beep();
         m_ui.warn(running.running ? QStringLiteral("This parameter cannot be changed during running")
@@ -324,11 +324,10 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
         if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
     }
-    if (askControlMode && s.driveControlMode != db.activeMode
-        && m_ui.ask(Ui::Warning,
-                    QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
-                    Ui::Yes | Ui::No)
-            != Ui::Yes)
+    if (askControlMode && s.driveControlMode != db.activeMode &&
+        m_ui.ask(Ui::Warning,
+                 QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
+                 Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     TransferState &t = m_transfer;
     if (s.driveKvaCode == qint64(db.selectedKvaCode)) {
@@ -338,8 +337,7 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
     if (m_ui.ask(Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                 "program!,\rTransmit non-KVA dependent parameters only? "),
-                 Ui::Yes | Ui::Abort)
-        != Ui::Yes)
+                 Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     const Ui::Button second = m_ui.ask(
         Ui::Warning,
@@ -411,15 +409,13 @@ bool ParameterTransfer::writeAllCommand()
     if (m_ui.ask(Ui::Confirmation,
                  QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
                                 "independent parameters only? \r\r"),
-                 Ui::Yes | Ui::Abort)
-        != Ui::Yes)
+                 Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     if (m_ui.ask(Ui::Warning,
                  QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. motor "
                                 "settings).\rOnce the drive has been programmed, download and save the settings to "
                                 "disk.\r\rContinue?"),
-                 Ui::Yes | Ui::Abort)
-        != Ui::Yes)
+                 Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, true) ? 5 : 4);
 }
@@ -444,12 +440,11 @@ bool ParameterTransfer::compareWithDrive()
             showDriveSelection();
         }
     }
-    if (s.driveKvaCode != qint64(db.selectedKvaCode)
-        && m_ui.ask(Ui::Confirmation,
-                    QStringLiteral("The KD Series Drive model connected does not match the model selected in "
-                                   "program!, Proceed? "),
-                    Ui::Yes | Ui::Abort)
-            != Ui::Yes)
+    if (s.driveKvaCode != qint64(db.selectedKvaCode) &&
+        m_ui.ask(Ui::Confirmation,
+                 QStringLiteral("The KD Series Drive model connected does not match the model selected in "
+                                "program!, Proceed? "),
+                 Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     return readAll(s.driveControlMode);
 }

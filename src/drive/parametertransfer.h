@@ -13,9 +13,9 @@ struct ParameterDefinition;
 
 // Program-wide transfer flags.
 struct TransferState {
-    bool busy = false;       // read-all or write-all running: guarded commands do nothing
-    bool abort = false;      // tested before every register
-    bool messagesOn = true;  // off during read-all and write-all
+    bool busy = false;      // read-all or write-all running: guarded commands do nothing
+    bool abort = false;     // tested before every register
+    bool messagesOn = true; // off during read-all and write-all
     bool skipClassDependent = false;
     bool skipSizeDependent = false;
 };
@@ -30,11 +30,11 @@ public:
 
     // Which entries a transfer touches.
     struct Filter {
-        QString firstChars;   // allowed first characters of the page id
-        QString secondChars;  // allowed second characters
-        int minIndex = 0;     // lowest IndexInPage
-        int mode = 0;         // control mode whose enable flags count
-        bool write = false;   // rules for writes: running and size-independent
+        QString firstChars;  // allowed first characters of the page id
+        QString secondChars; // allowed second characters
+        int minIndex = 0;    // lowest IndexInPage
+        int mode = 0;        // control mode whose enable flags count
+        bool write = false;  // rules for writes: running and size-independent
         bool running = false;
         bool skipClass = false;
         bool skipSize = false;
@@ -46,8 +46,7 @@ public:
                       DriveSelectionState &selection, TransferState &transfer, Ui &ui)
         : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection),
           m_transfer(transfer), m_ui(ui)
-    {
-    }
+    {}
 
     // The entry numbers in table order; false (after its warning) when over 500.
     bool buildList(const Filter &filter, QVector<int> *list);

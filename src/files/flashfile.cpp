@@ -44,16 +44,11 @@ const QVector<Symbol> &symbols()
 {
     static const QVector<Symbol> symbols = [] {
         QVector<Symbol> s = {
-            {"MININPV", -1000000, -1000000, {}},
-            {"MAXINPV", -1000001, {}, 1000000},
-            {"DCBUSLVN", 1000001, {}, {}},
-            {"MINDCBUS", -1000002, -1000001, {}},
-            {"MAXDCBUS", 1000002, {}, 1000001},
-            {"MAXINPV08", 1000000, {}, {}},
-            {"INVRCI4+5", -999995, {}, {}},
-            {"INVRC05", {}, -999995, {}},
-            {"INVRC10", -999990, -999990, 999999},
-            {"INVRC20", {}, {}, 999989},
+            {"MININPV", -1000000, -1000000, {}},   {"MAXINPV", -1000001, {}, 1000000},
+            {"DCBUSLVN", 1000001, {}, {}},         {"MINDCBUS", -1000002, -1000001, {}},
+            {"MAXDCBUS", 1000002, {}, 1000001},    {"MAXINPV08", 1000000, {}, {}},
+            {"INVRCI4+5", -999995, {}, {}},        {"INVRC05", {}, -999995, {}},
+            {"INVRC10", -999990, -999990, 999999}, {"INVRC20", {}, {}, 999989},
         };
         for (int i = 1; i <= 4; ++i)
             s.append({nullptr, -1000000.0 + i, -1000000.0 + i, {}});
@@ -111,7 +106,10 @@ bool validScale(double scale)
     return scale == 1 || scale == 10 || scale == 100 || scale == 1000 || scale == 10000;
 }
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // "A1-05": a page character from the allowed set, a page digit, "-", two digits.
 bool validParameterId(const QString &line)
@@ -119,14 +117,14 @@ bool validParameterId(const QString &line)
     if (line.size() < 5)
         return false;
     static const QString pages = QStringLiteral("ABCDEFHLOP");
-    return pages.contains(line[0].toUpper()) && isDigit(line[1]) && line[2] == QLatin1Char('-') && isDigit(line[3])
-        && isDigit(line[4]);
+    return pages.contains(line[0].toUpper()) && isDigit(line[1]) && line[2] == QLatin1Char('-') && isDigit(line[3]) &&
+           isDigit(line[4]);
 }
 
 bool validSignalId(const QString &line)
 {
-    if (line.size() < 5 || line[0].toUpper() != QLatin1Char('U') || line[1] != QLatin1Char('1') || line[2] != QLatin1Char('-')
-        || !isDigit(line[3]) || !isDigit(line[4]))
+    if (line.size() < 5 || line[0].toUpper() != QLatin1Char('U') || line[1] != QLatin1Char('1') ||
+        line[2] != QLatin1Char('-') || !isDigit(line[3]) || !isDigit(line[4]))
         return false;
     const int n = line.mid(3, 2).toInt();
     return n >= 1 && n <= 44;
@@ -143,7 +141,10 @@ QStringList splitColumns(const QString &line, bool *hadSemicolon)
     return columns;
 }
 
-qint64 nearest(double v) { return static_cast<qint64>(std::llround(v)); }
+qint64 nearest(double v)
+{
+    return static_cast<qint64>(std::llround(v));
+}
 
 } // namespace
 
@@ -165,8 +166,8 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
     const QStringList lines = {
         QStringLiteral("[FLASH FILE INFORMATION]"),
         QStringLiteral("FILE TYPE  : KD Series Drive FILE 0.02.00"),
-        QStringLiteral("DATE       : ") + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-            + locale.toString(now.time(), QLocale::LongFormat),
+        QStringLiteral("DATE       : ") + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+            locale.toString(now.time(), QLocale::LongFormat),
         QStringLiteral("[FLASH NO.]"),
         QStringLiteral("%1").arg(firmwareNumber, 4, 10, QLatin1Char('0')),
         QString(),
@@ -261,7 +262,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
         if (!matched)
             return fail(QStringLiteral(" DEFAULT VALUE NOT IN LIST : LIST ") + pendingId + QStringLiteral("!"));
         if (!applyParameter(pending))
-            return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + pendingId + QStringLiteral("! flash file not loaded!"));
+            return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + pendingId +
+                        QStringLiteral("! flash file not loaded!"));
         return true;
     };
 
@@ -283,7 +285,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
 
         if (expectListStart) {
             if (line.compare(QLatin1String("[LIST START]"), Qt::CaseInsensitive) != 0)
-                return fail(QStringLiteral(" LIST HEADER DOES NOT MATCH : LIST ") + QStringLiteral(" flash file not loaded!"));
+                return fail(QStringLiteral(" LIST HEADER DOES NOT MATCH : LIST ") +
+                            QStringLiteral(" flash file not loaded!"));
             expectListStart = false;
             inList = true;
             lastOption = -1;
@@ -297,7 +300,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 continue;
             }
             if (line.size() < 3)
-                return fail(QStringLiteral(" LIST ITEM ERROR : LIST ") + pendingId + QStringLiteral("! Flash file not loaded!"));
+                return fail(QStringLiteral(" LIST ITEM ERROR : LIST ") + pendingId +
+                            QStringLiteral("! Flash file not loaded!"));
             bool semicolon = false;
             const QStringList cols = splitColumns(line, &semicolon);
             if (!semicolon || cols.size() != 5)
@@ -305,19 +309,19 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             const QString text = cols[0].trimmed();
             bool hexOk = false;
             const int value = text.left(2).toInt(&hexOk, 16);
-            if (text.size() < 3 || !hexOk || text[0].isSpace() || text[1].isSpace() || text[0] == QLatin1Char('+')
-                || text[0] == QLatin1Char('-') || (text[2] != QLatin1Char('-') && text[2] != QLatin1Char(':')))
-                return fail(QStringLiteral(" LIST ITEM IDENTIFICATION ERROR : LIST ") + pendingId
-                            + QStringLiteral("! flash file not loaded!"));
+            if (text.size() < 3 || !hexOk || text[0].isSpace() || text[1].isSpace() || text[0] == QLatin1Char('+') ||
+                text[0] == QLatin1Char('-') || (text[2] != QLatin1Char('-') && text[2] != QLatin1Char(':')))
+                return fail(QStringLiteral(" LIST ITEM IDENTIFICATION ERROR : LIST ") + pendingId +
+                            QStringLiteral("! flash file not loaded!"));
             if (value <= lastOption)
-                return fail(QStringLiteral(" LIST ERROR, NOT IN ASCENDING ORDER! : LIST ") + pendingId
-                            + QStringLiteral("! Flash file not loaded!"));
+                return fail(QStringLiteral(" LIST ERROR, NOT IN ASCENDING ORDER! : LIST ") + pendingId +
+                            QStringLiteral("! Flash file not loaded!"));
             if (value < nearest(pending.min) || value > nearest(pending.max))
-                return fail(QStringLiteral(" LIST ERROR, LIST ITEM NOT IN SPECIFIED RANGE! : LIST ") + pendingId
-                            + QStringLiteral("! Flash file not loaded!"));
+                return fail(QStringLiteral(" LIST ERROR, LIST ITEM NOT IN SPECIFIED RANGE! : LIST ") + pendingId +
+                            QStringLiteral("! Flash file not loaded!"));
             if (pending.options.count >= OptionList::Capacity)
-                return fail(QStringLiteral(" MAX. NUMBER OF ITEMS EXCEEDED : LIST ") + pendingId
-                            + QStringLiteral("! flash file not loaded!"));
+                return fail(QStringLiteral(" MAX. NUMBER OF ITEMS EXCEEDED : LIST ") + pendingId +
+                            QStringLiteral("! flash file not loaded!"));
             lastOption = value;
             OptionItem item;
             // Stored in the program's own form: three decimal digits, a colon, the text.
@@ -338,11 +342,12 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 if (h.kind == Section::Parameters && (!numberPresent || !namePresent)) {
                     file.close();
                     if (!numberPresent)
-                        m_ui.error(fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version")
-                                   + QStringLiteral(" Information must be set before parameter section!, flash file not loaded!"));
+                        m_ui.error(fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version") +
+                                   QStringLiteral(
+                                       " Information must be set before parameter section!, flash file not loaded!"));
                     if (!namePresent)
-                        m_ui.error(fileName
-                                   + QStringLiteral(" FLASH NAME Information must be set before parameter section!, flash file not loaded!"));
+                        m_ui.error(fileName + QStringLiteral(" FLASH NAME Information must be set before parameter "
+                                                             "section!, flash file not loaded!"));
                     if (!apply)
                         serial.unit = QStringLiteral("Hz");
                     return false;
@@ -356,8 +361,7 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
 
         switch (section) {
         case Section::None:
-        case Section::Information:
-            break;
+        case Section::Information: break;
         case Section::Number: {
             QString compact = line;
             compact.remove(QLatin1Char(' '));
@@ -419,20 +423,22 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             if (line.size() < 12 || line[0].isSpace())
                 break;
             if (monitor ? !validSignalId(line) : !validParameterId(line))
-                return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
+                return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) +
+                            QStringLiteral(", flash file not loaded!"));
             bool semicolon = false;
             const QStringList cols = splitColumns(line, &semicolon);
             bool allEmpty = true;
             for (const QString &c : cols)
                 allEmpty = allEmpty && c.trimmed().isEmpty();
             if (allEmpty)
-                return fail(QStringLiteral(" Variables Parameter line ") + lineNo(n) + QStringLiteral(" Error, flash file not loaded!"));
+                return fail(QStringLiteral(" Variables Parameter line ") + lineNo(n) +
+                            QStringLiteral(" Error, flash file not loaded!"));
             if (cols.size() > 18)
-                return fail(QStringLiteral(" To many variables in Parameter line ") + lineNo(n)
-                            + QStringLiteral(" Error, flash file not loaded!"));
+                return fail(QStringLiteral(" To many variables in Parameter line ") + lineNo(n) +
+                            QStringLiteral(" Error, flash file not loaded!"));
             if (cols.size() < 18 || cols.last().trimmed().isEmpty())
-                return fail(QStringLiteral(" To few variables in Parameter line ") + lineNo(n)
-                            + QStringLiteral(" Error, flash file not loaded!"));
+                return fail(QStringLiteral(" To few variables in Parameter line ") + lineNo(n) +
+                            QStringLiteral(" Error, flash file not loaded!"));
 
             const QString id = cols[0].trimmed().left(5).toUpper();
             const QString pageId = id.left(2);
@@ -447,11 +453,11 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 if (!builtins.isEmpty()) {
                     const bool builtinList = db.entry(builtins.first()).editType == 1;
                     if (builtinList && !isList)
-                        return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n)
-                                    + QStringLiteral(", flash file not loaded!"));
+                        return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
+                                    QStringLiteral(", flash file not loaded!"));
                     if (!builtinList && isList)
-                        return fail(QStringLiteral(" Parameter is not a Drop Down List in line : ") + lineNo(n)
-                                    + QStringLiteral(", flash file not loaded!"));
+                        return fail(QStringLiteral(" Parameter is not a Drop Down List in line : ") + lineNo(n) +
+                                    QStringLiteral(", flash file not loaded!"));
                 }
             }
 
@@ -477,26 +483,30 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 def.softwareSet.set(bit);
 
             if (def.min > def.max)
-                return fail(QStringLiteral(" Range check Error in line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
+                return fail(QStringLiteral(" Range check Error in line : ") + lineNo(n) +
+                            QStringLiteral(", flash file not loaded!"));
             bool valuesOk = validScale(scale);
             for (int m = 0; m < ControlModeCount && valuesOk; ++m)
                 valuesOk = inRange(def, def.values[m]);
             if (!valuesOk)
-                return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n)
-                            + QStringLiteral(", flash file not loaded!"));
+                return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
+                            QStringLiteral(", flash file not loaded!"));
             static const int kinds[] = {0, 3, 4, 5, 6, 7, 8, 12};
             const bool typeOk = monitor ? std::find(std::begin(kinds), std::end(kinds), editType) != std::end(kinds)
                                         : (editType == 0 || editType == 1);
             if (!typeOk)
-                return fail(QStringLiteral(" Unknown Type specified in Line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
+                return fail(QStringLiteral(" Unknown Type specified in Line : ") + lineNo(n) +
+                            QStringLiteral(", flash file not loaded!"));
 
             if (monitor) {
                 int match = -1;
                 for (int s = 0; s < db.Signals.size(); ++s)
-                    if (db.Signals[s].indexInPage == index && db.Signals[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
+                    if (db.Signals[s].indexInPage == index &&
+                        db.Signals[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
                         match = s;
                 if (match < 0)
-                    return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id + QStringLiteral("! flash file not loaded!"));
+                    return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id +
+                                QStringLiteral("! flash file not loaded!"));
                 if (apply) {
                     SignalDefinition &s = db.Signals[match];
                     def.sequenceNo = s.sequenceNo;
@@ -509,7 +519,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 pendingId = id;
                 expectListStart = true;
             } else if (!applyParameter(def)) {
-                return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + id + QStringLiteral("! flash file not loaded!"));
+                return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + id +
+                            QStringLiteral("! flash file not loaded!"));
             }
             break;
         }
@@ -517,15 +528,16 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             if (line.size() < 14)
                 break;
             if (!validParameterId(line))
-                return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) + QStringLiteral(", flash file not loaded!"));
+                return fail(QStringLiteral(" Unknown Parameter line : ") + lineNo(n) +
+                            QStringLiteral(", flash file not loaded!"));
             bool semicolon = false;
             const QStringList cols = splitColumns(line, &semicolon);
             if (cols.size() > 5)
-                return fail(QStringLiteral(" To many variables in Parameter line ") + lineNo(n)
-                            + QStringLiteral(" Error, flash file not loaded!"));
+                return fail(QStringLiteral(" To many variables in Parameter line ") + lineNo(n) +
+                            QStringLiteral(" Error, flash file not loaded!"));
             if (cols.size() < 5 || cols.last().trimmed().isEmpty())
-                return fail(QStringLiteral(" To few variables in Parameter line ") + lineNo(n)
-                            + QStringLiteral(" Error, flash file not loaded!"));
+                return fail(QStringLiteral(" To few variables in Parameter line ") + lineNo(n) +
+                            QStringLiteral(" Error, flash file not loaded!"));
             const QString id = cols[0].trimmed().left(5).toUpper();
             const QVector<int> matches = db.entriesWithId(id.left(2), id.mid(3, 2).toInt());
             std::array<float, 4> values{};
@@ -535,8 +547,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
                 for (int e : matches)
                     for (int m = 0; m < ControlModeCount; ++m)
                         if (!inRange(db.entry(e), values[m]))
-                            return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n)
-                                        + QStringLiteral(", flash file not loaded!"));
+                            return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
+                                        QStringLiteral(", flash file not loaded!"));
             }
             if (apply)
                 for (int e : matches) {
@@ -564,7 +576,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
     if (!namePresent)
         return fail(QStringLiteral(" FLASH NAME INFORMATION MISSING! flash file not loaded!"));
     if (!numberPresent)
-        return fail(QStringLiteral(" ") + QStringLiteral("Firmware Version") + QStringLiteral(" MISSING! flash file not loaded!"));
+        return fail(QStringLiteral(" ") + QStringLiteral("Firmware Version") +
+                    QStringLiteral(" MISSING! flash file not loaded!"));
     const bool rangeGiven = maxValid && minValid && stepValid;
     if (rangeGiven) {
         if (serial.max < serial.min)

@@ -1,9 +1,9 @@
-#include "files/tableactivation.h"
 #include "files/settingsfile.h"
+#include "files/tableactivation.h"
 
 #include "core/ui.h"
-#include "params/parameterdatabase.h"
 #include "files/projectinfo.h"
+#include "params/parameterdatabase.h"
 
 #include <QDate>
 #include <QFile>
@@ -77,11 +77,16 @@ bool isValueChar(QChar c)
 // Decimals written for a scale: exactly the five scales of the table, else two.
 int fileDecimals(float scale)
 {
-    if (scale == 1) return 0;
-    if (scale == 10) return 1;
-    if (scale == 100) return 2;
-    if (scale == 1000) return 3;
-    if (scale == 10000) return 4;
+    if (scale == 1)
+        return 0;
+    if (scale == 10)
+        return 1;
+    if (scale == 100)
+        return 2;
+    if (scale == 1000)
+        return 3;
+    if (scale == 10000)
+        return 4;
     return 2;
 }
 
@@ -170,8 +175,7 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
 
         switch (section) {
         case Section::None:
-        case Section::FileInfo:
-            break;
+        case Section::FileInfo: break;
         case Section::DriveType:
             header.kvaCode = parseCatalogueCode(line);
             header.driveTypePresent = true;
@@ -199,12 +203,8 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
             }
             header.controlMode = line;
             break;
-        case Section::ProjectName:
-            project.projectName = raw.left(ProjectInfo::MaxNameLength);
-            break;
-        case Section::UserName:
-            project.userName = raw.left(ProjectInfo::MaxNameLength);
-            break;
+        case Section::ProjectName: project.projectName = raw.left(ProjectInfo::MaxNameLength); break;
+        case Section::UserName: project.userName = raw.left(ProjectInfo::MaxNameLength); break;
         case Section::Info:
             if (project.lines.size() < ProjectInfo::MaxLines)
                 project.lines.append(raw.left(ProjectInfo::MaxLineLength));
@@ -254,17 +254,18 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                     continue;
                 }
                 e.incomingValue = e.values[mode];
-                if (ui.ask(Ui::Warning, QStringLiteral("Parameter: ") + e.name + QStringLiteral(" out of range!, parameter will be skipped!"),
-                           Ui::Ok | Ui::Cancel)
-                    != Ui::Ok) {
+                if (ui.ask(Ui::Warning,
+                           QStringLiteral("Parameter: ") + e.name +
+                               QStringLiteral(" out of range!, parameter will be skipped!"),
+                           Ui::Ok | Ui::Cancel) != Ui::Ok) {
                     abort = true;
                     break;
                 }
             }
-            if (!matched
-                && ui.ask(Ui::Error, QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"),
-                          Ui::Ok | Ui::Cancel)
-                    != Ui::Ok)
+            if (!matched &&
+                ui.ask(Ui::Error,
+                       QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"),
+                       Ui::Ok | Ui::Cancel) != Ui::Ok)
                 abort = true;
             break;
         }
@@ -295,8 +296,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
     bool withProject = false;
     if (ui.ask(Ui::Confirmation,
                QStringLiteral("Would you like to change or view the project information before saving this file?"),
-               Ui::Yes | Ui::No)
-        == Ui::Yes)
+               Ui::Yes | Ui::No) == Ui::Yes)
         withProject = ui.projectInformation(project, false);
 
     // Nothing reaches the named file until every line was written: a stopped
@@ -305,8 +305,10 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
     auto writeError = [&](const QString &reason) {
         file.cancelWriting();
         ui.warn(QStringLiteral("FILE ERROR!"));
-        ui.warn(QStringLiteral("The settings could not be saved to %1 (%2). Nothing was written; a file already there is unchanged.")
-                    .arg(fileName, reason));
+        ui.warn(
+            QStringLiteral(
+                "The settings could not be saved to %1 (%2). Nothing was written; a file already there is unchanged.")
+                .arg(fileName, reason));
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -355,19 +357,25 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, Pro
                 ui.beep();
                 ui.warn(QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
             }
-            line = e.code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad)
-                + e.unit.leftJustified(7) + e.name.leftJustified(30) + QStringLiteral(" - ") + item->text.left(40);
+            line = e.code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad) +
+                   e.unit.leftJustified(7) + e.name.leftJustified(30) + QStringLiteral(" - ") + item->text.left(40);
         } else {
-            line = e.code + QLatin1Char('=')
-                + (QString::number(static_cast<double>(v), 'f', fileDecimals(e.scale)) + QLatin1Char(';')).leftJustified(pad)
-                + e.unit.leftJustified(7) + e.name;
+            line = e.code + QLatin1Char('=') +
+                   (QString::number(static_cast<double>(v), 'f', fileDecimals(e.scale)) + QLatin1Char(';'))
+                       .leftJustified(pad) +
+                   e.unit.leftJustified(7) + e.name;
         }
         ok = writeLine(file, line) && ok;
     }
 
     if (withProject) {
-        QStringList tail = {QString(), QStringLiteral("[PROJECT NAME]"), project.projectName,
-                            QStringLiteral("[USER NAME]"), project.userName, QString(), QStringLiteral("[INFO]")};
+        QStringList tail = {QString(),
+                            QStringLiteral("[PROJECT NAME]"),
+                            project.projectName,
+                            QStringLiteral("[USER NAME]"),
+                            project.userName,
+                            QString(),
+                            QStringLiteral("[INFO]")};
         tail += project.lines;
         for (const QString &line : tail)
             ok = writeLine(file, line) && ok;
@@ -396,8 +404,8 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
     const SettingsFileHeader &header = result.header;
 
     const int position = header.firmwareNumber >= 0 && header.firmwareNumber <= 0xFFFF
-        ? db.firmwarePosition(static_cast<quint16>(header.firmwareNumber))
-        : -1;
+                             ? db.firmwarePosition(static_cast<quint16>(header.firmwareNumber))
+                             : -1;
     if (position < 0) {
         ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return stop(SettingsLoadStage::FirmwareNotSupported);

@@ -19,10 +19,10 @@ public:
 
     int medium = SerialLine;
     int networkType = SingleDrive;
-    int port = 0;         // 0..7: COM1..COM8
-    QString portName;     // the device the index stands for where ports are not numbered ("PORTNAME")
+    int port = 0;     // 0..7: COM1..COM8
+    QString portName; // the device the index stands for where ports are not numbered ("PORTNAME")
     int parity = EvenParity;
-    int baudIndex = 2;    // 19200
+    int baudIndex = 2; // 19200
     int address = 1;
     int stopBits = 1;
     int dataBits = 8;

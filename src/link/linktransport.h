@@ -28,7 +28,11 @@ public:
     // Bytes handed over but not yet out of the program.
     virtual qint64 pendingOutput() const = 0;
     // Time the line needs for `bytes` characters (0 where there is no line).
-    virtual int wireTimeUs(int bytes) const { Q_UNUSED(bytes); return 0; }
+    virtual int wireTimeUs(int bytes) const
+    {
+        Q_UNUSED(bytes);
+        return 0;
+    }
     // The silence that ends a frame on the line (0 where frames are not timed).
     virtual int frameGapUs() const { return 0; }
 
@@ -36,7 +40,11 @@ public:
     virtual void setRts(bool on) { Q_UNUSED(on); }
     virtual void setDtr(bool on) { Q_UNUSED(on); }
     // CTS state; *known is false when the device cannot tell.
-    virtual bool cts(bool *known) const { *known = false; return true; }
+    virtual bool cts(bool *known) const
+    {
+        *known = false;
+        return true;
+    }
     // Bytes still in the device's transmit queue below the program (-1 when unknown).
     virtual int deviceOutputQueue() const { return -1; }
 

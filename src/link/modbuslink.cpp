@@ -4,8 +4,8 @@
 #include "core/ui.h"
 #include "link/linktransport.h"
 #include "link/serialtransport.h"
-#include "protocol/tcpframe.h"
 #include "link/tcptransport.h"
+#include "protocol/tcpframe.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -214,20 +214,24 @@ bool ModbusLink::writeSerialWithRts(const QByteArray &frame)
         poll.setTimerType(Qt::PreciseTimer);
         connect(&poll, &QTimer::timeout, this, &ModbusLink::linkEvent);
         poll.start(1);
-        waitUntil([&] {
-            bool k = false;
-            return m_transport->cts(&k) || !k || !m_portOpen;
-        }, m_timeoutDeadline);
+        waitUntil(
+            [&] {
+                bool k = false;
+                return m_transport->cts(&k) || !k || !m_portOpen;
+            },
+            m_timeoutDeadline);
     }
     if (!m_portOpen || !m_transport->send(frame))
         return false;
     resetTimeout();
     waitUntil([&] { return m_transport->pendingOutput() == 0 || !m_portOpen; }, m_timeoutDeadline);
     // The driver has the frame; the UART needs its wire time to shift it out.
-    waitUntil([] { return false; }, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
+    waitUntil([] { return false; },
+              qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
     for (int queued = m_transport->deviceOutputQueue(); queued > 0 && nowNs() < m_timeoutDeadline;
          queued = m_transport->deviceOutputQueue())
-        waitUntil([] { return false; }, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(queued)) * 1000));
+        waitUntil([] { return false; },
+                  qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(queued)) * 1000));
     m_transport->setRts(false);
     return m_portOpen;
 }
@@ -258,8 +262,8 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
 
     // A whole reply (good, an exception, or a complete but wrong frame) settles what
     // this request owed; anything else may still be on its way.
-    const bool complete = received.size() >= expected || j.result == ReplyJudgement::DriveException
-        || j.exceptionCode == 2;
+    const bool complete =
+        received.size() >= expected || j.result == ReplyJudgement::DriveException || j.exceptionCode == 2;
     if (complete) {
         m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
         if (m_replyInDoubt) {
@@ -277,7 +281,8 @@ int ModbusLink::expectedLength(bool read) const
 {
     if (isTcp())
         return read ? TcpFrame::ReadReplyLength : TcpFrame::WriteReplyLength;
-    return read ? RtuFrame::expectedReadLength(m_settings.echoBack) : RtuFrame::expectedWriteLength(m_settings.echoBack);
+    return read ? RtuFrame::expectedReadLength(m_settings.echoBack)
+                : RtuFrame::expectedWriteLength(m_settings.echoBack);
 }
 
 // ---------------------------------------------------------------- operations
@@ -307,9 +312,9 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
     const QString description = read ? QString() : describeRegister(m_db, reg);
 
     for (;;) {
-        const QByteArray frame = tcp ? (read ? TcpFrame::buildReadRequest(wire) : TcpFrame::buildWriteRequest(wire, value))
-                                     : (read ? RtuFrame::buildReadRequest(st, wire)
-                                             : RtuFrame::buildWriteRequest(st, wire, value));
+        const QByteArray frame =
+            tcp ? (read ? TcpFrame::buildReadRequest(wire) : TcpFrame::buildWriteRequest(wire, value))
+                : (read ? RtuFrame::buildReadRequest(st, wire) : RtuFrame::buildWriteRequest(st, wire, value));
         if (!sendFrame(frame, expectedLength(read)))
             return {};
         const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
@@ -458,8 +463,8 @@ int ModbusLink::readFirmwareVersion()
 
 bool ModbusLink::initializeDrive(quint16 mode)
 {
-    return writeRegister(InitializeModeRegister, mode) && writeRegister(InitializeTriggerRegister, 1)
-        && writeRegister(InitializeTriggerRegister, 0);
+    return writeRegister(InitializeModeRegister, mode) && writeRegister(InitializeTriggerRegister, 1) &&
+           writeRegister(InitializeTriggerRegister, 0);
 }
 
 // ---------------------------------------------------------------- link state

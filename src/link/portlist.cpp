@@ -17,7 +17,8 @@ QString describe(const QString &device, const QString &description, const QStrin
         known << description.trimmed();
     if (!maker.trimmed().isEmpty() && !description.contains(maker.trimmed(), Qt::CaseInsensitive))
         known << maker.trimmed();
-    return known.isEmpty() ? device : device + QStringLiteral("  (") + known.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return known.isEmpty() ? device
+                           : device + QStringLiteral("  (") + known.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 void addUnique(QList<PortChoice> &list, const PortChoice &choice)
@@ -51,7 +52,8 @@ QList<PortChoice> availablePorts()
     // The classic numbering stays on offer whether or not the port is present now.
     for (int n = 1; n <= 8; ++n) {
         const QString device = QStringLiteral("COM%1").arg(n);
-        const auto found = std::find_if(real.cbegin(), real.cend(), [&](const PortChoice &p) { return p.Device == device; });
+        const auto found =
+            std::find_if(real.cbegin(), real.cend(), [&](const PortChoice &p) { return p.Device == device; });
         ports.append(found != real.cend() ? *found : PortChoice{device, device});
     }
 #endif

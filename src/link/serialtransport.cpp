@@ -26,18 +26,19 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
         m_port.clearError();
         return false;
     }
-    const QSerialPort::Parity parity = s.parity == CommSettings::OddParity ? QSerialPort::OddParity
-        : s.parity == CommSettings::EvenParity ? QSerialPort::EvenParity : QSerialPort::NoParity;
+    const QSerialPort::Parity parity = s.parity == CommSettings::OddParity    ? QSerialPort::OddParity
+                                       : s.parity == CommSettings::EvenParity ? QSerialPort::EvenParity
+                                                                              : QSerialPort::NoParity;
     // A pseudo-terminal has no parity; its peer (a virtual drive) frames by settings alone.
     bool parityOk = m_port.setParity(parity);
     if (!parityOk && Platform::isPseudoTerminal(m_port.handle())) {
         m_port.clearError();
         parityOk = true;
     }
-    const bool ok = m_port.setBaudRate(s.baudRate()) && parityOk
-        && m_port.setDataBits(s.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8)
-        && m_port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
-        && m_port.setFlowControl(QSerialPort::NoFlowControl);
+    const bool ok = m_port.setBaudRate(s.baudRate()) && parityOk &&
+                    m_port.setDataBits(s.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
+                    m_port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+                    m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         if (error)
             *error = m_port.errorString();
@@ -156,7 +157,6 @@ void SerialTransport::onError(QSerialPort::SerialPortError error)
             emit lost(reason);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -22,8 +22,8 @@ TcpTransport::~TcpTransport()
 bool TcpTransport::open(const CommSettings &s, QString *error)
 {
     const QHostAddress address(s.ipAddress);
-    if (!CommSettings::isValidIpText(s.ipAddress) || address.isNull()
-        || address.protocol() != QAbstractSocket::IPv4Protocol) {
+    if (!CommSettings::isValidIpText(s.ipAddress) || address.isNull() ||
+        address.protocol() != QAbstractSocket::IPv4Protocol) {
         if (error)
             *error = QStringLiteral("not an IPv4 address: %1").arg(s.ipAddress);
         return false;
@@ -43,8 +43,7 @@ bool TcpTransport::open(const CommSettings &s, QString *error)
     m_closing = true; // a failed attempt is not a lost connection
     m_socket.connectToHost(address, s.tcpPort);
     timer.start(ConnectTimeoutMs);
-    if (m_socket.state() != QAbstractSocket::ConnectedState
-        && m_socket.state() != QAbstractSocket::UnconnectedState)
+    if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.state() != QAbstractSocket::UnconnectedState)
         loop.exec();
     disconnect(c1);
     disconnect(c2);

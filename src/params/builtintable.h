@@ -23,7 +23,10 @@ struct SizeExpr {
 };
 
 // Shorthands for the formulas of the data source: F(1.2f, SizeVar::In) is 1.2 x In.
-constexpr SizeExpr f(float factor, SizeVar var) { return SizeExpr(factor, var); }
+constexpr SizeExpr f(float factor, SizeVar var)
+{
+    return SizeExpr(factor, var);
+}
 
 enum class SoftwareColumn : quint8 { All, None };
 enum class ViewColumn : quint8 { QuickStart /* {0} */, Overview /* {1..9} */ };
@@ -50,7 +53,7 @@ struct BuiltinParameterRow {
     quint8 changeableWhileRunning; // 0/1
     SoftwareColumn software;
     ViewColumn view;
-    quint8 dependencySlot;         // 0, or 1..9 for the analogue-input configuration
+    quint8 dependencySlot; // 0, or 1..9 for the analogue-input configuration
 };
 
 struct BuiltinSignalRow {

@@ -9,8 +9,8 @@ struct DriveModel {
 };
 
 struct FirmwareVersion {
-    quint8 index = 0;    // 1-based position in the firmware list
-    quint16 number = 0;  // 0 = standard software
+    quint8 index = 0;   // 1-based position in the firmware list
+    quint16 number = 0; // 0 = standard software
     QString name;
 };
 

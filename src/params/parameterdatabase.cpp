@@ -110,7 +110,8 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     const int n = m_counter;
     if (pass == BuildPass) {
         if (n != m_lastAccepted + 1)
-            return stop(QStringLiteral("Parameter list should be an ascending order with stepsize of 1! ") + QString::number(n));
+            return stop(QStringLiteral("Parameter list should be an ascending order with stepsize of 1! ") +
+                        QString::number(n));
         m_lastAccepted = n;
         if (table.size() + 1 > MaxParameters)
             return stop(QStringLiteral("Maximum number of parameters exceeded!"));
@@ -182,7 +183,8 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
         return stop(QStringLiteral("OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :") + listNo(n));
     static const char *const defaultMessages[] = {
         "OSCILLOSCOPE DEFAULT VALUE VF not in Range LIST NO :", "OSCILLOSCOPE DEFAULT VALUE PG not in Range LIST NO :",
-        "OSCILLOSCOPE DEFAULT VALUE FL not in Range LIST NO :", "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :"};
+        "OSCILLOSCOPE DEFAULT VALUE FL not in Range LIST NO :",
+        "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < ControlModeCount; ++m)
         if (c.defaults[m] < c.min || c.defaults[m] > c.max)
             return stop(QLatin1String(defaultMessages[m]) + listNo(n));

@@ -42,14 +42,21 @@ int OptionList::highestValue() const
 int decimalsForScale(double scale)
 {
     const double s = std::fabs(scale);
-    if (s >= 10000) return 4;
-    if (s >= 1000) return 3;
-    if (s >= 100) return 2;
-    if (s >= 10) return 1;
+    if (s >= 10000)
+        return 4;
+    if (s >= 1000)
+        return 3;
+    if (s >= 100)
+        return 2;
+    if (s >= 10)
+        return 1;
     return 0;
 }
 
-int ParameterDefinition::decimals() const { return decimalsForScale(scale); }
+int ParameterDefinition::decimals() const
+{
+    return decimalsForScale(scale);
+}
 
 qint64 roundToInt(long double v)
 {

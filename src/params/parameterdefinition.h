@@ -25,7 +25,11 @@ struct OptionList {
     static constexpr int Capacity = 201;
     int count = 0;
     QVector<OptionItem> items; // Items[0] is item 1
-    void clear() { count = 0; items.clear(); }
+    void clear()
+    {
+        count = 0;
+        items.clear();
+    }
     // The item whose value is v, or nullptr.
     const OptionItem *find(int v) const;
     int highestValue() const;
@@ -34,13 +38,13 @@ struct OptionList {
 // One drive parameter as shown on one page. The signal list uses the same layout.
 struct ParameterDefinition {
     quint16 sequenceNo = 0;
-    QString pageId;          // two characters
+    QString pageId; // two characters
     quint16 indexInPage = 0;
     quint16 Register = 0;
     OptionList options;
-    QString code;            // at most 5 characters
-    QString name;            // at most 50 characters
-    QString unit;            // at most 10 characters
+    QString code; // at most 5 characters
+    QString name; // at most 50 characters
+    QString unit; // at most 10 characters
     std::array<float, 4> values{};
     float incomingValue = 0;
     float activeDefault = 0;
@@ -48,8 +52,8 @@ struct ParameterDefinition {
     float max = 0;
     float scale = 1;
     std::array<quint8, 4> enabledInMode{};
-    quint8 editType = 0;     // 0 numeric, 1 list, 2 parameter reference; signals: the signal kind
-    int reserved = 1;        // a column carried by the tables and read by no operation
+    quint8 editType = 0; // 0 numeric, 1 list, 2 parameter reference; signals: the signal kind
+    int reserved = 1;    // a column carried by the tables and read by no operation
     quint8 changeableWhileRunning = 0;
     SoftwareBits softwareSet;
     quint8 classDependent = 0;

@@ -44,7 +44,10 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
     if (format == Json) {
         QJsonObject root;
         root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode));
-        root.insert(QStringLiteral("kvaCode"), QStringLiteral("0x%1").arg(db.selectedKvaCode, 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")));
+        root.insert(QStringLiteral("kvaCode"), QStringLiteral("0x%1")
+                                                   .arg(db.selectedKvaCode, 0, 16)
+                                                   .toUpper()
+                                                   .replace(QLatin1String("0X"), QLatin1String("0x")));
         root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware));
         root.insert(QStringLiteral("mode"), QLatin1String(controlModeName(mode)));
         QJsonArray entries;
@@ -74,11 +77,20 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
     if (format == Csv) {
         out << "entry,id,register,code,name,unit,value,default,min,max,scale,edittype,available,options\n";
         for (const ParameterDefinition &e : db.table) {
-            const QStringList fields = {
-                QString::number(e.sequenceNo), entryId(e), QString::number(e.Register), e.code, e.name, e.unit,
-                formatValue(e, e.values[mode]), formatValue(e, e.activeDefault), formatValue(e, e.min),
-                formatValue(e, e.max), QString::number(e.scale), QLatin1String(editTypeName(e.editType)),
-                db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"), optionTexts(e).join(QLatin1Char('|'))};
+            const QStringList fields = {QString::number(e.sequenceNo),
+                                        entryId(e),
+                                        QString::number(e.Register),
+                                        e.code,
+                                        e.name,
+                                        e.unit,
+                                        formatValue(e, e.values[mode]),
+                                        formatValue(e, e.activeDefault),
+                                        formatValue(e, e.min),
+                                        formatValue(e, e.max),
+                                        QString::number(e.scale),
+                                        QLatin1String(editTypeName(e.editType)),
+                                        db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"),
+                                        optionTexts(e).join(QLatin1Char('|'))};
             QStringList quoted;
             for (const QString &f : fields)
                 quoted << csvField(f);
@@ -87,9 +99,10 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
         return;
     }
     const DriveModel *model = db.findModel(db.selectedKvaCode);
-    out << "Model:    " << (model ? model->name : modelText(db.selectedKvaCode)) << " (" << catalogueCode(db.selectedKvaCode)
+    out << "Model:    " << (model ? model->name : modelText(db.selectedKvaCode)) << " ("
+        << catalogueCode(db.selectedKvaCode) << ")\n";
+    out << "Firmware: " << db.firmwares.value(db.softwareIndex).name << " (" << firmwareText(db.selectedFirmware)
         << ")\n";
-    out << "Firmware: " << db.firmwares.value(db.softwareIndex).name << " (" << firmwareText(db.selectedFirmware) << ")\n";
     out << "Mode:     " << controlModeName(mode) << "\n\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                .arg(QStringLiteral("No."), 4)

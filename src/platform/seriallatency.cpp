@@ -43,7 +43,7 @@ int serialOutputQueue(qintptr handle)
 bool isPseudoTerminal(qintptr handle)
 {
 #ifdef Q_OS_LINUX
-    struct stat st{};
+    struct stat st {};
     if (handle < 0 || ::fstat(int(handle), &st) != 0 || !S_ISCHR(st.st_mode))
         return false;
     const unsigned m = major(st.st_rdev);

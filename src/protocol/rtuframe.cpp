@@ -31,7 +31,10 @@ QByteArray frame(quint8 station, quint8 function, quint16 reg, quint16 word)
     return f;
 }
 
-quint8 at(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
+quint8 at(const QByteArray &b, int i)
+{
+    return static_cast<quint8>(b.at(i));
+}
 
 bool crcMatches(const QByteArray &b, int base, int expected)
 {
@@ -82,8 +85,8 @@ ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyT
     return j;
 }
 
-ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
-                               ReplyTiming timing, bool echo, const QString &description)
+ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received, ReplyTiming timing,
+                               bool echo, const QString &description)
 {
     const int base = echo ? EchoLength : 0;
     const int expected = expectedWriteLength(echo);

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 // The verdict on the bytes received for one request.
 struct ReplyJudgement {
     enum Outcome { Good, Failure, DriveException };
@@ -42,19 +41,28 @@ constexpr int EchoLength = 8;
 
 // Standard MODBUS CRC-16 (0xFFFF, reflected 0xA001); the low byte goes first on the wire.
 quint16 crc16(const char *data, int length);
-inline quint16 crc16(const QByteArray &bytes) { return crc16(bytes.constData(), int(bytes.size())); }
+inline quint16 crc16(const QByteArray &bytes)
+{
+    return crc16(bytes.constData(), int(bytes.size()));
+}
 
 QByteArray buildReadRequest(quint8 station, quint16 wireRegister);
 QByteArray buildWriteRequest(quint8 station, quint16 wireRegister, quint16 value);
 
 // Expected reply lengths, with the echo of the request in front when echo is on.
-inline int expectedReadLength(bool echo) { return ReadReplyLength + (echo ? EchoLength : 0); }
-inline int expectedWriteLength(bool echo) { return WriteReplyLength + (echo ? EchoLength : 0); }
+inline int expectedReadLength(bool echo)
+{
+    return ReadReplyLength + (echo ? EchoLength : 0);
+}
+inline int expectedWriteLength(bool echo)
+{
+    return WriteReplyLength + (echo ? EchoLength : 0);
+}
 
 ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo);
 // `description` names the register in exception texts (see DescribeRegister in the parameter database).
-ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received,
-                               ReplyTiming timing, bool echo, const QString &description);
+ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received, ReplyTiming timing,
+                               bool echo, const QString &description);
 
 } // namespace RtuFrame
 

@@ -17,7 +17,10 @@ QByteArray frame(quint8 function, quint16 reg, quint16 word)
     return f;
 }
 
-quint8 at(const QByteArray &b, int i) { return static_cast<quint8>(b.at(i)); }
+quint8 at(const QByteArray &b, int i)
+{
+    return static_cast<quint8>(b.at(i));
+}
 
 ReplyJudgement fail(const QString &text, bool ignorable = false)
 {
@@ -71,8 +74,8 @@ ReplyJudgement judgeReadReply(const QByteArray &r, ReplyTiming timing)
     return j;
 }
 
-ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &r,
-                               ReplyTiming timing, const QString &description)
+ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &r, ReplyTiming timing,
+                               const QString &description)
 {
     if (timing == ReplyTiming::NoReply || r.isEmpty())
         return fail(CommText::Timeout);

@@ -24,7 +24,7 @@ QByteArray buildReadRequest(quint16 wireRegister);
 QByteArray buildWriteRequest(quint16 wireRegister, quint16 value);
 
 ReplyJudgement judgeReadReply(const QByteArray &received, ReplyTiming timing);
-ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &received,
-                               ReplyTiming timing, const QString &description);
+ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteArray &received, ReplyTiming timing,
+                               const QString &description);
 
 } // namespace TcpFrame

@@ -46,10 +46,7 @@ struct Fixture {
         return true;
     }
 
-    void GoOnlineQuietly()
-    {
-        ui.setupAction();
-    }
+    void GoOnlineQuietly() { ui.setupAction(); }
 
     QString File(const QString &name) const { return dir.filePath(name); }
 };
@@ -177,11 +174,16 @@ void TestMainCommands::saveAsExtensionRules_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("small letters") << "plant.kds" << "plant.KDS" << true;
-    QTest::newRow("no extension") << "plant" << "plant.KDS" << false;
-    QTest::newRow("right extension") << "plant.KDS" << "plant.KDS" << false;
-    QTest::newRow("other extension") << "plant.txt" << "plant.KDS" << true;
-    QTest::newRow("dotted folder") << "my.folder/plant" << "my.folder/plant.KDS" << false;
+    QTest::newRow("small letters") << "plant.kds"
+                                   << "plant.KDS" << true;
+    QTest::newRow("no extension") << "plant"
+                                  << "plant.KDS" << false;
+    QTest::newRow("right extension") << "plant.KDS"
+                                     << "plant.KDS" << false;
+    QTest::newRow("other extension") << "plant.txt"
+                                     << "plant.KDS" << true;
+    QTest::newRow("dotted folder") << "my.folder/plant"
+                                   << "my.folder/plant.KDS" << false;
 }
 
 void TestMainCommands::saveAsExtensionRules()
@@ -253,8 +255,7 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
     // "Open... " names the window after the program and adds the file to the list.
     f.ui.fileAnswers = {f.File(QStringLiteral("std.KDS"))};
     f.commands->open();
-    QCOMPARE(f.ui.fileDialogs.last(),
-             QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
+    QCOMPARE(f.ui.fileDialogs.last(), QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
     QCOMPARE(title, QStringLiteral("KD Series Orvex Software: std.KDS"));
     QCOMPARE(f.state.settings.recentFiles[1], f.File(QStringLiteral("std.KDS")));
 
@@ -281,7 +282,8 @@ void TestMainCommands::openBackupAsksToDownload()
              QStringLiteral("open Open KD Series Drive Backup File|KD Recovery Backup Files (*.KDB)|*.KDB|"));
     QCOMPARE(f.ui.setupOpened, 1);
     QVERIFY(f.state.link->online());
-    QCOMPARE(f.ui.texts(), (QStringList{MainCommands::DownloadBackupQuestion, QStringLiteral("Overwrite drive settings!")}));
+    QCOMPARE(f.ui.texts(),
+             (QStringList{MainCommands::DownloadBackupQuestion, QStringLiteral("Overwrite drive settings!")}));
     QVERIFY(f.ui.transferLog.contains(QStringLiteral("info Transferring Data to the KD Series Drive")));
     QVERIFY(f.state.shell.currentFile.isEmpty()); // a following Save asks for a name
 }
@@ -425,7 +427,8 @@ void TestMainCommands::closeQueryCancelKeepsRunning()
     QCOMPARE(f.ui.texts(), QStringList{MainCommands::EndQuestion});
     f.ui.answers = {Ui::Ok, Ui::No};
     QVERIFY(f.commands->closeQuery());
-    QCOMPARE(f.ui.texts(), (QStringList{MainCommands::EndQuestion, MainCommands::EndQuestion, MainCommands::SaveQuestion}));
+    QCOMPARE(f.ui.texts(),
+             (QStringList{MainCommands::EndQuestion, MainCommands::EndQuestion, MainCommands::SaveQuestion}));
 }
 
 void TestMainCommands::heartbeatOnlyWhenOnlineAndIdle()

@@ -90,7 +90,8 @@ private slots:
         QVERIFY(sim.command("model 1 M200P37").startsWith("OK"));
         r = kdctl(QStringList{"compare", file} + Line(sim));
         QVERIFY(r.code != 0);
-        QVERIFY(r.err.contains("The KD Series Drive model connected does not match the model selected in program!, Proceed? "));
+        QVERIFY(r.err.contains(
+            "The KD Series Drive model connected does not match the model selected in program!, Proceed? "));
     }
 };
 

@@ -21,8 +21,8 @@ class TestKdctlTable : public QObject {
         p.start(qEnvironmentVariable("KD_KDCTL"), args);
         if (!p.waitForFinished(60000))
             return {-1, {}, {}};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
 private Q_SLOTS:
@@ -64,9 +64,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("model") << QStringList{"table", "--model", "XX00P37"} << 2 << "unknown drive model 'XX00P37'";
         QTest::newRow("mode") << QStringList{"table", "--mode", "SVC"} << 2 << "unknown control mode 'SVC'";
-        QTest::newRow("firmware text") << QStringList{"table", "--firmware", "abc"} << 2 << "'abc' is not a firmware number";
-        QTest::newRow("no flash file") << QStringList{"table", "--firmware", "0x1301", "--flash-dir", "/nonexistent"} << 1
-                                       << "firmware 4865 is not built in and there is no flash file /nonexistent/4865.KDF";
+        QTest::newRow("firmware text") << QStringList{"table", "--firmware", "abc"} << 2
+                                       << "'abc' is not a firmware number";
+        QTest::newRow("no flash file")
+            << QStringList{"table", "--firmware", "0x1301", "--flash-dir", "/nonexistent"} << 1
+            << "firmware 4865 is not built in and there is no flash file /nonexistent/4865.KDF";
         QTest::newRow("command") << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
     }
     void badSelections()

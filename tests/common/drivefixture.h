@@ -40,7 +40,8 @@ public:
     int Get(int station, int reg) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
     bool Set(int station, int reg, int value)
     {
-        return sim.command(QStringLiteral("set %1 %2 %3").arg(station).arg(reg).arg(value)).startsWith(QLatin1String("OK"));
+        return sim.command(QStringLiteral("set %1 %2 %3").arg(station).arg(reg).arg(value))
+            .startsWith(QLatin1String("OK"));
     }
     int Requests() { return sim.value(QStringLiteral("requests")); }
     int Stores(int station = 1) { return sim.value(QStringLiteral("stores %1").arg(station)); }

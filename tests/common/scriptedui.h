@@ -71,7 +71,6 @@ public:
         return setupAction ? setupAction() : setupAnswer;
     }
 
-
     // ---- drive discovery windows
     // "Scan Results": every showing (software, model); scanResultsHide is the
     // state of "Hide Dialog" at "&Close".

@@ -63,8 +63,8 @@ public:
             const QString reply = readLine(deadline);
             if (reply.isNull())
                 return reply;
-            if (reply.startsWith(QLatin1String("OK")) || reply.startsWith(QLatin1String("VALUE"))
-                || reply.startsWith(QLatin1String("ERR")))
+            if (reply.startsWith(QLatin1String("OK")) || reply.startsWith(QLatin1String("VALUE")) ||
+                reply.startsWith(QLatin1String("ERR")))
                 return reply;
         }
     }
@@ -92,10 +92,22 @@ public:
         }
     }
 
-    QString ptyPath() const { return m_pty; }
-    QString tcpHost() const { return m_tcpHost; }
-    quint16 tcpPort() const { return m_tcpPort; }
-    QProcess &process() { return m_proc; }
+    QString ptyPath() const
+    {
+        return m_pty;
+    }
+    QString tcpHost() const
+    {
+        return m_tcpHost;
+    }
+    quint16 tcpPort() const
+    {
+        return m_tcpPort;
+    }
+    QProcess &process()
+    {
+        return m_proc;
+    }
 
 private:
     QString readLine(const QDeadlineTimer &deadline)

@@ -59,12 +59,14 @@ void TestProgramSettings::defaultsWhenStoreIsEmpty_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("expected");
-    const struct { const char *code; bool on; } table[] = {
-        {"L1", true}, {"L2", false}, {"L3", false}, {"L4", true}, {"L5", false}, {"L6", false},
-        {"L7", true}, {"L8", true}, {"L9", false}, {"L10", false}, {"L11", false}, {"L12", true},
-        {"L13", true}, {"L14", true}, {"L15", false}, {"L16", false}, {"L17", false}, {"L19", false},
-        {"L20", false}, {"L21", true}, {"L22", false}, {"L23", false}, {"L24", false}, {"L26", true},
-        {"L27", false}, {"L28", true}, {"L60", true}, {"ML1", true},
+    const struct {
+        const char *code;
+        bool on;
+    } table[] = {
+        {"L1", true},   {"L2", false},  {"L3", false},  {"L4", true},   {"L5", false},  {"L6", false}, {"L7", true},
+        {"L8", true},   {"L9", false},  {"L10", false}, {"L11", false}, {"L12", true},  {"L13", true}, {"L14", true},
+        {"L15", false}, {"L16", false}, {"L17", false}, {"L19", false}, {"L20", false}, {"L21", true}, {"L22", false},
+        {"L23", false}, {"L24", false}, {"L26", true},  {"L27", false}, {"L28", true},  {"L60", true}, {"ML1", true},
     };
     for (const auto &row : table)
         QTest::newRow(row.code) << QString::fromLatin1(row.code) << row.on;
@@ -123,15 +125,24 @@ void TestProgramSettings::storedOptionText_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("one") << "L2" << "1" << true;
-    QTest::newRow("zero") << "L1" << "0" << false;
-    QTest::newRow("other number") << "L2" << "5" << true;
-    QTest::newRow("blanks") << "L2" << " 1 " << true;
-    QTest::newRow("true") << "L27" << "true" << true;
-    QTest::newRow("false") << "L60" << "false" << false;
-    QTest::newRow("garbage default on") << "L4" << "yes please" << true;
-    QTest::newRow("garbage default off") << "L5" << "x" << false;
-    QTest::newRow("empty default on") << "L21" << "" << true;
+    QTest::newRow("one") << "L2"
+                         << "1" << true;
+    QTest::newRow("zero") << "L1"
+                          << "0" << false;
+    QTest::newRow("other number") << "L2"
+                                  << "5" << true;
+    QTest::newRow("blanks") << "L2"
+                            << " 1 " << true;
+    QTest::newRow("true") << "L27"
+                          << "true" << true;
+    QTest::newRow("false") << "L60"
+                           << "false" << false;
+    QTest::newRow("garbage default on") << "L4"
+                                        << "yes please" << true;
+    QTest::newRow("garbage default off") << "L5"
+                                         << "x" << false;
+    QTest::newRow("empty default on") << "L21"
+                                      << "" << true;
 }
 
 void TestProgramSettings::storedOptionText()

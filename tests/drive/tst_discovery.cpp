@@ -74,7 +74,8 @@ private slots:
         sel.show();
         fx.ui.answers = {Ui::Yes};
         QVERIFY(sel.scanDriveProcedure(0));
-        QCOMPARE(fx.ui.texts(), (QStringList{DriveSelection::FirmwareNotSupportedQuestion, DriveSelection::FlashCreatedText}));
+        QCOMPARE(fx.ui.texts(),
+                 (QStringList{DriveSelection::FirmwareNotSupportedQuestion, DriveSelection::FlashCreatedText}));
         QCOMPARE(fx.state.db.firmwares.last().name, QStringLiteral("0066 Firmware"));
         QCOMPARE(sel.state().firmwarePos, int(fx.state.db.firmwares.size()) - 1);
         QVERIFY(QFile::exists(fx.flashDir.filePath("0066.KDF")));

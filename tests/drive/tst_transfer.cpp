@@ -1,7 +1,7 @@
 // Parameter transfers against the virtual drive over a pseudo-terminal, and
 // the decoding rules of values read from a drive.
-#include "drivefixture.h"
 #include "drive/parametertransfer.h"
+#include "drivefixture.h"
 
 #include <QtTest>
 
@@ -19,8 +19,8 @@ QVector<int> writeList(ProgramState &state, ScriptedUi &ui, bool running = false
     if (!state.link)
         state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
     ParameterTransfer t = state.parameterTransfer(ui);
-    ParameterTransfer::Filter f{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0,
-                                state.db.activeMode, true, running};
+    ParameterTransfer::Filter f{
+        ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, state.db.activeMode, true, running};
     QVector<int> list;
     t.buildList(f, &list);
     return list;
@@ -54,14 +54,15 @@ private slots:
     // ------------------------------------------------------------ decoding
     void decoding_data()
     {
-        QTest::addColumn<QString>("code");     // entry by code ("" = a list entry)
+        QTest::addColumn<QString>("code"); // entry by code ("" = a list entry)
         QTest::addColumn<int>("raw");
         QTest::addColumn<bool>("checkLimits");
-        QTest::addColumn<float>("expected");   // NaN = the program value stays
-        QTest::addColumn<QString>("warning");  // prefix of the one warning, "" for none
+        QTest::addColumn<float>("expected");  // NaN = the program value stays
+        QTest::addColumn<QString>("warning"); // prefix of the one warning, "" for none
 
         QTest::newRow("in range") << QString("ACC") << 55 << true << 5.5f << QString();
-        QTest::newRow("above max, check on") << QString("ACC") << 65000 << true << float(qQNaN()) << QString("Parameter Setting out of range: ");
+        QTest::newRow("above max, check on")
+            << QString("ACC") << 65000 << true << float(qQNaN()) << QString("Parameter Setting out of range: ");
         QTest::newRow("above max, check off") << QString("ACC") << 65000 << false << 6500.0f << QString();
     }
     void decoding()
@@ -88,8 +89,9 @@ private slots:
             QCOMPARE(ui.messages.size(), 1);
             QCOMPARE(ui.messages[0].kind, Ui::Warning);
             const ParameterDefinition &d = state.db.entry(n);
-            QCOMPARE(ui.messages[0].text, warning + d.pageId + "-" + QStringLiteral("%1").arg(d.indexInPage, 3, 10, QChar('0'))
-                                              + " " + d.name + "\rParameter skipped.");
+            QCOMPARE(ui.messages[0].text, warning + d.pageId + "-" +
+                                              QStringLiteral("%1").arg(d.indexInPage, 3, 10, QChar('0')) + " " +
+                                              d.name + "\rParameter skipped.");
             QCOMPARE(ui.beeps, 1);
         }
     }
@@ -123,9 +125,9 @@ private slots:
         const int unknown = l.options.highestValue() + 1;
         t.decodeInto(listEntry, quint16(unknown), VF);
         QCOMPARE(l.incomingValue, l.values[VF]);
-        QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.pageId.left(1)
-                                        + QStringLiteral("%1").arg(l.indexInPage, 3, 10, QChar('0')) + " " + l.name
-                                        + "\rParameter skipped.");
+        QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.pageId.left(1) +
+                                        QStringLiteral("%1").arg(l.indexInPage, 3, 10, QChar('0')) + " " + l.name +
+                                        "\rParameter skipped.");
         // An option that exists but is not enabled in the mode is taken, with a warning.
         l.options.items[1].enabledInMode[VF] = 0;
         const int disabled = l.options.items[1].value();
@@ -206,7 +208,8 @@ private slots:
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
             // A register shown on several pages holds the last value written.
-            if (std::count_if(list.begin(), list.end(), [&](int m) { return fx.state.db.entry(m).Register == e.Register; }) == 1)
+            if (std::count_if(list.begin(), list.end(),
+                              [&](int m) { return fx.state.db.entry(m).Register == e.Register; }) == 1)
                 QCOMPARE(e.incomingValue, expected[n]);
         }
     }
@@ -335,11 +338,15 @@ private slots:
             "Firmware Version does not match Firmware Version selected in this Program! Not possible to write "
             "settings to the drive");
         QTest::newRow("standard, below 126") << true << false << 125 << QStringList{} << QStringList{} << true << 0;
-        QTest::newRow("standard, 126 refused") << true << false << 126 << QStringList{} << QStringList{notPossible} << false << 0;
-        QTest::newRow("transparent, below 126 refused") << true << true << 125 << QStringList{} << QStringList{notPossible} << false << 0;
+        QTest::newRow("standard, 126 refused")
+            << true << false << 126 << QStringList{} << QStringList{notPossible} << false << 0;
+        QTest::newRow("transparent, below 126 refused")
+            << true << true << 125 << QStringList{} << QStringList{notPossible} << false << 0;
         QTest::newRow("127 refused") << false << false << 127 << QStringList{} << QStringList{kUseSetup} << false << 0;
-        QTest::newRow("higher, Yes") << false << false << 100 << QStringList{"Yes"} << QStringList{kProceed} << true << 0;
-        QTest::newRow("higher, No") << false << false << 100 << QStringList{"No"} << QStringList{kProceed} << false << 1;
+        QTest::newRow("higher, Yes") << false << false << 100 << QStringList{"Yes"} << QStringList{kProceed} << true
+                                     << 0;
+        QTest::newRow("higher, No") << false << false << 100 << QStringList{"No"} << QStringList{kProceed} << false
+                                    << 1;
     }
     void firmwareRules()
     {
@@ -356,7 +363,8 @@ private slots:
         fx.state.settings.transparentSoftware = transparent;
         // The drive's firmware is one the program knows (from a flash file).
         if (!standard)
-            QVERIFY(fx.state.db.addFirmware(int(fx.state.db.firmwares.size()) + 1, quint16(driveFirmware), "Test Firmware"));
+            QVERIFY(fx.state.db.addFirmware(int(fx.state.db.firmwares.size()) + 1, quint16(driveFirmware),
+                                            "Test Firmware"));
         fx.ui.answers.prepend(Ui::Yes); // "Overwrite drive settings!"
         for (const QString &a : answers)
             fx.ui.answers << (a == "Yes" ? Ui::Yes : Ui::No);

@@ -1,5 +1,5 @@
-#include "files/tableactivation.h"
 #include "files/flashfile.h"
+#include "files/tableactivation.h"
 #include "params/parameterdatabase.h"
 #include "scriptedui.h"
 
@@ -12,10 +12,7 @@ class TestFlashFile : public QObject {
 
     static QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/flash/") + name; }
 
-    static void Build(ParameterDatabase &db)
-    {
-        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
-    }
+    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError)); }
 
     static QVector<ParameterDefinition> Snapshot(const ParameterDatabase &db) { return db.table; }
 
@@ -25,8 +22,8 @@ class TestFlashFile : public QObject {
             return false;
         for (int i = 0; i < a.size(); ++i) {
             const ParameterDefinition &x = a[i], &y = b[i];
-            if (x.name != y.name || x.values != y.values || x.min != y.min || x.max != y.max || x.scale != y.scale
-                || x.softwareSet != y.softwareSet || x.options.count != y.options.count || x.editType != y.editType)
+            if (x.name != y.name || x.values != y.values || x.min != y.min || x.max != y.max || x.scale != y.scale ||
+                x.softwareSet != y.softwareSet || x.options.count != y.options.count || x.editType != y.editType)
                 return false;
         }
         return true;
@@ -144,7 +141,8 @@ private Q_SLOTS:
         Build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY2(loader.loadFlashFile(Fixture(QStringLiteral("good.KDF")), true), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(loader.loadFlashFile(Fixture(QStringLiteral("good.KDF")), true),
+                 qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
 
         const QVector<int> tdc1 = db.entriesWithId(QStringLiteral("A1"), 3);

@@ -1,7 +1,7 @@
-#include "files/tableactivation.h"
-#include "params/parameterdatabase.h"
 #include "files/projectinfo.h"
 #include "files/settingsfile.h"
+#include "files/tableactivation.h"
+#include "params/parameterdatabase.h"
 #include "scriptedui.h"
 
 #include <QDate>
@@ -22,7 +22,10 @@ Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
-QString fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/kds/") + name; }
+QString fixture(const QString &name)
+{
+    return QStringLiteral(KD_TEST_DATA "/kds/") + name;
+}
 
 // A message as "K:text", K the kind's letter: I, W, E or C.
 QStringList messagesOf(const ScriptedUi &ui)
@@ -78,10 +81,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 class TestSettingsFile : public QObject {
     Q_OBJECT
 
-    static void Build(ParameterDatabase &db)
-    {
-        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
-    }
+    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError)); }
 
     // A database at another model than the fixtures', with one value changed,
     // so that a load that must not touch the selection can be seen not to.
@@ -146,8 +146,7 @@ private Q_SLOTS:
             {"W:Parameter: High Speed out of range!, parameter will be skipped!"},
             {"11-04=60.0", "22-01=60.0", "11-00=3.0"});
         row("no drive type before parameters", "no_drive_type.KDS", none, false,
-            {"E:Drive Type Information must be set before parameter section!, file transfer aborted!"},
-            {"11-00=42.0"});
+            {"E:Drive Type Information must be set before parameter section!, file transfer aborted!"}, {"11-00=42.0"});
         row("neither before parameters", "no_firmware_no_drive_type.KDS", none, false,
             {"E:Firmware Version Information must be set before parameter section!, file transfer aborted!",
              "E:Drive Type Information must be set before parameter section!, file transfer aborted!"});
@@ -207,9 +206,9 @@ private Q_SLOTS:
             // Nothing half-applied waits in the incoming values.
             for (const ParameterDefinition &e : db.table)
                 QCOMPARE(e.incomingValue, e.values[db.activeMode]);
-            const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed
-                || result.stage == SettingsLoadStage::FirmwareNotSupported
-                || result.stage == SettingsLoadStage::ModelNotSupported;
+            const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed ||
+                                          result.stage == SettingsLoadStage::FirmwareNotSupported ||
+                                          result.stage == SettingsLoadStage::ModelNotSupported;
             QCOMPARE(db.selectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
         } else {
             QCOMPARE(db.selectedKvaCode, result.header.kvaCode);
@@ -250,7 +249,8 @@ private Q_SLOTS:
         QVERIFY(ui.messages.isEmpty());
         QCOMPARE(header.kvaCode, 0x30004u);
         QVERIFY(header.firmwarePresent && header.driveTypePresent);
-        QCOMPARE(project.projectName, QStringLiteral("   Second project name, the last one wins") + QString(19, QLatin1Char('x')));
+        QCOMPARE(project.projectName,
+                 QStringLiteral("   Second project name, the last one wins") + QString(19, QLatin1Char('x')));
         QCOMPARE(project.projectName.size(), 60);
         QCOMPARE(project.userName, QStringLiteral("  Operator  "));
         QCOMPARE(project.lines.size(), 20);
@@ -285,10 +285,22 @@ private Q_SLOTS:
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QVERIFY(bytes.contains("F\xF6rderband\r\n")); // Latin-1
         const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-        const QStringList head = {
-            "[FILE INFO]", "", "FILE TYPE  : KD SERIES ORVEX FILE 0.02.00",
-            "DATE       : " + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), "",
-            "[DRIVE TYPE]", "", "M200P37", "", "[FLASH NO.]", "", "0", "", "[PARAMETERS KD]", ""};
+        const QStringList head = {"[FILE INFO]",
+                                  "",
+                                  "FILE TYPE  : KD SERIES ORVEX FILE 0.02.00",
+                                  "DATE       : " +
+                                      QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat),
+                                  "",
+                                  "[DRIVE TYPE]",
+                                  "",
+                                  "M200P37",
+                                  "",
+                                  "[FLASH NO.]",
+                                  "",
+                                  "0",
+                                  "",
+                                  "[PARAMETERS KD]",
+                                  ""};
         QCOMPARE(lines.mid(0, head.size()), head);
         int saved = 0;
         for (const ParameterDefinition &e : db.table)
@@ -541,7 +553,8 @@ private Q_SLOTS:
                     common << item.value();
                 for (int n : group)
                     for (int k = common.size() - 1; k >= 0; --k)
-                        if (!db.entry(n).options.find(common[k]) || !db.entry(n).options.find(common[k])->enabledInMode[mode])
+                        if (!db.entry(n).options.find(common[k]) ||
+                            !db.entry(n).options.find(common[k])->enabledInMode[mode])
                             common.remove(k);
                 if (!common.isEmpty())
                     value = common[random.bounded(static_cast<int>(common.size()))];
@@ -555,8 +568,9 @@ private Q_SLOTS:
                     hi = std::min(hi, roundToInt(static_cast<long double>(e.max) * e.scale));
                 }
                 if (sameScale && lo < hi)
-                    value = static_cast<double>(lo + static_cast<qint64>(random.bounded(static_cast<double>(hi - lo + 1))))
-                        / first.scale;
+                    value = static_cast<double>(lo +
+                                                static_cast<qint64>(random.bounded(static_cast<double>(hi - lo + 1)))) /
+                            first.scale;
             }
             for (int n : group) {
                 if (db.entry(n).values[mode] != static_cast<float>(value))
@@ -588,9 +602,10 @@ private Q_SLOTS:
             if (!isSaved(db, db.table[i]))
                 continue;
             ++compared;
-            QVERIFY2(got[i] == expected[i],
-                     qPrintable(QStringLiteral("%1 %2: %3, saved %4").arg(entryId(db.table[i]), db.table[i].code)
-                                    .arg(got[i]).arg(expected[i])));
+            QVERIFY2(got[i] == expected[i], qPrintable(QStringLiteral("%1 %2: %3, saved %4")
+                                                           .arg(entryId(db.table[i]), db.table[i].code)
+                                                           .arg(got[i])
+                                                           .arg(expected[i])));
         }
         QVERIFY(compared > 200);
     }
@@ -610,20 +625,24 @@ private Q_SLOTS:
             c = static_cast<char>(random.bounded(256));
         junk.replace('[', '(');
         const QString syntax = QStringLiteral("C:Error in line : 6!");
-        const QString range = QStringLiteral("W:Parameter: Deceleration ramp time out of range!, parameter will be skipped!");
+        const QString range =
+            QStringLiteral("W:Parameter: Deceleration ramp time out of range!, parameter will be skipped!");
 
-        QTest::newRow("empty") << QByteArray() << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
+        QTest::newRow("empty") << QByteArray() << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"}
+                               << QString();
         QTest::newRow("binary junk") << junk << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
-        QTest::newRow("10 MB parameter line") << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n" << true
-                                              << QStringList{syntax, syntax} << "4.0";
-        QTest::newRow("10 MB without a line end") << head + tenMegabytes << true << QStringList{syntax, syntax} << "3.0";
-        QTest::newRow("10 MB info line") << head + "DEC=4.0;\r\n[INFO]\r\n" + tenMegabytes + "\r\nsecond\r\n" << true
-                                         << QStringList() << "4.0";
+        QTest::newRow("10 MB parameter line") << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n"
+                                              << true << QStringList{syntax, syntax} << "4.0";
+        QTest::newRow("10 MB without a line end")
+            << head + tenMegabytes << true << QStringList{syntax, syntax} << "3.0";
+        QTest::newRow("10 MB info line") << head + "DEC=4.0;\r\n[INFO]\r\n" + tenMegabytes + "\r\nsecond\r\n"
+                                         << true << QStringList() << "4.0";
         QTest::newRow("NUL bytes in lines")
             << head + QByteArray("DEC\0=4.0;\r\n\0\0\0\0\r\nDEC=4.0;\r\n", 27) << true
-            << QStringList{QStringLiteral("E:Parameter: DEC") + QChar(0) + QStringLiteral("  does not match!")} << "4.0";
-        QTest::newRow("huge value") << head + "DEC=99999999999999999999999;\r\n" << true
-                                    << QStringList{range, range, range} << "3.0";
+            << QStringList{QStringLiteral("E:Parameter: DEC") + QChar(0) + QStringLiteral("  does not match!")}
+            << "4.0";
+        QTest::newRow("huge value") << head + "DEC=99999999999999999999999;\r\n"
+                                    << true << QStringList{range, range, range} << "3.0";
     }
 
     void hostileFiles()
@@ -687,18 +706,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stdoutHas");
         QTest::addColumn<QString>("stderr");
         QTest::newRow("loads") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
-                               << "  17 21-00   9001 ACC   Acceleration ramp time           sec.        12.5" << QString();
+                               << "  17 21-00   9001 ACC   Acceleration ramp time           sec.        12.5"
+                               << QString();
         QTest::newRow("project shown") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
-                                       << "Project:    Pump station 4\nUser:     J. M\u00fcller\n" << QString();
+                                       << "Project:    Pump station 4\nUser:     J. M\u00fcller\n"
+                                       << QString();
         QTest::newRow("csv") << QStringList{fixture(QStringLiteral("partial.KDS")), "--csv"} << 0
                              << "1,11-00,9001,ACC,Acceleration ramp time,sec,12.5," << QString();
         QTest::newRow("unsupported model") << QStringList{fixture(QStringLiteral("drive_unsupported.KDS"))} << 1
                                            << QString() << "warning: DRIVE TYPE NOT SUPPORTED by PROGRAM!\n";
-        QTest::newRow("syntax error stops") << QStringList{fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
-                                            << "question: Error in line : 16!\n"
-                                               "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
-        QTest::newRow("syntax error, --yes") << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0
-                                             << "Model:    KD201" << "question: Error in line : 16!\nquestion: Error in line : 16!\n";
+        QTest::newRow("syntax error stops")
+            << QStringList{fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
+            << "question: Error in line : 16!\n"
+               "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
+        QTest::newRow("syntax error, --yes")
+            << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0 << "Model:    KD201"
+            << "question: Error in line : 16!\nquestion: Error in line : 16!\n";
         QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
                                       << "warning: FILE ERROR!\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();

@@ -44,30 +44,54 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("after");
-        QTest::newRow("port 9 ignored") << "PORT" << "9" << 0 << 0;
-        QTest::newRow("port 3") << "PORT" << "3" << 0 << 3;
-        QTest::newRow("parity invalid keeps previous") << "PARITY" << "5" << 1 << 1;
-        QTest::newRow("parity unparsable reads default") << "PARITY" << "x" << 1 << 2;
-        QTest::newRow("parity odd") << "PARITY" << "1" << 2 << 1;
-        QTest::newRow("baud 4 ignored") << "BAUDRATE" << "4" << 1 << 1;
-        QTest::newRow("address 255 ignored") << "ADDRESS" << "255" << 7 << 7;
-        QTest::newRow("address 0 ignored") << "ADDRESS" << "0" << 7 << 7;
-        QTest::newRow("address 254") << "ADDRESS" << "254" << 7 << 254;
-        QTest::newRow("stop 3 ignored") << "STOPBITS" << "3" << 2 << 2;
-        QTest::newRow("data 7") << "DATABITS" << "7" << 8 << 7;
-        QTest::newRow("medium 4 ignored") << "MEDIUM" << "4" << 0 << 0;
-        QTest::newRow("medium 1") << "MEDIUM" << "1" << 0 << 1;
-        QTest::newRow("type 2") << "TYPE" << "2" << 0 << 2;
-        QTest::newRow("type 3 ignored") << "TYPE" << "3" << 0 << 0;
-        QTest::newRow("response 3 -> 10") << "RESPONSE_DELAY" << "3" << 50 << 10;
-        QTest::newRow("response 5") << "RESPONSE_DELAY" << "5" << 50 << 5;
-        QTest::newRow("response 2001 -> 10") << "RESPONSE_DELAY" << "2001" << 50 << 10;
-        QTest::newRow("tx 150 -> 0") << "TRANSMISSION_DELAY" << "150" << 7 << 0;
-        QTest::newRow("tx -1 -> 0") << "TRANSMISSION_DELAY" << "-1" << 7 << 0;
-        QTest::newRow("tx 100") << "TRANSMISSION_DELAY" << "100" << 7 << 100;
-        QTest::newRow("echo 1x") << "ECHOBACK" << "1x" << 0 << 1;
-        QTest::newRow("echo 0") << "ECHOBACK" << "0" << 1 << 0;
-        QTest::newRow("usb 1") << "USB" << "1" << 0 << 1;
+        QTest::newRow("port 9 ignored") << "PORT"
+                                        << "9" << 0 << 0;
+        QTest::newRow("port 3") << "PORT"
+                                << "3" << 0 << 3;
+        QTest::newRow("parity invalid keeps previous") << "PARITY"
+                                                       << "5" << 1 << 1;
+        QTest::newRow("parity unparsable reads default") << "PARITY"
+                                                         << "x" << 1 << 2;
+        QTest::newRow("parity odd") << "PARITY"
+                                    << "1" << 2 << 1;
+        QTest::newRow("baud 4 ignored") << "BAUDRATE"
+                                        << "4" << 1 << 1;
+        QTest::newRow("address 255 ignored") << "ADDRESS"
+                                             << "255" << 7 << 7;
+        QTest::newRow("address 0 ignored") << "ADDRESS"
+                                           << "0" << 7 << 7;
+        QTest::newRow("address 254") << "ADDRESS"
+                                     << "254" << 7 << 254;
+        QTest::newRow("stop 3 ignored") << "STOPBITS"
+                                        << "3" << 2 << 2;
+        QTest::newRow("data 7") << "DATABITS"
+                                << "7" << 8 << 7;
+        QTest::newRow("medium 4 ignored") << "MEDIUM"
+                                          << "4" << 0 << 0;
+        QTest::newRow("medium 1") << "MEDIUM"
+                                  << "1" << 0 << 1;
+        QTest::newRow("type 2") << "TYPE"
+                                << "2" << 0 << 2;
+        QTest::newRow("type 3 ignored") << "TYPE"
+                                        << "3" << 0 << 0;
+        QTest::newRow("response 3 -> 10") << "RESPONSE_DELAY"
+                                          << "3" << 50 << 10;
+        QTest::newRow("response 5") << "RESPONSE_DELAY"
+                                    << "5" << 50 << 5;
+        QTest::newRow("response 2001 -> 10") << "RESPONSE_DELAY"
+                                             << "2001" << 50 << 10;
+        QTest::newRow("tx 150 -> 0") << "TRANSMISSION_DELAY"
+                                     << "150" << 7 << 0;
+        QTest::newRow("tx -1 -> 0") << "TRANSMISSION_DELAY"
+                                    << "-1" << 7 << 0;
+        QTest::newRow("tx 100") << "TRANSMISSION_DELAY"
+                                << "100" << 7 << 100;
+        QTest::newRow("echo 1x") << "ECHOBACK"
+                                 << "1x" << 0 << 1;
+        QTest::newRow("echo 0") << "ECHOBACK"
+                                << "0" << 1 << 0;
+        QTest::newRow("usb 1") << "USB"
+                               << "1" << 0 << 1;
     }
     void loadRules()
     {
@@ -84,13 +108,16 @@ private slots:
         CommSettings s;
         int CommSettings::*field = nullptr;
         bool CommSettings::*flag = nullptr;
-        const QHash<QString, int CommSettings::*> ints{
-            {"PORT", &CommSettings::port}, {"PARITY", &CommSettings::parity},
-            {"BAUDRATE", &CommSettings::baudIndex}, {"ADDRESS", &CommSettings::address},
-            {"STOPBITS", &CommSettings::stopBits}, {"DATABITS", &CommSettings::dataBits},
-            {"MEDIUM", &CommSettings::medium}, {"TYPE", &CommSettings::networkType},
-            {"RESPONSE_DELAY", &CommSettings::responseDelayMs},
-            {"TRANSMISSION_DELAY", &CommSettings::transmissionDelayMs}};
+        const QHash<QString, int CommSettings::*> ints{{"PORT", &CommSettings::port},
+                                                       {"PARITY", &CommSettings::parity},
+                                                       {"BAUDRATE", &CommSettings::baudIndex},
+                                                       {"ADDRESS", &CommSettings::address},
+                                                       {"STOPBITS", &CommSettings::stopBits},
+                                                       {"DATABITS", &CommSettings::dataBits},
+                                                       {"MEDIUM", &CommSettings::medium},
+                                                       {"TYPE", &CommSettings::networkType},
+                                                       {"RESPONSE_DELAY", &CommSettings::responseDelayMs},
+                                                       {"TRANSMISSION_DELAY", &CommSettings::transmissionDelayMs}};
         if (ints.contains(value))
             field = ints.value(value);
         else
@@ -107,7 +134,8 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("valid") << "10.0.0.7" << "10.0.0.7";
+        QTest::newRow("valid") << "10.0.0.7"
+                               << "10.0.0.7";
         QTest::newRow("letters") << "drive.local" << CommSettings::DefaultIpAddress;
         QTest::newRow("too long") << "192.168.100.1000" << CommSettings::DefaultIpAddress;
     }
@@ -147,11 +175,21 @@ private slots:
         }
         QSettings raw(file, QSettings::IniFormat);
         raw.beginGroup("COM/SETTINGS/SETUP");
-        const QHash<QString, QString> expected{
-            {"MEDIUM", "1"}, {"TYPE", "2"}, {"PORT", "4"}, {"PORTNAME", "/dev/ttyUSB0"}, {"PARITY", "0"},
-            {"BAUDRATE", "3"}, {"ADDRESS", "17"}, {"STOPBITS", "2"}, {"DATABITS", "7"}, {"ECHOBACK", "1"},
-            {"USB", "1"}, {"RESPONSE_DELAY", "25"}, {"TRANSMISSION_DELAY", "40"},
-            {"TRANSMISSION_DELAY2", "40"}, {"IP", "10.1.2.3"}};
+        const QHash<QString, QString> expected{{"MEDIUM", "1"},
+                                               {"TYPE", "2"},
+                                               {"PORT", "4"},
+                                               {"PORTNAME", "/dev/ttyUSB0"},
+                                               {"PARITY", "0"},
+                                               {"BAUDRATE", "3"},
+                                               {"ADDRESS", "17"},
+                                               {"STOPBITS", "2"},
+                                               {"DATABITS", "7"},
+                                               {"ECHOBACK", "1"},
+                                               {"USB", "1"},
+                                               {"RESPONSE_DELAY", "25"},
+                                               {"TRANSMISSION_DELAY", "40"},
+                                               {"TRANSMISSION_DELAY2", "40"},
+                                               {"IP", "10.1.2.3"}};
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const QVariant v = raw.value(it.key());
             QCOMPARE(v.typeId(), int(QMetaType::QString));

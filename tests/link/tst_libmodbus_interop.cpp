@@ -31,8 +31,8 @@ public:
     bool open()
     {
         char a[128], b[128];
-        if (openpty(&m_masterA, &m_slaveA, a, nullptr, nullptr) != 0
-            || openpty(&m_masterB, &m_slaveB, b, nullptr, nullptr) != 0)
+        if (openpty(&m_masterA, &m_slaveA, a, nullptr, nullptr) != 0 ||
+            openpty(&m_masterB, &m_slaveB, b, nullptr, nullptr) != 0)
             return false;
         m_nameA = a;
         m_nameB = b;

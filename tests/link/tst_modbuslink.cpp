@@ -226,8 +226,8 @@ private slots:
         f.ui.commErrors.clear();
         f.ui.commAnswers = {Ui::Ignore};
         QVERIFY(f.link->writeRegister(kMaxSpeedRef, 0));
-        QCOMPARE(f.ui.commErrors, QStringList{describeRegister(&f.db, kMaxSpeedRef)
-                                              + " Write-in Upper/lower Limit Error [ignorable]"});
+        QCOMPARE(f.ui.commErrors,
+                 QStringList{describeRegister(&f.db, kMaxSpeedRef) + " Write-in Upper/lower Limit Error [ignorable]"});
         QVERIFY(f.link->writeRegister(kMaxSpeedRef, 1200));
         QCOMPARE(f.sim.command("get 1 8609"), QStringLiteral("VALUE 1200"));
 

@@ -62,7 +62,8 @@ private Q_SLOTS:
         QCOMPARE(m_db.firmwares[1].number, quint16(0x1107));
         QCOMPARE(m_db.firmwares[1].name, QStringLiteral("1.1IE07 Firmware"));
         QCOMPARE(m_db.mainWindowTitle, QStringLiteral("KD Series Orvex Software"));
-        QCOMPARE(pageTitle(QStringLiteral("X7")), QStringLiteral("Fault Management: DB / Auto-tuning / Option cards / Ramp..."));
+        QCOMPARE(pageTitle(QStringLiteral("X7")),
+                 QStringLiteral("Fault Management: DB / Auto-tuning / Option cards / Ramp..."));
         QCOMPARE(pageTitle(QStringLiteral("Z9")), QStringLiteral("<->"));
     }
 
@@ -93,7 +94,8 @@ private Q_SLOTS:
         const QSet<QString> serialLink = {"ADD", "TBR", "TFO", "TBR2", "TFO2"};
         for (const ParameterDefinition &e : m_db.table) {
             const QString where = entryId(e) + QLatin1Char(' ') + e.code;
-            QVERIFY2(e.values[0] == e.values[1] && e.values[1] == e.values[2] && e.values[2] == e.values[3], qPrintable(where));
+            QVERIFY2(e.values[0] == e.values[1] && e.values[1] == e.values[2] && e.values[2] == e.values[3],
+                     qPrintable(where));
             QVERIFY2(e.enabledInMode == (std::array<quint8, 4>{1, 1, 1, 1}), qPrintable(where));
             if (e.changeableWhileRunning)
                 changeable.insert(entryId(e) + QLatin1Char(' ') + e.code);
@@ -115,7 +117,8 @@ private Q_SLOTS:
                 QVERIFY2(e.options.count > 0 && e.options.count == e.options.items.size(), qPrintable(where));
                 QCOMPARE(e.scale, 1.f);
                 QVERIFY2(e.max >= e.options.highestValue(), qPrintable(where));
-                QVERIFY2(e.options.find(int(e.values[VF])), qPrintable(where + QStringLiteral(" default is no option")));
+                QVERIFY2(e.options.find(int(e.values[VF])),
+                         qPrintable(where + QStringLiteral(" default is no option")));
             }
         }
         QCOMPARE(slot, 9);
@@ -194,7 +197,8 @@ private Q_SLOTS:
         for (int m = 0; m < 4; ++m) {
             c = Good();
             c.defaults[m] = 12;
-            QTest::newRow(modes[m]) << c << QStringLiteral("DEFAULT VALUE %1 not in Range LIST NO :1").arg(QLatin1String(modes[m]));
+            QTest::newRow(modes[m])
+                << c << QStringLiteral("DEFAULT VALUE %1 not in Range LIST NO :1").arg(QLatin1String(modes[m]));
         }
         c = Good();
         c.editType = 3;

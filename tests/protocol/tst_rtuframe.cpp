@@ -1,6 +1,6 @@
 // RTU framing: the CRC, the two requests and the judgement of their replies.
-#include "protocol/rtuframe.h"
 #include "params/parameterdatabase.h"
+#include "protocol/rtuframe.h"
 
 #include <QtTest>
 
@@ -69,12 +69,12 @@ private slots:
         QTest::newRow("extra bytes ignored") << good + hex("55 AA 01") << true << false << QString() << 1234;
         QTest::newRow("no reply") << QByteArray() << false << false
                                   << "Timeout: No message received from the KD Series Drive!" << 0;
-        QTest::newRow("short") << good.left(6) << true << false
-                               << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("other station, right CRC") << withCrc(hex("02 03 02 04 D2")) << true << false
-                                                  << "Station number returned does not match!" << 0;
-        QTest::newRow("station before CRC") << hex("02 03 02 04 D2 00 00") << true << false
-                                            << "Station number returned does not match!" << 0;
+        QTest::newRow("short") << good.left(6) << true << false << "Not enough data received from the KD Series Drive!"
+                               << 0;
+        QTest::newRow("other station, right CRC")
+            << withCrc(hex("02 03 02 04 D2")) << true << false << "Station number returned does not match!" << 0;
+        QTest::newRow("station before CRC")
+            << hex("02 03 02 04 D2 00 00") << true << false << "Station number returned does not match!" << 0;
         QTest::newRow("function") << withCrc(hex("01 04 02 04 D2")) << true << false
                                   << "Function number returned does not match!" << 0;
         QTest::newRow("byte count") << withCrc(hex("01 03 04 04 D2")) << true << false
@@ -83,12 +83,11 @@ private slots:
         badCrc[6] = char(badCrc[6] ^ 0x01);
         QTest::newRow("crc") << badCrc << true << false << "Received CRC does not match!" << 0;
         QTest::newRow("echo good") << kEcho + good << true << true << QString() << 1234;
-        QTest::newRow("echo not compared") << hex("00 00 00 00 00 00 00 00") + good << true << true << QString()
-                                           << 1234;
-        QTest::newRow("echo missing") << good << true << true
-                                      << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("echo crc from byte 8") << kEcho + badCrc << true << true << "Received CRC does not match!"
-                                              << 0;
+        QTest::newRow("echo not compared")
+            << hex("00 00 00 00 00 00 00 00") + good << true << true << QString() << 1234;
+        QTest::newRow("echo missing") << good << true << true << "Not enough data received from the KD Series Drive!"
+                                      << 0;
+        QTest::newRow("echo crc from byte 8") << kEcho + badCrc << true << true << "Received CRC does not match!" << 0;
     }
     void judgeRead()
     {
@@ -97,8 +96,8 @@ private slots:
         QFETCH(bool, echo);
         QFETCH(QString, text);
         QFETCH(int, value);
-        const ReplyJudgement j = RtuFrame::judgeReadReply(
-            1, received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply, echo);
+        const ReplyJudgement j =
+            RtuFrame::judgeReadReply(1, received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply, echo);
         QCOMPARE(j.text, text);
         QCOMPARE(j.isGood(), text.isEmpty());
         QCOMPARE(int(j.value), value);
@@ -116,16 +115,16 @@ private slots:
         const QByteArray req = RtuFrame::buildWriteRequest(1, 0x0102, 500);
         const int good = ReplyJudgement::Good, fail = ReplyJudgement::Failure, exc = ReplyJudgement::DriveException;
         QTest::newRow("good") << req << true << false << good << QString() << false;
-        QTest::newRow("other value echoed") << withCrc(hex("01 06 01 02 00 07")) << true << false << good
-                                            << QString() << false;
+        QTest::newRow("other value echoed")
+            << withCrc(hex("01 06 01 02 00 07")) << true << false << good << QString() << false;
         QTest::newRow("no reply") << QByteArray() << false << false << fail
                                   << "Timeout: No message received from the KD Series Drive!" << false;
         QTest::newRow("exception 3") << withCrc(hex("01 86 03")) << true << false << exc
                                      << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception by length only") << hex("77 55 03 00 00") << true << false << exc
-                                                  << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception 2 is success") << withCrc(hex("01 86 02")) << true << false << good << QString()
-                                                << false;
+        QTest::newRow("exception by length only")
+            << hex("77 55 03 00 00") << true << false << exc << kP + " Write-in Upper/lower Limit Error" << true;
+        QTest::newRow("exception 2 is success")
+            << withCrc(hex("01 86 02")) << true << false << good << QString() << false;
         QTest::newRow("too few") << req.left(6) << true << false << fail
                                  << "Not enough data received from the KD Series Drive!" << true;
         QTest::newRow("four bytes") << req.left(4) << true << false << fail
@@ -206,9 +205,8 @@ private slots:
                 break;
         }
         QCOMPARE(describeRegister(&db, unused), QStringLiteral("??"));
-        const ReplyJudgement j = RtuFrame::judgeWriteReply(1, unused, withCrc(hex("01 86 03")),
-                                                           ReplyTiming::BytesArrived, false,
-                                                           describeRegister(&db, unused));
+        const ReplyJudgement j = RtuFrame::judgeWriteReply(
+            1, unused, withCrc(hex("01 86 03")), ReplyTiming::BytesArrived, false, describeRegister(&db, unused));
         QCOMPARE(j.text, QStringLiteral("?? Write-in Upper/lower Limit Error"));
     }
 };

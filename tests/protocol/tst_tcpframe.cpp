@@ -32,12 +32,12 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::newRow("good") << hex("00 00 00 00 00 05 00 03 02 12 34") << true << QString() << 0x1234;
         QTest::newRow("unit id not examined") << hex("00 00 00 00 00 05 11 03 02 00 07") << true << QString() << 7;
-        QTest::newRow("no reply") << QByteArray() << false
-                                  << "Timeout: No message received from the KD Series Drive!" << 0;
+        QTest::newRow("no reply") << QByteArray() << false << "Timeout: No message received from the KD Series Drive!"
+                                  << 0;
         QTest::newRow("short") << hex("00 00 00 00 00 05 00 03 02 12") << true
                                << "Not enough data received from the KD Series Drive!" << 0;
-        QTest::newRow("exception to a read") << hex("00 00 00 00 00 03 00 83 02") << true
-                                             << "Not enough data received from the KD Series Drive!" << 0;
+        QTest::newRow("exception to a read")
+            << hex("00 00 00 00 00 03 00 83 02") << true << "Not enough data received from the KD Series Drive!" << 0;
         QTest::newRow("transaction id") << hex("00 01 00 00 00 05 00 03 02 12 34") << true
                                         << "MODBUS/TCP transaction ID incorrect!" << 0;
         QTest::newRow("protocol") << hex("00 00 00 01 00 05 00 03 02 12 34") << true
@@ -57,8 +57,8 @@ private slots:
         QFETCH(bool, arrived);
         QFETCH(QString, text);
         QFETCH(int, value);
-        const ReplyJudgement j
-            = TcpFrame::judgeReadReply(received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply);
+        const ReplyJudgement j =
+            TcpFrame::judgeReadReply(received, arrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply);
         QCOMPARE(j.text, text);
         QCOMPARE(j.isGood(), text.isEmpty());
         QCOMPARE(int(j.value), value);
@@ -77,8 +77,8 @@ private slots:
                                   << "Timeout: No message received from the KD Series Drive!" << false;
         QTest::newRow("exception 3") << hex("00 00 00 00 00 03 00 86 03") << true << exc
                                      << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception 2 is success") << hex("00 00 00 00 00 03 00 86 02") << true << good << QString()
-                                                << false;
+        QTest::newRow("exception 2 is success")
+            << hex("00 00 00 00 00 03 00 86 02") << true << good << QString() << false;
         QTest::newRow("ten bytes") << hex("00 00 00 00 00 06 00 06 01 F3") << true << fail
                                    << "Not enough data received from the KD Series Drive!" << true;
         QTest::newRow("transaction id") << hex("01 00 00 00 00 06 00 06 01 F3 00 64") << true << fail

@@ -234,8 +234,8 @@ void TestKdsim::faultCountsAndAlways()
     const QByteArray good = readReply(1, 0);
     QCOMPARE(m_sim->command(QStringLiteral("fault noreply 2")), QStringLiteral("OK"));
     // Requests to other stations do not use up the count.
-    QByteArray all = m_master->Send(requestFrame(9, 3, 3303, 1) + requestFrame(1, 3, 3303, 1) + requestFrame(1, 3, 3303, 1)
-                                        + requestFrame(1, 3, 3303, 1),
+    QByteArray all = m_master->Send(requestFrame(9, 3, 3303, 1) + requestFrame(1, 3, 3303, 1) +
+                                        requestFrame(1, 3, 3303, 1) + requestFrame(1, 3, 3303, 1),
                                     good.size());
     QCOMPARE(all, good);
 
@@ -305,9 +305,9 @@ void TestKdsim::tcpConversation()
 
 void TestKdsim::rampFollowsTheClock()
 {
-    QCOMPARE(m_master->Write(1, 9001, 20), 0); // ACC 2.0 s
-    QCOMPARE(m_master->Write(1, 9002, 10), 0); // DEC 1.0 s
-    QCOMPARE(m_master->Write(1, 8423, 10), 0); // commands from MODBUS
+    QCOMPARE(m_master->Write(1, 9001, 20), 0);  // ACC 2.0 s
+    QCOMPARE(m_master->Write(1, 9002, 10), 0);  // DEC 1.0 s
+    QCOMPARE(m_master->Write(1, 8423, 10), 0);  // commands from MODBUS
     QCOMPARE(m_master->Write(1, 8413, 164), 0); // reference from MODBUS
     QCOMPARE(m_master->Write(1, 8602, 900), 0); // half of 1800 rpm -> 30 Hz
     QCOMPARE(m_master->Write(1, 8501, 14), 0);
@@ -319,10 +319,10 @@ void TestKdsim::rampFollowsTheClock()
     QTest::qWait(200); // no request meanwhile: the ramp runs by the clock
     const int f2 = m_master->Read(1, 3202);
     QVERIFY2(f2 > f1, qPrintable(QStringLiteral("%1 %2").arg(f1).arg(f2)));
-    QVERIFY(m_master->Read(1, 3206) & (1 << 9));    // accelerating
-    QVERIFY(m_master->Read(1, 3206) & (1 << 2));    // running forward
+    QVERIFY(m_master->Read(1, 3206) & (1 << 9)); // accelerating
+    QVERIFY(m_master->Read(1, 3206) & (1 << 2)); // running forward
     QCOMPARE(m_master->Read(1, 3250) & 4, 4);
-    QCOMPARE(m_master->Read(1, 3201), 0x0037);       // operation enabled, power stage on
+    QCOMPARE(m_master->Read(1, 3201), 0x0037); // operation enabled, power stage on
 
     int f = f2, previous = f2;
     QDeadlineTimer deadline(10000);
@@ -338,12 +338,12 @@ void TestKdsim::rampFollowsTheClock()
     while ((m_master->Read(1, 3206) & (1 << 9)) && !deadline.hasExpired())
         m_master->Port().waitForReadyRead(20);
     QCOMPARE(m_master->Read(1, 3206) & (1 << 9), 0);
-    QVERIFY(m_master->Read(1, 3204) > 0);             // motor current
-    QVERIFY(m_master->Read(1, 3208) > 0);             // motor voltage
-    QVERIFY(m_master->Read(1, 8604) > 800);           // speed near 900 rpm
+    QVERIFY(m_master->Read(1, 3204) > 0);               // motor current
+    QVERIFY(m_master->Read(1, 3208) > 0);               // motor voltage
+    QVERIFY(m_master->Read(1, 8604) > 800);             // speed near 900 rpm
     QCOMPARE(m_master->Read(1, 5211) & 0x0103, 0x0103); // R1 healthy, R2 running, LO1 at reference
 
-    QCOMPARE(m_master->Write(1, 8501, 14), 0); // stop by ramp
+    QCOMPARE(m_master->Write(1, 8501, 14), 0);    // stop by ramp
     QVERIFY(m_master->Read(1, 3206) & (1 << 10)); // decelerating
     m_master->Port().waitForReadyRead(50);
     f = m_master->Read(1, 3202);
@@ -425,9 +425,9 @@ void TestKdsim::pcControlAndFaultLog()
     QCOMPARE(m_sim->command(QStringLiteral("trip 1 9")), QStringLiteral("OK"));
     QCOMPARE(m_master->Read(1, 3201), 0x0008);
     QCOMPARE(m_master->Read(1, 7121), 9);
-    QCOMPARE(m_master->Read(1, 3202), 0);       // the motor coasts
+    QCOMPARE(m_master->Read(1, 3202), 0); // the motor coasts
     QCOMPARE(m_master->Read(1, 3250) & 0x000C, 0x0008);
-    QCOMPARE(m_master->Read(1, 5211) & 1, 0);   // R1 drops on a fault
+    QCOMPARE(m_master->Read(1, 5211) & 1, 0); // R1 drops on a fault
     QCOMPARE(m_sim->command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
     QCOMPARE(m_master->Read(1, 7200), 17);
     QCOMPARE(m_master->Read(1, 7201), 17);
@@ -437,9 +437,9 @@ void TestKdsim::pcControlAndFaultLog()
     // Fault reset by bit 7, as the keypad sends it, then 14.
     QCOMPARE(m_master->Write(1, 8501, 15 | 0x80), 0);
     QCOMPARE(m_master->Read(1, 7121), 0);
-    QCOMPARE(m_master->Read(1, 7200), 17);       // the last fault stays on record
+    QCOMPARE(m_master->Read(1, 7200), 17); // the last fault stays on record
     QCOMPARE(m_master->Read(1, 7201), 17);
-    QCOMPARE(m_master->Read(1, 3250) & 4, 0);    // no restart without a new run command
+    QCOMPARE(m_master->Read(1, 3250) & 4, 0); // no restart without a new run command
     QCOMPARE(m_master->Write(1, 8501, 14), 0);
     QCOMPARE(m_master->Read(1, 3201), 0x0021);
     QCOMPARE(m_master->Write(1, 8501, 15), 0);
@@ -457,18 +457,18 @@ void TestKdsim::pcControlAndFaultLog()
 
 void TestKdsim::initialiseAndStore()
 {
-    QCOMPARE(m_master->Write(1, 9001, 100), 0);  // settings scope
-    QCOMPARE(m_master->Write(1, 9603, 150), 0);  // motor scope
-    QCOMPARE(m_master->Write(1, 8504, 2), 0);    // store
+    QCOMPARE(m_master->Write(1, 9001, 100), 0); // settings scope
+    QCOMPARE(m_master->Write(1, 9603, 150), 0); // motor scope
+    QCOMPARE(m_master->Write(1, 8504, 2), 0);   // store
     QCOMPARE(m_sim->value(QStringLiteral("stores 1")), 1);
     QCOMPARE(m_master->Write(1, 8504, 7), 3);
 
-    QCOMPARE(m_master->Write(1, 64082, 4), 0);   // "Setting menu"
+    QCOMPARE(m_master->Write(1, 64082, 4), 0); // "Setting menu"
     QCOMPARE(m_master->Write(1, 64083, 1), 0);
     QCOMPARE(m_master->Write(1, 64083, 0), 0);
     QCOMPARE(m_master->Read(1, 9001), 30);
     QCOMPARE(m_master->Read(1, 9603), 150);
-    QCOMPARE(m_master->Write(1, 64082, 1), 0);   // "All Parameters"
+    QCOMPARE(m_master->Write(1, 64082, 1), 0); // "All Parameters"
     QCOMPARE(m_master->Write(1, 64083, 1), 0);
     QCOMPARE(m_master->Read(1, 9603), 140);
     QCOMPARE(m_master->Write(1, 64082, 0x0300), 3); // no such scope
@@ -545,8 +545,8 @@ void TestKdsim::runtimeFolderRefusesOpenFolder()
     QTemporaryDir dir;
     const QString open = dir.path() + QStringLiteral("/shared");
     QVERIFY(QDir().mkdir(open));
-    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QByteArray saved = qgetenv("KD_RUNTIME_DIR");
     qputenv("KD_RUNTIME_DIR", open.toUtf8());
     QCOMPARE(privateRuntimeFolder(), QString());
@@ -560,8 +560,8 @@ void TestKdsim::runtimeFolderRefusesOpenFolder()
     QCOMPARE(privateRuntimeFolder(), fresh);
     const QFile::Permissions perms = QFile::permissions(fresh);
     QVERIFY(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(!(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                       | QFile::ExeOther)));
+    QVERIFY(!(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                       QFile::ExeOther)));
     qputenv("KD_RUNTIME_DIR", saved);
 }
 

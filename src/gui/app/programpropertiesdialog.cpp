@@ -1,7 +1,7 @@
 #include "gui/app/programpropertiesdialog.h"
 
-#include "core/programsettings.h"
 #include "app/programstate.h"
+#include "core/programsettings.h"
 #include "core/ui.h"
 
 #include <QCheckBox>
@@ -271,8 +271,8 @@ void ProgramPropertiesDialog::acceptClick()
     m_state.settings.load(m_store);
     m_state.db.advancedParameters = m_state.settings.advancedParameters;
 
-    if (m_state.settings.standardSoftware != m_standardAtShow
-        && m_ui.ask(Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
+    if (m_state.settings.standardSoftware != m_standardAtShow &&
+        m_ui.ask(Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
         emit driveSelectionRequested();
     accept();
 }

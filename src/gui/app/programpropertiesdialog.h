@@ -40,8 +40,8 @@ public:
     QPushButton *acceptBtn;
     QPushButton *cancelBtn;
     QPushButton *helpBtn;
-    QPushButton *nextPageBtn;     // "P&age"
-    QPushButton *prevPageBtn;     // "&Page"
+    QPushButton *nextPageBtn; // "P&age"
+    QPushButton *prevPageBtn; // "&Page"
 
 signals:
     // "&Help": the help topic to open.

@@ -34,7 +34,13 @@ DriveConnectedDialog::DriveConnectedDialog(const QString &text, const QString &n
     row->addWidget(yes);
     row->addWidget(no);
     layout->addLayout(row);
-    connect(yes, &QPushButton::clicked, this, [this] { m_result = 2; accept(); });
-    connect(no, &QPushButton::clicked, this, [this] { m_result = 1; accept(); });
+    connect(yes, &QPushButton::clicked, this, [this] {
+        m_result = 2;
+        accept();
+    });
+    connect(no, &QPushButton::clicked, this, [this] {
+        m_result = 1;
+        accept();
+    });
     setMinimumWidth(440);
 }

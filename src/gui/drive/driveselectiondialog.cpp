@@ -12,7 +12,8 @@
 
 std::function<void(const QString &)> DriveSelectionDialog::helpOpener;
 
-DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *parent) : QDialog(parent), m_sel(selection)
+DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *parent)
+    : QDialog(parent), m_sel(selection)
 {
     setObjectName(QStringLiteral("TCTRLMETH"));
     setWindowTitle(QStringLiteral("Selection"));
@@ -26,7 +27,8 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
 
     auto *manual = new QGroupBox(QStringLiteral("Manual Selection (Online or Offline)"), this);
     auto *ml = new QVBoxLayout(manual);
-    auto *hint = new QLabel(QStringLiteral("Select Model and Software version then press Accept to confirm selection."), manual);
+    auto *hint =
+        new QLabel(QStringLiteral("Select Model and Software version then press Accept to confirm selection."), manual);
     hint->setWordWrap(true);
     ml->addWidget(hint);
     ml->addWidget(new QLabel(QStringLiteral("Software Version"), manual));
@@ -44,9 +46,10 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
 
     auto *automatic = new QGroupBox(QStringLiteral("Automatic Selection (Online only)"), this);
     auto *al = new QHBoxLayout(automatic);
-    auto *autoHint = new QLabel(QStringLiteral("Click on the Scan button and the software will determine the model of the "
-                                               "drive currently connected to this computer. Press Accept to confirm."),
-                                automatic);
+    auto *autoHint =
+        new QLabel(QStringLiteral("Click on the Scan button and the software will determine the model of the "
+                                  "drive currently connected to this computer. Press Accept to confirm."),
+                   automatic);
     autoHint->setWordWrap(true);
     al->addWidget(autoHint, 1);
     m_scan = new QPushButton(QStringLiteral("&Scan"), automatic);
@@ -134,8 +137,8 @@ void DriveSelectionDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && m_handlers == 0) {
         QTimer::singleShot(0, this, [this] {
             QWidget *active = QApplication::activeWindow();
-            if (isVisible() && !isActiveWindow() && m_handlers == 0 && active && active != this
-                && !QApplication::activeModalWidget())
+            if (isVisible() && !isActiveWindow() && m_handlers == 0 && active && active != this &&
+                !QApplication::activeModalWidget())
                 cancelBClick();
         });
     }

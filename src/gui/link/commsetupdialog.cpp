@@ -1,9 +1,9 @@
 #include "gui/link/commsetupdialog.h"
 
-#include "link/commsettings.h"
-#include "link/modbuslink.h"
 #include "app/programstate.h"
 #include "core/ui.h"
+#include "link/commsettings.h"
+#include "link/modbuslink.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -113,7 +113,8 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     dataFormatBox->setVisible(false);
     addressEdit = numberEdit(netGroup, 3, QStringLiteral("Address used for Test Communications Option"));
     auto *note = new QLabel(
-        QStringLiteral("Requires input power to be cycled when changes are made to the MODBUS Network parameters."), netGroup);
+        QStringLiteral("Requires input power to be cycled when changes are made to the MODBUS Network parameters."),
+        netGroup);
     note->setWordWrap(true);
     QFont noteFont = note->font();
     noteFont.setItalic(true);
@@ -134,7 +135,8 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     responseDelayEdit = numberEdit(timingGroup, 4);
     transmissionDelayEdit = numberEdit(timingGroup, 3);
     auto *timingForm = new QFormLayout(timingGroup);
-    timingForm->addRow(QStringLiteral("Response Delay:"), withUnit(timingGroup, responseDelayEdit, QStringLiteral("ms.")));
+    timingForm->addRow(QStringLiteral("Response Delay:"),
+                       withUnit(timingGroup, responseDelayEdit, QStringLiteral("ms.")));
     timingForm->addRow(QStringLiteral("Transmission Delay:"),
                        withUnit(timingGroup, transmissionDelayEdit, QStringLiteral("ms.")));
 
@@ -346,9 +348,9 @@ bool CommSetupDialog::validateField(QLineEdit *edit)
 {
     if (m_validating || m_filling)
         return true;
-    const CommSetup::Field field = edit == addressEdit ? CommSetup::AddressField
-        : edit == responseDelayEdit                    ? CommSetup::ResponseDelayField
-                                                       : CommSetup::TransmissionDelayField;
+    const CommSetup::Field field = edit == addressEdit         ? CommSetup::AddressField
+                                   : edit == responseDelayEdit ? CommSetup::ResponseDelayField
+                                                               : CommSetup::TransmissionDelayField;
     QString text = edit->text();
     m_validating = true;
     const bool ok = m_setup.checkField(field, text);
@@ -367,8 +369,8 @@ bool CommSetupDialog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             break;
         const bool ip = edit == ipEdit;
         bool allowed = true;
@@ -389,8 +391,7 @@ bool CommSetupDialog::eventFilter(QObject *watched, QEvent *event)
             validateField(edit);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -399,9 +400,10 @@ void CommSetupDialog::setLights(bool on)
 {
     for (QLabel *light : {rxLight, txLight}) {
         const int r = light->property("lightDiameter").toInt() / 2;
-        light->setStyleSheet(QStringLiteral("QLabel { border-radius: %1px; border: 1px solid #404040; background: %2; }")
-                                 .arg(r)
-                                 .arg(on ? QStringLiteral("#30e040") : QStringLiteral("#2a3a2a")));
+        light->setStyleSheet(
+            QStringLiteral("QLabel { border-radius: %1px; border: 1px solid #404040; background: %2; }")
+                .arg(r)
+                .arg(on ? QStringLiteral("#30e040") : QStringLiteral("#2a3a2a")));
         light->setProperty("lit", on);
     }
 }

@@ -58,7 +58,7 @@ public:
     QComboBox *dataFormatBox; // hidden
     QLineEdit *addressEdit;
     QLineEdit *responseDelayEdit;
-    QLineEdit *transmissionDelayEdit;    // serial page
+    QLineEdit *transmissionDelayEdit; // serial page
     QCheckBox *rtsCheck;
     QCheckBox *echoCheck;
     QLineEdit *ipEdit;

@@ -28,9 +28,9 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     setModal(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(QIcon::fromTheme(QStringLiteral("system-software-update"),
-                                        QIcon(QStringLiteral(":/icons/update.svg")))
-                           .pixmap(48, 48));
+    picture->setPixmap(
+        QIcon::fromTheme(QStringLiteral("system-software-update"), QIcon(QStringLiteral(":/icons/update.svg")))
+            .pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
     auto *title = new QLabel(ShellState::MainCaption, this);
     QFont big = title->font();
@@ -39,9 +39,11 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     title->setFont(big);
 
     auto *choice = new QGroupBox(this);
-    yesRadio = new QRadioButton(QStringLiteral("Yes, I would like to enable the automatic update notification."), choice);
+    yesRadio =
+        new QRadioButton(QStringLiteral("Yes, I would like to enable the automatic update notification."), choice);
     yesRadio->setObjectName(QStringLiteral("YesRadio"));
-    noRadio = new QRadioButton(QStringLiteral("No, I would like to check for updates manually. (See info below)"), choice);
+    noRadio =
+        new QRadioButton(QStringLiteral("No, I would like to check for updates manually. (See info below)"), choice);
     noRadio->setObjectName(QStringLiteral("NoRadio"));
     yesRadio->setChecked(true);
     auto *choiceLayout = new QVBoxLayout(choice);
@@ -50,8 +52,8 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
 
     auto *manual = new QGroupBox(QStringLiteral("How to check for automatic updates manually:"), this);
     auto *manualLayout = new QVBoxLayout(manual);
-    manualLayout->addWidget(
-        wrapped(QStringLiteral("Select \"Check for updates\" located under the help menu in the main window."), manual));
+    manualLayout->addWidget(wrapped(
+        QStringLiteral("Select \"Check for updates\" located under the help menu in the main window."), manual));
     auto *note = new QGroupBox(QStringLiteral("Important Note:"), this);
     auto *noteLayout = new QVBoxLayout(note);
     noteLayout->addWidget(wrapped(

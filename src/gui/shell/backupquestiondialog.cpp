@@ -14,12 +14,12 @@ BackupQuestionDialog::BackupQuestionDialog(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(QIcon::fromTheme(QStringLiteral("drive-harddisk"), QIcon(QStringLiteral(":/icons/backup.svg")))
-                           .pixmap(48, 48));
+    picture->setPixmap(
+        QIcon::fromTheme(QStringLiteral("drive-harddisk"), QIcon(QStringLiteral(":/icons/backup.svg"))).pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
 
-    questionLabel = new QLabel(QStringLiteral("Would you like to make a backup copy of the Parameters before continuing?"),
-                               this);
+    questionLabel =
+        new QLabel(QStringLiteral("Would you like to make a backup copy of the Parameters before continuing?"), this);
     questionLabel->setObjectName(QStringLiteral("QuestionLabel"));
     questionLabel->setWordWrap(true);
     QFont bold = questionLabel->font();

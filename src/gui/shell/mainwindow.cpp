@@ -1,8 +1,8 @@
 #include "gui/shell/mainwindow.h"
 
 #include "app/programstate.h"
-#include "gui/app/programpropertiesdialog.h"
 #include "core/ui.h"
+#include "gui/app/programpropertiesdialog.h"
 
 #include "drive/drivediscovery.h"
 
@@ -65,8 +65,7 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, logo.bottom() + 12, width(), 40), Qt::AlignHCenter | Qt::AlignTop,
-                   ShellState::MainCaption);
+        p.drawText(QRect(0, logo.bottom() + 12, width(), 40), Qt::AlignHCenter | Qt::AlignTop, ShellState::MainCaption);
     }
 };
 
@@ -142,7 +141,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
 MainWindow::~MainWindow() = default;
 
 QAction *MainWindow::command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
-                            const QString &hint, std::function<void()> run)
+                             const QString &hint, std::function<void()> run)
 {
     auto *a = new QAction(text, this);
     if (icon)
@@ -158,7 +157,7 @@ QAction *MainWindow::command(const QString &text, const char *icon, const QStrin
 }
 
 QAction *MainWindow::unavailable(const QString &text, const char *icon, const QString &themeName,
-                                const QKeySequence &key)
+                                 const QKeySequence &key)
 {
     auto *a = new QAction(text, this);
     if (icon)
@@ -186,14 +185,15 @@ void MainWindow::buildActions()
                       QStringLiteral("Save the project"), [&c] { c.save(); });
     saveAsAct = command(QStringLiteral("Save as..."), "saveas", QStringLiteral("document-save-as"), {},
                         QStringLiteral("Save the project under a new name"), [&c] { c.saveAs(); });
-    projectInfoAct = command(QStringLiteral("&Project information"), "projectinfo", QStringLiteral("document-properties"),
-                             QKeySequence(Qt::Key_F4), QStringLiteral("Project name, user name and information"),
-                             [&c] { c.projectInformation(); });
+    projectInfoAct =
+        command(QStringLiteral("&Project information"), "projectinfo", QStringLiteral("document-properties"),
+                QKeySequence(Qt::Key_F4), QStringLiteral("Project name, user name and information"),
+                [&c] { c.projectInformation(); });
     propertiesAct = command(QStringLiteral("Properties"), "properties", QStringLiteral("preferences-system"), {},
                             QStringLiteral("Program Properties"), [this] { programsetup1Click(); });
     for (int i = 0; i < 4; ++i) {
-        reopenActs[size_t(i)] = command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none,
-                                        [&c, i] { c.reopen(i); });
+        reopenActs[size_t(i)] =
+            command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none, [&c, i] { c.reopen(i); });
         reopenActs[size_t(i)]->setVisible(false);
     }
     exitAct = command(QStringLiteral("Exit"), "exit", QStringLiteral("application-exit"),
@@ -201,12 +201,12 @@ void MainWindow::buildActions()
 
     onlineAct = command(QStringLiteral("Go Online/Offline"), "online", none, QKeySequence(Qt::CTRL | Qt::Key_O),
                         QStringLiteral("Connect to or disconnect from the drive"), [&c] { c.goOnlineOffline(); });
-    driveSelectionAct = command(QStringLiteral("Drive selection (voltage and size)"), "drivesel", none,
-                                QKeySequence(Qt::CTRL | Qt::Key_D), QStringLiteral("Select the drive model and software"),
-                                [&c] { c.driveSelectionCommand(); });
-    commSetupAct = command(QStringLiteral("Drive communication setup"), "commsetup", none,
-                           QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Setup communication with the drive."),
-                           [&c] { c.driveCommunicationSetup(); });
+    driveSelectionAct = command(
+        QStringLiteral("Drive selection (voltage and size)"), "drivesel", none, QKeySequence(Qt::CTRL | Qt::Key_D),
+        QStringLiteral("Select the drive model and software"), [&c] { c.driveSelectionCommand(); });
+    commSetupAct =
+        command(QStringLiteral("Drive communication setup"), "commsetup", none, QKeySequence(Qt::CTRL | Qt::Key_S),
+                QStringLiteral("Setup communication with the drive."), [&c] { c.driveCommunicationSetup(); });
     simplyStartAct = unavailable(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
                                  QKeySequence(Qt::CTRL | Qt::Key_B));
     overviewProgramAct = unavailable(QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none,
@@ -214,20 +214,21 @@ void MainWindow::buildActions()
     // Runs the read of the drive memory and ends in the overview, which comes with its own window.
     overviewDriveAct = unavailable(QStringLiteral("Parameter Overview (Drive Memory)"), "overviewdrive", none,
                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    modifiedAct = unavailable(QStringLiteral("Modified parameter list"), "modified", none,
-                              QKeySequence(Qt::CTRL | Qt::Key_P));
+    modifiedAct =
+        unavailable(QStringLiteral("Modified parameter list"), "modified", none, QKeySequence(Qt::CTRL | Qt::Key_P));
     quickAct = unavailable(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q));
     visualAct = unavailable(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U));
     searchAct = unavailable(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
                             QKeySequence(Qt::Key_F5));
-    readAct = command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
-                      QStringLiteral("Read all parameters from the drive"), [&c] { c.readAllParameters(); });
-    writeAct = command(QStringLiteral("Write all parameters to drive"), "write", none, QKeySequence(Qt::CTRL | Qt::Key_W),
-                       QStringLiteral("Write all parameters to the drive"), [&c] { c.writeAllParameters(); });
-    compareProgramAct = command(QStringLiteral("Compare program parameters to drive"), "compare", none,
-                                QKeySequence(Qt::CTRL | Qt::Key_C),
-                                QStringLiteral("Compare the program's parameters with the drive's"),
-                                [&c] { c.compareProgramToDrive(); });
+    readAct =
+        command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
+                QStringLiteral("Read all parameters from the drive"), [&c] { c.readAllParameters(); });
+    writeAct =
+        command(QStringLiteral("Write all parameters to drive"), "write", none, QKeySequence(Qt::CTRL | Qt::Key_W),
+                QStringLiteral("Write all parameters to the drive"), [&c] { c.writeAllParameters(); });
+    compareProgramAct = command(
+        QStringLiteral("Compare program parameters to drive"), "compare", none, QKeySequence(Qt::CTRL | Qt::Key_C),
+        QStringLiteral("Compare the program's parameters with the drive's"), [&c] { c.compareProgramToDrive(); });
     compareFileAct = command(QStringLiteral("Compare parameter file to drive"), "compare", none,
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                              QStringLiteral("Compare a parameter file with the drive's parameters"),
@@ -242,15 +243,16 @@ void MainWindow::buildActions()
     diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
     trendAct = unavailable(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T));
 
-    helpContentsAct = unavailable(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"),
-                                  QKeySequence(Qt::Key_F1));
+    helpContentsAct =
+        unavailable(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"), QKeySequence(Qt::Key_F1));
     const char *manuals[6] = {"Low HP Installation Manual (PDF)",  "Low HP Simplified Manual (PDF)",
                               "High HP Installation Manual (PDF)", "High HP Simplified Manual (PDF)",
                               "Programming Manual (PDF)",          "MODBUS Manual (PDF)"};
     for (int i = 0; i < 6; ++i)
         manualActs[size_t(i)] = unavailable(QLatin1String(manuals[i]), "manual", none, {});
     webAct = unavailable(QStringLiteral("Visit us on the web"), "web", none, {});
-    checkUpdatesAct = unavailable(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {});
+    checkUpdatesAct =
+        unavailable(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {});
     aboutAct = unavailable(QStringLiteral("About"), "about", QStringLiteral("help-about"), {});
 }
 
@@ -474,8 +476,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 QString MainWindow::panel1Text() const
 {
     const bool online = m_state.link && m_state.link->online();
-    return QStringLiteral(" ") + (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, "))
-        + (m_state.comm.isNetwork() ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE"));
+    return QStringLiteral(" ") + (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
+           (m_state.comm.isNetwork() ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE"));
 }
 
 QString MainWindow::panel2Text() const
@@ -557,7 +559,8 @@ void MainWindow::rebuildRecentMenu()
 void MainWindow::programsetup1Click()
 {
     ProgramPropertiesDialog window(m_state, m_store, m_ui, this);
-    connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this, [this] { m_commands.driveSelectionCommand(); });
+    connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this,
+            [this] { m_commands.driveSelectionCommand(); });
     window.exec();
     refreshStatusPanels();
 }
@@ -584,9 +587,7 @@ void MainWindow::formShow()
         refreshStatusPanels();
         m_commands.startUpdateCheck();
         break;
-    case MainCommands::StartupPath::Welcome:
-        welcomeTimer->start();
-        break;
+    case MainCommands::StartupPath::Welcome: welcomeTimer->start(); break;
     case MainCommands::StartupPath::Questions:
         timer1->start();
         m_commands.startUpdateCheck();
@@ -612,8 +613,8 @@ void MainWindow::timer2Timer()
     // The heartbeat: only online and while nobody else uses the link.
     if (m_commands.heartbeatAllowed()) {
         m_ledOn = !m_ledOn;
-        commLed->setPixmap(QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg"))
-                               .pixmap(14, 14));
+        commLed->setPixmap(
+            QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
         try {
             m_commands.heartbeat();
         } catch (...) {

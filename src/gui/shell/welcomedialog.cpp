@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 
 const QStringList WelcomeDialog::SearchWords = {
-    QStringLiteral("%"),         QStringLiteral("A."),         QStringLiteral("Acceleration"), QStringLiteral("Bias"),
-    QStringLiteral("Control"),   QStringLiteral("Current"),    QStringLiteral("Deceleration"), QStringLiteral("Detection"),
-    QStringLiteral("Display"),   QStringLiteral("Fault"),      QStringLiteral("Frequency"),    QStringLiteral("Gain"),
-    QStringLiteral("Hz"),        QStringLiteral("Input"),      QStringLiteral("Limit"),        QStringLiteral("Mode"),
-    QStringLiteral("Motor"),     QStringLiteral("Offset"),     QStringLiteral("Output"),       QStringLiteral("PID"),
-    QStringLiteral("Preset"),    QStringLiteral("Reference"),  QStringLiteral("Run"),          QStringLiteral("Torque"),
-    QStringLiteral("V."),        QStringLiteral("V/f"),
+    QStringLiteral("%"),       QStringLiteral("A."),        QStringLiteral("Acceleration"), QStringLiteral("Bias"),
+    QStringLiteral("Control"), QStringLiteral("Current"),   QStringLiteral("Deceleration"), QStringLiteral("Detection"),
+    QStringLiteral("Display"), QStringLiteral("Fault"),     QStringLiteral("Frequency"),    QStringLiteral("Gain"),
+    QStringLiteral("Hz"),      QStringLiteral("Input"),     QStringLiteral("Limit"),        QStringLiteral("Mode"),
+    QStringLiteral("Motor"),   QStringLiteral("Offset"),    QStringLiteral("Output"),       QStringLiteral("PID"),
+    QStringLiteral("Preset"),  QStringLiteral("Reference"), QStringLiteral("Run"),          QStringLiteral("Torque"),
+    QStringLiteral("V."),      QStringLiteral("V/f"),
 };
 const QString WelcomeDialog::NotAvailable = QStringLiteral("Not available yet");
 
@@ -43,16 +43,15 @@ const ChoiceText kChoices[] = {
     {WelcomeNewProject, "New Project",
      "Start a new project, specify user, project name and configure drive parameters online as well as offline.",
      "Start a new project", "new"},
-    {WelcomeOpenProject, "Open Project",
-     "Open a previously saved project and download, modify or view parameters.", "Open a project", "open"},
+    {WelcomeOpenProject, "Open Project", "Open a previously saved project and download, modify or view parameters.",
+     "Open a project", "open"},
     {WelcomeQuickSetup, "Quick Setup",
      "Use this feature to quickly setup the most important drive application parameters.", "Quick setup wizard",
      "quick"},
     {WelcomeVisualSetup, "Visual Setup: User Terminal Configuration",
      "Visual representation of the user terminal connections. ", "Visual setup", "visual"},
     {WelcomeRecoverDrive, "Recover Drive",
-     "Open a drive parameter backup file and transmit parameter settings to the drive.", "Recover drive",
-     "recover"},
+     "Open a drive parameter backup file and transmit parameter settings to the drive.", "Recover drive", "recover"},
 };
 
 } // namespace

@@ -1,18 +1,18 @@
 #include "gui/shell/widgetui.h"
 
 #include "gui/drive/driveconnecteddialog.h"
+#include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/driveselectiondialog.h"
-#include "gui/link/commerrordialog.h"
 #include "gui/drive/networktreedialog.h"
 #include "gui/drive/scanresultsdialog.h"
-#include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/transferprogressdialog.h"
+#include "gui/link/commerrordialog.h"
 
 #include "gui/app/projectinformationdialog.h"
 
+#include "gui/app/differencesdialog.h"
 #include "gui/shell/automaticupdatesdialog.h"
 #include "gui/shell/backupquestiondialog.h"
-#include "gui/app/differencesdialog.h"
 #include "gui/shell/noticedialog.h"
 #include "gui/shell/welcomedialog.h"
 
@@ -25,14 +25,22 @@ namespace {
 QMessageBox::StandardButtons toStandard(int buttons)
 {
     QMessageBox::StandardButtons b;
-    if (buttons & Ui::Ok) b |= QMessageBox::Ok;
-    if (buttons & Ui::Cancel) b |= QMessageBox::Cancel;
-    if (buttons & Ui::Yes) b |= QMessageBox::Yes;
-    if (buttons & Ui::No) b |= QMessageBox::No;
-    if (buttons & Ui::Retry) b |= QMessageBox::Retry;
-    if (buttons & Ui::Abort) b |= QMessageBox::Abort;
-    if (buttons & Ui::Ignore) b |= QMessageBox::Ignore;
-    if (buttons & Ui::Close) b |= QMessageBox::Close;
+    if (buttons & Ui::Ok)
+        b |= QMessageBox::Ok;
+    if (buttons & Ui::Cancel)
+        b |= QMessageBox::Cancel;
+    if (buttons & Ui::Yes)
+        b |= QMessageBox::Yes;
+    if (buttons & Ui::No)
+        b |= QMessageBox::No;
+    if (buttons & Ui::Retry)
+        b |= QMessageBox::Retry;
+    if (buttons & Ui::Abort)
+        b |= QMessageBox::Abort;
+    if (buttons & Ui::Ignore)
+        b |= QMessageBox::Ignore;
+    if (buttons & Ui::Close)
+        b |= QMessageBox::Close;
     return b ? b : QMessageBox::Ok;
 }
 

@@ -136,9 +136,10 @@ void TestPSetup::welcomeScreenNotes_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("note");
-    QTest::newRow("startup questions")
-        << "L5" << "Uncheck the welcome screen option for the startup questions to work!";
-    QTest::newRow("visual setup first") << "L6" << "Please uncheck the welcome screen option for this option to work!";
+    QTest::newRow("startup questions") << "L5"
+                                       << "Uncheck the welcome screen option for the startup questions to work!";
+    QTest::newRow("visual setup first") << "L6"
+                                        << "Please uncheck the welcome screen option for this option to work!";
 }
 
 void TestPSetup::welcomeScreenNotes()
@@ -179,15 +180,31 @@ void TestPSetup::nodesFieldOnLeaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("empty") << "" << "1" << "1";
-    QTest::newRow("zero") << "0" << "1" << "1";
-    QTest::newRow("negative") << "-5" << "1" << "1";
-    QTest::newRow("above 254") << "300" << "254" << "254";
-    QTest::newRow("in range") << "42" << "42" << "42";
-    QTest::newRow("letters refused") << "a3b7" << "37" << "37";
+    QTest::newRow("empty") << ""
+                           << "1"
+                           << "1";
+    QTest::newRow("zero") << "0"
+                          << "1"
+                          << "1";
+    QTest::newRow("negative") << "-5"
+                              << "1"
+                              << "1";
+    QTest::newRow("above 254") << "300"
+                               << "254"
+                               << "254";
+    QTest::newRow("in range") << "42"
+                              << "42"
+                              << "42";
+    QTest::newRow("letters refused") << "a3b7"
+                                     << "37"
+                                     << "37";
     // No whole number: shown as typed, the stored value stays.
-    QTest::newRow("fraction") << "1.5" << "1.5" << "20";
-    QTest::newRow("sign only") << "-" << "-" << "20";
+    QTest::newRow("fraction") << "1.5"
+                              << "1.5"
+                              << "20";
+    QTest::newRow("sign only") << "-"
+                               << "-"
+                               << "20";
 }
 
 void TestPSetup::nodesFieldOnLeaving()
@@ -236,9 +253,12 @@ void TestPSetup::acceptWritesEveryControlAndReloads()
     QVERIFY(!w.isVisible());
     QCOMPARE(m_ui.messages.size(), 0); // "Standard software" unchanged: no question
 
-    const struct { const char *code; const char *value; } expected[] = {
-        {"L1", "1"}, {"L2", "0"}, {"L3", "1"}, {"L4", "1"}, {"L5", "0"}, {"L6", "0"}, {"L7", "0"},
-        {"L8", "1"}, {"L9", "0"}, {"L10", "0"}, {"L11", "1"}, {"L12", "1"}, {"L13", "1"}, {"L14", "0"},
+    const struct {
+        const char *code;
+        const char *value;
+    } expected[] = {
+        {"L1", "1"},  {"L2", "0"},  {"L3", "1"},  {"L4", "1"},  {"L5", "0"},  {"L6", "0"},  {"L7", "0"},
+        {"L8", "1"},  {"L9", "0"},  {"L10", "0"}, {"L11", "1"}, {"L12", "1"}, {"L13", "1"}, {"L14", "0"},
         {"L15", "1"}, {"L16", "1"}, {"L17", "0"}, {"L19", "0"}, {"L20", "0"}, {"L21", "1"}, {"L22", "1"},
         {"L23", "0"}, {"L24", "1"}, {"L26", "1"}, {"L27", "1"}, {"L28", "1"}, {"L60", "1"}, {"NSC", "16"},
     };
@@ -333,7 +353,8 @@ void TestPSetup::pagingWrapsOverVisiblePages()
     QCOMPARE(w.nextPageBtn->text(), QStringLiteral("P&age"));
     QCOMPARE(w.prevPageBtn->text(), QStringLiteral("&Page"));
     QCOMPARE(w.pageControl->currentIndex(), int(ProgramPropertiesDialog::PageDrive));
-    const QList<int> forward{ProgramPropertiesDialog::PageStartup, ProgramPropertiesDialog::PageEdit, ProgramPropertiesDialog::PageKeypad, ProgramPropertiesDialog::PageDrive};
+    const QList<int> forward{ProgramPropertiesDialog::PageStartup, ProgramPropertiesDialog::PageEdit,
+                             ProgramPropertiesDialog::PageKeypad, ProgramPropertiesDialog::PageDrive};
     for (int expected : forward) {
         QTest::mouseClick(w.nextPageBtn, Qt::LeftButton);
         QCOMPARE(w.pageControl->currentIndex(), expected);
@@ -359,8 +380,8 @@ void TestPSetup::pagesReadWell()
 {
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    const QStringList titles{"Drive Software / Network", "Program Startup", "Parameter Edit/Overview",
-                             "Keypad Control", "Program Layout"};
+    const QStringList titles{"Drive Software / Network", "Program Startup", "Parameter Edit/Overview", "Keypad Control",
+                             "Program Layout"};
     QCOMPARE(w.pageControl->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(w.pageControl->tabText(i), titles[i]);
@@ -374,7 +395,8 @@ void TestPSetup::pagesReadWell()
     QCOMPARE(w.motor60HzRadio->text(), QStringLiteral("230V/460V (60Hz Motor)"));
 
     const QString grabDir = qEnvironmentVariable("KD_GRAB_DIR");
-    for (int page : {ProgramPropertiesDialog::PageDrive, ProgramPropertiesDialog::PageStartup, ProgramPropertiesDialog::PageEdit, ProgramPropertiesDialog::PageKeypad}) {
+    for (int page : {ProgramPropertiesDialog::PageDrive, ProgramPropertiesDialog::PageStartup,
+                     ProgramPropertiesDialog::PageEdit, ProgramPropertiesDialog::PageKeypad}) {
         w.pageControl->setCurrentIndex(page);
         QWidget *current = w.pageControl->currentWidget();
         const QList<QCheckBox *> boxes = current->findChildren<QCheckBox *>();

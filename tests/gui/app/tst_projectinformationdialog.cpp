@@ -1,9 +1,9 @@
+#include "files/projectinfo.h"
+#include "files/settingsfile.h"
 #include "files/tableactivation.h"
 #include "gui/app/projectinformationdialog.h"
 #include "gui/shell/widgetui.h"
 #include "params/parameterdatabase.h"
-#include "files/projectinfo.h"
-#include "files/settingsfile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,9 +125,9 @@ private Q_SLOTS:
         ProjectInfo info = sample();
         bool checked = false;
         whenOpen([&](QWidget *) {
-            checked = w.closeB->isVisible() && !w.acceptB->isVisible() && !w.cancelB->isVisible()
-                && w.projectName->isReadOnly() && w.username->isReadOnly() && w.memo->isReadOnly()
-                && w.username->text() == QLatin1String("A. Service");
+            checked = w.closeB->isVisible() && !w.acceptB->isVisible() && !w.cancelB->isVisible() &&
+                      w.projectName->isReadOnly() && w.username->isReadOnly() && w.memo->isReadOnly() &&
+                      w.username->text() == QLatin1String("A. Service");
             QTest::mouseClick(w.closeB, Qt::LeftButton);
         });
         QVERIFY(!w.execute(info, true));
@@ -169,11 +169,13 @@ private Q_SLOTS:
             QTest::mouseClick(message->button(QMessageBox::Yes), Qt::LeftButton);
         });
         QVERIFY(writeSettingsFile(path, db, project, ui));
-        QCOMPARE(question, QStringLiteral("Would you like to change or view the project information before saving this file?"));
+        QCOMPARE(question,
+                 QStringLiteral("Would you like to change or view the project information before saving this file?"));
         QCOMPARE(project.projectName, QStringLiteral("Line 4"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().endsWith("[PROJECT NAME]\r\nLine 4\r\n[USER NAME]\r\nTester\r\n\r\n[INFO]\r\nchecked\r\nready\r\n"));
+        QVERIFY(f.readAll().endsWith(
+            "[PROJECT NAME]\r\nLine 4\r\n[USER NAME]\r\nTester\r\n\r\n[INFO]\r\nchecked\r\nready\r\n"));
     }
 
     void picture()

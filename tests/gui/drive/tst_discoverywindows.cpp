@@ -1,12 +1,12 @@
 // The drive selection, network, scan results and data transfer windows
 // through their real widgets (offscreen), against the virtual drive.
+#include "drive/parametertransfer.h"
+#include "drivefixture.h"
 #include "gui/drive/driveconnecteddialog.h"
+#include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/driveselectiondialog.h"
 #include "gui/drive/networktreedialog.h"
 #include "gui/drive/scanresultsdialog.h"
-#include "gui/drive/drivenetworkdialog.h"
-#include "drivefixture.h"
-#include "drive/parametertransfer.h"
 #include "gui/drive/transferprogressdialog.h"
 
 #include <QCheckBox>
@@ -25,8 +25,16 @@ namespace {
 class StatusWindowUi : public ScriptedUi {
 public:
     TransferProgressDialog window{*this};
-    void transferShow(bool *abortFlag) override { window.showTransfer(abortFlag); ScriptedUi::transferShow(abortFlag); }
-    void transferHide() override { window.hideTransfer(); ScriptedUi::transferHide(); }
+    void transferShow(bool *abortFlag) override
+    {
+        window.showTransfer(abortFlag);
+        ScriptedUi::transferShow(abortFlag);
+    }
+    void transferHide() override
+    {
+        window.hideTransfer();
+        ScriptedUi::transferHide();
+    }
     void transferSetInfo(const QString &t) override { window.setInfo(t); }
     void transferSetStatusMinMax(int n) override { window.setStatusMinMax(n); }
     void transferSetBar(int p, const QString &v, const QString &n) override

@@ -1,6 +1,6 @@
 // The "Error Detected" dialog, driven through its widgets.
-#include "gui/shell/widgetui.h"
 #include "gui/link/commerrordialog.h"
+#include "gui/shell/widgetui.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -99,7 +99,10 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Timeout: No message received from the KD Series Drive!"));
         QVERIFY(!ui.openCommunicationSetup()); // nobody gave it the setup window
         int opened = 0;
-        ui.setupOpener = [&opened] { ++opened; return true; };
+        ui.setupOpener = [&opened] {
+            ++opened;
+            return true;
+        };
         QVERIFY(ui.openCommunicationSetup());
         QCOMPARE(opened, 1);
     }

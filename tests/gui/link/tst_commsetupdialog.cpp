@@ -3,8 +3,8 @@
 // coupling, Test, and Cancel.
 
 #include "app/commsetup.h"
-#include "link/modbuslink.h"
 #include "gui/link/commsetupdialog.h"
+#include "link/modbuslink.h"
 #include "scriptedui.h"
 #include "simprocess.h"
 
@@ -51,7 +51,10 @@ private:
     std::unique_ptr<CommSetupDialog> openWindow();
     void typeInto(QLineEdit *edit, const QString &text);
     void leave(QLineEdit *edit, QWidget *next);
-    QString stored(const char *value) { return m_store->value(CommSettings::Group + QLatin1Char('/') + QLatin1String(value)).toString(); }
+    QString stored(const char *value)
+    {
+        return m_store->value(CommSettings::Group + QLatin1Char('/') + QLatin1String(value)).toString();
+    }
 
     QTemporaryDir m_runtime;
     SimProcess m_sim;
@@ -166,17 +169,28 @@ void TestSerialSetup::fieldWarnings_data()
     const QString address = QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK");
     const QString response = QStringLiteral("Response delay range 1 - 2000 ms");
     const QString transmission = QStringLiteral("Transmission delay range 0 - 100 ms");
-    QTest::newRow("address 0") << "address" << "0" << address << "1";
-    QTest::newRow("address 255") << "address" << "255" << address << "1";
-    QTest::newRow("address empty") << "address" << "" << address << "1";
-    QTest::newRow("address 254") << "address" << "254" << QString() << "254";
-    QTest::newRow("response 0") << "response" << "0" << response << "10";
-    QTest::newRow("response 2001") << "response" << "2001" << response << "10";
-    QTest::newRow("response 2000") << "response" << "2000" << QString() << "2000";
-    QTest::newRow("serial transmission 101") << "transmission" << "101" << transmission << "1";
-    QTest::newRow("serial transmission 0") << "transmission" << "0" << QString() << "0";
-    QTest::newRow("tcp transmission 150") << "tcptransmission" << "150" << transmission << "1";
-    QTest::newRow("tcp transmission 100") << "tcptransmission" << "100" << QString() << "100";
+    QTest::newRow("address 0") << "address"
+                               << "0" << address << "1";
+    QTest::newRow("address 255") << "address"
+                                 << "255" << address << "1";
+    QTest::newRow("address empty") << "address"
+                                   << "" << address << "1";
+    QTest::newRow("address 254") << "address"
+                                 << "254" << QString() << "254";
+    QTest::newRow("response 0") << "response"
+                                << "0" << response << "10";
+    QTest::newRow("response 2001") << "response"
+                                   << "2001" << response << "10";
+    QTest::newRow("response 2000") << "response"
+                                   << "2000" << QString() << "2000";
+    QTest::newRow("serial transmission 101") << "transmission"
+                                             << "101" << transmission << "1";
+    QTest::newRow("serial transmission 0") << "transmission"
+                                           << "0" << QString() << "0";
+    QTest::newRow("tcp transmission 150") << "tcptransmission"
+                                          << "150" << transmission << "1";
+    QTest::newRow("tcp transmission 100") << "tcptransmission"
+                                          << "100" << QString() << "100";
 }
 
 void TestSerialSetup::fieldWarnings()
@@ -190,10 +204,10 @@ void TestSerialSetup::fieldWarnings()
     if (field == QLatin1String("tcptransmission"))
         m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     auto w = openWindow();
-    QLineEdit *edit = field == QLatin1String("address") ? w->addressEdit
-        : field == QLatin1String("response")            ? w->responseDelayEdit
-        : field == QLatin1String("transmission")        ? w->transmissionDelayEdit
-                                                        : w->tcpTransmissionDelayEdit;
+    QLineEdit *edit = field == QLatin1String("address")        ? w->addressEdit
+                      : field == QLatin1String("response")     ? w->responseDelayEdit
+                      : field == QLatin1String("transmission") ? w->transmissionDelayEdit
+                                                               : w->tcpTransmissionDelayEdit;
     QWidget *next = field == QLatin1String("tcptransmission") ? static_cast<QWidget *>(w->ipEdit) : w->baudBox;
     typeInto(edit, typed);
     QCOMPARE(edit->text(), typed);
@@ -239,11 +253,16 @@ void TestSerialSetup::parityAndStopBitsCouple_data()
     QTest::addColumn<QString>("parity");
     QTest::addColumn<QString>("stop");
 
-    QTest::newRow("no parity") << true << 2 << 0 << int(Qt::Key_Home) << "No Parity" << "2 Stop Bits";
-    QTest::newRow("odd parity") << true << 0 << 1 << int(Qt::Key_Down) << "Odd Parity" << "1 Stop Bit";
-    QTest::newRow("even parity") << true << 0 << 1 << int(Qt::Key_End) << "Even Parity" << "1 Stop Bit";
-    QTest::newRow("two stop bits") << false << 1 << 0 << int(Qt::Key_Down) << "No Parity" << "2 Stop Bits";
-    QTest::newRow("one stop bit") << false << 0 << 1 << int(Qt::Key_Up) << "Even Parity" << "1 Stop Bit";
+    QTest::newRow("no parity") << true << 2 << 0 << int(Qt::Key_Home) << "No Parity"
+                               << "2 Stop Bits";
+    QTest::newRow("odd parity") << true << 0 << 1 << int(Qt::Key_Down) << "Odd Parity"
+                                << "1 Stop Bit";
+    QTest::newRow("even parity") << true << 0 << 1 << int(Qt::Key_End) << "Even Parity"
+                                 << "1 Stop Bit";
+    QTest::newRow("two stop bits") << false << 1 << 0 << int(Qt::Key_Down) << "No Parity"
+                                   << "2 Stop Bits";
+    QTest::newRow("one stop bit") << false << 0 << 1 << int(Qt::Key_Up) << "Even Parity"
+                                  << "1 Stop Bit";
 }
 
 void TestSerialSetup::parityAndStopBitsCouple()

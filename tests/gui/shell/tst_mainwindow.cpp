@@ -1,20 +1,21 @@
 // The main window offscreen: menus, shortcuts, status panels, the start-up
 // choices and closing; the welcome, update and fatal-error windows.
 
+#include "app/programstate.h"
+#include "files/settingsfile.h"
 #include "gui/shell/automaticupdatesdialog.h"
 #include "gui/shell/kdapplication.h"
-#include "gui/shell/splashscreen.h"
 #include "gui/shell/mainwindow.h"
-#include "app/programstate.h"
 #include "gui/shell/reportinformationdialog.h"
+#include "gui/shell/splashscreen.h"
 #include "gui/shell/welcomedialog.h"
-#include "files/settingsfile.h"
 
 #include "scriptedui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,7 +28,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -67,10 +67,11 @@ QStringList menuTexts(const QMenu *menu)
 {
     QStringList texts;
     for (const QAction *a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("|")
-                                   : a->text() + (a->shortcut().isEmpty()
-                                                      ? QString()
-                                                      : QStringLiteral(" [") + a->shortcut().toString() + QLatin1Char(']')));
+        texts << (a->isSeparator()
+                      ? QStringLiteral("|")
+                      : a->text() + (a->shortcut().isEmpty()
+                                         ? QString()
+                                         : QStringLiteral(" [") + a->shortcut().toString() + QLatin1Char(']')));
     return texts;
 }
 
@@ -119,25 +120,41 @@ void TestMainForm::menusHaveEveryItem()
     QCOMPARE(w.form->fileMenu->title(), QStringLiteral("&File"));
     QCOMPARE(w.form->driveMenu->title(), QStringLiteral("&Drive "));
     QStringList file = menuTexts(w.form->fileMenu);
-    QCOMPARE(file, (QStringList{"New [Ctrl+N]", "|", "Open...  [F3]", "Open backup", "|", "Save [F2]", "Save as...", "|",
-                                "&Project information [F4]", "|", "Properties", "|", "Reopen file 1", "Reopen file 2",
-                                "Reopen file 3", "Reopen file 4", "|", "Exit [Alt+X]"}));
-    QCOMPARE(menuTexts(w.form->driveMenu),
-             (QStringList{"Go Online/Offline [Ctrl+O]", "|", "Drive selection (voltage and size) [Ctrl+D]",
-                          "Drive communication setup [Ctrl+S]", "|", "Simply Start Parameters (View/Edit) [Ctrl+B]", "|",
-                          "Parameter Overview (Program Memory) [Ctrl+V]", "Parameter Overview (Drive Memory) [Ctrl+Alt+V]",
-                          "|", "Modified parameter list [Ctrl+P]", "|", "Quick setup [Ctrl+Q]", "Visual setup [Ctrl+U]", "|",
-                          "Search for parameters [F5]", "|", "Read all parameters from drive [Ctrl+R]",
-                          "Write all parameters to drive [Ctrl+W]", "|", "Compare program parameters to drive [Ctrl+C]",
-                          "Compare parameter file to drive [Ctrl+Alt+C]", "|",
-                          "Restore program parameters to factory default", "Reset drive to factory default"}));
+    QCOMPARE(file, (QStringList{"New [Ctrl+N]", "|", "Open...  [F3]", "Open backup", "|", "Save [F2]", "Save as...",
+                                "|", "&Project information [F4]", "|", "Properties", "|", "Reopen file 1",
+                                "Reopen file 2", "Reopen file 3", "Reopen file 4", "|", "Exit [Alt+X]"}));
+    QCOMPARE(menuTexts(w.form->driveMenu), (QStringList{"Go Online/Offline [Ctrl+O]",
+                                                        "|",
+                                                        "Drive selection (voltage and size) [Ctrl+D]",
+                                                        "Drive communication setup [Ctrl+S]",
+                                                        "|",
+                                                        "Simply Start Parameters (View/Edit) [Ctrl+B]",
+                                                        "|",
+                                                        "Parameter Overview (Program Memory) [Ctrl+V]",
+                                                        "Parameter Overview (Drive Memory) [Ctrl+Alt+V]",
+                                                        "|",
+                                                        "Modified parameter list [Ctrl+P]",
+                                                        "|",
+                                                        "Quick setup [Ctrl+Q]",
+                                                        "Visual setup [Ctrl+U]",
+                                                        "|",
+                                                        "Search for parameters [F5]",
+                                                        "|",
+                                                        "Read all parameters from drive [Ctrl+R]",
+                                                        "Write all parameters to drive [Ctrl+W]",
+                                                        "|",
+                                                        "Compare program parameters to drive [Ctrl+C]",
+                                                        "Compare parameter file to drive [Ctrl+Alt+C]",
+                                                        "|",
+                                                        "Restore program parameters to factory default",
+                                                        "Reset drive to factory default"}));
     QCOMPARE(menuTexts(w.form->startupMenu), (QStringList{"Keypad (HMI) [Alt+K]", "Monitor Panel [Alt+M]",
                                                           "Diagnostics [Alt+D]", "Trend Recorder [Alt+T]"}));
     QCOMPARE(menuTexts(w.form->helpMenu),
-             (QStringList{"Help Contents [F1]", "|", "Low HP Installation Manual (PDF)", "Low HP Simplified Manual (PDF)",
-                          "|", "High HP Installation Manual (PDF)", "High HP Simplified Manual (PDF)", "|",
-                          "Programming Manual (PDF)", "MODBUS Manual (PDF)", "|", "Visit us on the web", "|",
-                          "Check for updates", "|", "About"}));
+             (QStringList{"Help Contents [F1]", "|", "Low HP Installation Manual (PDF)",
+                          "Low HP Simplified Manual (PDF)", "|", "High HP Installation Manual (PDF)",
+                          "High HP Simplified Manual (PDF)", "|", "Programming Manual (PDF)", "MODBUS Manual (PDF)",
+                          "|", "Visit us on the web", "|", "Check for updates", "|", "About"}));
     for (QAction *a : w.form->reopenActs)
         QVERIFY(!a->isVisible()); // no recent files yet
 }
@@ -145,10 +162,11 @@ void TestMainForm::menusHaveEveryItem()
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a : {w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
-                       w.form->quickAct, w.form->visualAct, w.form->searchAct, w.form->resetDriveAct, w.form->keypadAct,
-                       w.form->monitorAct, w.form->diagnosticsAct, w.form->trendAct, w.form->helpContentsAct,
-                       w.form->aboutAct, w.form->parametersBtn, w.form->keypadBtn, w.form->goAct}) {
+    for (QAction *a :
+         {w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
+          w.form->quickAct, w.form->visualAct, w.form->searchAct, w.form->resetDriveAct, w.form->keypadAct,
+          w.form->monitorAct, w.form->diagnosticsAct, w.form->trendAct, w.form->helpContentsAct, w.form->aboutAct,
+          w.form->parametersBtn, w.form->keypadBtn, w.form->goAct}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
