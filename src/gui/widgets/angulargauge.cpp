@@ -3,7 +3,7 @@
 #include "gui/widgets/scaleticks.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>

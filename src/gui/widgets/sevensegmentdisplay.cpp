@@ -3,7 +3,6 @@
 #include "gui/widgets/valuetext.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
