@@ -56,6 +56,25 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
         return false;
     }
 
+    // The quantizer works on 5-bit channels and so turns white paper light
+    // grey; each entry becomes the true mean of the pixels it stands for.
+    std::vector<quint64> sums(256 * 3, 0);
+    std::vector<quint64> counts(256, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const GifByteType k = indexes[i];
+        sums[3 * k] += red[i];
+        sums[3 * k + 1] += green[i];
+        sums[3 * k + 2] += blue[i];
+        ++counts[k];
+    }
+    for (int k = 0; k < 256; ++k) {
+        if (counts[k] == 0)
+            continue;
+        palette[k].Red = GifByteType((sums[3 * k] + counts[k] / 2) / counts[k]);
+        palette[k].Green = GifByteType((sums[3 * k + 1] + counts[k] / 2) / counts[k]);
+        palette[k].Blue = GifByteType((sums[3 * k + 2] + counts[k] / 2) / counts[k]);
+    }
+
     int code = 0;
     GifFileType *gif = EGifOpen(device, writeToDevice, &code);
     if (!gif) {

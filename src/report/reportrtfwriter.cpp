@@ -258,8 +258,8 @@ QByteArray ReportRtfWriter::document() const
     doc += "{\\info{\\title " + escape(m_model.documentTitle()) + "}}\n";
     doc += "\\paperw" + num(twips(page.width())) + "\\paperh" + num(twips(page.height())) + "\\margl"
            + num(twips(margins.left())) + "\\margr" + num(twips(margins.right())) + "\\margt"
-           + num(twips(margins.top())) + "\\margb" + num(twips(margins.bottom())) + "\\footery"
-           + num(twips(margins.bottom() / 2)) + "\n\\sectd\\pard\\plain\\f0\\fs18\n";
+           + num(twips(margins.top())) + "\\margb" + num(twips(margins.bottom()))
+           + "\n\\sectd\\footery" + num(twips(margins.bottom() / 2)) + "\\pard\\plain\\f0\\fs18\n";
     doc += body;
     doc += "}\n";
     return doc;

@@ -477,9 +477,10 @@ void TestReportExport::gifKeepsTheGroupShade()
     const QRectF group = ReportRenderer(form).rowRectMm(0);
     const QPoint probe(qRound((group.right() - 2) / 25.4 * 100), qRound(group.center().y() / 25.4 * 100));
     const QColor shade(image.pixel(probe));
-    // The palette keeps the light blue-grey of group headers within a few steps.
-    QVERIFY2(qAbs(shade.red() - 0xdc) <= 8 && qAbs(shade.green() - 0xe4) <= 8 && qAbs(shade.blue() - 0xee) <= 8,
+    // The palette keeps the light blue-grey of group headers within a step or two, and white paper white.
+    QVERIFY2(qAbs(shade.red() - 0xdc) <= 2 && qAbs(shade.green() - 0xe4) <= 2 && qAbs(shade.blue() - 0xee) <= 2,
              qPrintable(shade.name()));
+    QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::white));
 }
 
 void TestReportExport::exportErrorsAreReported_data()
