@@ -47,9 +47,11 @@ public:
     {
     }
 
-    lxw_format *text(const ReportObject &o)
+    lxw_format *text(const ReportObject &o, bool wrap)
     {
         lxw_format *f = workbook_add_format(m_book);
+        if (wrap)
+            format_set_text_wrap(f);
         format_set_font_name(f, "Arial");
         format_set_font_size(f, o.style.pointSize);
         if (o.style.bold)
@@ -179,17 +181,36 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
         return keep.back().constData();
     };
 
+    // Band objects go to the sheet column under their left edge, each at
+    // least one column right of the one before; texts that share a line wrap
+    // in their cell instead of running into the next object.
+    QList<qreal> columnLeft;
+    qreal x = 0;
+    for (int i = 0; i < sheetColumns; ++i) {
+        columnLeft << x;
+        x += i < widths.size() ? widths.at(i) : m_model.contentWidthMm() / sheetColumns;
+    }
+    auto columnAt = [&columnLeft](qreal left) {
+        int c = 0;
+        while (c + 1 < columnLeft.size() && columnLeft.at(c + 1) <= left + 0.5)
+            ++c;
+        return c;
+    };
+
     lxw_row_t row = 0;
     auto writeLines = [&](ReportBandKind band) {
         for (const ReportFlowLine &line : flow.lines(band)) {
             int rowsUsed = 1;
-            lxw_col_t col = 0;
+            int previous = -1;
+            const bool shared = line.objects.size() > 1;
             for (const ReportObject *o : line.objects) {
+                const lxw_col_t col = lxw_col_t(qMax(previous + 1, columnAt(o->rect.left())));
+                previous = int(col);
                 switch (o->kind) {
                 case ReportObjectKind::Text: {
                     if (ReportFlow::hasPageTokens(o->text))
                         continue;
-                    lxw_format *f = formats.text(*o);
+                    lxw_format *f = formats.text(*o, shared);
                     const QStringList parts = ReportModel::shownText(o->text).split(QLatin1Char('\n'));
                     for (int k = 0; k < parts.size(); ++k)
                         worksheet_write_string(sheet, row + lxw_row_t(k), col, keepUtf8(parts.at(k)), f);
@@ -219,7 +240,6 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                     worksheet_write_blank(sheet, row, col, formats.fill(o->fill));
                     break;
                 }
-                ++col;
             }
             row += lxw_row_t(rowsUsed);
         }
