@@ -21,6 +21,12 @@ QString mmText(qreal mm)
     return QString::number(mm, 'f', 1) + QStringLiteral("mm");
 }
 
+// Widths also as attributes: word processors that import HTML ignore widths given only in CSS.
+QString percent(qreal part, qreal whole)
+{
+    return QString::number(100.0 * part / whole, 'f', 1) + QLatin1Char('%');
+}
+
 QString alignText(Qt::Alignment a)
 {
     if (a & Qt::AlignRight)
@@ -63,24 +69,25 @@ void writeLine(QString &out, const ReportFlowLine &line, qreal width, bool dropP
     }
     if (objects.isEmpty())
         return;
-    out += QStringLiteral("<table class=\"band\"><tr>");
+    out += QStringLiteral("<table class=\"band\" width=\"100%\"><tr>");
     if (objects.first()->rect.left() > 0.05)
-        out += QStringLiteral("<td style=\"width:%1\"></td>").arg(mmText(objects.first()->rect.left()));
+        out += QStringLiteral("<td width=\"%1\"></td>").arg(percent(objects.first()->rect.left(), width));
     for (int i = 0; i < objects.size(); ++i) {
         const ReportObject &o = *objects.at(i);
         const qreal end = i + 1 < objects.size() ? objects.at(i + 1)->rect.left() : width;
-        const QString w = mmText(qMax<qreal>(1.0, end - o.rect.left()));
+        const qreal cellWidth = qMax<qreal>(1.0, end - o.rect.left());
+        const QString w = percent(cellWidth, width);
         switch (o.kind) {
         case ReportObjectKind::Text:
-            out += QStringLiteral("<td style=\"width:%1;%2\">%3</td>")
+            out += QStringLiteral("<td width=\"%1\" style=\"%2\">%3</td>")
                        .arg(w, textStyle(o), esc(ReportModel::shownText(o.text)));
             break;
         case ReportObjectKind::Picture:
-            out += QStringLiteral("<td style=\"width:%1\"><img src=\"%2\" alt=\"%3\" style=\"width:%4;height:%5\"/></td>")
+            out += QStringLiteral("<td width=\"%1\"><img src=\"%2\" alt=\"%3\" style=\"width:%4;height:%5\"/></td>")
                        .arg(w, pngData(o.picture), esc(o.name), mmText(o.rect.width()), mmText(o.rect.height()));
             break;
         case ReportObjectKind::Box:
-            out += QStringLiteral("<td style=\"width:%1\"><div class=\"swatch\" style=\"background:%2;width:%3;height:%4\"></div></td>")
+            out += QStringLiteral("<td width=\"%1\"><div class=\"swatch\" style=\"background:%2;width:%3;height:%4\"></div></td>")
                        .arg(w, o.fill.name(), mmText(o.rect.width()), mmText(o.rect.height()));
             break;
         }
@@ -106,18 +113,18 @@ QByteArray ReportHtmlWriter::document() const
                .arg(esc(m_model.documentTitle()));
     out += QStringLiteral(
                "body{font-family:\"Liberation Sans\",Arial,Helvetica,sans-serif;font-size:9pt;color:#1a1a1a;"
-               "margin:%1 auto;width:%2}\n"
+               "margin:0 auto;max-width:%2}\n@page{size:letter;margin:%1}\n"
                "table.band{border-collapse:collapse;table-layout:fixed;width:%2;margin:0}\n"
-               "table.band td{padding:0.5mm 0;vertical-align:top}\n"
-               "div.swatch{border:0.2mm solid #444}\n"
-               "table.rows{border-collapse:collapse;table-layout:fixed;width:%2;margin-top:3mm;font-size:%3pt}\n"
+               "table.band td{padding:1.5pt 0;vertical-align:top}\n"
+               "div.swatch{border:0.6pt solid #444}\n"
+               "table.rows{border-collapse:collapse;table-layout:fixed;width:%2;margin-top:8pt;font-size:%3pt}\n"
                "table.rows th{background:#eeeeee;font-weight:bold;text-align:left;vertical-align:bottom;"
-               "padding:0.6mm 1.2mm;border-top:0.3mm solid #303030;border-bottom:0.3mm solid #303030}\n"
-               "table.rows td{padding:0.6mm 1.2mm;vertical-align:top;border-bottom:0.15mm solid #c8c8c8}\n"
-               "table.rows tr.group td{background:#dce4ee;font-weight:bold;border-top:0.25mm solid #5b6f86;"
-               "border-bottom:0.25mm solid #5b6f86}\n"
+               "padding:1.5pt 3.5pt;border-top:0.9pt solid #303030;border-bottom:0.9pt solid #303030}\n"
+               "table.rows td{padding:1.5pt 3.5pt;vertical-align:top;border-bottom:0.5pt solid #c8c8c8}\n"
+               "table.rows tr.group td{background:#dce4ee;font-weight:bold;border-top:0.7pt solid #5b6f86;"
+               "border-bottom:0.7pt solid #5b6f86}\n"
                "thead{display:table-header-group}\ntr{page-break-inside:avoid}\n"
-               "div.footer{margin-top:4mm;padding-top:1mm;border-top:0.3mm solid #5b6f86}\n"
+               "div.footer{margin-top:11pt;padding-top:3pt;border-top:0.9pt solid #5b6f86}\n"
                "</style>\n</head>\n<body>\n")
                .arg(mmText(m_model.margins().top()), mmText(width), QString::number(m_model.rowPointSize()));
 
@@ -129,19 +136,20 @@ QByteArray ReportHtmlWriter::document() const
     const QList<int> columns = flow.columns();
     if (!columns.isEmpty()) {
         const QList<qreal> widths = flow.columnWidthsMm();
-        out += QStringLiteral("<table class=\"rows\">\n<colgroup>");
+        out += QStringLiteral("<table class=\"rows\" width=\"100%\">\n<colgroup>");
         for (qreal w : widths)
-            out += QStringLiteral("<col style=\"width:%1\"/>").arg(mmText(w));
+            out += QStringLiteral("<col width=\"%1\"/>").arg(percent(w, width));
         out += QStringLiteral("</colgroup>\n<thead><tr>");
         for (int c : columns) {
             const ReportColumn &col = m_model.columns().at(c);
-            out += QStringLiteral("<th style=\"text-align:%1\">%2</th>")
+            out += QStringLiteral("<th bgcolor=\"#eeeeee\" style=\"text-align:%1\">%2</th>")
                        .arg(alignText(col.alignment), col.captionVisible ? esc(col.caption) : QString());
         }
         out += QStringLiteral("</tr></thead>\n<tbody>\n");
         for (int r = 0; r < m_model.rowCount(); ++r) {
             const bool group = m_model.rowKind(r) == ReportRowKind::GroupHeader;
-            out += group ? QStringLiteral("<tr class=\"group\">") : QStringLiteral("<tr>");
+            // bgcolor as well: word processors importing HTML skip the style sheet's row classes.
+            out += group ? QStringLiteral("<tr class=\"group\" bgcolor=\"#dce4ee\">") : QStringLiteral("<tr>");
             for (int i = 0; i < columns.size();) {
                 const int span = flow.groupSpan(r, i);
                 const ReportColumn &col = m_model.columns().at(columns.at(i));

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -18,6 +19,23 @@ namespace {
 
 constexpr qreal MmPerDefaultRow = 15.0 * 25.4 / 72.0; // 15 pt rows
 constexpr qreal MmPerCharacter = 1.9;                  // width unit of a sheet column, roughly
+
+// Sheet programs do not grow a row for wrapped text by themselves, so the
+// row height comes from an estimate of the wrapped lines: an average glyph of
+// a fifth of the point size in millimetres, a little generous for Arial.
+int wrappedLines(const QString &text, qreal columnMm, qreal points)
+{
+    const int perLine = qMax(1, int((columnMm - 2.0) / (points * 0.2)));
+    int lines = 0;
+    for (const QString &part : text.split(QLatin1Char('\n')))
+        lines += qMax(1, int((part.size() + perLine - 1) / perLine));
+    return lines;
+}
+
+double rowHeightFor(int lines, qreal points)
+{
+    return lines * points * 1.3 + 3.0;
+}
 
 lxw_color_t rgb(const QColor &c)
 {
@@ -87,7 +105,8 @@ public:
         format_set_font_size(f, points);
         if (bold)
             format_set_bold(f);
-        format_set_text_wrap(f);
+        if (!group) // a group's texts run on over the empty cells beside them
+            format_set_text_wrap(f);
         format_set_align(f, caption ? LXW_ALIGN_VERTICAL_BOTTOM : LXW_ALIGN_VERTICAL_TOP);
         if (alignment & Qt::AlignRight)
             format_set_align(f, LXW_ALIGN_RIGHT);
@@ -197,6 +216,11 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
         return c;
     };
 
+    auto columnWidth = [&](int c) {
+        return c < widths.size() ? widths.at(c) : m_model.contentWidthMm() / sheetColumns;
+    };
+    QHash<lxw_row_t, int> heightLines; // title rows whose wrapped texts need more than one line
+
     lxw_row_t row = 0;
     auto writeLines = [&](ReportBandKind band) {
         for (const ReportFlowLine &line : flow.lines(band)) {
@@ -212,8 +236,14 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                         continue;
                     lxw_format *f = formats.text(*o, shared);
                     const QStringList parts = ReportModel::shownText(o->text).split(QLatin1Char('\n'));
-                    for (int k = 0; k < parts.size(); ++k)
+                    for (int k = 0; k < parts.size(); ++k) {
                         worksheet_write_string(sheet, row + lxw_row_t(k), col, keepUtf8(parts.at(k)), f);
+                        if (shared) {
+                            const int lines = wrappedLines(parts.at(k), columnWidth(int(col)), o->style.pointSize);
+                            if (lines > 1 && lines > heightLines.value(row + lxw_row_t(k)))
+                                heightLines[row + lxw_row_t(k)] = lines;
+                        }
+                    }
                     rowsUsed = qMax(rowsUsed, int(parts.size()));
                     if (o->style.pointSize > 11)
                         worksheet_set_row(sheet, row, o->style.pointSize * 1.6, nullptr);
@@ -246,6 +276,8 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
     };
     writeLines(ReportBandKind::Title);
     writeLines(ReportBandKind::PageHeader);
+    for (auto it = heightLines.cbegin(); it != heightLines.cend(); ++it)
+        worksheet_set_row(sheet, it.key(), rowHeightFor(it.value(), 9.0), nullptr);
 
     if (!columns.isEmpty()) {
         ++row;
@@ -270,14 +302,19 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
         }
         for (int r = 0; r < m_model.rowCount(); ++r, ++row) {
             const bool isGroup = m_model.rowKind(r) == ReportRowKind::GroupHeader;
+            int lines = 1;
             for (int i = 0; i < columns.size(); ++i) {
                 const QString text = m_model.cellText(r, columns.at(i));
+                if (!isGroup)
+                    lines = qMax(lines, wrappedLines(text, widths.at(i), m_model.rowPointSize()));
                 lxw_format *f = isGroup ? group.at(i) : plain.at(i);
                 if (text.isEmpty())
                     worksheet_write_blank(sheet, row, lxw_col_t(i), f);
                 else
                     worksheet_write_string(sheet, row, lxw_col_t(i), keepUtf8(text), f);
             }
+            if (lines > 1)
+                worksheet_set_row(sheet, row, rowHeightFor(lines, m_model.rowPointSize()), nullptr);
         }
     }
 
