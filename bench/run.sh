@@ -14,3 +14,5 @@ echo "== link (time per transaction against the wire-time limit, CPU while waiti
 "$BUILD/bench/bench_link"
 echo "== parameter transfer at 19200 baud (time against the wire-time limit) and a 16-address scan"
 "$BUILD/bench/bench_transfer"
+echo "== parameter report (model, PDF, XLSX for every entry)"
+"$BUILD/bench/bench_report"

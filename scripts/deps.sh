@@ -5,7 +5,8 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins
-  libqcustomplot-dev libgif-dev libmodbus-dev
+  libqcustomplot-dev libgif-dev libmodbus-dev libxlsxwriter-dev
+  poppler-utils unzip
   xdg-utils xvfb xauth
 )
 

@@ -166,7 +166,7 @@ void TestReportMail::missingMailProgramIsReported()
 
 void TestReportMail::mailerAttachesThePdfFromThePrivateFolder()
 {
-    const QString folder = PrivateRuntimeFolder();
+    const QString folder = privateRuntimeFolder();
     QVERIFY(!folder.isEmpty());
     QVERIFY(folder.startsWith(m_runtime.path()));
     MailHandoff handoff;
@@ -198,7 +198,7 @@ void TestReportMail::mailerAttachesThePdfFromThePrivateFolder()
 void TestReportMail::mailerWithEmptyRecipientStillHandsOver()
 {
     MailHandoff handoff;
-    ReportMailer mailer(handoff, PrivateRuntimeFolder());
+    ReportMailer mailer(handoff, privateRuntimeFolder());
     QSignalSpy finished(&mailer, &ReportMailer::finished);
     QVERIFY(mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Monitor"), QString(), QString(), QString()));
     QVERIFY(finished.wait(20000));
@@ -210,7 +210,7 @@ void TestReportMail::mailerSaysClearlyWhenNoMailClientExists()
 {
     qputenv("KD_MAIL_EXIT", "3");
     MailHandoff handoff;
-    ReportMailer mailer(handoff, PrivateRuntimeFolder());
+    ReportMailer mailer(handoff, privateRuntimeFolder());
     QSignalSpy status(&mailer, &ReportMailer::statusChanged);
     QSignalSpy failed(&mailer, &ReportMailer::failed);
     QSignalSpy finished(&mailer, &ReportMailer::finished);

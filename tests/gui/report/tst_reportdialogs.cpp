@@ -141,7 +141,7 @@ void TestReportDialogs::exportDialogProposesTheFileName()
         filter = dialog->selectedNameFilter();
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // skips the dialog's own checks of the typed name
     });
     const ReportExportResult result =
         ReportExportDialog::exportReport(m_report, format, QStringLiteral("KD PROJECT Parameters"), m_dir.path(), nullptr);
@@ -157,12 +157,14 @@ void TestReportDialogs::exportDialogTakesTheFormatOfTheTypedExtension()
 {
     const QString target = m_dir.filePath(QStringLiteral("typed.rtf"));
     whenFileDialogShows([&](QFileDialog *dialog) {
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        // As the user types it into the name box.
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(target).fileName());
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // skips the dialog's own checks of the typed name
     });
     const ReportExportResult result =
         ReportExportDialog::exportReport(m_report, ReportFormat::Pdf, QStringLiteral("KD PROJECT Parameters"), m_dir.path(), nullptr);
     QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.files, QStringList{target});
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(6) == "{\\rtf1");
