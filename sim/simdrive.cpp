@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace SimRegister;
+using namespace DriveRegister;
 
 namespace {
 
@@ -99,7 +99,7 @@ bool SimDrive::computed(quint16 reg) const
     case FrequencyReference:
     case MotorCurrent:
     case MotorTorque:
-    case ExtendedStatus:
+    case ExtendedStatusWord:
     case MainsVoltage:
     case MotorVoltage:
     case DriveThermal:
@@ -107,7 +107,7 @@ bool SimDrive::computed(quint16 reg) const
     case MotorThermal:
     case Energy:
     case EnergyUnit:
-    case DriveStatus:
+    case DriveStatusWord:
     case FirmwareWord:
     case LogicInputs:
     case Outputs:
@@ -374,7 +374,7 @@ quint16 SimDrive::computedValue(quint16 reg) const
     }
     case MotorCurrent: return uWord(m_current * 10);
     case MotorTorque: return word(m_torque * 10);
-    case ExtendedStatus: {
+    case ExtendedStatusWord: {
         quint16 w = 0;
         if (m_frequency > 0 || (m_runActive && m_target > 0))
             w |= 1 << 2;
@@ -409,7 +409,7 @@ quint16 SimDrive::computedValue(quint16 reg) const
             return uWord(m_energyWh / 1e3);
         return uWord(std::min(m_energyWh / 1e6, 32767.0));
     case EnergyUnit: return m_energyWh < 10000 ? 0 : (m_energyWh < 10000e3 ? 1 : 2);
-    case DriveStatus: return driveStatusWord();
+    case DriveStatusWord: return driveStatusWord();
     case LogicInputs: return m_logicInputs;
     case Outputs: {
         quint16 w = 0;

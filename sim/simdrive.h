@@ -7,26 +7,12 @@
 // number of requests.
 
 #include "modelcatalogue.h"
+#include "protocol/driveregisters.h"
 
 #include <QHash>
 #include <QMap>
 #include <array>
 
-namespace SimRegister {
-constexpr quint16 DriveTypeLow = 3011, DriveTypeHigh = 3012, RatedCurrent = 3016, CommTest = 3017;
-constexpr quint16 StatusWord = 3201, OutputFrequency = 3202, FrequencyReference = 3203, MotorCurrent = 3204,
-                  MotorTorque = 3205, ExtendedStatus = 3206, MainsVoltage = 3207, MotorVoltage = 3208,
-                  DriveThermal = 3209, MotorPower = 3211, MotorThermal = 3212, Energy = 3230, EnergyUnit = 3234,
-                  DriveStatus = 3250, FirmwareWord = 3303;
-constexpr quint16 LogicInputs = 5201, Outputs = 5211, AnalogInput1 = 5222, AnalogOutput1 = 5251;
-constexpr quint16 Counters = 7101, ActiveFault = 7121, LastFault = 7200, FaultRecord1 = 7201;
-constexpr quint16 CommandWord = 8501, HmiFrequencyReference = 8502, StoreCommand = 8504, SpeedReference = 8602,
-                  MotorSpeed = 8604, MaxSpeedReference = 8609, CommandChannel = 8423, ReferenceChannel = 8413;
-constexpr quint16 PiFeedbackMin = 11904, PiFeedbackMax = 11905, PiOutputMax = 11953, PiError = 11980,
-                  PiFeedback = 11981, PiOutput = 11983, PiAssignment = 11901, PiReference = 11920, PiDirection = 11940,
-                  PiGain = 11941, PiIntegral = 11942;
-constexpr quint16 InitScope = 64082, InitTrigger = 64083;
-} // namespace SimRegister
 
 class SimDrive {
 public:

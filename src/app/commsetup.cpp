@@ -1,4 +1,5 @@
 #include "app/commsetup.h"
+#include "protocol/driveregisters.h"
 
 #include "core/ui.h"
 #include "link/linktransport.h"
@@ -241,7 +242,7 @@ int CommSetup::test(CommSetupChoices &c, const std::function<void(int)> &progres
         if (lights)
             lights(true);
         for (int i = 1; i <= TestReads; ++i) {
-            if (!m_link.readRegister(station, TestRegister))
+            if (!m_link.readRegister(station, DriveRegister::CommTest))
                 break;
             good = i;
             if (progress)

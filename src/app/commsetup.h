@@ -43,7 +43,6 @@ public:
     enum Field { AddressField, ResponseDelayField, TransmissionDelayField };
 
     static const QString PortNotOpenedQuestion; // "Communication port not opened!, Ignore?"
-    static constexpr quint16 TestRegister = 3017;
     static constexpr int TestReads = 10;
 
     // Whether the text is a valid value of the field, and the warning when not.

@@ -1,5 +1,6 @@
 #include "drive/drivediscovery.h"
 #include "files/tableactivation.h"
+#include "protocol/driveregisters.h"
 
 #include "core/programsettings.h"
 #include "core/ui.h"
@@ -40,8 +41,8 @@ qint64 DriveDiscovery::identifyDriveModel(int station, bool probe)
         return probe ? link.probeRegister(station, reg) : link.readRegisterQuiet(station, reg);
     };
     // Only the high word decides: a drive may lack the low word.
-    const RegisterRead low = read(TypeLowRegister);
-    const RegisterRead high = read(TypeHighRegister);
+    const RegisterRead low = read(DriveRegister::DriveTypeLow);
+    const RegisterRead high = read(DriveRegister::DriveTypeHigh);
     qint64 result = -1;
     if (high.success) {
         const quint32 code = quint32(low.success ? low.value : 0) + quint32(high.value) * 65536u;
@@ -202,8 +203,8 @@ void NetworkScan::run(ScanObserver *observer)
         if (observer)
             observer->scanAddress(a);
         const qint64 code = discovery.identifyDriveModel(a, true);
-        const RegisterRead status = link.probeRegister(a, DriveDiscovery::StatusRegister);
-        const RegisterRead firmware = link.probeRegister(a, DriveDiscovery::FirmwareRegister);
+        const RegisterRead status = link.probeRegister(a, DriveRegister::StatusWord);
+        const RegisterRead firmware = link.probeRegister(a, DriveRegister::FirmwareWord);
         if (code != -1 && status.success && firmware.success) {
             net.networkScanned = true;
             NodeEntry &e = net.node(a);
@@ -339,7 +340,7 @@ bool DriveSelection::scan()
     }
     state().firmwareListEnabled = false;
     setButtons(false);
-    const bool ok = scanDriveProcedure(0);
+    const bool ok = scanDriveProcedure(DriveSelection::ScanMode::ChooseInLists);
     state().firmwareListEnabled = !m_settings.standardSoftware;
     setButtons(true);
     return ok;
@@ -369,7 +370,7 @@ void DriveSelection::cancel()
         changed();
 }
 
-bool DriveSelection::scanDriveProcedure(int mode)
+bool DriveSelection::scanDriveProcedure(ScanMode mode)
 {
     DriveSelectionState &s = state();
     ParameterDatabase &db = m_db;
@@ -408,7 +409,7 @@ bool DriveSelection::scanDriveProcedure(int mode)
         }
     }
     if (firmwarePos >= 0) {
-        if (mode == 0)
+        if (mode == ScanMode::ChooseInLists)
             s.firmwarePos = firmwarePos;
         else
             s.foundFirmwarePos = firmwarePos;
@@ -423,7 +424,7 @@ bool DriveSelection::scanDriveProcedure(int mode)
         setButtons(true);
         return false;
     }
-    if (mode == 0)
+    if (mode == ScanMode::ChooseInLists)
         s.modelPos = modelPos;
     else
         s.foundModelPos = modelPos;

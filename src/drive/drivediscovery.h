@@ -16,11 +16,6 @@ class Ui;
 // and firmware word (3303), and the network tree built from a scan.
 class DriveDiscovery {
 public:
-    static constexpr quint16 TypeLowRegister = 3011;
-    static constexpr quint16 TypeHighRegister = 3012;
-    static constexpr quint16 StatusRegister = 3201;
-    static constexpr quint16 FirmwareRegister = 3303;
-
     static const QString RootText;      // "KD Series Drive Network"
     static const QString ConnectedText; // the main window's "Drive Connected?" body
     static const QString ConnectedNote; // ... and its note
@@ -146,9 +141,13 @@ public:
     // "&Cancel" (also losing the focus).
     void cancel();
 
-    // Mode 0 (the window's Scan) chooses the found entries in the lists; mode 1
-    // (after going online) records them for TransferScanDataToTable.
-    bool scanDriveProcedure(int mode);
+    // Identifies the connected drive; what happens with the entries found
+    // depends on who asks.
+    enum class ScanMode {
+        ChooseInLists,  // the window's Scan: the lists show the drive's entries
+        RecordForTable, // after going online: kept for transferScanDataToTable
+    };
+    bool scanDriveProcedure(ScanMode mode);
     void transferScanDataToTable();
     // Makes the lists' entries the selection and activates it when something changed.
     bool updateControlTableAndDefaultSettings();

@@ -1,4 +1,5 @@
 #include "drive/parametertransfer.h"
+#include "protocol/driveregisters.h"
 
 #include "core/programsettings.h"
 #include "core/ui.h"
@@ -212,13 +213,13 @@ bool ParameterTransfer::storeAndFinish()
 {
     ModbusLink &link = m_link;
     link.delay(1);
-    const bool stored = link.writeRegisterQuiet(StoreRegister, StoreValue);
+    const bool stored = link.writeRegisterQuiet(DriveRegister::StoreCommand, DriveRegister::StoreValue);
     link.delay(10);
     m_ui.transferHide();
     return stored;
 }
 
-bool ParameterTransfer::writeAll(int kind)
+bool ParameterTransfer::writeAll(WriteAllKind kind)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -238,14 +239,21 @@ bool ParameterTransfer::writeAll(int kind)
     if (running.running &&
         m_ui.ask(Ui::Confirmation, QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
                  Ui::Yes | Ui::No) != Ui::Yes &&
-        kind != 3 && kind != 6)
+        kind != WriteAllKind::AllEvenIfRunning)
         return finish(false);
     if (m_settings.confirmDriveParameterChange &&
         m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
     const int mode = m_db.activeMode;
-    Filter f{WriteAllFirst, WriteAllSecond, 0, mode, true, running.running, kind == 4, kind == 5};
+    Filter f{WriteAllFirst,
+             WriteAllSecond,
+             0,
+             mode,
+             true,
+             running.running,
+             kind == WriteAllKind::OtherVoltageClass,
+             kind == WriteAllKind::SameVoltageClass};
     QVector<int> list;
     if (!buildList(f, &list))
         return finish(false);
@@ -259,9 +267,9 @@ bool ParameterTransfer::writeAll(int kind)
     return finish(send(list, mode));
 }
 
-bool ParameterTransfer::writePage(const QString &firstChars, const QString &secondChars)
+bool ParameterTransfer::writePage(const QString &firstChars, const QString &secondChars, WriteScope scope)
 {
-    TransferState &t = m_transfer;
+    const TransferState &t = m_transfer;
     const DriveRunning running = m_link.isDriveRunning();
     if (!running.success)
         return false;
@@ -269,7 +277,8 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
         m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const int mode = m_db.activeMode;
-    Filter f{firstChars, secondChars, 1, mode, true, running.running, t.skipClassDependent, t.skipSizeDependent};
+    Filter f{
+        firstChars, secondChars, 1, mode, true, running.running, scope.skipClassDependent, scope.skipSizeDependent};
     QVector<int> list;
     if (!buildList(f, &list))
         return false;
@@ -309,10 +318,10 @@ bool ParameterTransfer::writeOne(int entryNumber)
     return send({entryNumber}, mode);
 }
 
-bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
+bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *scope)
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.scanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
@@ -329,11 +338,9 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
                  QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
                  Ui::Yes | Ui::No) != Ui::Yes)
         return false;
-    TransferState &t = m_transfer;
-    if (s.driveKvaCode == qint64(db.selectedKvaCode)) {
-        t.skipClassDependent = t.skipSizeDependent = false;
+    *scope = WriteScope{};
+    if (s.driveKvaCode == qint64(db.selectedKvaCode))
         return true;
-    }
     if (m_ui.ask(Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                 "program!,\rTransmit non-KVA dependent parameters only? "),
@@ -345,8 +352,8 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode)
                        "Drive dependent.\rOnce the KD Series Drive has been programmed, download and save the "
                        "parameters to a file.\r\rContinue?"),
         Ui::Yes | Ui::Abort);
-    t.skipClassDependent = true;
-    t.skipSizeDependent = sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, false);
+    scope->skipClassDependent = true;
+    scope->skipSizeDependent = sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, false);
     return second == Ui::Yes;
 }
 
@@ -360,7 +367,7 @@ void ParameterTransfer::showDriveSelection()
 bool ParameterTransfer::readAllCommand(const QString &modelMessage)
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.scanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
     if (s.driveFirmware != int(m_db.selectedFirmware) || s.driveKvaCode != qint64(m_db.selectedKvaCode))
@@ -377,7 +384,7 @@ bool ParameterTransfer::writeAllCommand()
     if (m_ui.ask(Ui::Confirmation, QStringLiteral("Overwrite drive settings!"), Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.scanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
@@ -405,7 +412,7 @@ bool ParameterTransfer::writeAllCommand()
         }
     }
     if (s.driveKvaCode == qint64(db.selectedKvaCode))
-        return writeAll(0);
+        return writeAll(WriteAllKind::All);
     if (m_ui.ask(Ui::Confirmation,
                  QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
                                 "independent parameters only? \r\r"),
@@ -417,13 +424,14 @@ bool ParameterTransfer::writeAllCommand()
                                 "disk.\r\rContinue?"),
                  Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
-    return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, true) ? 5 : 4);
+    return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, true) ? WriteAllKind::SameVoltageClass
+                                                                               : WriteAllKind::OtherVoltageClass);
 }
 
 bool ParameterTransfer::compareWithDrive()
 {
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
-    if (!selection.scanDriveProcedure(1))
+    if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;

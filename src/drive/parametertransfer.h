@@ -16,6 +16,18 @@ struct TransferState {
     bool busy = false;      // read-all or write-all running: guarded commands do nothing
     bool abort = false;     // tested before every register
     bool messagesOn = true; // off during read-all and write-all
+};
+
+// Which entries a write-all sends.
+enum class WriteAllKind {
+    All,               // every transferable entry; a No to the running-motor question stops
+    AllEvenIfRunning,  // as All, but a No to the running-motor question does not stop it
+    OtherVoltageClass, // the drive is of another voltage class: leave out class-dependent entries
+    SameVoltageClass,  // another size of the same class: leave out size-dependent entries
+};
+
+// What a page write leaves out when the drive's model differs from the program's.
+struct WriteScope {
     bool skipClassDependent = false;
     bool skipSizeDependent = false;
 };
@@ -25,8 +37,6 @@ struct TransferState {
 class ParameterTransfer {
 public:
     static constexpr int MaxListEntries = 500;
-    static constexpr quint16 StoreRegister = 8504;
-    static constexpr quint16 StoreValue = 2;
 
     // Which entries a transfer touches.
     struct Filter {
@@ -53,12 +63,12 @@ public:
     bool qualifies(const ParameterDefinition &e, const Filter &filter) const;
 
     bool readAll(int driveControlMode);
-    // kind 0 all; 4 size-independent, other voltage class; 5 same class;
-    // 3 and 6 as 0 but sent even after No to the running-motor question.
-    bool writeAll(int kind);
-    bool writePage(const QString &firstChars, const QString &secondChars);
+    bool writeAll(WriteAllKind kind);
+    bool writePage(const QString &firstChars, const QString &secondChars, WriteScope scope = {});
     bool writeOne(int entryNumber);
-    bool checkDriveBeforeWrite(bool askControlMode);
+    // The checks before a page is written to a drive whose model differs from
+    // the program's: false when the user declined; *scope tells what to leave out.
+    bool checkDriveBeforeWrite(bool askControlMode, WriteScope *scope);
 
     // One value read from the drive into IncomingValue of entry n (with its warnings).
     void decodeInto(int n, quint16 raw, int mode);

@@ -1,4 +1,5 @@
 #include "link/modbuslink.h"
+#include "protocol/driveregisters.h"
 #include "params/parameterdatabase.h"
 
 #include "core/ui.h"
@@ -405,8 +406,8 @@ void ModbusLink::sendKeepAlive(int station)
     m_busy = true;
     m_attempts = 0;
     // The keep-alive goes without the register offset.
-    const QByteArray frame = isTcp() ? TcpFrame::buildReadRequest(FirmwareRegister)
-                                     : RtuFrame::buildReadRequest(static_cast<quint8>(station), FirmwareRegister);
+    const QByteArray frame = isTcp() ? TcpFrame::buildReadRequest(DriveRegister::FirmwareWord)
+                                     : RtuFrame::buildReadRequest(static_cast<quint8>(station), DriveRegister::FirmwareWord);
     clearReceiveBuffer();
     // Its reply is not awaited: the line owes it, and PrepareLine discards it
     // before the next request.
@@ -421,7 +422,7 @@ void ModbusLink::sendKeepAlive(int station)
 
 bool ModbusLink::requireDriveStopped()
 {
-    const RegisterRead r = readRegister(StatusRegister);
+    const RegisterRead r = readRegister(DriveRegister::DriveStatusWord);
     if (!r.success)
         return false;
     if (r.value & 0x0004) {
@@ -434,14 +435,14 @@ bool ModbusLink::requireDriveStopped()
 
 DriveRunning ModbusLink::isDriveRunning()
 {
-    const RegisterRead r = readRegister(StatusRegister);
+    const RegisterRead r = readRegister(DriveRegister::DriveStatusWord);
     return {r.success, r.success && (r.value & 0x0004) != 0};
 }
 
 KeypadStatus ModbusLink::readKeypadStatus()
 {
     KeypadStatus s;
-    const quint16 regs[3] = {KeypadRegister1, StatusRegister, KeypadRegister3};
+    const quint16 regs[3] = {DriveRegister::StatusWord, DriveRegister::DriveStatusWord, DriveRegister::ExtendedStatusWord};
     for (int i = 0; i < 3; ++i) {
         const RegisterRead r = readRegisterQuiet(regs[i]);
         if (!r.success)
@@ -456,15 +457,15 @@ int ModbusLink::readFirmwareVersion()
 {
     identificationInProgress = true;
     delay(5);
-    const RegisterRead r = readRegister(FirmwareRegister);
+    const RegisterRead r = readRegister(DriveRegister::FirmwareWord);
     identificationInProgress = false;
     return r.success ? int(r.value) : -1;
 }
 
 bool ModbusLink::initializeDrive(quint16 mode)
 {
-    return writeRegister(InitializeModeRegister, mode) && writeRegister(InitializeTriggerRegister, 1) &&
-           writeRegister(InitializeTriggerRegister, 0);
+    return writeRegister(DriveRegister::InitScope, mode) && writeRegister(DriveRegister::InitTrigger, 1) &&
+           writeRegister(DriveRegister::InitTrigger, 0);
 }
 
 // ---------------------------------------------------------------- link state

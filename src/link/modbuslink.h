@@ -52,12 +52,6 @@ public:
     static constexpr int ProbeAttempts = 2;
     static constexpr int DelayTickMs = 25;
 
-    static constexpr quint16 StatusRegister = 3250;
-    static constexpr quint16 FirmwareRegister = 3303;
-    static constexpr quint16 KeypadRegister1 = 3201;
-    static constexpr quint16 KeypadRegister3 = 3206;
-    static constexpr quint16 InitializeModeRegister = 64082;
-    static constexpr quint16 InitializeTriggerRegister = 64083;
 
     static const QString OfflineText;
     static const QString DriveRunningText;

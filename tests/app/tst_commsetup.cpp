@@ -4,6 +4,7 @@
 #include "app/commsetup.h"
 #include "link/modbuslink.h"
 #include "link/portlist.h"
+#include "protocol/driveregisters.h"
 #include "scriptedui.h"
 #include "simprocess.h"
 
@@ -127,7 +128,7 @@ void TestCommSetup::tcpAcceptAndCancelKeepRegisterOffset()
     // Under MODBUS/TCP's offset register 3017 goes on the wire as 3016, which
     // the drive takes as its register 3017.
     QCOMPARE(sim.command(QStringLiteral("set 1 3017 4660")), QStringLiteral("OK"));
-    QCOMPARE(link.readRegister(1, CommSetup::TestRegister).value, quint16(4660));
+    QCOMPARE(link.readRegister(1, DriveRegister::CommTest).value, quint16(4660));
 
     // Cancel of a window shown while online puts the stored settings back on
     // the stored medium, offset included.
@@ -138,7 +139,7 @@ void TestCommSetup::tcpAcceptAndCancelKeepRegisterOffset()
     QVERIFY(link.online());
     QCOMPARE(comm.medium, int(CommSettings::ModbusTcp));
     QCOMPARE(comm.registerOffset, qint16(-1));
-    QCOMPARE(link.readRegister(1, CommSetup::TestRegister).value, quint16(4660));
+    QCOMPARE(link.readRegister(1, DriveRegister::CommTest).value, quint16(4660));
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(ui.commErrors.isEmpty());
 }

@@ -1,6 +1,7 @@
 // The main window's commands against the virtual drive: exact messages and
 // their order, with the scripted interaction port.
 
+#include "app/commandtexts.h"
 #include "app/maincommands.h"
 #include "app/programstate.h"
 #include "files/settingsfile.h"
@@ -91,10 +92,10 @@ void TestMainCommands::offlineCommandsTellTheUser_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("text");
-    QTest::newRow("read") << 0 << MainCommands::ReadOffline;
-    QTest::newRow("overview") << 1 << MainCommands::OverviewOffline;
-    QTest::newRow("write") << 2 << MainCommands::WriteOffline;
-    QTest::newRow("compare") << 3 << MainCommands::CompareOffline;
+    QTest::newRow("read") << 0 << CommandText::ReadOffline;
+    QTest::newRow("overview") << 1 << CommandText::OverviewOffline;
+    QTest::newRow("write") << 2 << CommandText::WriteOffline;
+    QTest::newRow("compare") << 3 << CommandText::CompareOffline;
 }
 
 void TestMainCommands::offlineCommandsTellTheUser()
@@ -104,10 +105,10 @@ void TestMainCommands::offlineCommandsTellTheUser()
     Fixture f;
     QVERIFY(f.Start({}));
     switch (command) {
-    case 0: f.commands->readAllParameters(); break;
-    case 1: f.commands->driveMemoryOverview(); break;
-    case 2: f.commands->writeAllParameters(); break;
-    case 3: f.commands->compareProgramToDrive(); break;
+    case 0: f.commands->drive.readAllParameters(); break;
+    case 1: f.commands->drive.driveMemoryOverview(); break;
+    case 2: f.commands->drive.writeAllParameters(); break;
+    case 3: f.commands->drive.compareProgramToDrive(); break;
     }
     QCOMPARE(f.ui.texts(), QStringList{text});
     QCOMPARE(f.ui.messages.first().kind, Ui::Information);
@@ -118,13 +119,13 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     int panels = 0;
-    f.commands->panelsChanged = [&panels] { ++panels; };
+    f.commands->events.panelsChanged = [&panels] { ++panels; };
     f.ui.connectedAnswers = {2};
     f.ui.backupAnswer = true;
     const QString backup = f.File(QStringLiteral("first backup.kdb"));
     f.ui.fileAnswers = {backup};
     f.ui.answers = {Ui::No}; // "Would you like to change or view the project information ..."
-    f.commands->goOnlineOffline();
+    f.commands->drive.goOnlineOffline();
 
     QVERIFY(f.state.link->online());
     QCOMPARE(f.ui.setupOpened, 1);
@@ -139,7 +140,7 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
 
     // Going offline closes the link and asks nothing.
     f.ui.messages.clear();
-    f.commands->goOnlineOffline();
+    f.commands->drive.goOnlineOffline();
     QVERIFY(!f.state.link->online());
     QVERIFY(f.ui.messages.isEmpty());
 }
@@ -155,7 +156,7 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
     QVERIFY(f.state.link->online());
     f.state.shell.modified = true;
 
-    f.commands->readAllParameters();
+    f.commands->drive.readAllParameters();
     QCOMPARE(f.state.db.selectedKvaCode, other); // no question asked
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.commErrors.isEmpty());
@@ -197,12 +198,12 @@ void TestMainCommands::saveAsExtensionRules()
     f.state.shell.modified = true;
     f.ui.fileAnswers = {f.File(typed)};
     f.ui.answers = {Ui::No}; // no project information
-    f.commands->saveAs();
+    f.commands->file.saveAs();
     QCOMPARE(f.ui.fileDialogs.first(),
              QStringLiteral("save Save KD Series Drive File|KD Program Files (*.KDS)|*.KDS||KD PROJECT.KDS"));
     QStringList expected;
     if (warned)
-        expected << MainCommands::ExtensionWarning;
+        expected << CommandText::ExtensionWarning;
     expected << QStringLiteral("Would you like to change or view the project information before saving this file?");
     QCOMPARE(f.ui.texts(), expected);
     QVERIFY(QFileInfo::exists(f.File(saved)));
@@ -214,7 +215,7 @@ void TestMainCommands::saveAsExtensionRules()
     f.ui.messages.clear();
     f.ui.fileAnswers = {f.File(saved)};
     f.ui.answers = {Ui::No};
-    f.commands->saveAs();
+    f.commands->file.saveAs();
     QCOMPARE(f.ui.texts(), QStringList{f.File(saved) + QStringLiteral(" already exists!\rDo you want to replace it?")});
 }
 
@@ -223,7 +224,7 @@ void TestMainCommands::saveAsCancelledKeepsProposedName()
     Fixture f;
     QVERIFY(f.Start({}));
     f.state.project.projectName = QStringLiteral("Conveyor 3");
-    f.commands->saveAs(); // the dialog is cancelled
+    f.commands->file.saveAs(); // the dialog is cancelled
     QCOMPARE(f.ui.fileDialogs.first().section(QLatin1Char('|'), -1), QStringLiteral("Conveyor 3"));
     QCOMPARE(f.state.settings.recentFiles[0], QStringLiteral("Conveyor 3"));
     QVERIFY(f.state.settings.rebuildRecentMenu()[0].isEmpty()); // no such file: not listed
@@ -241,10 +242,10 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
     f.state.settings.transparentSoftware = true;
     f.state.settings.recentFiles = {f.File(QStringLiteral("std.KDS")), f.File(QStringLiteral("gone.KDS")), {}, {}};
     QString title;
-    f.commands->titleChanged = [&title](const QString &t) { title = t; };
+    f.commands->events.titleChanged = [&title](const QString &t) { title = t; };
 
     f.ui.messages.clear();
-    f.commands->reopen(0);
+    f.commands->file.reopen(0);
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.state.settings.standardSoftware);
     QVERIFY(!f.state.settings.transparentSoftware);
@@ -254,12 +255,12 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
 
     // "Open... " names the window after the program and adds the file to the list.
     f.ui.fileAnswers = {f.File(QStringLiteral("std.KDS"))};
-    f.commands->open();
+    f.commands->file.open();
     QCOMPARE(f.ui.fileDialogs.last(), QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
     QCOMPARE(title, QStringLiteral("KD Series Orvex Software: std.KDS"));
     QCOMPARE(f.state.settings.recentFiles[1], f.File(QStringLiteral("std.KDS")));
 
-    f.commands->reopen(2); // "gone.KDS", shifted down by the open
+    f.commands->file.reopen(2); // "gone.KDS", shifted down by the open
     QCOMPARE(f.ui.texts().last(), QStringLiteral("File does not exist!"));
     QCOMPARE(f.ui.messages.last().kind, Ui::Error);
 }
@@ -277,13 +278,13 @@ void TestMainCommands::openBackupAsksToDownload()
     // Offline: Yes opens the communication setup first, then writes.
     f.ui.fileAnswers = {backup};
     f.ui.answers = {Ui::Yes, Ui::Yes};
-    f.commands->openBackup();
+    f.commands->file.openBackup();
     QCOMPARE(f.ui.fileDialogs.last(),
              QStringLiteral("open Open KD Series Drive Backup File|KD Recovery Backup Files (*.KDB)|*.KDB|"));
     QCOMPARE(f.ui.setupOpened, 1);
     QVERIFY(f.state.link->online());
     QCOMPARE(f.ui.texts(),
-             (QStringList{MainCommands::DownloadBackupQuestion, QStringLiteral("Overwrite drive settings!")}));
+             (QStringList{CommandText::DownloadBackupQuestion, QStringLiteral("Overwrite drive settings!")}));
     QVERIFY(f.ui.transferLog.contains(QStringLiteral("info Transferring Data to the KD Series Drive")));
     QVERIFY(f.state.shell.currentFile.isEmpty()); // a following Save asks for a name
 }
@@ -309,7 +310,7 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
 
     // Abort at the model question writes nothing.
     f.ui.answers = {Ui::Yes, Ui::Abort};
-    f.commands->writeAllParameters();
+    f.commands->drive.writeAllParameters();
     const QString kva = QStringLiteral(
         "Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA independent parameters "
         "only? \r\r");
@@ -318,7 +319,7 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
 
     f.ui.messages.clear();
     f.ui.answers = {Ui::Yes, Ui::Yes, Ui::Yes};
-    f.commands->writeAllParameters();
+    f.commands->drive.writeAllParameters();
     QCOMPARE(f.ui.texts().size(), 3);
     QVERIFY(f.ui.texts()[2].startsWith(QStringLiteral("Please take into account that some parameters")));
     QCOMPARE(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)), int(sent));
@@ -330,11 +331,11 @@ void TestMainCommands::compareShowsDifferences()
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     f.GoOnlineQuietly();
-    f.commands->readAllParameters();
+    f.commands->drive.readAllParameters();
     QVERIFY(f.ui.messages.isEmpty());
 
-    f.commands->compareProgramToDrive();
-    QCOMPARE(f.ui.notices, QStringList{MainCommands::NoDifferencesNotice});
+    f.commands->drive.compareProgramToDrive();
+    QCOMPARE(f.ui.notices, QStringList{CommandText::NoDifferencesNotice});
     QVERIFY(f.ui.differenceRows.isEmpty());
 
     ParameterDefinition *acc = nullptr;
@@ -346,8 +347,8 @@ void TestMainCommands::compareShowsDifferences()
             e.values[size_t(f.state.db.activeMode)] = driveValue + 1;
         }
     QVERIFY(acc);
-    f.commands->compareProgramToDrive();
-    QCOMPARE(f.ui.differenceCaptions, QStringList{MainCommands::DifferencesCaption});
+    f.commands->drive.compareProgramToDrive();
+    QCOMPARE(f.ui.differenceCaptions, QStringList{CommandText::DifferencesCaption});
     const QList<QStringList> rows = f.ui.differenceRows.first();
     bool found = false;
     for (const QStringList &row : rows)
@@ -371,11 +372,11 @@ void TestMainCommands::restoreDefaultsAndNew()
     f.state.shell.modified = true;
 
     f.ui.answers = {Ui::No};
-    f.commands->restoreFactoryDefaults();
+    f.commands->drive.restoreFactoryDefaults();
     QCOMPARE(e.values[size_t(f.state.db.activeMode)], original + 5);
     f.ui.answers = {Ui::Yes};
-    f.commands->restoreFactoryDefaults();
-    QCOMPARE(f.ui.texts(), (QStringList{MainCommands::RestoreQuestion, MainCommands::RestoreQuestion}));
+    f.commands->drive.restoreFactoryDefaults();
+    QCOMPARE(f.ui.texts(), (QStringList{CommandText::RestoreQuestion, CommandText::RestoreQuestion}));
     QCOMPARE(f.state.db.entry(1).values[size_t(f.state.db.activeMode)], original);
     QVERIFY(!f.state.shell.modified); // offline: no download question
 
@@ -385,8 +386,8 @@ void TestMainCommands::restoreDefaultsAndNew()
     f.state.shell.currentFile = QStringLiteral("pump.KDS");
     f.ui.messages.clear();
     f.ui.answers = {Ui::Abort};
-    f.commands->New();
-    QCOMPARE(f.ui.texts(), QStringList{MainCommands::SaveQuestion});
+    f.commands->file.newProject();
+    QCOMPARE(f.ui.texts(), QStringList{CommandText::SaveQuestion});
     QCOMPARE(f.state.project.projectName, QStringLiteral("Pump"));
     QVERIFY(f.state.shell.modified);
     QVERIFY(f.ui.projectWindows.isEmpty());
@@ -395,7 +396,7 @@ void TestMainCommands::restoreDefaultsAndNew()
     ProjectInfo typed;
     typed.projectName = QStringLiteral("Fan");
     f.ui.projectAnswer = typed;
-    f.commands->New();
+    f.commands->file.newProject();
     QCOMPARE(f.ui.projectWindows, QList<bool>{false});
     QCOMPARE(f.state.project.projectName, QStringLiteral("Fan"));
     QCOMPARE(f.ui.selectionWindows, 1); // accepted: the drive selection follows
@@ -408,11 +409,11 @@ void TestMainCommands::busyCommandsDoNothing()
     Fixture f;
     QVERIFY(f.Start({}));
     f.state.transfer.busy = true;
-    f.commands->readAllParameters();
-    f.commands->writeAllParameters();
-    f.commands->open();
-    f.commands->saveAs();
-    f.commands->goOnlineOffline();
+    f.commands->drive.readAllParameters();
+    f.commands->drive.writeAllParameters();
+    f.commands->file.open();
+    f.commands->file.saveAs();
+    f.commands->drive.goOnlineOffline();
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.fileDialogs.isEmpty());
     QCOMPARE(f.ui.setupOpened, 0);
@@ -423,29 +424,29 @@ void TestMainCommands::closeQueryCancelKeepsRunning()
     Fixture f;
     QVERIFY(f.Start({}));
     f.ui.answers = {Ui::Cancel};
-    QVERIFY(!f.commands->closeQuery());
-    QCOMPARE(f.ui.texts(), QStringList{MainCommands::EndQuestion});
+    QVERIFY(!f.commands->startup.closeQuery());
+    QCOMPARE(f.ui.texts(), QStringList{CommandText::EndQuestion});
     f.ui.answers = {Ui::Ok, Ui::No};
-    QVERIFY(f.commands->closeQuery());
+    QVERIFY(f.commands->startup.closeQuery());
     QCOMPARE(f.ui.texts(),
-             (QStringList{MainCommands::EndQuestion, MainCommands::EndQuestion, MainCommands::SaveQuestion}));
+             (QStringList{CommandText::EndQuestion, CommandText::EndQuestion, CommandText::SaveQuestion}));
 }
 
 void TestMainCommands::heartbeatOnlyWhenOnlineAndIdle()
 {
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
-    QVERIFY(!f.commands->heartbeat()); // offline
+    QVERIFY(!f.commands->startup.heartbeat()); // offline
     f.GoOnlineQuietly();
     const int before = f.sim.value(QStringLiteral("requests"));
     QVERIFY(before >= 0);
     f.state.transfer.busy = true;
-    QVERIFY(!f.commands->heartbeat());
+    QVERIFY(!f.commands->startup.heartbeat());
     f.state.transfer.busy = false;
     f.state.shell.monitorPolling = true;
-    QVERIFY(!f.commands->heartbeat());
+    QVERIFY(!f.commands->startup.heartbeat());
     f.state.shell.monitorPolling = false;
-    QVERIFY(f.commands->heartbeat());
+    QVERIFY(f.commands->startup.heartbeat());
     f.state.link->delay(4); // let the keep-alive reach the drive
     QVERIFY(f.sim.value(QStringLiteral("requests")) > before);
     QVERIFY(f.ui.messages.isEmpty());

@@ -33,7 +33,7 @@ private slots:
         fx.ui.scanResultsHide = true;
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();
-        QVERIFY(sel.scanDriveProcedure(0));
+        QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::ChooseInLists));
         QCOMPARE(sel.state().driveFirmware, firmware);
         QCOMPARE(sel.state().driveKvaCode, qint64(code));
         QCOMPARE(sel.state().driveControlMode, 0);
@@ -57,7 +57,7 @@ private slots:
         QVERIFY(fx.Set(1, 3012, 0x77)); // a type code no model has
         QCOMPARE(d.identifyDriveModel(1, true), qint64(0));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
-        QVERIFY(!sel.scanDriveProcedure(1));
+        QVERIFY(!sel.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable));
         QCOMPARE(fx.ui.texts(), QStringList{"DRIVE MODEL NOT SUPPORTED by PROGRAM!"});
         QVERIFY(sel.state().acceptEnabled && sel.state().scanEnabled);
         // A station without a drive: -1, nothing shown.
@@ -73,7 +73,7 @@ private slots:
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();
         fx.ui.answers = {Ui::Yes};
-        QVERIFY(sel.scanDriveProcedure(0));
+        QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::ChooseInLists));
         QCOMPARE(fx.ui.texts(),
                  (QStringList{DriveSelection::FirmwareNotSupportedQuestion, DriveSelection::FlashCreatedText}));
         QCOMPARE(fx.state.db.firmwares.last().name, QStringLiteral("0066 Firmware"));
@@ -178,7 +178,7 @@ private slots:
         sel.cancel();
         QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
         // Mode 1 leaves the lists alone; the scan data then become the selection.
-        QVERIFY(sel.scanDriveProcedure(1));
+        QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable));
         QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
         sel.transferScanDataToTable();
         QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));

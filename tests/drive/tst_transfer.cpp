@@ -194,7 +194,7 @@ private slots:
         }
         const int before = fx.Requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        QVERIFY(t.writeAll(0));
+        QVERIFY(t.writeAll(WriteAllKind::All));
         // The status read, every listed entry, the store command.
         QCOMPARE(fx.Requests() - before, 1 + int(list.size()) + 1);
         QCOMPARE(fx.Stores(), 1);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(fx.Start({}));
         fx.ui.abortAtBar = 5;
         const int before = fx.Requests();
-        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(0));
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(WriteAllKind::All));
         QCOMPARE(fx.Requests() - before, 1 + 5);
         QCOMPARE(fx.Stores(), 0);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
@@ -241,7 +241,7 @@ private slots:
             if (position == 9)
                 QVERIFY(fx.sim.command("fault noreply always").startsWith("OK"));
         };
-        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(0));
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(WriteAllKind::All));
         QCOMPARE(fx.sim.command("fault off").left(2), QStringLiteral("OK"));
         QCOMPARE(fx.ui.commErrors.size(), 1); // the link's dialog, answered Abort
         for (int i = 0; i < 9; ++i) {
@@ -262,7 +262,7 @@ private slots:
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         int before = fx.Requests();
         fx.ui.answers = {Ui::No};
-        QVERIFY(!t.writeAll(0));
+        QVERIFY(!t.writeAll(WriteAllKind::All));
         QCOMPARE(fx.ui.texts(), QStringList{kRunning});
         QCOMPARE(fx.ui.messages[0].kind, Ui::Confirmation);
         QCOMPARE(fx.Requests() - before, 1);
@@ -273,7 +273,7 @@ private slots:
         for (Ui::Button answer : {Ui::Yes, Ui::No}) {
             fx.ui.answers = {answer};
             before = fx.Requests();
-            QVERIFY(t.writeAll(answer == Ui::Yes ? 0 : 3));
+            QVERIFY(t.writeAll(answer == Ui::Yes ? WriteAllKind::All : WriteAllKind::AllEvenIfRunning));
             QCOMPARE(fx.Requests() - before, 1 + int(running.size()) + 1);
         }
     }
@@ -289,21 +289,22 @@ private slots:
             "Please take into account that certain parameters (e.g. motor releated parameters are KD Series Drive "
             "dependent.\rOnce the KD Series Drive has been programmed, download and save the parameters to a "
             "file.\r\rContinue?");
+        WriteScope scope;
         fx.ui.answers = {Ui::Abort};
-        QVERIFY(!t.checkDriveBeforeWrite(false));
+        QVERIFY(!t.checkDriveBeforeWrite(false, &scope));
         QCOMPARE(fx.ui.texts(), QStringList{q1});
         QCOMPARE(fx.ui.messages[0].buttons, int(Ui::Yes | Ui::Abort));
         fx.ui.messages.clear();
         fx.ui.answers = {Ui::Yes, Ui::Yes};
-        QVERIFY(t.checkDriveBeforeWrite(false));
+        QVERIFY(t.checkDriveBeforeWrite(false, &scope));
         QCOMPARE(fx.ui.texts(), (QStringList{q1, q2}));
-        QVERIFY(fx.state.transfer.skipClassDependent);
-        QVERIFY(!fx.state.transfer.skipSizeDependent);
+        QVERIFY(scope.skipClassDependent);
+        QVERIFY(!scope.skipSizeDependent);
         // The drive's control mode is VF: another active mode asks.
         fx.ui.messages.clear();
         fx.state.db.activeMode = PG;
         fx.ui.answers = {Ui::No};
-        QVERIFY(!t.checkDriveBeforeWrite(true));
+        QVERIFY(!t.checkDriveBeforeWrite(true, &scope));
         QCOMPARE(fx.ui.texts().last(),
                  "Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?");
         fx.state.db.activeMode = VF;

@@ -113,12 +113,12 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     buildStatusBar();
 
     MainCommands &c = m_commands;
-    c.panelsChanged = [this] { refreshStatusPanels(); };
-    c.networkBarChanged = [this](bool visible) { showNetworkBar(visible); };
-    c.titleChanged = [this](const QString &title) { setTitle(title); };
-    c.recentFilesChanged = [this] { rebuildRecentMenu(); };
-    c.networkTreeChanged = [this] { fillNetworkTree(); };
-    c.heartbeatControl = [this](bool run) {
+    c.events.panelsChanged = [this] { refreshStatusPanels(); };
+    c.events.networkBarChanged = [this](bool visible) { showNetworkBar(visible); };
+    c.events.titleChanged = [this](const QString &title) { setTitle(title); };
+    c.events.recentFilesChanged = [this] { rebuildRecentMenu(); };
+    c.events.networkTreeChanged = [this] { fillNetworkTree(); };
+    c.events.heartbeatControl = [this](bool run) {
         if (run)
             timer2->start();
         else
@@ -176,37 +176,37 @@ void MainWindow::buildActions()
     MainCommands &c = m_commands;
     const QString none;
     newAct = command(QStringLiteral("New"), "new", QStringLiteral("document-new"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                     QStringLiteral("Start a new project"), [&c] { c.New(); });
+                     QStringLiteral("Start a new project"), [&c] { c.file.newProject(); });
     openAct = command(QStringLiteral("Open... "), "open", QStringLiteral("document-open"), QKeySequence(Qt::Key_F3),
-                      QStringLiteral("Open a project"), [&c] { c.open(); });
+                      QStringLiteral("Open a project"), [&c] { c.file.open(); });
     openBackupAct = command(QStringLiteral("Open backup"), "recover", none, {},
-                            QStringLiteral("Open a drive parameter backup file"), [&c] { c.openBackup(); });
+                            QStringLiteral("Open a drive parameter backup file"), [&c] { c.file.openBackup(); });
     saveAct = command(QStringLiteral("Save"), "save", QStringLiteral("document-save"), QKeySequence(Qt::Key_F2),
-                      QStringLiteral("Save the project"), [&c] { c.save(); });
+                      QStringLiteral("Save the project"), [&c] { c.file.save(); });
     saveAsAct = command(QStringLiteral("Save as..."), "saveas", QStringLiteral("document-save-as"), {},
-                        QStringLiteral("Save the project under a new name"), [&c] { c.saveAs(); });
+                        QStringLiteral("Save the project under a new name"), [&c] { c.file.saveAs(); });
     projectInfoAct =
         command(QStringLiteral("&Project information"), "projectinfo", QStringLiteral("document-properties"),
                 QKeySequence(Qt::Key_F4), QStringLiteral("Project name, user name and information"),
-                [&c] { c.projectInformation(); });
+                [&c] { c.file.projectInformation(); });
     propertiesAct = command(QStringLiteral("Properties"), "properties", QStringLiteral("preferences-system"), {},
                             QStringLiteral("Program Properties"), [this] { programsetup1Click(); });
     for (int i = 0; i < 4; ++i) {
-        reopenActs[size_t(i)] =
-            command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none, [&c, i] { c.reopen(i); });
+        reopenActs[size_t(i)] = command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none,
+                                        [&c, i] { c.file.reopen(i); });
         reopenActs[size_t(i)]->setVisible(false);
     }
     exitAct = command(QStringLiteral("Exit"), "exit", QStringLiteral("application-exit"),
                       QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("End the program"), [this] { close(); });
 
     onlineAct = command(QStringLiteral("Go Online/Offline"), "online", none, QKeySequence(Qt::CTRL | Qt::Key_O),
-                        QStringLiteral("Connect to or disconnect from the drive"), [&c] { c.goOnlineOffline(); });
+                        QStringLiteral("Connect to or disconnect from the drive"), [&c] { c.drive.goOnlineOffline(); });
     driveSelectionAct = command(
         QStringLiteral("Drive selection (voltage and size)"), "drivesel", none, QKeySequence(Qt::CTRL | Qt::Key_D),
-        QStringLiteral("Select the drive model and software"), [&c] { c.driveSelectionCommand(); });
+        QStringLiteral("Select the drive model and software"), [&c] { c.drive.driveSelectionCommand(); });
     commSetupAct =
         command(QStringLiteral("Drive communication setup"), "commsetup", none, QKeySequence(Qt::CTRL | Qt::Key_S),
-                QStringLiteral("Setup communication with the drive."), [&c] { c.driveCommunicationSetup(); });
+                QStringLiteral("Setup communication with the drive."), [&c] { c.drive.driveCommunicationSetup(); });
     simplyStartAct = unavailable(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
                                  QKeySequence(Qt::CTRL | Qt::Key_B));
     overviewProgramAct = unavailable(QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none,
@@ -222,20 +222,20 @@ void MainWindow::buildActions()
                             QKeySequence(Qt::Key_F5));
     readAct =
         command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
-                QStringLiteral("Read all parameters from the drive"), [&c] { c.readAllParameters(); });
+                QStringLiteral("Read all parameters from the drive"), [&c] { c.drive.readAllParameters(); });
     writeAct =
         command(QStringLiteral("Write all parameters to drive"), "write", none, QKeySequence(Qt::CTRL | Qt::Key_W),
-                QStringLiteral("Write all parameters to the drive"), [&c] { c.writeAllParameters(); });
+                QStringLiteral("Write all parameters to the drive"), [&c] { c.drive.writeAllParameters(); });
     compareProgramAct = command(
         QStringLiteral("Compare program parameters to drive"), "compare", none, QKeySequence(Qt::CTRL | Qt::Key_C),
-        QStringLiteral("Compare the program's parameters with the drive's"), [&c] { c.compareProgramToDrive(); });
+        QStringLiteral("Compare the program's parameters with the drive's"), [&c] { c.drive.compareProgramToDrive(); });
     compareFileAct = command(QStringLiteral("Compare parameter file to drive"), "compare", none,
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                              QStringLiteral("Compare a parameter file with the drive's parameters"),
-                             [&c] { c.compareFileToDrive(); });
+                             [&c] { c.drive.compareFileToDrive(); });
     restoreAct = command(QStringLiteral("Restore program parameters to factory default"), "restore", none, {},
                          QStringLiteral("Return the program's parameters to their defaults"),
-                         [&c] { c.restoreFactoryDefaults(); });
+                         [&c] { c.drive.restoreFactoryDefaults(); });
     resetDriveAct = unavailable(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {});
 
     keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
@@ -421,7 +421,7 @@ void MainWindow::buildToolBars()
     goAct->setToolTip(NotAvailable);
     networkBar->addAction(goAct);
     scanNetworkAct = command(QStringLiteral("Scan Network"), "scan", QString(), {},
-                             QStringLiteral("Scan the drive network"), [this] { m_commands.scanNetwork(); });
+                             QStringLiteral("Scan the drive network"), [this] { m_commands.drive.scanNetwork(); });
     networkBar->addAction(scanNetworkAct);
     fillNetworkTree();
 }
@@ -560,7 +560,7 @@ void MainWindow::programsetup1Click()
 {
     ProgramPropertiesDialog window(m_state, m_store, m_ui, this);
     connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this,
-            [this] { m_commands.driveSelectionCommand(); });
+            [this] { m_commands.drive.driveSelectionCommand(); });
     window.exec();
     refreshStatusPanels();
 }
@@ -578,19 +578,19 @@ void MainWindow::formShow()
 {
     refreshStatusPanels();
     setWindowTitle(ShellState::MainCaption);
-    m_commands.prepareAtShow(QCoreApplication::applicationDirPath());
+    m_commands.startup.prepareAtShow(QCoreApplication::applicationDirPath());
     if (const QScreen *s = screen())
         m_state.shell.lowColour = s->depth() <= 15;
-    switch (m_commands.chooseStartup()) {
-    case MainCommands::StartupPath::LoadFile:
-        m_commands.loadStartupFile(m_state.shell.startupFile);
+    switch (m_commands.startup.chooseStartup()) {
+    case StartupSequence::StartupPath::LoadFile:
+        m_commands.file.loadStartupFile(m_state.shell.startupFile);
         refreshStatusPanels();
-        m_commands.startUpdateCheck();
+        m_commands.startup.startUpdateCheck();
         break;
-    case MainCommands::StartupPath::Welcome: welcomeTimer->start(); break;
-    case MainCommands::StartupPath::Questions:
+    case StartupSequence::StartupPath::Welcome: welcomeTimer->start(); break;
+    case StartupSequence::StartupPath::Questions:
         timer1->start();
-        m_commands.startUpdateCheck();
+        m_commands.startup.startUpdateCheck();
         break;
     }
     rebuildRecentMenu();
@@ -599,24 +599,24 @@ void MainWindow::formShow()
 void MainWindow::timer1Timer()
 {
     timer1->stop();
-    m_commands.startupQuestions();
+    m_commands.startup.startupQuestions();
 }
 
 void MainWindow::welcomeTimerTimer()
 {
     welcomeTimer->stop();
-    m_commands.welcomeTimer();
+    m_commands.startup.welcomeTimer();
 }
 
 void MainWindow::timer2Timer()
 {
     // The heartbeat: only online and while nobody else uses the link.
-    if (m_commands.heartbeatAllowed()) {
+    if (m_commands.startup.heartbeatAllowed()) {
         m_ledOn = !m_ledOn;
         commLed->setPixmap(
             QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
         try {
-            m_commands.heartbeat();
+            m_commands.startup.heartbeat();
         } catch (...) {
             // A failing keep-alive must not end the program.
         }
@@ -633,14 +633,14 @@ void MainWindow::flashTimerTimer()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_commands.closeQuery()) {
+    if (!m_commands.startup.closeQuery()) {
         event->ignore();
         return;
     }
     m_closing = true;
     timer2->stop();
     m_store.setValue(LayoutKey, saveState());
-    m_commands.close();
+    m_commands.startup.close();
     m_store.sync();
     event->accept();
 }

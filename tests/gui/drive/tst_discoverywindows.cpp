@@ -115,7 +115,7 @@ private slots:
                 QTest::mouseClick(ui.window.abortButton(), Qt::LeftButton);
             }
         };
-        QVERIFY(!fx.state.parameterTransfer(ui).writeAll(0));
+        QVERIFY(!fx.state.parameterTransfer(ui).writeAll(WriteAllKind::All));
         QCOMPARE(fx.Requests() - before, 1 + 3);
         QCOMPARE(fx.Stores(), 0);
         QVERIFY(!ui.window.isVisible());

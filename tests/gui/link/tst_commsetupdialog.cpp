@@ -3,6 +3,7 @@
 // coupling, Test, and Cancel.
 
 #include "app/commsetup.h"
+#include "protocol/driveregisters.h"
 #include "gui/link/commsetupdialog.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
@@ -140,7 +141,7 @@ void TestSerialSetup::goesOnlineWithTypedDevice()
     QCOMPARE(stored("PARITY"), QStringLiteral("2"));
     QCOMPARE(stored("STOPBITS"), QStringLiteral("1"));
     QCOMPARE(stored("BAUDRATE"), QStringLiteral("2"));
-    QCOMPARE(m_link->readRegisterQuiet(1, CommSetup::TestRegister).success, true);
+    QCOMPARE(m_link->readRegisterQuiet(1, DriveRegister::CommTest).success, true);
 }
 
 void TestSerialSetup::portListOffersAnnouncedDrive()
@@ -427,7 +428,7 @@ void TestSerialSetup::cancelRestoresStoredSettings()
     QCOMPARE(w->addressEdit->text(), QStringLiteral("1"));
     // Online before: the stored settings went back on the link.
     QVERIFY(m_link->online());
-    QVERIFY(m_link->readRegisterQuiet(1, CommSetup::TestRegister).success);
+    QVERIFY(m_link->readRegisterQuiet(1, DriveRegister::CommTest).success);
     for (const QString &k : keys)
         QCOMPARE(m_store->value(k), before[k]);
     QCOMPARE(m_store->allKeys(), keys);

@@ -1,6 +1,7 @@
 // The main window offscreen: menus, shortcuts, status panels, the start-up
 // choices and closing; the welcome, update and fatal-error windows.
 
+#include "app/commandtexts.h"
 #include "app/programstate.h"
 #include "files/settingsfile.h"
 #include "gui/shell/automaticupdatesdialog.h"
@@ -200,7 +201,7 @@ void TestMainForm::statusPanelsShowAndClick()
     w.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QTest::keyClick(w.form.get(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(w.ui.texts().last(), MainCommands::ReadOffline);
+    QCOMPARE(w.ui.texts().last(), CommandText::ReadOffline);
 }
 
 void TestMainForm::toolBarsAndLayout()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+struct ProgramState;
+struct ShellEvents;
+class QSettings;
+class Ui;
+
+// The steps that several commands of the main window share: loading a file,
+// choosing a network node, identifying the drive, the backup offer.
+class CommandSteps {
+public:
+    enum class LoadKind { Open, Reopen, Startup, Backup, Compare };
+
+    CommandSteps(ProgramState &state, Ui &ui, QSettings &store, ShellEvents &events);
+
+    ProgramState &state() { return m_state; }
+    Ui &ui() { return m_ui; }
+    QSettings &store() { return m_store; }
+    ShellEvents &events() { return m_events; }
+
+    // The busy test of the guarded commands: a read-all or write-all runs.
+    bool busy() const;
+    bool online() const;
+    bool networkMode() const;
+    void panels();
+    void setTitle(const QString &title);
+    // The built-in definitions of the selected model, without its flash file.
+    void restoreBuiltIn();
+
+    bool loadFile(LoadKind kind, const QString &fileName, bool *stop);
+    bool loadAndShowProject(LoadKind kind, const QString &fileName);
+    bool loadChosenFile(LoadKind kind, const QString &title, const QString &filter);
+
+    bool chooseNetworkTarget();
+    bool adoptDriveSelection(const QString &modelMessage);
+    void makeRecoveryBackup();
+    void compareWithDrive();
+    void showDriveSelection();
+    void offerNetworkScan();
+    void identifyAndOfferBackup();
+    void scanNetwork();
+
+private:
+    ProgramState &m_state;
+    Ui &m_ui;
+    QSettings &m_store;
+    ShellEvents &m_events;
+};

@@ -1,0 +1,199 @@
+#include "app/drivecommands.h"
+
+#include "app/commandsteps.h"
+#include "app/commandtexts.h"
+#include "app/programstate.h"
+#include "app/shellevents.h"
+#include "core/ui.h"
+#include "drive/drivediscovery.h"
+#include "drive/parametertransfer.h"
+#include "files/settingsfile.h"
+#include "files/tableactivation.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+DriveCommands::DriveCommands(CommandSteps &steps)
+    : m_steps(steps), m_state(steps.state()), m_ui(steps.ui()), m_store(steps.store()), m_events(steps.events())
+{}
+
+void DriveCommands::scanNetwork()
+{
+    m_steps.scanNetwork();
+}
+
+void DriveCommands::compareFileToDrive()
+{
+    if (m_steps.busy())
+        return;
+    const QString name = m_ui.openFileName(CommandText::OpenTitle, CommandText::ProgramFilter);
+    if (name.isEmpty())
+        return;
+    bool stop = false;
+    m_steps.loadFile(CommandSteps::LoadKind::Compare, name, &stop);
+    if (stop) {
+        m_steps.panels();
+        return;
+    }
+    m_steps.panels();
+    m_state.settings.addRecentFile(m_store, name);
+    if (m_events.recentFilesChanged)
+        m_events.recentFilesChanged();
+    if (m_steps.busy())
+        return;
+    if (!m_steps.online()) {
+        m_ui.inform(CommandText::CompareOffline);
+        return;
+    }
+    if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
+        return;
+    m_steps.compareWithDrive();
+}
+
+void DriveCommands::goOnlineOffline()
+{
+    if (m_steps.busy())
+        return;
+    if (m_steps.online()) {
+        m_state.link->closeLink();
+        if (m_events.networkBarChanged)
+            m_events.networkBarChanged(false);
+    } else {
+        driveCommunicationSetup();
+        if (m_events.networkBarChanged)
+            m_events.networkBarChanged(m_steps.networkMode());
+    }
+    if (m_steps.online() && !m_state.settings.autoScanAfterOnline) {
+        if (!m_steps.networkMode()) {
+            DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
+            const int answer = discovery.askDriveConnected();
+            if (answer == 0) {
+                m_steps.panels();
+                return;
+            }
+            if (answer == 1)
+                m_steps.showDriveSelection();
+            else
+                m_steps.identifyAndOfferBackup();
+        } else {
+            m_steps.offerNetworkScan();
+        }
+    }
+    m_steps.panels();
+}
+
+void DriveCommands::driveCommunicationSetup()
+{
+    if (m_steps.busy())
+        return;
+    m_ui.openCommunicationSetup();
+    if (m_events.networkBarChanged)
+        m_events.networkBarChanged(m_steps.networkMode());
+    if (m_steps.online() && m_state.settings.autoScanAfterOnline) {
+        if (m_steps.networkMode()) {
+            scanNetwork();
+        } else {
+            DriveSelection selection = m_state.driveSelection(m_ui);
+            selection.show();
+            if (selection.scan())
+                selection.accept();
+        }
+    }
+    m_steps.panels();
+}
+
+void DriveCommands::driveSelectionCommand()
+{
+    if (!m_steps.online()) {
+        if (m_ui.ask(Ui::Confirmation, CommandText::GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
+            driveCommunicationSetup();
+            if (m_steps.online())
+                m_ui.inform(CommandText::SelectAgainNotice);
+            m_steps.panels();
+            return;
+        }
+        m_steps.showDriveSelection();
+    } else {
+        if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
+            return;
+        if (m_steps.busy())
+            return;
+        m_steps.showDriveSelection();
+    }
+    m_steps.panels();
+}
+
+void DriveCommands::readSequence(bool overview)
+{
+    if (m_steps.busy())
+        return;
+    if (!m_steps.online()) {
+        m_ui.inform(overview ? CommandText::OverviewOffline : CommandText::ReadOffline);
+        return;
+    }
+    if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
+        return;
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
+    const quint32 kva = m_state.db.selectedKvaCode;
+    const quint16 fw = m_state.db.selectedFirmware;
+    const bool read =
+        transfer.readAllCommand(overview ? CommandText::OverviewModelMessage : CommandText::ReadModelMessage);
+    if (m_state.db.selectedKvaCode != kva || m_state.db.selectedFirmware != fw)
+        m_state.shell.modified = false; // the drive's model or firmware was taken over
+    m_steps.panels();
+    if (!read)
+        return;
+    // The read command refreshes the analog-input dependent limits, and with
+    // L7 the parameter overview opens; both follow once those windows exist.
+}
+
+void DriveCommands::readAllParameters()
+{
+    readSequence(false);
+}
+
+void DriveCommands::driveMemoryOverview()
+{
+    readSequence(true);
+}
+
+void DriveCommands::writeAllParameters()
+{
+    if (m_steps.busy())
+        return;
+    if (!m_steps.online()) {
+        m_ui.inform(CommandText::WriteOffline);
+        return;
+    }
+    if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
+        return;
+    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
+    transfer.writeAllCommand();
+    m_steps.panels();
+}
+
+void DriveCommands::compareProgramToDrive()
+{
+    if (m_steps.busy())
+        return;
+    if (!m_steps.online()) {
+        m_ui.inform(CommandText::CompareOffline);
+        return;
+    }
+    if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
+        return;
+    m_steps.compareWithDrive();
+}
+
+void DriveCommands::restoreFactoryDefaults()
+{
+    if (m_steps.busy())
+        return;
+    if (m_ui.ask(Ui::Confirmation, CommandText::RestoreQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+        return;
+    m_state.shell.modified = false;
+    m_steps.restoreBuiltIn();
+    if (m_steps.online() &&
+        m_ui.ask(Ui::Confirmation, CommandText::DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+        writeAllParameters();
+}

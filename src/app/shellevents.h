@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "app/shellstate.h"
+
+// What the commands tell the main window, and the caption they leave. Each
+// notification may be unset.
+struct ShellEvents {
+    std::function<void()> panelsChanged;                 // refresh the status panels
+    std::function<void(bool visible)> networkBarChanged; // the "Networking Menu" bar
+    std::function<void(const QString &)> titleChanged;   // the window caption
+    std::function<void()> recentFilesChanged;            // rebuild the reopen items
+    std::function<void()> networkTreeChanged;            // a scan left a new tree
+    std::function<void(bool run)> heartbeatControl;      // stop and restart the heartbeat
+    std::function<void()> updateCheckStarting;           // the start-up update check begins
+    // The windows of later parts of the program; unset while they are missing,
+    // and then the questions that would open them are not asked.
+    std::function<void()> openQuickSetup;
+    std::function<void()> openVisualSetup;
+    std::function<void(const QString &text)> openSearch;
+
+    // The window caption after the last load ("KD Series Orvex Software" at start).
+    QString title = ShellState::MainCaption;
+};
