@@ -127,7 +127,7 @@ struct DriveCommand {
 
     bool open()
     {
-        state.link = std::make_unique<ModbusLink>(state.comm, *ui, &state.db);
+        state.createLink(*ui);
         state.link->openLink();
         if (!state.link->online()) {
             if (!state.link->lastOpenError().isEmpty())

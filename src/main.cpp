@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QSettings> store = openSettingsStore();
     WidgetUi ui;
-    state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+    state.createLink(ui);
     watchLinkForNetwork(*state.link, state.network);
     state.settings.load(*store);
     state.db.advancedParameters = state.settings.advancedParameters;

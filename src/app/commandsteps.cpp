@@ -276,7 +276,6 @@ void CommandSteps::makeRecoveryBackup()
 void CommandSteps::scanNetwork()
 {
     NetworkScan scan = m_state.networkScan(m_ui);
-    scan.heartbeat = m_events.heartbeatControl;
     m_ui.driveNetwork(scan);
     m_state.transfer.busy = false;
     if (m_events.networkTreeChanged)

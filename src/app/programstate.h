@@ -7,6 +7,7 @@
 #include "drive/parametertransfer.h"
 #include "files/projectinfo.h"
 #include "link/commsettings.h"
+#include "link/linkscheduler.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
 
@@ -21,6 +22,8 @@ struct ProgramState {
     ProgramSettings settings;
     // The link to the drive; main creates it once the Ui exists.
     std::unique_ptr<ModbusLink> link;
+    // The one owner of the line: pollers go through it. Made with the link.
+    std::unique_ptr<LinkScheduler> scheduler;
     // The node table of the drive network, NetworkScanned, the trees.
     NetworkState network;
     // The drive selection window's lists and the identified drive.
@@ -29,6 +32,14 @@ struct ProgramState {
     TransferState transfer;
     // Files, start-up, polling windows and report information of the main window.
     ShellState shell;
+
+    // The link to the drive and its scheduler.
+    void createLink(Ui &ui)
+    {
+        scheduler.reset();
+        link = std::make_unique<ModbusLink>(comm, ui, &db);
+        scheduler = std::make_unique<LinkScheduler>(*link);
+    }
 
     // The drive operations on this state, for one command.
     DriveDiscovery driveDiscovery(Ui &ui) { return {db, *link, settings, network, ui}; }

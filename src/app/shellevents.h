@@ -14,7 +14,6 @@ struct ShellEvents {
     std::function<void(const QString &)> titleChanged;   // the window caption
     std::function<void()> recentFilesChanged;            // rebuild the reopen items
     std::function<void()> networkTreeChanged;            // a scan left a new tree
-    std::function<void(bool run)> heartbeatControl;      // stop and restart the heartbeat
     std::function<void()> updateCheckStarting;           // the start-up update check begins
     // The windows of later parts of the program; unset while they are missing,
     // and then the questions that would open them are not asked.

@@ -15,7 +15,7 @@ enum WelcomeChoice {
     WelcomeSearch = 7,
 };
 
-// The main window's program-wide state: files, start-up, polling windows and
+// The main window's program-wide state: files, start-up and
 // the free text of the "Report Information" window.
 struct ShellState {
     static inline const QString ApplicationTitle = QStringLiteral("KD Series Orvex");
@@ -27,14 +27,6 @@ struct ShellState {
 
     QString currentFile;
     bool modified = false;
-
-    // Set while the monitor panel, the trend recorder, the keypad or the
-    // diagnostics window polls the drive: the heartbeat stays silent.
-    bool monitorPolling = false;
-    bool trendPolling = false;
-    bool keypadPolling = false;
-    bool diagnosticsPolling = false;
-    bool anyPolling() const { return monitorPolling || trendPolling || keypadPolling || diagnosticsPolling; }
 
     // Screens of 15 bits per pixel or fewer: other windows draw simpler graphics.
     bool lowColour = false;

@@ -141,26 +141,28 @@ void StartupSequence::startupQuestions()
 
 bool StartupSequence::heartbeatAllowed() const
 {
-    if (!m_steps.online())
+    if (!m_steps.online() || !m_state.scheduler)
         return false;
-    const ModbusLink &link = *m_state.link;
-    return !m_state.transfer.busy && !m_state.shell.anyPolling() && !link.linkBusy() && !link.identificationInProgress;
+    // A polling window keeps the drive's watchdog fed; a transfer holds the line.
+    return !m_state.transfer.busy && !m_state.scheduler->pollersActive() && !m_state.link->linkBusy();
 }
 
 bool StartupSequence::heartbeat()
 {
     if (!heartbeatAllowed())
         return false;
-    ModbusLink &link = *m_state.link;
+    if (!m_heartbeat)
+        m_heartbeat = std::make_unique<LinkScheduler::Poller>(*m_state.scheduler, LinkScheduler::Role::Heartbeat);
+    const ModbusLink &link = *m_state.link;
     bool sent = false;
     if (m_steps.networkMode()) {
-        for (int a = 1; a <= NetworkState::NodeCount && link.online(); ++a)
+        for (int a = 1; a <= NetworkState::NodeCount; ++a)
             if (m_state.network.node(a).present) {
-                link.sendKeepAlive(a);
+                m_heartbeat->keepAlive(a, {});
                 sent = true;
             }
     } else {
-        link.sendKeepAlive(link.driveAddress());
+        m_heartbeat->keepAlive(link.driveAddress(), {});
         sent = true;
     }
     return sent;

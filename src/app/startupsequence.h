@@ -1,6 +1,10 @@
 #pragma once
 
+#include "link/linkscheduler.h"
+
 #include <QString>
+
+#include <memory>
 
 class CommandSteps;
 class DriveCommands;
@@ -28,8 +32,8 @@ public:
     void startupQuestions();
     // Starts the update check when "Check for updates" is on; false when it is off.
     bool startUpdateCheck();
-    // One heartbeat: keep-alives when online and nobody else uses the link.
-    // True when something was sent.
+    // One heartbeat: keep-alives when online and nobody else uses the link,
+    // handed to the link scheduler. True when some were handed over.
     bool heartbeat();
     bool heartbeatAllowed() const;
     // "End KD Series Drive Software?" and the save question; false keeps the program running.
@@ -45,4 +49,5 @@ private:
     Ui &m_ui;
     QSettings &m_store;
     ShellEvents &m_events;
+    std::unique_ptr<LinkScheduler::Poller> m_heartbeat;
 };

@@ -36,7 +36,6 @@ const QString DriveSelection::FlashCreatedText = QStringLiteral(
 qint64 DriveDiscovery::identifyDriveModel(int station, bool probe)
 {
     ModbusLink &link = m_link;
-    link.identificationInProgress = true;
     auto read = [&](quint16 reg) {
         return probe ? link.probeRegister(station, reg) : link.readRegisterQuiet(station, reg);
     };
@@ -49,7 +48,6 @@ qint64 DriveDiscovery::identifyDriveModel(int station, bool probe)
         result = m_db.findModel(code) ? qint64(code) : 0;
     }
     link.delay(5);
-    link.identificationInProgress = false;
     return result;
 }
 
@@ -170,8 +168,6 @@ void NetworkScan::finish(ScanObserver *observer)
     m_network.terminalTree = m_network.tree;
     if (observer)
         observer->scanProgressReset();
-    if (heartbeat)
-        heartbeat(true);
     m_running = false;
     m_done = true;
 }
@@ -187,8 +183,6 @@ void NetworkScan::run(ScanObserver *observer)
 
     link.setupShownWhileOffline = false;
     const int lastAddress = limit();
-    if (heartbeat)
-        heartbeat(false);
     net.nodes.fill(NodeEntry{});
     if (observer)
         observer->scanLimit(lastAddress);
@@ -221,8 +215,6 @@ void NetworkScan::run(ScanObserver *observer)
             link.setupShownWhileOffline = false;
             m_ui.inform(QStringLiteral("Click on scan network to restart scan."));
             net.scanCancelled = true;
-            if (heartbeat)
-                heartbeat(true);
             m_running = false;
             m_done = true;
             if (observer)

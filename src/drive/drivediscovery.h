@@ -93,8 +93,6 @@ public:
     bool running() const { return m_running; }
     bool done() const { return m_done; }
 
-    // The heartbeat of the main window: stopped for the scan, restarted after.
-    std::function<void(bool run)> heartbeat;
 
 private:
     void finish(ScanObserver *observer);

@@ -1,6 +1,7 @@
 #include "link/modbuslink.h"
-#include "protocol/driveregisters.h"
+#include "link/transactiongate.h"
 #include "params/parameterdatabase.h"
+#include "protocol/driveregisters.h"
 
 #include "core/ui.h"
 #include "link/linktransport.h"
@@ -290,6 +291,8 @@ int ModbusLink::expectedLength(bool read) const
 
 ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 value)
 {
+    if (!m_busy && m_gate)
+        m_gate->beforeTransaction();
     if (m_busy) {
         // A transaction is in flight (a timer fired during its wait): refuse at once
         // rather than disturb it.
@@ -300,8 +303,14 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
     m_attempts = 0;
     struct BusyGuard {
         bool &busy;
-        ~BusyGuard() { busy = false; }
-    } guard{m_busy};
+        TransactionGate *gate;
+        ~BusyGuard()
+        {
+            busy = false;
+            if (gate)
+                gate->afterTransaction();
+        }
+    } guard{m_busy, m_gate};
 
     const bool tcp = isTcp();
     const bool read = op == Op::Read || op == Op::ReadOrSkip || op == Op::ReadQuiet || op == Op::Probe;
@@ -399,6 +408,8 @@ bool ModbusLink::writeRegisterQuiet(int station, quint16 reg, quint16 value)
 
 void ModbusLink::sendKeepAlive(int station)
 {
+    if (!m_busy && m_gate)
+        m_gate->beforeTransaction();
     if (m_busy) {
         ++m_refused;
         return;
@@ -406,8 +417,9 @@ void ModbusLink::sendKeepAlive(int station)
     m_busy = true;
     m_attempts = 0;
     // The keep-alive goes without the register offset.
-    const QByteArray frame = isTcp() ? TcpFrame::buildReadRequest(DriveRegister::FirmwareWord)
-                                     : RtuFrame::buildReadRequest(static_cast<quint8>(station), DriveRegister::FirmwareWord);
+    const QByteArray frame =
+        isTcp() ? TcpFrame::buildReadRequest(DriveRegister::FirmwareWord)
+                : RtuFrame::buildReadRequest(static_cast<quint8>(station), DriveRegister::FirmwareWord);
     clearReceiveBuffer();
     // Its reply is not awaited: the line owes it, and PrepareLine discards it
     // before the next request.
@@ -418,6 +430,8 @@ void ModbusLink::sendKeepAlive(int station)
     }
     clearReceiveBuffer();
     m_busy = false;
+    if (m_gate)
+        m_gate->afterTransaction();
 }
 
 bool ModbusLink::requireDriveStopped()
@@ -442,7 +456,8 @@ DriveRunning ModbusLink::isDriveRunning()
 KeypadStatus ModbusLink::readKeypadStatus()
 {
     KeypadStatus s;
-    const quint16 regs[3] = {DriveRegister::StatusWord, DriveRegister::DriveStatusWord, DriveRegister::ExtendedStatusWord};
+    const quint16 regs[3] = {DriveRegister::StatusWord, DriveRegister::DriveStatusWord,
+                             DriveRegister::ExtendedStatusWord};
     for (int i = 0; i < 3; ++i) {
         const RegisterRead r = readRegisterQuiet(regs[i]);
         if (!r.success)
@@ -455,10 +470,8 @@ KeypadStatus ModbusLink::readKeypadStatus()
 
 int ModbusLink::readFirmwareVersion()
 {
-    identificationInProgress = true;
     delay(5);
     const RegisterRead r = readRegister(DriveRegister::FirmwareWord);
-    identificationInProgress = false;
     return r.success ? int(r.value) : -1;
 }
 

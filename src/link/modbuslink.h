@@ -13,6 +13,7 @@
 #include <memory>
 
 class LinkTransport;
+class TransactionGate;
 class ParameterDatabase;
 class Ui;
 
@@ -52,7 +53,6 @@ public:
     static constexpr int ProbeAttempts = 2;
     static constexpr int DelayTickMs = 25;
 
-
     static const QString OfflineText;
     static const QString DriveRunningText;
     static const QString PortOpenFailedText;
@@ -66,8 +66,8 @@ public:
     bool ignoreParameterErrors = false;
     // Set by a network scan when it has read it; cleared here.
     bool setupShownWhileOffline = false;
-    // Identification in progress: the heartbeat stays silent while it is set.
-    bool identificationInProgress = false;
+    // The owner of the line, told around every transaction (the link scheduler).
+    void setGate(TransactionGate *gate) { m_gate = gate; }
 
     // The station used when an operation is given none: the settings' address
     // unless a node was chosen.
@@ -173,6 +173,7 @@ private:
     bool m_retryChoice = false;
     bool m_ignoreChoice = false;
     int m_node = 0;
+    TransactionGate *m_gate = nullptr;
     int m_refused = 0;
 
     // Monotonic clock of the link: time-outs, the 25 ms delay clock, line silence.

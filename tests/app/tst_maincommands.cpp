@@ -32,7 +32,7 @@ struct Fixture {
         if (!state.db.buildAll())
             return false;
         state.db.flashDirectory = dir.path();
-        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.createLink(ui);
         commands = std::make_unique<MainCommands>(state, ui, *store);
         if (!simArgs.isEmpty() && !sim.start(simArgs))
             return false;
@@ -443,9 +443,16 @@ void TestMainCommands::heartbeatOnlyWhenOnlineAndIdle()
     f.state.transfer.busy = true;
     QVERIFY(!f.commands->startup.heartbeat());
     f.state.transfer.busy = false;
-    f.state.shell.monitorPolling = true;
-    QVERIFY(!f.commands->startup.heartbeat());
-    f.state.shell.monitorPolling = false;
+    {
+        // A polling window keeps the heartbeat quiet.
+        LinkScheduler::Poller monitor(*f.state.scheduler, LinkScheduler::Role::Monitor);
+        QVERIFY(!f.commands->startup.heartbeat());
+    }
+    // Going online was traffic: the keep-alive waits until the line has been quiet.
+    QVERIFY(f.commands->startup.heartbeat());
+    f.state.link->delay(4);
+    QCOMPARE(f.sim.value(QStringLiteral("requests")), before);
+    f.state.link->delay(int(LinkScheduler::KeepAliveQuietMs / ModbusLink::DelayTickMs));
     QVERIFY(f.commands->startup.heartbeat());
     f.state.link->delay(4); // let the keep-alive reach the drive
     QVERIFY(f.sim.value(QStringLiteral("requests")) > before);

@@ -32,7 +32,7 @@ public:
         state.comm.portName = sim.ptyPath();
         state.comm.responseDelayMs = 20; // the machine is shared: a generous reply time-out
         state.comm.transmissionDelayMs = 0;
-        state.link = std::make_unique<ModbusLink>(state.comm, ui ? *ui : this->ui, &state.db);
+        state.createLink(ui ? *ui : this->ui);
         state.link->openLink();
         return state.link->online();
     }

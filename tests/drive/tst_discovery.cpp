@@ -139,16 +139,13 @@ private slots:
         QVERIFY(fx.Start({"--stations", "1,2,5"}));
         fx.state.settings.nodesToScan = 6;
         fx.ui.cancelScanAt = 3;
-        QList<bool> heartbeat;
         NetworkScan scan = fx.state.networkScan(fx.ui);
-        scan.heartbeat = [&](bool run) { heartbeat << run; };
         fx.ui.driveNetwork(scan);
         QVERIFY(fx.state.network.scanCancelled);
         // Address 3 was being scanned when Cancel was pressed; the scan stops before 4.
         QCOMPARE(fx.ui.scanAddresses, (QList<int>{1, 2, 3}));
         QCOMPARE(fx.state.network.presentCount(), 2);
         QCOMPARE(fx.state.network.tree.children.size(), 2);
-        QCOMPARE(heartbeat, (QList<bool>{false, true}));
     }
 
     void scanOnClosedLinkStops()

@@ -17,7 +17,7 @@ const QString kRunning = QStringLiteral("Motor is running, proceed transmitting 
 QVector<int> writeList(ProgramState &state, ScriptedUi &ui, bool running = false)
 {
     if (!state.link)
-        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.createLink(ui);
     ParameterTransfer t = state.parameterTransfer(ui);
     ParameterTransfer::Filter f{
         ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, state.db.activeMode, true, running};
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(e);
         const int n = e->sequenceNo;
         state.db.entry(n).values[VF] = 3.0f;
-        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.createLink(ui);
         state.parameterTransfer(ui).decodeInto(n, quint16(raw), VF);
         QCOMPARE(state.db.entry(n).incomingValue, qIsNaN(expected) ? 3.0f : expected);
         if (warning.isEmpty()) {
@@ -101,7 +101,7 @@ private slots:
         ScriptedUi ui;
         ProgramState state;
         QVERIFY(state.db.buildAll());
-        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.createLink(ui);
         ParameterTransfer t = state.parameterTransfer(ui);
         // A numeric entry whose minimum is negative reads 65531 as -0.5 (scale 10).
         int signedEntry = 0, listEntry = 0;

@@ -263,7 +263,6 @@ private slots:
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(f.link->readRegister(kReg).value, quint16(42));
         QCOMPARE(f.link->readFirmwareVersion(), 0x1203);
-        QVERIFY(!f.link->identificationInProgress);
     }
 
     void offlineSend()

@@ -118,12 +118,6 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     c.events.titleChanged = [this](const QString &title) { setTitle(title); };
     c.events.recentFilesChanged = [this] { rebuildRecentMenu(); };
     c.events.networkTreeChanged = [this] { fillNetworkTree(); };
-    c.events.heartbeatControl = [this](bool run) {
-        if (run)
-            timer2->start();
-        else
-            timer2->stop();
-    };
 
     if (m_state.link)
         connect(m_state.link.get(), &ModbusLink::onlineChanged, this, &MainWindow::onlineChanged);

@@ -53,7 +53,7 @@ struct Window {
         state.db.buildAll();
         state.settings.load(*store);
         SplashScreen splash(state.shell, arguments);
-        state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        state.createLink(ui);
         form = std::make_unique<MainWindow>(state, ui, *store);
     }
     ~Window()
