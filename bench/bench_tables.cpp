@@ -20,15 +20,15 @@ namespace {
 QByteArray FlashFileFor(const ParameterDatabase &db)
 {
     QByteArray text = "[FLASH NO.]\r\n4865\r\n[FLASH NAME]\r\nBenchmark firmware\r\n[FLASH PARAMETERS]\r\n";
-    for (const ParameterDefinition &e : db.Table) {
-        if (e.EditType != 0 || !QStringLiteral("ABCDEFHLOP").contains(e.PageId[0]))
+    for (const ParameterDefinition &e : db.table) {
+        if (e.editType != 0 || !QStringLiteral("ABCDEFHLOP").contains(e.pageId[0]))
             continue;
-        const QString v = FormatValue(e, e.Values[VF]);
+        const QString v = formatValue(e, e.values[VF]);
         text += QStringLiteral("%1,%2,%3,%4,%5,%5,%5,%5,%6,%7,%8,V,V,V,V,0,,1\r\n")
-                    .arg(EntryId(e), e.Name, e.Unit)
+                    .arg(entryId(e), e.name, e.unit)
                     .arg(e.Register)
-                    .arg(v, FormatValue(e, e.Min), FormatValue(e, e.Max))
-                    .arg(e.Scale)
+                    .arg(v, formatValue(e, e.min), formatValue(e, e.max))
+                    .arg(e.scale)
                     .toLatin1();
     }
     return text;
@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
         ParameterDatabase db;
         QElapsedTimer t;
         t.start();
-        if (!db.BuildAll()) {
-            out << "BuildAll failed: " << db.BuildError << Qt::endl;
+        if (!db.buildAll()) {
+            out << "BuildAll failed: " << db.buildError << Qt::endl;
             return 1;
         }
         build.append(t.nsecsElapsed());
@@ -62,27 +62,27 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     ParameterDatabase db;
-    db.BuildAll();
+    db.buildAll();
     QFile file(dir.filePath(QStringLiteral("4865.KDF")));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     const QByteArray flash = FlashFileFor(db);
     file.write(flash);
     file.close();
-    db.FlashDirectory = dir.path();
-    db.AddFirmware(db.Firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware"));
-    db.SelectFirmware(4865);
-    db.SelectedKvaCode = 0x60010;
+    db.flashDirectory = dir.path();
+    db.addFirmware(db.firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware"));
+    db.selectFirmware(4865);
+    db.selectedKvaCode = 0x60010;
 
     ScriptedUi ui;
     QVector<qint64> refillOnly, activate;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        db.RefillAll();
+        db.refillAll();
         refillOnly.append(t.nsecsElapsed());
         t.restart();
-        if (!ActivateParameterTable(db, ui)) {
+        if (!activateParameterTable(db, ui)) {
             out << "activation failed: " << ui.texts().join(QLatin1Char('\n')) << Qt::endl;
             return 1;
         }

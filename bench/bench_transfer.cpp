@@ -40,15 +40,15 @@ int main(int argc, char *argv[])
             std::printf("kdsim did not start\n");
             return 1;
         }
-        fx.state.Comm.ResponseDelayMs = 10;
+        fx.state.comm.responseDelayMs = 10;
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
 
         ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
         QVector<int> reads;
-        t.BuildList(rf, &reads);
+        t.buildList(rf, &reads);
         QElapsedTimer timer;
         timer.start();
-        const bool readOk = t.ReadAll(VF);
+        const bool readOk = t.readAll(VF);
         const double readMs = timer.nsecsElapsed() / 1e6;
         // The end of a read-all waits one delay tick; counted in the limit.
         const double readSum = reads.size() * readLimit + ModbusLink::DelayTickMs;
@@ -58,9 +58,9 @@ int main(int argc, char *argv[])
 
         ParameterTransfer::Filter wf{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, VF, true};
         QVector<int> writes;
-        t.BuildList(wf, &writes);
+        t.buildList(wf, &writes);
         timer.restart();
-        const bool writeOk = t.WriteAll(0);
+        const bool writeOk = t.writeAll(WriteAllKind::All);
         const double writeMs = timer.nsecsElapsed() / 1e6;
         // Status read, the writes, one tick, the store, ten ticks.
         const double writeSum = readLimit + (writes.size() + 1) * writeLimit + 11 * ModbusLink::DelayTickMs;
@@ -73,13 +73,13 @@ int main(int argc, char *argv[])
         DriveFixture fx;
         if (!fx.Start({"--pace", "--baud", "19200", "--stations", "5"}))
             return 1;
-        fx.state.Comm.ResponseDelayMs = 10;
-        fx.state.Settings.NodesToScan = 16;
+        fx.state.comm.responseDelayMs = 10;
+        fx.state.settings.nodesToScan = 16;
         QElapsedTimer timer;
         timer.start();
-        fx.state.driveDiscovery(fx.ui).ScanNetwork();
+        fx.state.driveDiscovery(fx.ui).scanNetwork();
         std::printf("scan of 16 addresses, one drive (at 5), response delay 10 ms: %.0f ms, %d found\n",
-                    timer.nsecsElapsed() / 1e6, fx.state.Network.PresentCount());
+                    timer.nsecsElapsed() / 1e6, fx.state.network.presentCount());
     }
     return 0;
 }

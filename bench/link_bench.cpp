@@ -34,18 +34,18 @@ void Serial(int baudIndex, int txDelay)
         return;
     }
     CommSettings s;
-    s.PortName = sim.ptyPath();
-    s.BaudIndex = baudIndex;
-    s.TransmissionDelayMs = txDelay;
+    s.portName = sim.ptyPath();
+    s.baudIndex = baudIndex;
+    s.transmissionDelayMs = txDelay;
     BenchUi ui;
     ModbusLink link(s, ui);
-    link.OpenLink();
-    if (!link.Online()) {
+    link.openLink();
+    if (!link.online()) {
         std::printf("serial %5d: link did not open\n", baud);
         return;
     }
     sim.command("set 1 3017 1234");
-    link.ReadRegister(3017); // settle
+    link.readRegister(3017); // settle
 
     const double ch = 11.0 * 1000.0 / baud; // ms per 11-bit character
     const int reads = baud >= 19200 ? 400 : 200;
@@ -54,7 +54,7 @@ void Serial(int baudIndex, int txDelay)
     t.start();
     int bad = 0;
     for (int i = 0; i < reads; ++i)
-        bad += link.ReadRegister(3017).Value != 1234;
+        bad += link.readRegister(3017).value != 1234;
     const double readMs = t.nsecsElapsed() / 1e6 / reads;
     const double cpuShare = (CpuSeconds() - cpu0) / (t.nsecsElapsed() / 1e9);
     const double readLimit = 15 * ch + 7 * ch + kTurnaroundMs;
@@ -62,7 +62,7 @@ void Serial(int baudIndex, int txDelay)
     const int writes = 100;
     t.restart();
     for (int i = 0; i < writes; ++i)
-        bad += !link.WriteRegister(8602, quint16(i));
+        bad += !link.writeRegister(8602, quint16(i));
     const double writeMs = t.nsecsElapsed() / 1e6 / writes;
     // 8 + 8 characters, two silences, turnaround, and the one delay tick (25 ms) after success.
     const double writeWire = 16 * ch + 7 * ch + kTurnaroundMs;
@@ -72,7 +72,7 @@ void Serial(int baudIndex, int txDelay)
                 "write %6.2f ms (limit %6.2f incl. 25 ms tick, ratio %.3f; wire part %.2f)   "
                 "cpu while waiting %.1f%%   low-latency %s   errors %d\n",
                 baud, txDelay, readMs, readLimit, readMs / readLimit, writeMs, writeLimit, writeMs / writeLimit,
-                writeWire, 100.0 * cpuShare, link.LowLatency() ? "on" : "n/a (pty)", bad + ui.Errors());
+                writeWire, 100.0 * cpuShare, link.lowLatency() ? "on" : "n/a (pty)", bad + ui.Errors());
 }
 
 void Tcp()
@@ -83,15 +83,15 @@ void Tcp()
         return;
     }
     CommSettings s;
-    s.Medium = CommSettings::ModbusTcp;
-    s.RegisterOffset = -1;
-    s.IpAddress = sim.tcpHost();
-    s.TcpPort = sim.tcpPort();
-    s.TransmissionDelayMs = 0;
+    s.medium = CommSettings::ModbusTcp;
+    s.registerOffset = -1;
+    s.ipAddress = sim.tcpHost();
+    s.tcpPort = sim.tcpPort();
+    s.transmissionDelayMs = 0;
     BenchUi ui;
     ModbusLink link(s, ui);
-    link.OpenLink();
-    if (!link.Online()) {
+    link.openLink();
+    if (!link.online()) {
         std::printf("tcp: link did not open\n");
         return;
     }
@@ -102,7 +102,7 @@ void Tcp()
     const double cpu0 = CpuSeconds();
     t.start();
     for (int i = 0; i < reads; ++i)
-        bad += link.ReadRegister(3017).Value != 4321;
+        bad += link.readRegister(3017).value != 4321;
     const double secs = t.nsecsElapsed() / 1e9;
     std::printf(
         "tcp loopback, tx delay 0: %.0f reads/s (%.1f us per read, %.0f%% of a core in the program)   errors %d\n",

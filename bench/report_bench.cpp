@@ -33,11 +33,11 @@ int decimalsFor(float scale)
 
 QString optionText(const BuiltinParameterRow &p, int code)
 {
-    for (const BuiltinOptionSource &source : BuiltinOptionSources()) {
-        for (const auto &[from, to] : source.Keys) {
+    for (const BuiltinOptionSource &source : builtinOptionSources()) {
+        for (const auto &[from, to] : source.keys) {
             if (p.Register < from || p.Register > to)
                 continue;
-            for (const QString &item : source.Items) {
+            for (const QString &item : source.items) {
                 if (item.left(3).toInt() == code)
                     return item.left(55);
             }
@@ -57,25 +57,28 @@ ReportModel buildReport()
     r.setText(QStringLiteral("ProjectName"), QStringLiteral("Benchmark project"));
     r.setText(QStringLiteral("UserName"), QStringLiteral("Bench"));
     r.setText(QStringLiteral("UserInfo"), QStringLiteral("All built-in parameters\nDefault values"));
-    const QVector<BuiltinParameterRow> &rows = BuiltinParameterRows();
+    const QVector<BuiltinParameterRow> &rows = builtinParameterRows();
     r.reserveRows(int(rows.size()) + 64);
     QString group;
     for (const BuiltinParameterRow &p : rows) {
-        const QString page = QString::fromLatin1(p.PageId).left(2);
+        const QString page = QString::fromLatin1(p.pageId).left(2);
         if (page != group) {
-            ParameterReportLayout::addGroupHeader(r, PageTitle(page));
+            ParameterReportLayout::addGroupHeader(r, pageTitle(page));
             group = page;
         }
-        const double v = p.Default.IsFormula() ? 0.0 : double(p.Default.Factor);
-        const bool list = p.EditType == 1;
-        const QString title = (QString::fromLatin1(p.Code) + QLatin1Char(' ') + QString::fromLatin1(p.Name)).leftJustified(45);
-        const QString value = list ? QString::number(qRound(v)) : QString::number(v, 'f', decimalsFor(p.Scale)).left(10);
-        r.addRow(ReportRowKind::Data, {{QStringLiteral("title"), title},
-                                       {QStringLiteral("value"), value},
-                                       {QStringLiteral("value2"), value},
-                                       {QStringLiteral("units"), list ? QStringLiteral("-") : QString::fromLatin1(p.Unit)},
-                                       {QStringLiteral("info"), list ? optionText(p, qRound(v)) : QString()},
-                                       {QStringLiteral("info2"), list ? optionText(p, qRound(v)) : QString()}});
+        const double v = p.Default.isFormula() ? 0.0 : double(p.Default.factor);
+        const bool list = p.editType == 1;
+        const QString title =
+            (QString::fromLatin1(p.code) + QLatin1Char(' ') + QString::fromLatin1(p.name)).leftJustified(45);
+        const QString value =
+            list ? QString::number(qRound(v)) : QString::number(v, 'f', decimalsFor(p.scale)).left(10);
+        r.addRow(ReportRowKind::Data,
+                 {{QStringLiteral("title"), title},
+                  {QStringLiteral("value"), value},
+                  {QStringLiteral("value2"), value},
+                  {QStringLiteral("units"), list ? QStringLiteral("-") : QString::fromLatin1(p.unit)},
+                  {QStringLiteral("info"), list ? optionText(p, qRound(v)) : QString()},
+                  {QStringLiteral("info2"), list ? optionText(p, qRound(v)) : QString()}});
     }
     return r;
 }
@@ -108,16 +111,19 @@ int main(int argc, char **argv)
     const int runs = 7;
     ReportModel report = buildReport();
     int pages = 0;
-    const double build = medianMs([&] {
-        report = buildReport();
-        pages = ReportRenderer(report).pageCount();
-    }, runs);
+    const double build = medianMs(
+        [&] {
+            report = buildReport();
+            pages = ReportRenderer(report).pageCount();
+        },
+        runs);
     bool ok = true;
     const QString pdf = dir.filePath(QStringLiteral("KD PROJECT Parameters.pdf"));
     const QString xlsx = dir.filePath(QStringLiteral("KD PROJECT Parameters.xlsx"));
     const double pdfMs = medianMs([&] { ok = ReportExporter(report).exportTo(ReportFormat::Pdf, pdf).ok && ok; }, runs);
-    const double xlsxMs = medianMs([&] { ok = ReportExporter(report).exportTo(ReportFormat::Xlsx, xlsx).ok && ok; }, runs);
-    std::printf("parameter report: %d entries, %d rows, %d pages\n", int(BuiltinParameterRows().size()),
+    const double xlsxMs =
+        medianMs([&] { ok = ReportExporter(report).exportTo(ReportFormat::Xlsx, xlsx).ok && ok; }, runs);
+    std::printf("parameter report: %d entries, %d rows, %d pages\n", int(builtinParameterRows().size()),
                 report.rowCount(), pages);
     std::printf("build (rows and page layout): median %.1f ms over %d runs (target < 300 ms)\n", build, runs);
     std::printf("PDF export:                   median %.1f ms over %d runs (target < 300 ms)\n", pdfMs, runs);

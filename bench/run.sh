@@ -16,3 +16,5 @@ echo "== parameter transfer at 19200 baud (time against the wire-time limit) and
 "$BUILD/bench/bench_transfer"
 echo "== parameter report (model, PDF, XLSX for every entry)"
 "$BUILD/bench/bench_report"
+echo "== link scheduler (read-all with and without it at 19200 baud, poller share of an idle line)"
+"$BUILD/bench/bench_scheduler"

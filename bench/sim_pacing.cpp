@@ -30,7 +30,7 @@ QByteArray ReadRequest(int station, int reg)
     return b;
 }
 
-QString ReadLine(QProcess &p, int timeoutMs)
+QString readLine(QProcess &p, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!p.canReadLine() && !deadline.hasExpired())
@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
         sim.start(kdsim, {QStringLiteral("--pace"), QStringLiteral("--baud"), QString::number(baud),
                           QStringLiteral("--turnaround"), QString::number(turnaroundMs)});
         QString pty;
-        for (QString line = ReadLine(sim, 10000); !line.isEmpty() && line != QLatin1String("READY");
-             line = ReadLine(sim, 10000))
+        for (QString line = readLine(sim, 10000); !line.isEmpty() && line != QLatin1String("READY");
+             line = readLine(sim, 10000))
             if (line.startsWith(QLatin1String("PTY ")))
                 pty = line.mid(4);
         QSerialPort port(pty);
