@@ -6,7 +6,7 @@
 
 #include <QTextStream>
 
-Ui::Button CliUi::ask(Kind kind, const QString &text, int buttons)
+Ui::Button CliUi::ask(MessageId, Kind kind, const QString &text, int buttons)
 {
     m_last = text;
     static const char *const prefixes[] = {"", "warning: ", "error: ", "question: "};

@@ -8,7 +8,8 @@ class CliUi : public Ui {
 public:
     explicit CliUi(bool assumeYes = false) : m_assumeYes(assumeYes) {}
 
-    Button ask(Kind kind, const QString &text, int buttons) override;
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override;
     Button reportCommError(const QString &text, bool ignorable) override;
     void beep() override {}
     bool openCommunicationSetup() override;

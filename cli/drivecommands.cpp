@@ -50,18 +50,6 @@ const char *const kCompareHelp =
 
 namespace {
 
-// kdctl has no project information window: the question before saving is answered No.
-class DriveCliUi : public CliUi {
-public:
-    using CliUi::CliUi;
-    Button ask(Kind kind, const QString &text, int buttons) override
-    {
-        if (text == QLatin1String("Would you like to change or view the project information before saving this file?"))
-            return No;
-        return CliUi::ask(kind, text, buttons);
-    }
-};
-
 struct DriveCommand {
     QString name;
     LinkOptions link;
@@ -70,7 +58,7 @@ struct DriveCommand {
     bool progress = false;
     QString flashDir;
     int max = ProgramSettings::DefaultNodesToScan;
-    std::unique_ptr<DriveCliUi> ui;
+    std::unique_ptr<CliUi> ui;
     ProgramState state;
 
     // Parses the arguments; -1 to go on, else the exit status.
@@ -111,7 +99,7 @@ struct DriveCommand {
         }
         if (!finishLinkOptions(name, &link))
             return 2;
-        ui = std::make_unique<DriveCliUi>(yes);
+        ui = std::make_unique<CliUi>(yes);
         ui->showProgress = progress;
         if (!state.db.buildAll()) {
             err() << "kdctl " << name << ": " << state.db.buildError << Qt::endl;
@@ -214,7 +202,7 @@ int runRead(const QStringList &args)
     ParameterTransfer t = c.state.parameterTransfer(*c.ui);
     if (!t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")))
         return c.result(false);
-    const bool written = writeSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui);
+    const bool written = writeSettingsFile(c.positional[0], c.state.db, c.state.project, false, *c.ui);
     if (written)
         err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode) << ", firmware "
               << firmwareText(c.state.db.selectedFirmware) << " written to " << c.positional[0] << Qt::endl;

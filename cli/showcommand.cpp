@@ -31,7 +31,8 @@ namespace {
 // before the real load, which then shows every message.
 class QuietUi : public CliUi {
 public:
-    Button ask(Kind, const QString &, int buttons) override
+    using Ui::ask;
+    Button ask(MessageId, Kind, const QString &, int buttons) override
     {
         return (buttons & Ok) ? Ok : (buttons & Yes) ? Yes : NoButton;
     }

@@ -269,7 +269,8 @@ void CommandSteps::makeRecoveryBackup()
         name += QStringLiteral(".KDB");
     if (QFileInfo::exists(name) && m_ui.ask(Ui::Warning, CommandText::BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return;
-    writeSettingsFile(name, m_state.db, m_state.project, m_ui);
+    const bool withProject = offerProjectInformation();
+    writeSettingsFile(name, m_state.db, m_state.project, withProject, m_ui);
     panels();
 }
 
@@ -281,4 +282,16 @@ void CommandSteps::scanNetwork()
     if (m_events.networkTreeChanged)
         m_events.networkTreeChanged();
     panels();
+}
+
+bool CommandSteps::offerProjectInformation()
+{
+    return offerProjectInformation(m_ui, m_state.project);
+}
+
+bool CommandSteps::offerProjectInformation(Ui &ui, ProjectInfo &project)
+{
+    return ui.ask(MessageId::ProjectInformationBeforeSave, Ui::Confirmation, CommandText::ProjectInformationQuestion,
+                  Ui::Yes | Ui::No) == Ui::Yes &&
+           ui.projectInformation(project, false);
 }

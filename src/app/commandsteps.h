@@ -3,6 +3,7 @@
 #include <QString>
 
 struct ProgramState;
+struct ProjectInfo;
 struct ShellEvents;
 class QSettings;
 class Ui;
@@ -32,6 +33,12 @@ public:
     bool loadFile(LoadKind kind, const QString &fileName, bool *stop);
     bool loadAndShowProject(LoadKind kind, const QString &fileName);
     bool loadChosenFile(LoadKind kind, const QString &title, const QString &filter);
+
+    // Before a save: "Would you like to change or view the project
+    // information before saving this file?"; true when the window was accepted
+    // and the file is to carry the project information.
+    bool offerProjectInformation();
+    static bool offerProjectInformation(Ui &ui, ProjectInfo &project);
 
     bool chooseNetworkTarget();
     bool adoptDriveSelection(const QString &modelMessage);

@@ -49,5 +49,7 @@ const QString NoDifferencesNotice =
     QStringLiteral("There are no differenced between the drive and the program settings.");
 const QString OrvexTitlePrefix = QStringLiteral("KD Series Orvex Software: ");
 const QString DriveTitlePrefix = QStringLiteral("KD Series Drive Software: ");
+const QString ProjectInformationQuestion =
+    QStringLiteral("Would you like to change or view the project information before saving this file?");
 
 } // namespace CommandText

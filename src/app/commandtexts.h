@@ -35,6 +35,7 @@ extern const QString QuickSetupQuestion;   // "Open the KD Series Drive Quick se
 extern const QString VisualSetupQuestion;  // "Open visual setup screen?"
 extern const QString DifferencesCaption;
 extern const QString NoDifferencesNotice;
-extern const QString OrvexTitlePrefix; // "KD Series Orvex Software: "
-extern const QString DriveTitlePrefix; // "KD Series Drive Software: "
+extern const QString OrvexTitlePrefix;           // "KD Series Orvex Software: "
+extern const QString DriveTitlePrefix;           // "KD Series Drive Software: "
+extern const QString ProjectInformationQuestion; // asked before every save
 } // namespace CommandText

@@ -41,7 +41,8 @@ void FileCommands::newProject()
 {
     ShellState &shell = m_state.shell;
     if (shell.modified) {
-        const Ui::Button b = m_ui.ask(Ui::Confirmation, CommandText::SaveQuestion, Ui::Yes | Ui::No | Ui::Abort);
+        const Ui::Button b = m_ui.ask(MessageId::SaveActiveSettings, Ui::Confirmation, CommandText::SaveQuestion,
+                                      Ui::Yes | Ui::No | Ui::Abort);
         if (b == Ui::Abort || b == Ui::NoButton)
             return;
         if (b == Ui::Yes)
@@ -133,8 +134,9 @@ void FileCommands::saveAs()
     const QString name = base + QStringLiteral(".KDS");
     bool write = true;
     if (QFileInfo::exists(name))
-        write = m_ui.ask(Ui::Warning, name + CommandText::ReplaceQuestionTail, Ui::Yes | Ui::No) == Ui::Yes;
-    if (write && writeSettingsFile(name, m_state.db, m_state.project, m_ui)) {
+        write = m_ui.ask(MessageId::ReplaceFile, Ui::Warning, name + CommandText::ReplaceQuestionTail,
+                         Ui::Yes | Ui::No) == Ui::Yes;
+    if (write && writeSettingsFile(name, m_state.db, m_state.project, m_steps.offerProjectInformation(), m_ui)) {
         // Only a file that was written clears the mark and becomes the current file.
         shell.modified = false;
         shell.currentFile = name;
@@ -154,7 +156,7 @@ void FileCommands::save()
         saveAs();
         return;
     }
-    if (writeSettingsFile(shell.currentFile, m_state.db, m_state.project, m_ui))
+    if (writeSettingsFile(shell.currentFile, m_state.db, m_state.project, m_steps.offerProjectInformation(), m_ui))
         shell.modified = false;
 }
 

@@ -170,9 +170,10 @@ bool StartupSequence::heartbeat()
 
 bool StartupSequence::closeQuery()
 {
-    if (m_ui.ask(Ui::Confirmation, CommandText::EndQuestion, Ui::Ok | Ui::Cancel) != Ui::Ok)
+    if (m_ui.ask(MessageId::EndProgram, Ui::Confirmation, CommandText::EndQuestion, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return false;
-    if (m_ui.ask(Ui::Confirmation, CommandText::SaveQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+    if (m_ui.ask(MessageId::SaveActiveSettings, Ui::Confirmation, CommandText::SaveQuestion, Ui::Yes | Ui::No) ==
+        Ui::Yes)
         m_file.saveAs();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messageid.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,8 @@ public:
     virtual ~Ui() = default;
 
     // A message box: kind, exact text and the buttons offered; returns the one chosen.
-    virtual Button ask(Kind kind, const QString &text, int buttons) = 0;
+    virtual Button ask(MessageId id, Kind kind, const QString &text, int buttons) = 0;
+    Button ask(Kind kind, const QString &text, int buttons) { return ask(MessageId::Unspecified, kind, text, buttons); }
 
     // The "Error Detected" dialog: Retry or Abort, and Ignore when ignorable.
     virtual Button reportCommError(const QString &text, bool ignorable) = 0;

@@ -237,12 +237,14 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
     if (!running.success)
         return finish(false);
     if (running.running &&
-        m_ui.ask(Ui::Confirmation, QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
+        m_ui.ask(MessageId::MotorRunningTransmit, Ui::Confirmation,
+                 QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
                  Ui::Yes | Ui::No) != Ui::Yes &&
         kind != WriteAllKind::AllEvenIfRunning)
         return finish(false);
     if (m_settings.confirmDriveParameterChange &&
-        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_ui.ask(MessageId::ChangeDriveParameters, Ui::Warning, QStringLiteral("Change drive parameter values?"),
+                 Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
     const int mode = m_db.activeMode;
@@ -274,7 +276,8 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
     if (!running.success)
         return false;
     if (m_settings.confirmDriveParameterChange &&
-        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter values?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_ui.ask(MessageId::ChangeDriveParameters, Ui::Warning, QStringLiteral("Change drive parameter values?"),
+                 Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const int mode = m_db.activeMode;
     Filter f{

@@ -291,13 +291,9 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
     return done(true);
 }
 
-bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui)
+bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, const ProjectInfo &project,
+                       bool withProject, Ui &ui)
 {
-    bool withProject = false;
-    if (ui.ask(Ui::Confirmation,
-               QStringLiteral("Would you like to change or view the project information before saving this file?"),
-               Ui::Yes | Ui::No) == Ui::Yes)
-        withProject = ui.projectInformation(project, false);
 
     // Nothing reaches the named file until every line was written: a stopped
     // or failed save leaves the file that was there as it was.

@@ -41,10 +41,12 @@ struct SettingsLoadResult {
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *header = nullptr);
 
-// Offers the project information, then writes the active settings. The file
-// is replaced only when everything was written: a save that stops or fails
-// leaves the file that was there untouched. True when the file was written.
-bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, ProjectInfo &project, Ui &ui);
+// Writes the active settings, with the project information at the end when
+// withProject is set. The file is replaced only when everything was written:
+// a save that stops or fails leaves the file that was there untouched. True
+// when the file was written.
+bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, const ProjectInfo &project,
+                       bool withProject, Ui &ui);
 
 // The complete load: read and verify, find firmware and model, select and
 // activate them, read again applying the values, accept the enabled entries.

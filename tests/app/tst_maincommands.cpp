@@ -206,6 +206,7 @@ void TestMainCommands::saveAsExtensionRules()
         expected << CommandText::ExtensionWarning;
     expected << QStringLiteral("Would you like to change or view the project information before saving this file?");
     QCOMPARE(f.ui.texts(), expected);
+    QCOMPARE(f.ui.messages.last().id, MessageId::ProjectInformationBeforeSave);
     QVERIFY(QFileInfo::exists(f.File(saved)));
     QCOMPARE(f.state.shell.currentFile, f.File(saved));
     QVERIFY(!f.state.shell.modified);
@@ -217,6 +218,7 @@ void TestMainCommands::saveAsExtensionRules()
     f.ui.answers = {Ui::No};
     f.commands->file.saveAs();
     QCOMPARE(f.ui.texts(), QStringList{f.File(saved) + QStringLiteral(" already exists!\rDo you want to replace it?")});
+    QCOMPARE(f.ui.messages.first().id, MessageId::ReplaceFile);
 }
 
 void TestMainCommands::saveAsCancelledKeepsProposedName()
@@ -237,7 +239,7 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
     QVERIFY(f.Start({}));
     // A project of the standard firmware (number 0).
     f.ui.answers = {Ui::No};
-    QVERIFY(writeSettingsFile(f.File(QStringLiteral("std.KDS")), f.state.db, f.state.project, f.ui));
+    QVERIFY(writeSettingsFile(f.File(QStringLiteral("std.KDS")), f.state.db, f.state.project, false, f.ui));
     f.state.settings.standardSoftware = false;
     f.state.settings.transparentSoftware = true;
     f.state.settings.recentFiles = {f.File(QStringLiteral("std.KDS")), f.File(QStringLiteral("gone.KDS")), {}, {}};
@@ -271,7 +273,7 @@ void TestMainCommands::openBackupAsksToDownload()
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     const QString backup = f.File(QStringLiteral("BACKUP.KDB"));
     f.ui.answers = {Ui::No};
-    QVERIFY(writeSettingsFile(backup, f.state.db, f.state.project, f.ui));
+    QVERIFY(writeSettingsFile(backup, f.state.db, f.state.project, false, f.ui));
     f.state.shell.currentFile = f.File(QStringLiteral("old.KDS"));
     f.ui.messages.clear();
 

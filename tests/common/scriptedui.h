@@ -20,6 +20,7 @@ public:
         Kind kind;
         QString text;
         int buttons;
+        MessageId id = MessageId::Unspecified;
     };
 
     QList<Message> messages;
@@ -30,9 +31,10 @@ public:
     int setupOpened = 0;
     bool setupAnswer = false;
 
-    Button ask(Kind kind, const QString &text, int buttons) override
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
     {
-        messages.append({kind, text, buttons});
+        messages.append({kind, text, buttons, id});
         if (!answers.isEmpty())
             return answers.takeFirst();
         for (int b = Ok; b <= Close; b <<= 1)

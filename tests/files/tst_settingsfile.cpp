@@ -1,3 +1,4 @@
+#include "app/commandsteps.h"
 #include "files/projectinfo.h"
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
@@ -274,7 +275,7 @@ private Q_SLOTS:
         typed.setLines({QStringLiteral("one"), QString(), QStringLiteral("three")});
         ui.answers = {Ui::Yes};
         ui.projectAnswer = typed;
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(messagesOf(ui),
                  QStringList({"C:Would you like to change or view the project information before saving this file?"}));
         QCOMPARE(ui.projectWindows, QList<bool>({false}));
@@ -350,7 +351,7 @@ private Q_SLOTS:
             ui.projectAnswer = project;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.KDS"));
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(ui.projectWindows.size(), windows);
         QCOMPARE(project, loaded);
         const QByteArray bytes = readAll(path);
@@ -387,7 +388,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         const QByteArray bytes = readAll(path);
         QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
         QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
@@ -440,14 +441,14 @@ private Q_SLOTS:
         db.entry(2).values[VF] = 7;
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(path, db, project, ui));
+        QVERIFY(!writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING NOT FOUND LIST NO 2 OPERTATION ABORTED!"}));
         QCOMPARE(ui.beeps, 1);
         QCOMPARE(readAll(path), old);
         // No file appears where there was none, and nothing is left behind.
         const QString fresh = dir.filePath(QStringLiteral("new.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(fresh, db, project, ui));
+        QVERIFY(!writeSettingsFile(fresh, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
     }
@@ -464,7 +465,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING DISABLED : BFR NO 2"}));
         QCOMPARE(ui.beeps, 1);
         QVERIFY(readAll(path).contains("\r\nBFR=1;"));
@@ -482,7 +483,7 @@ private Q_SLOTS:
         // A file that cannot even be created.
         const QString nowhere = dir.filePath(QStringLiteral("missing folder/x.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(nowhere, db, project, ui));
+        QVERIFY(!writeSettingsFile(nowhere, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QStringList m = messagesOf(ui);
         QCOMPARE(m.size(), 3);
         QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
@@ -502,7 +503,8 @@ private Q_SLOTS:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         ui.messages.clear();
         ui.answers = {Ui::No};
-        const bool written = writeSettingsFile(path, db, project, ui);
+        const bool written =
+            writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!written);
@@ -584,7 +586,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("roundtrip.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(ui.messages.size(), 1);
 
         ParameterDatabase fresh = m_built;

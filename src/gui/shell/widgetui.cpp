@@ -61,7 +61,7 @@ Ui::Button fromStandard(int b)
 
 } // namespace
 
-Ui::Button WidgetUi::ask(Kind kind, const QString &text, int buttons)
+Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {

@@ -16,7 +16,8 @@ public:
     explicit WidgetUi(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    Button ask(Kind kind, const QString &text, int buttons) override;
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override;
     Button reportCommError(const QString &text, bool ignorable) override;
     void beep() override;
     bool projectInformation(ProjectInfo &info, bool viewOnly) override;

@@ -1,3 +1,4 @@
+#include "app/commandsteps.h"
 #include "files/projectinfo.h"
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
@@ -152,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
         QTemporaryDir dir;
+
         const QString path = dir.filePath(QStringLiteral("gui.KDS"));
         QString question;
         whenOpen([&](QWidget *box) {
@@ -168,7 +170,7 @@ private Q_SLOTS:
             });
             QTest::mouseClick(message->button(QMessageBox::Yes), Qt::LeftButton);
         });
-        QVERIFY(writeSettingsFile(path, db, project, ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(question,
                  QStringLiteral("Would you like to change or view the project information before saving this file?"));
         QCOMPARE(project.projectName, QStringLiteral("Line 4"));

@@ -294,7 +294,7 @@ void TestMainForm::settingsFileWithBlanksOnCommandLine()
         s.db.buildAll();
         ScriptedUi silent;
         silent.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, s.db, s.project, silent));
+        QVERIFY(writeSettingsFile(path, s.db, s.project, false, silent));
     }
     // The shell split the unquoted path at its blanks.
     const QStringList arguments = path.split(QLatin1Char(' '));
