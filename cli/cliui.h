@@ -20,7 +20,10 @@ public:
     bool scanResults(const QString &, const QString &, bool *) override { return false; }
     void driveNetwork(NetworkScan &scan) override;
     int networkTree(const NetworkState &, bool) override { return -1; }
-    int driveConnected(const QString &, const QString &) override { return 0; }
+    DriveConnectedAnswer driveConnected(const QString &, const QString &) override
+    {
+        return DriveConnectedAnswer::Closed;
+    }
     bool driveSelection(DriveSelection &) override;
     // Progress goes to standard error only with --progress.
     void transferShow(bool *) override {}

@@ -66,12 +66,12 @@ void DriveCommands::goOnlineOffline()
     if (m_steps.online() && !m_state.settings.autoScanAfterOnline) {
         if (!m_steps.networkMode()) {
             DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-            const int answer = discovery.askDriveConnected();
-            if (answer == 0) {
+            const Ui::DriveConnectedAnswer answer = discovery.askDriveConnected();
+            if (answer == Ui::DriveConnectedAnswer::Closed) {
                 m_steps.panels();
                 return;
             }
-            if (answer == 1)
+            if (answer == Ui::DriveConnectedAnswer::No)
                 m_steps.showDriveSelection();
             else
                 m_steps.identifyAndOfferBackup();

@@ -101,14 +101,14 @@ void StartupSequence::startupQuestions()
     ProgramSettings &ps = m_state.settings;
     if (ps.startupQuestions) {
         DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-        if (discovery.askDriveConnected() == 2) {
+        if (discovery.askDriveConnected() == Ui::DriveConnectedAnswer::Yes) {
             m_ui.openCommunicationSetup();
             if (m_events.networkBarChanged)
                 m_events.networkBarChanged(m_steps.networkMode());
             // Without a link there is no drive to ask about.
             if (!ps.autoScanAfterOnline && m_steps.online()) {
                 if (!m_steps.networkMode()) {
-                    if (discovery.askDriveConnected() == 1)
+                    if (discovery.askDriveConnected() == Ui::DriveConnectedAnswer::No)
                         m_steps.showDriveSelection();
                     else
                         m_steps.identifyAndOfferBackup();

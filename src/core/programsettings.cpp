@@ -86,6 +86,14 @@ const ProgramSettings::Option *ProgramSettings::findOption(const QString &code)
     return nullptr;
 }
 
+QString ProgramSettings::codeOf(bool ProgramSettings::*field)
+{
+    for (const Option &o : options())
+        if (o.field == field)
+            return QString::fromLatin1(o.code);
+    return QString();
+}
+
 QString ProgramSettings::optionKey(const QString &code)
 {
     return OptionsGroup + QLatin1Char('/') + code;

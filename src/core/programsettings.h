@@ -36,6 +36,8 @@ public:
     // Every on/off option, "L1".."L60" and "ML1", in code order.
     static const QVector<Option> &options();
     static const Option *findOption(const QString &code);
+    // The store code of an option, from the table above: codeOf(&ProgramSettings::showScanResults) is "L12".
+    static QString codeOf(bool ProgramSettings::*field);
 
     bool standardSoftware = true;               // L1
     bool confirmDriveParameterChange = false;   // L2

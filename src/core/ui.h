@@ -65,8 +65,9 @@ public:
     // "Network Tree": in selection mode the pressed drive's address or -1;
     // viewing only returns -1.
     virtual int networkTree(const NetworkState &network, bool selectionMode) = 0;
-    // "Drive Connected?": 0 closed, 1 "&No", 2 "&Yes".
-    virtual int driveConnected(const QString &text, const QString &note) = 0;
+    // "Drive Connected?": closed, "&No" or "&Yes".
+    enum class DriveConnectedAnswer { Closed = 0, No = 1, Yes = 2 };
+    virtual DriveConnectedAnswer driveConnected(const QString &text, const QString &note) = 0;
     // "Selection" (the drive selection window), modal; true when it closed by "&Accept".
     virtual bool driveSelection(DriveSelection &selection) = 0;
 

@@ -68,7 +68,7 @@ DriveDiscovery::Identity DriveDiscovery::identifyConnectedDrive()
         if (m_ui.scanResults(software, modelNameFor(code), &hide)) {
             m_settings.showScanResults = !hide;
             QSettings store;
-            ProgramSettings::writeOption(store, QStringLiteral("L12"), !hide);
+            ProgramSettings::writeOption(store, ProgramSettings::codeOf(&ProgramSettings::showScanResults), !hide);
         }
     }
     return id;
@@ -148,7 +148,7 @@ void DriveDiscovery::showNetworkTree()
     m_ui.networkTree(m_network, false);
 }
 
-int DriveDiscovery::askDriveConnected()
+Ui::DriveConnectedAnswer DriveDiscovery::askDriveConnected()
 {
     return m_ui.driveConnected(ConnectedText, ConnectedNote);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui.h"
 #include "drive/networkstate.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ public:
     // "Network Tree" for viewing only.
     void showNetworkTree();
     // "Drive Connected?" with the main window's texts: 0 closed, 1 No, 2 Yes.
-    int askDriveConnected();
+    Ui::DriveConnectedAnswer askDriveConnected();
 
     // The model name of a drive type code for the node table and the tree.
     QString modelNameFor(qint64 code) const;
@@ -92,7 +93,6 @@ public:
     void cancel();
     bool running() const { return m_running; }
     bool done() const { return m_done; }
-
 
 private:
     void finish(ScanObserver *observer);

@@ -120,7 +120,7 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     int panels = 0;
     f.commands->events.panelsChanged = [&panels] { ++panels; };
-    f.ui.connectedAnswers = {2};
+    f.ui.connectedAnswers = {Ui::DriveConnectedAnswer::Yes};
     f.ui.backupAnswer = true;
     const QString backup = f.File(QStringLiteral("first backup.kdb"));
     f.ui.fileAnswers = {backup};

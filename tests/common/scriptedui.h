@@ -120,13 +120,13 @@ public:
         return nodeAnswers.isEmpty() ? -1 : nodeAnswers.takeFirst();
     }
 
-    // "Drive Connected?": answers from connectedAnswers, else 2 (Yes).
-    QList<int> connectedAnswers;
+    // "Drive Connected?": answers from connectedAnswers, else Yes.
+    QList<DriveConnectedAnswer> connectedAnswers;
     QStringList connectedTexts;
-    int driveConnected(const QString &text, const QString &note) override
+    DriveConnectedAnswer driveConnected(const QString &text, const QString &note) override
     {
         connectedTexts << text << note;
-        return connectedAnswers.isEmpty() ? 2 : connectedAnswers.takeFirst();
+        return connectedAnswers.isEmpty() ? DriveConnectedAnswer::Yes : connectedAnswers.takeFirst();
     }
 
     // "Selection": counted; selectionScript acts as the user (none: closed by Cancel).

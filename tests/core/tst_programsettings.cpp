@@ -32,6 +32,7 @@ private slots:
     void standardFirmwareNumber_data();
     void standardFirmwareNumber();
     void advancedParametersReachTheDatabase();
+    void optionCodesComeFromTheTable();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("KD.ini")); }
@@ -355,6 +356,14 @@ void TestProgramSettings::advancedParametersReachTheDatabase()
     db.advancedParameters = s.advancedParameters;
     QCOMPARE(db.advancedParameters, true);
     QVERIFY(db.isAvailable(advanced));
+}
+
+void TestProgramSettings::optionCodesComeFromTheTable()
+{
+    QCOMPARE(ProgramSettings::codeOf(&ProgramSettings::showScanResults), QStringLiteral("L12"));
+    QCOMPARE(ProgramSettings::codeOf(&ProgramSettings::overviewAfterRead), QStringLiteral("L7"));
+    QCOMPARE(ProgramSettings::codeOf(&ProgramSettings::firstRun), QStringLiteral("ML1"));
+    QCOMPARE(ProgramSettings::findOption(QStringLiteral("L12"))->field, &ProgramSettings::showScanResults);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSettings)

@@ -173,8 +173,8 @@ ProgramPropertiesDialog::ProgramPropertiesDialog(ProgramState &state, QSettings 
     connect(check(QStringLiteral("L1")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::standardSoftwareToggled);
     connect(check(QStringLiteral("L5")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::startupQuestionsToggled);
     connect(check(QStringLiteral("L6")), &QCheckBox::toggled, this, &ProgramPropertiesDialog::visualSetupToggled);
-    connect(nodesEdit, &QLineEdit::editingFinished, this, &ProgramPropertiesDialog::nodesEditExit);
-    connect(acceptBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::acceptClick);
+    connect(nodesEdit, &QLineEdit::editingFinished, this, &ProgramPropertiesDialog::onNodesEditFinished);
+    connect(acceptBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::onAcceptClicked);
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(QStringLiteral("Program_Setup")); });
     connect(nextPageBtn, &QPushButton::clicked, this, &ProgramPropertiesDialog::nextPage);
@@ -196,11 +196,11 @@ QCheckBox *ProgramPropertiesDialog::addCheck(QWidget *page, const char *code)
 
 void ProgramPropertiesDialog::showEvent(QShowEvent *event)
 {
-    formShow();
+    prepareToShow();
     QDialog::showEvent(event);
 }
 
-void ProgramPropertiesDialog::formShow()
+void ProgramPropertiesDialog::prepareToShow()
 {
     // Files loaded since the last accept may have switched these in memory:
     // the window starts from the program's actual state.
@@ -242,7 +242,7 @@ void ProgramPropertiesDialog::visualSetupToggled(bool on)
         m_ui.inform(QString::fromLatin1(kVisualSetupNote));
 }
 
-void ProgramPropertiesDialog::nodesEditExit()
+void ProgramPropertiesDialog::onNodesEditFinished()
 {
     const QString text = nodesEdit->text().trimmed();
     if (text.isEmpty()) {
@@ -257,7 +257,7 @@ void ProgramPropertiesDialog::nodesEditExit()
         nodesEdit->setText(QString::number(ProgramSettings::clampNodesToScan(n)));
 }
 
-void ProgramPropertiesDialog::acceptClick()
+void ProgramPropertiesDialog::onAcceptClicked()
 {
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
         ProgramSettings::writeOption(m_store, it.key(), it.value()->isChecked());

@@ -25,7 +25,7 @@ public:
     ProgramPropertiesDialog(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
 
     // Fills the window from the store (run by every showing).
-    void formShow();
+    void prepareToShow();
     // Steps through the visible pages, wrapping around.
     void nextPage();
     void previousPage();
@@ -58,8 +58,8 @@ private:
     void standardSoftwareToggled(bool on);
     void startupQuestionsToggled(bool on);
     void visualSetupToggled(bool on);
-    void nodesEditExit();
-    void acceptClick();
+    void onNodesEditFinished();
+    void onAcceptClicked();
     void stepPage(int direction);
 
     ProgramState &m_state;

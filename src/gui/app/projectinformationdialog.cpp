@@ -60,9 +60,9 @@ ProjectInformationDialog::ProjectInformationDialog(QWidget *parent) : QDialog(pa
     buttons->addButton(closeB, QDialogButtonBox::RejectRole);
     // The buttons are wired here, not through the box's roles, so that each
     // records its own outcome.
-    connect(acceptB, &QPushButton::clicked, this, &ProjectInformationDialog::acceptBClick);
-    connect(cancelB, &QPushButton::clicked, this, &ProjectInformationDialog::cancelBClick);
-    connect(closeB, &QPushButton::clicked, this, &ProjectInformationDialog::cancelBClick);
+    connect(acceptB, &QPushButton::clicked, this, &ProjectInformationDialog::onAcceptClicked);
+    connect(cancelB, &QPushButton::clicked, this, &ProjectInformationDialog::onCancelClicked);
+    connect(closeB, &QPushButton::clicked, this, &ProjectInformationDialog::onCancelClicked);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -106,13 +106,13 @@ bool ProjectInformationDialog::execute(ProjectInfo &info, bool viewOnly)
     return m_accepted;
 }
 
-void ProjectInformationDialog::acceptBClick()
+void ProjectInformationDialog::onAcceptClicked()
 {
     m_accepted = true;
     accept();
 }
 
-void ProjectInformationDialog::cancelBClick()
+void ProjectInformationDialog::onCancelClicked()
 {
     m_accepted = false;
     reject();

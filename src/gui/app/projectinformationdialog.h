@@ -36,7 +36,7 @@ public:
     QPushButton *closeB;
 
 private:
-    void acceptBClick();
-    void cancelBClick();
+    void onAcceptClicked();
+    void onCancelClicked();
     bool m_accepted = false;
 };

@@ -68,9 +68,9 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
     layout->addLayout(row);
     m_help->setEnabled(bool(helpOpener));
 
-    connect(m_scan, &QPushButton::clicked, this, &DriveSelectionDialog::scanBClick);
-    connect(m_accept, &QPushButton::clicked, this, &DriveSelectionDialog::acceptBClick);
-    connect(m_cancel, &QPushButton::clicked, this, &DriveSelectionDialog::cancelBClick);
+    connect(m_scan, &QPushButton::clicked, this, &DriveSelectionDialog::onScanClicked);
+    connect(m_accept, &QPushButton::clicked, this, &DriveSelectionDialog::onAcceptClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &DriveSelectionDialog::onCancelClicked);
     connect(m_help, &QPushButton::clicked, this, [] {
         if (helpOpener)
             helpOpener(QStringLiteral("Selecting_drive_type"));
@@ -101,7 +101,7 @@ void DriveSelectionDialog::refresh()
     m_cancel->setEnabled(s.cancelEnabled);
 }
 
-void DriveSelectionDialog::scanBClick()
+void DriveSelectionDialog::onScanClicked()
 {
     ++m_handlers;
     m_sel.scan();
@@ -109,7 +109,7 @@ void DriveSelectionDialog::scanBClick()
     refresh();
 }
 
-void DriveSelectionDialog::acceptBClick()
+void DriveSelectionDialog::onAcceptClicked()
 {
     ++m_handlers;
     const bool close = m_sel.accept();
@@ -118,7 +118,7 @@ void DriveSelectionDialog::acceptBClick()
         accept();
 }
 
-void DriveSelectionDialog::cancelBClick()
+void DriveSelectionDialog::onCancelClicked()
 {
     m_sel.cancel();
     QDialog::reject();
@@ -126,7 +126,7 @@ void DriveSelectionDialog::cancelBClick()
 
 void DriveSelectionDialog::reject()
 {
-    cancelBClick();
+    onCancelClicked();
 }
 
 void DriveSelectionDialog::changeEvent(QEvent *event)
@@ -139,7 +139,7 @@ void DriveSelectionDialog::changeEvent(QEvent *event)
             QWidget *active = QApplication::activeWindow();
             if (isVisible() && !isActiveWindow() && m_handlers == 0 && active && active != this &&
                 !QApplication::activeModalWidget())
-                cancelBClick();
+                onCancelClicked();
         });
     }
 }

@@ -24,9 +24,9 @@ public:
     // Opens a help topic by name; without it "&help" is disabled.
     static std::function<void(const QString &topic)> helpOpener;
 
-    void scanBClick();
-    void acceptBClick();
-    void cancelBClick();
+    void onScanClicked();
+    void onAcceptClicked();
+    void onCancelClicked();
 
 public slots:
     void reject() override;

@@ -47,7 +47,7 @@ NetworkTreeDialog::NetworkTreeDialog(const NetworkState &network, bool selection
     row->addWidget(close);
     layout->addLayout(row);
     connect(m_tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item) { itemPressed(item); });
-    connect(m_select, &QPushButton::clicked, this, &NetworkTreeDialog::selectNodeClick);
+    connect(m_select, &QPushButton::clicked, this, &NetworkTreeDialog::onNodeChosen);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -58,7 +58,7 @@ void NetworkTreeDialog::itemPressed(QTreeWidgetItem *item)
     m_selected = DriveDiscovery::stationOfItemText(item->text(0));
 }
 
-void NetworkTreeDialog::selectNodeClick()
+void NetworkTreeDialog::onNodeChosen()
 {
     if (m_selected <= 0) {
         m_ui.inform(QStringLiteral("Please select Network node first!"));

@@ -21,7 +21,7 @@ public:
 
     // Mouse press on an item: the node it stands for, or none.
     void itemPressed(QTreeWidgetItem *item);
-    void selectNodeClick();
+    void onNodeChosen();
 
 private:
     Ui &m_ui;

@@ -45,7 +45,7 @@ TransferProgressDialog::TransferProgressDialog(Ui &ui, QWidget *parent) : QDialo
     buttons->addWidget(m_abort);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::abortBClick);
+    connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::onAbortClicked);
     setMinimumWidth(440);
 }
 
@@ -88,7 +88,7 @@ void TransferProgressDialog::setAbort()
         *m_abortFlag = true;
 }
 
-void TransferProgressDialog::abortBClick()
+void TransferProgressDialog::onAbortClicked()
 {
     setAbort();
 }

@@ -26,7 +26,7 @@ public:
     QLabel *nameLabel() const { return m_name; }
     QLineEdit *valueField() const { return m_value; }
 
-    void abortBClick();
+    void onAbortClicked();
     // The window lost the focus to another window of the program.
     void focusLost();
 

@@ -234,9 +234,9 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     connect(echoCheck, &QCheckBox::clicked, this, [this](bool on) { m_setup.setEchoBack(on); });
     connect(rtsCheck, &QCheckBox::clicked, this, [this] { m_setup.rtsControlClicked(); });
     connect(pageControl, &QTabWidget::currentChanged, this, &CommSetupDialog::pageChanged);
-    connect(testBtn, &QPushButton::clicked, this, &CommSetupDialog::testComClick);
-    connect(acceptBtn, &QPushButton::clicked, this, &CommSetupDialog::okbtnClick);
-    connect(cancelBtn, &QPushButton::clicked, this, &CommSetupDialog::cancelClick);
+    connect(testBtn, &QPushButton::clicked, this, &CommSetupDialog::onTestClicked);
+    connect(acceptBtn, &QPushButton::clicked, this, &CommSetupDialog::onAcceptClicked);
+    connect(cancelBtn, &QPushButton::clicked, this, &CommSetupDialog::onCancelClicked);
     connect(helpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(HelpTopic); });
 }
 
@@ -254,11 +254,11 @@ bool CommSetupDialog::execute(ProgramState &state, QSettings &store, Ui &ui, QWi
 void CommSetupDialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        formShow();
+        prepareToShow();
     QDialog::showEvent(event);
 }
 
-void CommSetupDialog::formShow()
+void CommSetupDialog::prepareToShow()
 {
     const CommSetupChoices c = m_setup.show();
     // The Ethernet page is offered only when MODBUS/TCP is the stored medium.
@@ -415,7 +415,7 @@ void CommSetupDialog::setTesting(bool testing)
         w->setEnabled(!testing);
 }
 
-void CommSetupDialog::okbtnClick()
+void CommSetupDialog::onAcceptClicked()
 {
     if (m_testing)
         return;
@@ -426,7 +426,7 @@ void CommSetupDialog::okbtnClick()
         accept();
 }
 
-void CommSetupDialog::testComClick()
+void CommSetupDialog::onTestClicked()
 {
     if (m_testing)
         return;
@@ -446,7 +446,7 @@ void CommSetupDialog::testComClick()
     testBtn->setFocus();
 }
 
-void CommSetupDialog::cancelClick()
+void CommSetupDialog::onCancelClicked()
 {
     if (m_testing)
         return;
@@ -459,7 +459,7 @@ void CommSetupDialog::cancelClick()
 
 void CommSetupDialog::reject()
 {
-    cancelClick();
+    onCancelClicked();
 }
 
 void CommSetupDialog::closeEvent(QCloseEvent *event)

@@ -38,10 +38,10 @@ public:
     static const QString HelpTopic; // "Establish_Communication"
 
     // Loads the settings and fills the controls (run by every showing).
-    void formShow();
-    void okbtnClick();
-    void testComClick();
-    void cancelClick();
+    void prepareToShow();
+    void onAcceptClicked();
+    void onTestClicked();
+    void onCancelClicked();
 
     // The choices as the controls show them.
     CommSetupChoices choices() const;

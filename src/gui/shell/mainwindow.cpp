@@ -102,10 +102,10 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     welcomeTimer = makeTimer(this, "WelcomeTimer", StartupDelayMs);
     checkUpdateStartTimer = makeTimer(this, "CheckUpdateStartTimer", UpdateCheckDelayMs);
     flashTimer = makeTimer(this, "FlashTimer", FlashMs);
-    connect(timer1, &QTimer::timeout, this, &MainWindow::timer1Timer);
-    connect(timer2, &QTimer::timeout, this, &MainWindow::timer2Timer);
-    connect(welcomeTimer, &QTimer::timeout, this, &MainWindow::welcomeTimerTimer);
-    connect(flashTimer, &QTimer::timeout, this, &MainWindow::flashTimerTimer);
+    connect(timer1, &QTimer::timeout, this, &MainWindow::onStartupQuestionsTimer);
+    connect(timer2, &QTimer::timeout, this, &MainWindow::onHeartbeatTimer);
+    connect(welcomeTimer, &QTimer::timeout, this, &MainWindow::onWelcomeTimer);
+    connect(flashTimer, &QTimer::timeout, this, &MainWindow::onFlashTimer);
 
     buildActions();
     buildMenus();
@@ -184,7 +184,7 @@ void MainWindow::buildActions()
                 QKeySequence(Qt::Key_F4), QStringLiteral("Project name, user name and information"),
                 [&c] { c.file.projectInformation(); });
     propertiesAct = command(QStringLiteral("Properties"), "properties", QStringLiteral("preferences-system"), {},
-                            QStringLiteral("Program Properties"), [this] { programsetup1Click(); });
+                            QStringLiteral("Program Properties"), [this] { openProgramProperties(); });
     for (int i = 0; i < 4; ++i) {
         reopenActs[size_t(i)] = command(QStringLiteral("Reopen file %1").arg(i + 1), nullptr, none, {}, none,
                                         [&c, i] { c.file.reopen(i); });
@@ -550,7 +550,7 @@ void MainWindow::rebuildRecentMenu()
     }
 }
 
-void MainWindow::programsetup1Click()
+void MainWindow::openProgramProperties()
 {
     ProgramPropertiesDialog window(m_state, m_store, m_ui, this);
     connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this,
@@ -564,11 +564,11 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        formShow();
+        prepareToShow();
     }
 }
 
-void MainWindow::formShow()
+void MainWindow::prepareToShow()
 {
     refreshStatusPanels();
     setWindowTitle(ShellState::MainCaption);
@@ -590,19 +590,19 @@ void MainWindow::formShow()
     rebuildRecentMenu();
 }
 
-void MainWindow::timer1Timer()
+void MainWindow::onStartupQuestionsTimer()
 {
     timer1->stop();
     m_commands.startup.startupQuestions();
 }
 
-void MainWindow::welcomeTimerTimer()
+void MainWindow::onWelcomeTimer()
 {
     welcomeTimer->stop();
     m_commands.startup.welcomeTimer();
 }
 
-void MainWindow::timer2Timer()
+void MainWindow::onHeartbeatTimer()
 {
     // The heartbeat: only online and while nobody else uses the link.
     if (m_commands.startup.heartbeatAllowed()) {
@@ -619,7 +619,7 @@ void MainWindow::timer2Timer()
         timer2->start();
 }
 
-void MainWindow::flashTimerTimer()
+void MainWindow::onFlashTimer()
 {
     updatePanel->setText(updatePanel->text().isEmpty() ? QStringLiteral("Update Available") : QString());
     flashTimer->start();

@@ -44,10 +44,10 @@ public:
     QString panel3Text() const;
 
     // Timer handlers.
-    void timer1Timer();
-    void timer2Timer();
-    void welcomeTimerTimer();
-    void flashTimerTimer();
+    void onStartupQuestionsTimer();
+    void onHeartbeatTimer();
+    void onWelcomeTimer();
+    void onFlashTimer();
 
     // ---- controls (named as the commands they run)
     QMenu *fileMenu, *driveMenu, *startupMenu, *helpMenu;
@@ -83,8 +83,8 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();
-    void formShow();
-    void programsetup1Click();
+    void prepareToShow();
+    void openProgramProperties();
     void rebuildRecentMenu();
     void showNetworkBar(bool visible);
     void fillNetworkTree();

@@ -123,11 +123,16 @@ int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
     return selectionMode ? window.selectedNode() : -1;
 }
 
-int WidgetUi::driveConnected(const QString &text, const QString &note)
+Ui::DriveConnectedAnswer WidgetUi::driveConnected(const QString &text, const QString &note)
 {
     DriveConnectedDialog window(text, note, m_parent);
     window.exec();
-    return window.result();
+    // The window ends with 1 for "&No" and 2 for "&Yes".
+    switch (window.result()) {
+    case 1: return DriveConnectedAnswer::No;
+    case 2: return DriveConnectedAnswer::Yes;
+    default: return DriveConnectedAnswer::Closed;
+    }
 }
 
 bool WidgetUi::driveSelection(DriveSelection &selection)

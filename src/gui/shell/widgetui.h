@@ -28,7 +28,7 @@ public:
     bool scanResults(const QString &software, const QString &model, bool *hideDialog) override;
     void driveNetwork(NetworkScan &scan) override;
     int networkTree(const NetworkState &network, bool selectionMode) override;
-    int driveConnected(const QString &text, const QString &note) override;
+    DriveConnectedAnswer driveConnected(const QString &text, const QString &note) override;
     bool driveSelection(DriveSelection &selection) override;
     void transferShow(bool *abortFlag) override;
     void transferHide() override;

@@ -272,7 +272,7 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
               {QStringLiteral("L4"), QStringLiteral("0")},
               {QStringLiteral("L5"), QStringLiteral("1")}});
-    w.ui.connectedAnswers = {1}; // "&No": the drive is not connected
+    w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No}; // "&No": the drive is not connected
     w.form->show();
     QVERIFY(!w.form->welcomeTimer->isActive());
     QVERIFY(waitForTimer(w.form->timer1));
