@@ -38,6 +38,9 @@ public:
     // application/pdf (xdg-mime), on Windows a file class for ".PDF".
     static bool systemHasPdfViewer();
 
+    void setFolders(const QStringList &folders) { m_folders = folders; }
+    QStringList folders() const { return m_folders; }
+
     // The manual's path, or empty. Matches the name exactly first, then
     // without regard to letter case (manuals copied from other systems often
     // end in ".pdf").

@@ -6,92 +6,17 @@
 #include "app/updatecheck.h"
 #include "core/programsettings.h"
 
+#include "loopbackhttpserver.h"
 #include "scriptedui.h"
 
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// Serves one fixed answer to every GET; with hold set, requests are only
-// counted and answered when release() is called.
-class LoopbackServer : public QObject {
-public:
-    int status = 200;
-    QByteArray body;
-    bool hold = false;
-    QList<QByteArray> requestLines;
-
-    LoopbackServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-            }
-        });
-    }
-
-    QString url(const QString &path = QStringLiteral("/kd/KDCTRL.inf")) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
-
-    void release()
-    {
-        hold = false;
-        for (QTcpSocket *socket : std::as_const(m_waiting))
-            if (socket)
-                answer(socket);
-        m_waiting.clear();
-    }
-
-private:
-    void onReadyRead(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n"))
-            return;
-        requestLines.append(buffer.left(buffer.indexOf("\r\n")));
-        if (hold)
-            m_waiting.append(socket);
-        else
-            answer(socket);
-    }
-
-    void answer(QTcpSocket *socket)
-    {
-        const QByteArray reason = status == 200 ? "OK" : "Not Found";
-        QByteArray reply =
-            "HTTP/1.1 " + QByteArray::number(status) + " " + reason +
-            "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
-            "\r\n\r\n" + body;
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-    QList<QPointer<QTcpSocket>> m_waiting;
-};
-
-// A free loopback port with nobody listening on it.
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/KDCTRL.inf").arg(port);
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -313,10 +238,10 @@ void TestUpdateCheck::interactive()
     QFETCH(QString, text);
     QFETCH(QString, opened);
 
-    LoopbackServer server;
+    LoopbackHttpServer server;
     server.status = status;
     server.body = body;
-    const QString address = reachable ? server.url() : closedAddress();
+    const QString address = reachable ? server.url() : LoopbackHttpServer::closedAddress();
     Fixture f(address);
     f.ui.answers = {answer};
 
@@ -352,7 +277,7 @@ void TestUpdateCheck::silentFormOnlyReports()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(UpdateCheck::Outcome, outcome);
-    LoopbackServer server;
+    LoopbackHttpServer server;
     server.status = status;
     server.body = body;
     Fixture f(server.url());
@@ -363,7 +288,7 @@ void TestUpdateCheck::silentFormOnlyReports()
 
 void TestUpdateCheck::automaticCheckStillRunning()
 {
-    LoopbackServer server;
+    LoopbackHttpServer server;
     server.body = "VERSION=0.02.00\n";
     server.hold = true;
     Fixture f(server.url());
@@ -400,7 +325,7 @@ void TestUpdateCheck::automaticCheckStillRunning()
 
 void TestUpdateCheck::secondCheckWhileOneRuns()
 {
-    LoopbackServer server;
+    LoopbackHttpServer server;
     server.body = "VERSION=0.02.00\n";
     server.hold = true;
     Fixture f(server.url());
@@ -420,7 +345,7 @@ void TestUpdateCheck::secondCheckWhileOneRuns()
 
 void TestUpdateCheck::insecureAddressIsNotFetched()
 {
-    LoopbackServer server;
+    LoopbackHttpServer server;
     server.body = "VERSION=9.0\n";
     Fixture f(server.url());
     f.check->allowLoopbackHttp = false; // as in the program
