@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "core/programsettings.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -45,7 +47,8 @@ void printUsage(QTextStream &s)
          "Usage: kdctl COMMAND [OPTIONS]\n\nCommands:\n";
     for (const CliCommand &c : kCommands)
         s << "  kdctl " << c.synopsis << "\n";
-    s << "\n'kdctl help COMMAND' or 'kdctl COMMAND --help' explains one command.\n"
+    s << "\n'kdctl help COMMAND' or 'kdctl COMMAND --help' explains one command;\n"
+         "'kdctl --version' prints the version.\n"
          "Exit status is 0 only when the command succeeded.\n";
 }
 
@@ -73,6 +76,11 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         printFullHelp(out());
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        out() << "kdctl " << ProgramSettings::ProgramVersion << "\n";
+        out().flush();
         return 0;
     }
     if (name == QLatin1String("help")) {

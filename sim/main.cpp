@@ -8,6 +8,7 @@
 #include "simlog.h"
 #include "tcplink.h"
 
+#include "core/programsettings.h"
 #include "platform/runtimefolder.h"
 
 #include <QCommandLineParser>
@@ -68,7 +69,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kdsim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(ProgramSettings::ProgramVersion);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,10 +34,18 @@ std::unique_ptr<QSettings> openSettingsStore()
 
 int main(int argc, char *argv[])
 {
+    // Answered before the window system is touched, so that it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("kdorvex %s\n", qPrintable(ProgramSettings::ProgramVersion));
+        return EXIT_SUCCESS;
+    }
+
     KdApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VANTREL"));
     QApplication::setApplicationName(QStringLiteral("KD"));
-    QApplication::setApplicationDisplayName(ShellState::ApplicationTitle);
+    // No display name: the window system would append it to every caption,
+    // and the captions already say which program they belong to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vantrel.kdorvex"));
 
     ProgramState state;
     // The built-in lists come first: a table error ends the program before any window.
@@ -61,7 +71,8 @@ int main(int argc, char *argv[])
     MainWindow mainForm(state, ui, *store);
     ui.setParent(&mainForm);
     ui.setupOpener = [&] {
-        const bool accepted = CommSetupDialog::execute(state, *store, ui, &mainForm);
+        const bool accepted = CommSetupDialog::execute(state, *store, ui, &mainForm,
+                                                       [&mainForm](const QString &topic) { mainForm.getHelp(topic); });
         state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
         return accepted;
     };

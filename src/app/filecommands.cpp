@@ -140,6 +140,8 @@ void FileCommands::saveAs()
         // Only a file that was written clears the mark and becomes the current file.
         shell.modified = false;
         shell.currentFile = name;
+        // The caption names the file the project now lives in, as after opening it.
+        m_steps.setTitle(CommandText::OrvexTitlePrefix + QFileInfo(name).fileName());
         m_steps.panels();
     }
     // The name that was saved (or would have been): on a case-sensitive file

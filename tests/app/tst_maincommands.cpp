@@ -211,6 +211,8 @@ void TestMainCommands::saveAsExtensionRules()
     QCOMPARE(f.state.shell.currentFile, f.File(saved));
     QVERIFY(!f.state.shell.modified);
     QCOMPARE(f.state.settings.recentFiles[0], f.File(saved));
+    // The caption names the new file.
+    QCOMPARE(f.commands->events.title, QStringLiteral("KD Series Orvex Software: plant.KDS"));
 
     // Saving again over the same name asks before replacing; No keeps the file.
     f.ui.messages.clear();
@@ -231,6 +233,7 @@ void TestMainCommands::saveAsCancelledKeepsProposedName()
     QCOMPARE(f.state.settings.recentFiles[0], QStringLiteral("Conveyor 3"));
     QVERIFY(f.state.settings.rebuildRecentMenu()[0].isEmpty()); // no such file: not listed
     QVERIFY(f.state.shell.currentFile.isEmpty());
+    QCOMPARE(f.commands->events.title, QStringLiteral("KD Series Orvex Software"));
 }
 
 void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()

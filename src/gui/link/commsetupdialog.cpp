@@ -240,7 +240,8 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     connect(helpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(HelpTopic); });
 }
 
-bool CommSetupDialog::execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent)
+bool CommSetupDialog::execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent,
+                              const std::function<void(const QString &topic)> &help)
 {
     if (!state.link)
         return false;
@@ -248,6 +249,8 @@ bool CommSetupDialog::execute(ProgramState &state, QSettings &store, Ui &ui, QWi
         if (qobject_cast<CommSetupDialog *>(w) && w->isVisible())
             return false;
     CommSetupDialog window(state.comm, *state.link, store, ui, parent);
+    if (help)
+        connect(&window, &CommSetupDialog::helpRequested, &window, help);
     return window.exec() == QDialog::Accepted;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 struct ProgramState;
 class CommSettings;
 class ModbusLink;
@@ -33,7 +35,9 @@ public:
     // Shows the window modally for the program: true when the user accepted.
     // Only one communication setup is open at a time: a send that finds the
     // link closed while this window tests does not stack a second one.
-    static bool execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr);
+    // help, when set, opens the topic that "&Help" asks for.
+    static bool execute(ProgramState &state, QSettings &store, Ui &ui, QWidget *parent = nullptr,
+                        const std::function<void(const QString &topic)> &help = {});
 
     static const QString HelpTopic; // "Establish_Communication"
 

@@ -1,5 +1,7 @@
 #include "gui/shell/kdapplication.h"
 
+#include "app/shellstate.h"
+
 #include <QMessageBox>
 
 #include <cstdlib>
@@ -38,7 +40,7 @@ QString KdApplication::fatalText(const QString &message)
 
 void KdApplication::showFatal(const QString &message)
 {
-    QMessageBox::critical(nullptr, applicationDisplayName(), fatalText(message));
+    QMessageBox::critical(nullptr, ShellState::ApplicationTitle, fatalText(message));
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -3,6 +3,9 @@
 #include "app/programstate.h"
 #include "core/ui.h"
 #include "gui/app/programpropertiesdialog.h"
+#include "gui/drive/driveselectiondialog.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/helpwindow.h"
 
 #include "drive/drivediscovery.h"
 
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -37,6 +42,9 @@ static void initIconResources()
 
 const QString MainWindow::NotAvailable = QStringLiteral("Not available yet");
 const QString MainWindow::LayoutKey = QStringLiteral("MENU/State");
+const QString MainWindow::GeometryKey = QStringLiteral("MENU/Geometry");
+const QString MainWindow::CheckingForUpdates = QStringLiteral("Checking for updates...");
+const QString MainWindow::UpdateAvailable = QStringLiteral("Update Available");
 
 namespace {
 
@@ -75,6 +83,13 @@ QIcon loadIcon(const char *name, const QString &themeName)
     return themeName.isEmpty() ? bundled : QIcon::fromTheme(themeName, bundled);
 }
 
+QStringList manualFolders(const QString &programDirectory)
+{
+    // The program directory, as on Windows; an installed program keeps its
+    // data apart from its binaries.
+    return {programDirectory, QDir::cleanPath(programDirectory + QStringLiteral("/../share/kdorvex/manuals"))};
+}
+
 QTimer *makeTimer(QObject *parent, const char *name, int ms)
 {
     auto *t = new QTimer(parent);
@@ -87,8 +102,10 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms)
 } // namespace
 
 MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_ui(ui), m_store(store), m_commands(state, ui, store),
-      m_treeModel(new QStandardItemModel(this))
+    : QMainWindow(parent), helpFolders(HelpWindow::defaultFolders(QCoreApplication::applicationDirPath())),
+      openUrl(&QDesktopServices::openUrl), m_state(state), m_ui(ui), m_store(store), m_commands(state, ui, store),
+      m_update(ui, store, ProgramSettings::ProgramVersion),
+      m_manuals(ui, manualFolders(QCoreApplication::applicationDirPath())), m_treeModel(new QStandardItemModel(this))
 {
     initIconResources();
     setObjectName(QStringLiteral("TMainForm"));
@@ -106,6 +123,14 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     connect(timer2, &QTimer::timeout, this, &MainWindow::onHeartbeatTimer);
     connect(welcomeTimer, &QTimer::timeout, this, &MainWindow::onWelcomeTimer);
     connect(flashTimer, &QTimer::timeout, this, &MainWindow::onFlashTimer);
+    connect(checkUpdateStartTimer, &QTimer::timeout, this, &MainWindow::onUpdateCheckStartTimer);
+
+    // Pages go to the browser or PDF viewer through openUrl, so that tests
+    // can see them without starting either.
+    const auto open = [this](const QUrl &url) { return openUrl && openUrl(url); };
+    m_update.openUrl = open;
+    m_manuals.openUrl = open;
+    connect(&m_update, &UpdateCheck::finished, this, &MainWindow::onUpdateCheckFinished);
 
     buildActions();
     buildMenus();
@@ -118,21 +143,37 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     c.events.titleChanged = [this](const QString &title) { setTitle(title); };
     c.events.recentFilesChanged = [this] { rebuildRecentMenu(); };
     c.events.networkTreeChanged = [this] { fillNetworkTree(); };
+    c.events.updateCheckStarting = [this] { onUpdateCheckStarting(); };
+    // The help buttons of the windows that the shell does not create itself.
+    DriveSelectionDialog::helpOpener = [this](const QString &topic) { getHelp(topic); };
 
     if (m_state.link)
         connect(m_state.link.get(), &ModbusLink::onlineChanged, this, &MainWindow::onlineChanged);
     onlineChanged(m_state.link && m_state.link->online());
 
     // The bar layout the user left last time.
-    restoreState(m_store.value(LayoutKey).toByteArray());
+    const bool layoutRestored = restoreState(m_store.value(LayoutKey).toByteArray());
     showNetworkBar(m_state.comm.isNetwork());
     setCentralWidget(new WorkArea(this));
-    resize(1240, 760);
+    placeOnScreen();
+    if (!layoutRestored) {
+        // The bars side by side where they fit; on a small screen the
+        // Startup and Connection bars go to a second row, so that no button
+        // hides behind an overflow arrow.
+        int barsWidth = 0;
+        for (QToolBar *b : {mainBar, parametersBar, startupBar, connectionBar})
+            barsWidth += b->sizeHint().width();
+        if (barsWidth > width())
+            insertToolBarBreak(startupBar);
+    }
     refreshStatusPanels();
     timer2->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    DriveSelectionDialog::helpOpener = nullptr;
+}
 
 QAction *MainWindow::command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                              const QString &hint, std::function<void()> run)
@@ -238,16 +279,21 @@ void MainWindow::buildActions()
     trendAct = unavailable(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T));
 
     helpContentsAct =
-        unavailable(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"), QKeySequence(Qt::Key_F1));
-    const char *manuals[6] = {"Low HP Installation Manual (PDF)",  "Low HP Simplified Manual (PDF)",
-                              "High HP Installation Manual (PDF)", "High HP Simplified Manual (PDF)",
-                              "Programming Manual (PDF)",          "MODBUS Manual (PDF)"};
-    for (int i = 0; i < 6; ++i)
-        manualActs[size_t(i)] = unavailable(QLatin1String(manuals[i]), "manual", none, {});
-    webAct = unavailable(QStringLiteral("Visit us on the web"), "web", none, {});
+        command(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"), QKeySequence(Qt::Key_F1),
+                QStringLiteral("How to use this program"), [this] { contents1Click(); });
+    for (size_t i = 0; i < manualActs.size(); ++i) {
+        const ManualOpener::Manual &m = ManualOpener::manuals()[i];
+        const QString fileName = QLatin1String(m.fileName);
+        manualActs[i] = command(QLatin1String(m.caption), "manual", none, {}, QStringLiteral("Open ") + fileName,
+                                [this, fileName] { m_manuals.openManual(fileName); });
+    }
+    webAct = command(QStringLiteral("Visit us on the web"), "web", none, {},
+                     QStringLiteral("Open our home page in your web browser"), [this] { homePageClick(); });
     checkUpdatesAct =
-        unavailable(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {});
-    aboutAct = unavailable(QStringLiteral("About"), "about", QStringLiteral("help-about"), {});
+        command(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {},
+                QStringLiteral("Look for a newer version of this program"), [this] { checkforUpdatesClick(); });
+    aboutAct = command(QStringLiteral("About"), "about", QStringLiteral("help-about"), {},
+                       QStringLiteral("Version of this program"), [this] { about1Click(); });
 }
 
 void MainWindow::buildMenus()
@@ -439,6 +485,7 @@ void MainWindow::buildStatusBar()
     statusPanel3 = panel("StatusPanel3", QStringLiteral("Drive type selected, click here to change"));
     statusPanel3->setCursor(Qt::PointingHandCursor);
     updatePanel = panel("UpdatePanel", QString());
+    updatePanel->setCursor(Qt::PointingHandCursor);
     updatePanel->hide();
     commLed = new QLabel(this);
     commLed->setObjectName(QStringLiteral("CommLed"));
@@ -461,6 +508,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == statusPanel2 || watched == statusPanel3) {
             driveSelectionAct->trigger();
+            return true;
+        }
+        if (watched == updatePanel) {
+            checkUpdatesAct->trigger();
             return true;
         }
     }
@@ -555,6 +606,7 @@ void MainWindow::openProgramProperties()
     ProgramPropertiesDialog window(m_state, m_store, m_ui, this);
     connect(&window, &ProgramPropertiesDialog::driveSelectionRequested, this,
             [this] { m_commands.drive.driveSelectionCommand(); });
+    connect(&window, &ProgramPropertiesDialog::helpRequested, this, &MainWindow::getHelp);
     window.exec();
     refreshStatusPanels();
 }
@@ -621,8 +673,92 @@ void MainWindow::onHeartbeatTimer()
 
 void MainWindow::onFlashTimer()
 {
-    updatePanel->setText(updatePanel->text().isEmpty() ? QStringLiteral("Update Available") : QString());
+    updatePanel->setText(updatePanel->text().isEmpty() ? UpdateAvailable : QString());
     flashTimer->start();
+}
+
+void MainWindow::placeOnScreen()
+{
+    // Where the user left it; a place on a screen that is gone is moved back
+    // onto one that exists.
+    if (restoreGeometry(m_store.value(GeometryKey).toByteArray()))
+        return;
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // Room for the frame and title bar that the window manager adds.
+    const QSize frame(16, 40);
+    const QSize size = QSize(1240, 760).boundedTo(area.size() - frame);
+    resize(size);
+    move(area.x() + (area.width() - size.width() - frame.width()) / 2,
+         area.y() + (area.height() - size.height() - frame.height()) / 2);
+}
+
+void MainWindow::onUpdateCheckStarting()
+{
+    updatePanel->setText(CheckingForUpdates);
+    updatePanel->setStyleSheet(QString());
+    updatePanel->setToolTip(QString());
+    updatePanel->show();
+    m_update.announceAutomatic();
+    checkUpdateStartTimer->start();
+}
+
+void MainWindow::onUpdateCheckStartTimer()
+{
+    m_update.runAutomatic();
+}
+
+void MainWindow::onUpdateCheckFinished(UpdateCheck::Outcome outcome)
+{
+    if (outcome != UpdateCheck::Outcome::Newer) {
+        flashTimer->stop();
+        updatePanel->hide();
+        return;
+    }
+    updatePanel->setText(UpdateAvailable);
+    updatePanel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    updatePanel->setToolTip(QStringLiteral("Click here to download update."));
+    updatePanel->show();
+    flashTimer->start();
+}
+
+void MainWindow::checkforUpdatesClick()
+{
+    flashTimer->stop();
+    if (updatePanel->isVisible() && updatePanel->text().isEmpty())
+        updatePanel->setText(UpdateAvailable);
+    m_update.checkForUpdates();
+}
+
+void MainWindow::contents1Click()
+{
+    getHelp(HelpWindow::ContentsTopic);
+}
+
+void MainWindow::getHelp(const QString &topic)
+{
+    if (!m_help)
+        m_help = new HelpWindow(HelpWindow::findFolder(helpFolders), this);
+    m_help->showTopic(topic);
+}
+
+HelpWindow *MainWindow::helpWindow() const
+{
+    return m_help.data();
+}
+
+void MainWindow::homePageClick()
+{
+    if (!openUrl || !openUrl(QUrl(UpdateCheck::HomePage)))
+        m_ui.ask(Ui::Warning, UpdateCheck::BrowserFailed.arg(UpdateCheck::HomePage), Ui::Ok);
+}
+
+void MainWindow::about1Click()
+{
+    AboutDialog window(ProgramSettings::ProgramVersion, QUrl(UpdateCheck::HomePage), openUrl, this);
+    window.exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -634,6 +770,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     timer2->stop();
     m_store.setValue(LayoutKey, saveState());
+    m_store.setValue(GeometryKey, saveGeometry());
     m_commands.startup.close();
     m_store.sync();
     event->accept();

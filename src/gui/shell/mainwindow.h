@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/maincommands.h"
+#include "app/manualopener.h"
+#include "app/updatecheck.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
@@ -17,6 +20,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class HelpWindow;
 class QStandardItemModel;
 class Ui;
 
@@ -25,8 +29,11 @@ class Ui;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static const QString NotAvailable; // "Not available yet"
-    static const QString LayoutKey;    // "MENU/State": the tool-bar layout
+    static const QString NotAvailable;       // "Not available yet"
+    static const QString LayoutKey;          // "MENU/State": the tool-bar layout
+    static const QString GeometryKey;        // "MENU/Geometry": size and place of the window
+    static const QString CheckingForUpdates; // "Checking for updates..."
+    static const QString UpdateAvailable;    // "Update Available"
     static constexpr int HeartbeatMs = 2500;
     static constexpr int StartupDelayMs = 500;
     static constexpr int UpdateCheckDelayMs = 3000;
@@ -36,6 +43,19 @@ public:
     ~MainWindow() override;
 
     MainCommands &commands() { return m_commands; }
+    UpdateCheck &updateCheck() { return m_update; }
+    ManualOpener &manuals() { return m_manuals; }
+
+    // GetHelp: opens the help window at a topic. Every window's help button
+    // ends here.
+    void getHelp(const QString &topic);
+    HelpWindow *helpWindow() const;
+    // Where the help pages are looked for (beside the program, then installed).
+    QStringList helpFolders;
+
+    // Opens a page or file with the desktop's application for it (the browser,
+    // the PDF viewer). Tests replace it.
+    std::function<bool(const QUrl &)> openUrl;
 
     // The three status panels from the program-wide state.
     void refreshStatusPanels();
@@ -48,6 +68,7 @@ public:
     void onHeartbeatTimer();
     void onWelcomeTimer();
     void onFlashTimer();
+    void onUpdateCheckStartTimer();
 
     // ---- controls (named as the commands they run)
     QMenu *fileMenu, *driveMenu, *startupMenu, *helpMenu;
@@ -90,6 +111,13 @@ private:
     void fillNetworkTree();
     void onlineChanged(bool online);
     void setTitle(const QString &title);
+    void placeOnScreen();
+    void onUpdateCheckStarting();
+    void onUpdateCheckFinished(UpdateCheck::Outcome outcome);
+    void checkforUpdatesClick();
+    void about1Click();
+    void contents1Click();
+    void homePageClick();
     QAction *command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                      const QString &hint, std::function<void()> run);
     QAction *unavailable(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key);
@@ -98,6 +126,9 @@ private:
     Ui &m_ui;
     QSettings &m_store;
     MainCommands m_commands;
+    UpdateCheck m_update;
+    ManualOpener m_manuals;
+    QPointer<HelpWindow> m_help;
     QStandardItemModel *m_treeModel;
     bool m_shown = false;
     bool m_ledOn = false;

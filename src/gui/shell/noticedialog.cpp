@@ -1,5 +1,7 @@
 #include "gui/shell/noticedialog.h"
 
+#include "app/shellstate.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +12,7 @@
 NoticeDialog::NoticeDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TShowMessageBB"));
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ShellState::ApplicationTitle);
     setModal(true);
 
     auto *icon = new QLabel(this);

@@ -1,5 +1,7 @@
 #include "gui/shell/widgetui.h"
 
+#include "app/shellstate.h"
+
 #include "gui/drive/driveconnecteddialog.h"
 #include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/driveselectiondialog.h"
@@ -70,7 +72,7 @@ Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
     case Error: icon = QMessageBox::Critical; break;
     case Confirmation: icon = QMessageBox::Question; break;
     }
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, toStandard(buttons), m_parent);
+    QMessageBox box(icon, ShellState::ApplicationTitle, text, toStandard(buttons), m_parent);
     return fromStandard(box.exec());
 }
 

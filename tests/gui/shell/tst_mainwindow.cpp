@@ -1,16 +1,24 @@
 // The main window offscreen: menus, shortcuts, status panels, the start-up
-// choices and closing; the welcome, update and fatal-error windows.
+// choices and closing; help, manuals, the web page, the about window and the
+// update check; size and place on the screen; the welcome, update and
+// fatal-error windows.
 
 #include "app/commandtexts.h"
 #include "app/programstate.h"
 #include "files/settingsfile.h"
+#include "gui/app/programpropertiesdialog.h"
+#include "gui/drive/driveselectiondialog.h"
+#include "gui/link/commsetupdialog.h"
+#include "gui/shell/aboutdialog.h"
 #include "gui/shell/automaticupdatesdialog.h"
+#include "gui/shell/helpwindow.h"
 #include "gui/shell/kdapplication.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/reportinformationdialog.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/shell/welcomedialog.h"
 
+#include "loopbackhttpserver.h"
 #include "scriptedui.h"
 
 #include <QCheckBox>
@@ -21,10 +29,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,7 +65,14 @@ struct Window {
         SplashScreen splash(state.shell, arguments);
         state.createLink(ui);
         form = std::make_unique<MainWindow>(state, ui, *store);
+        form->helpFolders = {QStringLiteral(KD_HELP_SOURCE)};
+        // Pages are recorded, never handed to a real browser.
+        form->openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
     }
+    QList<QUrl> opened;
     ~Window()
     {
         // Leaving the test: the closing questions are answered for it.
@@ -74,6 +91,21 @@ QStringList menuTexts(const QMenu *menu)
                                          ? QString()
                                          : QStringLiteral(" [") + a->shortcut().toString() + QLatin1Char(']')));
     return texts;
+}
+
+// The help page shown, by file name.
+QString helpPage(const MainWindow &form)
+{
+    const HelpWindow *help = form.helpWindow();
+    return help && help->isVisible() ? QFileInfo(help->browser()->source().toLocalFile()).fileName() : QString();
+}
+
+template<typename T> T *findTopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
 }
 
 bool waitForTimer(QTimer *timer)
@@ -113,6 +145,14 @@ private slots:
     void automaticUpdatesWindow();
     void reportInformationKeepsText();
     void unhandledExceptionIsFatal();
+    void helpContentsAndF1();
+    void helpButtonsOfTheWindows();
+    void aboutWindow();
+    void webPageAndManuals();
+    void updateCheckAtStartAndOnRequest();
+    void updateCheckSwitchedOff();
+    void titleAfterSaveAs();
+    void opensWithinTheScreenAndRemembersPlace();
 };
 
 void TestMainForm::menusHaveEveryItem()
@@ -163,15 +203,17 @@ void TestMainForm::menusHaveEveryItem()
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a :
-         {w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
-          w.form->quickAct, w.form->visualAct, w.form->searchAct, w.form->resetDriveAct, w.form->keypadAct,
-          w.form->monitorAct, w.form->diagnosticsAct, w.form->trendAct, w.form->helpContentsAct, w.form->aboutAct,
-          w.form->parametersBtn, w.form->keypadBtn, w.form->goAct}) {
+    for (QAction *a : {w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct,
+                       w.form->modifiedAct, w.form->quickAct, w.form->visualAct, w.form->searchAct,
+                       w.form->resetDriveAct, w.form->keypadAct, w.form->monitorAct, w.form->diagnosticsAct,
+                       w.form->trendAct, w.form->parametersBtn, w.form->keypadBtn, w.form->goAct}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
-    for (QAction *a : {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn})
+    for (QAction *a : {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn,
+                       w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct})
+        QVERIFY(a->isEnabled());
+    for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());
     QCOMPARE(w.form->readBtn->toolTip(), QStringLiteral("Read all parameters from the drive"));
     QCOMPARE(w.form->writeBtn->toolTip(), QStringLiteral("Write all parameters to the drive"));
@@ -417,6 +459,230 @@ void TestMainForm::unhandledExceptionIsFatal()
     QCoreApplication::sendEvent(&thrower, &event);
     KdApplication::fatalHandler = nullptr;
     QCOMPARE(fatal, QStringLiteral("EXCEPTION ERROR : table index out of bounds Program Aborted!"));
+}
+
+void TestMainForm::helpContentsAndF1()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+    QVERIFY(!w.form->helpWindow());
+    w.form->helpContentsAct->trigger();
+    QCOMPARE(helpPage(*w.form), QStringLiteral("contents.html"));
+    QCOMPARE(w.form->helpWindow()->windowTitle(), QStringLiteral("Contents - KD Series Orvex Help"));
+    QCOMPARE(w.form->helpWindow()->windowModality(), Qt::NonModal);
+    w.form->helpWindow()->close();
+
+    // F1 in the main window, as the menu shows it.
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QTest::keyClick(w.form.get(), Qt::Key_F1);
+    QCOMPARE(helpPage(*w.form), QStringLiteral("contents.html"));
+}
+
+void TestMainForm::helpButtonsOfTheWindows()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+
+    // "Program Properties": its "&Help" opens "Program_Setup" above it.
+    QString seen;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *window = findTopLevel<ProgramPropertiesDialog>();
+        QVERIFY(window);
+        window->helpBtn->click();
+        seen = helpPage(*w.form);
+        modality = w.form->helpWindow()->windowModality();
+        w.form->helpWindow()->close();
+        window->reject();
+    });
+    w.form->propertiesAct->trigger();
+    QCOMPARE(seen, QStringLiteral("Program_Setup.html"));
+    QCOMPARE(modality, Qt::ApplicationModal);
+
+    // "Communication Setup", as the program opens it.
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *window = findTopLevel<CommSetupDialog>();
+        QVERIFY(window);
+        window->helpBtn->click();
+        seen = helpPage(*w.form);
+        w.form->helpWindow()->close();
+        window->cancelBtn->click();
+    });
+    CommSetupDialog::execute(w.state, *w.store, w.ui, w.form.get(),
+                             [&w](const QString &topic) { w.form->getHelp(topic); });
+    QCOMPARE(seen, QStringLiteral("Establish_Communication.html"));
+
+    // The drive selection window's "&help" reaches the main window's help.
+    QVERIFY(DriveSelectionDialog::helpOpener);
+    DriveSelectionDialog::helpOpener(QStringLiteral("Selecting_drive_type"));
+    QCOMPARE(helpPage(*w.form), QStringLiteral("Selecting_drive_type.html"));
+    QCOMPARE(w.form->helpWindow()->windowModality(), Qt::NonModal);
+}
+
+void TestMainForm::aboutWindow()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+    QString caption, version, name;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *window = findTopLevel<AboutDialog>();
+        QVERIFY(window);
+        name = window->objectName();
+        caption = window->windowTitle();
+        version = window->versionLabel->text();
+        QCOMPARE(window->closeBtn->text(), QStringLiteral("&Close"));
+        emit window->homePageLabel->linkActivated(QStringLiteral("https://www.vantrel.com/"));
+        window->closeBtn->click();
+    });
+    w.form->aboutAct->trigger();
+    QCOMPARE(name, QStringLiteral("TAboutBox"));
+    QCOMPARE(caption, QStringLiteral("About KD Series Orvex Software"));
+    QCOMPARE(version, QStringLiteral("Version 0.02.00"));
+    QCOMPARE(w.opened, QList<QUrl>{QUrl(UpdateCheck::HomePage)});
+    QVERIFY(!findTopLevel<AboutDialog>()); // destroyed after closing
+}
+
+void TestMainForm::webPageAndManuals()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->webAct->trigger();
+    QCOMPARE(w.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.vantrel.com/"))});
+
+    QTemporaryDir program;
+    QFile manual(program.filePath(QStringLiteral("KD_Programming_EN.PDF")));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.write("%PDF-1.4\n");
+    manual.close();
+    QCOMPARE(w.form->manuals().folders().first(), QCoreApplication::applicationDirPath());
+    w.form->manuals().setFolders({program.path()});
+
+    w.form->manuals().pdfViewerAvailable = [] { return false; };
+    w.form->manualActs[4]->trigger();
+    QCOMPARE(w.ui.texts().last(), QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
+    w.form->manuals().pdfViewerAvailable = [] { return true; };
+    w.form->manualActs[5]->trigger(); // "MODBUS Manual (PDF)": not beside the program
+    QCOMPARE(w.ui.texts().last(), QStringLiteral("PDF File not found!"));
+    QCOMPARE(w.form->manualActs[4]->text(), QStringLiteral("Programming Manual (PDF)"));
+    w.form->manualActs[4]->trigger();
+    QCOMPARE(w.ui.messages.size(), 2);
+    QCOMPARE(w.opened.last(), QUrl::fromLocalFile(manual.fileName()));
+}
+
+void TestMainForm::updateCheckAtStartAndOnRequest()
+{
+    LoopbackHttpServer server;
+    server.body = "VERSION=0.03.00\nDOWNLOAD=https://www.vantrel.com/kd/orvex/download.html\n";
+    server.hold = true;
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.store->setValue(UpdateCheck::AddressKey, server.url());
+    w.form->updateCheck().allowLoopbackHttp = true;
+    QCOMPARE(w.form->checkUpdateStartTimer->interval(), 3000);
+    w.form->checkUpdateStartTimer->setInterval(20);
+    w.form->show();
+
+    // The start-up check is announced at once and runs after its delay.
+    QVERIFY(w.form->updatePanel->isVisible());
+    QCOMPARE(w.form->updatePanel->text(), QStringLiteral("Checking for updates..."));
+    w.form->checkUpdatesAct->trigger();
+    QCOMPARE(w.ui.texts().last(), QStringLiteral("Automatic Update is currently running."));
+    QTRY_COMPARE(server.requestLines.size(), 1);
+    QTest::mouseClick(w.form->updatePanel, Qt::LeftButton); // the panel runs the same command
+    QCOMPARE(w.ui.messages.size(), 2);
+    QCOMPARE(w.ui.texts().last(), QStringLiteral("Automatic Update is currently running."));
+
+    // A newer version: the panel says so in red and blinks.
+    server.release();
+    QTRY_COMPARE(w.form->updatePanel->text(), QStringLiteral("Update Available"));
+    QCOMPARE(w.form->updatePanel->toolTip(), QStringLiteral("Click here to download update."));
+    QVERIFY(w.form->updatePanel->styleSheet().contains(QLatin1String("red")));
+    QVERIFY(w.form->flashTimer->isActive());
+    QVERIFY(waitForTimer(w.form->flashTimer));
+    QCOMPARE(w.form->updatePanel->text(), QString());
+    QCOMPARE(w.ui.messages.size(), 2); // the silent form asked nothing
+
+    // A click on the panel: the user's check offers the download page.
+    QSignalSpy finished(&w.form->updateCheck(), &UpdateCheck::finished);
+    w.ui.answers = {Ui::Yes};
+    QTest::mouseClick(w.form->updatePanel, Qt::LeftButton);
+    QVERIFY(!w.form->flashTimer->isActive());
+    QCOMPARE(w.form->updatePanel->text(), QStringLiteral("Update Available"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(server.requestLines.size(), 2);
+    QCOMPARE(w.ui.messages.last().kind, Ui::Confirmation);
+    QVERIFY(w.ui.texts().last().startsWith(
+        QStringLiteral("A newer version of this program is available: version 0.03.00.")));
+    QCOMPARE(w.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.vantrel.com/kd/orvex/download.html"))});
+
+    // Once the installed version is the newest, the panel goes away.
+    server.body = "VERSION=0.02.00\n";
+    w.form->checkUpdatesAct->trigger();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(w.ui.texts().last(),
+             QStringLiteral("A newer version was not found. You are using the most recent version of this program."));
+    QVERIFY(!w.form->updatePanel->isVisible());
+    QVERIFY(!w.form->flashTimer->isActive());
+}
+
+void TestMainForm::updateCheckSwitchedOff()
+{
+    LoopbackHttpServer server;
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
+              {QStringLiteral("L4"), QStringLiteral("0")},
+              {QStringLiteral("L60"), QStringLiteral("0")}});
+    w.store->setValue(UpdateCheck::AddressKey, server.url());
+    w.form->updateCheck().allowLoopbackHttp = true;
+    w.form->show();
+    QVERIFY(!w.form->updatePanel->isVisible());
+    QVERIFY(!w.form->checkUpdateStartTimer->isActive());
+    QTest::qWait(100);
+    QVERIFY(server.requestLines.isEmpty());
+}
+
+void TestMainForm::titleAfterSaveAs()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));
+    w.ui.fileAnswers = {w.dir.filePath(QStringLiteral("line 4 pump"))};
+    w.ui.answers = {Ui::No}; // no project information
+    w.form->saveAsAct->trigger();
+    QVERIFY(QFileInfo::exists(w.dir.filePath(QStringLiteral("line 4 pump.KDS"))));
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software: line 4 pump.KDS"));
+}
+
+void TestMainForm::opensWithinTheScreenAndRemembersPlace()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    const QRect area = w.form->screen()->availableGeometry();
+    QVERIFY2(area.contains(w.form->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(area.width()).arg(area.height())));
+    QVERIFY(w.form->statusBar()->isVisible());
+    QVERIFY(area.contains(w.form->statusBar()->mapToGlobal(w.form->statusBar()->rect().bottomRight())));
+    // Every button of every bar is on the screen, none behind an overflow arrow.
+    for (QToolBar *bar : {w.form->mainBar, w.form->parametersBar, w.form->startupBar, w.form->connectionBar})
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator()) {
+                QWidget *button = bar->widgetForAction(a);
+                QVERIFY2(button && button->isVisible(), qPrintable(bar->windowTitle() + QLatin1Char(':') + a->text()));
+                QVERIFY(area.contains(button->mapToGlobal(button->rect().bottomRight())));
+            }
+
+    // Closing keeps size and place; the next start opens there.
+    const QRect placed(area.x() + 40, area.y() + 50, area.width() - 100, area.height() - 120);
+    w.form->setGeometry(placed);
+    const QRect kept = w.form->geometry();
+    w.ui.answers = {Ui::Ok, Ui::No};
+    QVERIFY(w.form->close());
+    QVERIFY(!w.store->value(MainWindow::GeometryKey).toByteArray().isEmpty());
+    MainWindow again(w.state, w.ui, *w.store);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), kept);
+    w.ui.answers = {Ui::Ok, Ui::No};
+    again.close();
 }
 
 int main(int argc, char *argv[])
