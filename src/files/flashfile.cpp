@@ -85,12 +85,26 @@ double readInteger(const QString &text)
     return ok ? static_cast<double>(v) : 0.0;
 }
 
+// The names in the order of symbols(), spelt out once: every value column is
+// looked up among them.
+const QStringList &symbolNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 0; i < symbols().size(); ++i)
+            n.append(symbolName(i));
+        return n;
+    }();
+    return names;
+}
+
 // A number or a symbol allowed in that column.
 double readColumn(const QString &text, Column column, bool integer)
 {
     const QString t = text.trimmed().toUpper();
-    for (int i = 0; i < symbols().size(); ++i) {
-        if (symbolName(i) != t)
+    const QStringList &names = symbolNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i) != t)
             continue;
         const Symbol &s = symbols().at(i);
         const std::optional<double> &v = column == Column::Value ? s.value : column == Column::Min ? s.min : s.max;
@@ -184,7 +198,30 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
     return true;
 }
 
+void FlashFileLoader::resetSerialReference()
+{
+    SerialReference &serial = m_db.flash.serial;
+    serial.max = 0;
+    serial.min = 0;
+    serial.step = 100;
+    serial.s = 0;
+    serial.r = 1;
+    serial.unit = QStringLiteral("Hz");
+}
+
 bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        resetSerialReference();
+        m_abort = false;
+        m_ui.warn(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
+    return loadFlashFile(file, fileName, apply);
+}
+
+bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bool apply)
 {
     ParameterDatabase &db = m_db;
     SerialReference &serial = db.flash.serial;
@@ -195,19 +232,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
     int number = 0;
     QStringList caseTitles;
     bool maxValid = false, minValid = false, stepValid = false, sGiven = false, rGiven = false, unitGiven = false;
-    serial.max = 0;
-    serial.min = 0;
-    serial.step = 100;
-    serial.s = 0;
-    serial.r = 1;
-    serial.unit = QStringLiteral("Hz");
+    resetSerialReference();
     m_abort = false;
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_ui.warn(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
 
     auto fail = [&](const QString &text) {
         file.close();
@@ -566,7 +592,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded"));
     if (inList)
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded!"));
-    if (file.error() != QFileDevice::NoError) {
+    const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
+    if (fileDevice && fileDevice->error() != QFileDevice::NoError) {
         file.close();
         m_ui.warn(QStringLiteral("FILE ERROR!"));
         return false;

@@ -48,26 +48,51 @@ QString trimBlanks(const QString &s)
     return s.mid(begin, end - begin);
 }
 
-// One physical line without its line end. False at the end of the device.
-bool readLine(QIODevice &device, QByteArray *line)
-{
-    if (device.atEnd())
-        return false;
-    *line = device.readLine(kMaxLineBytes);
-    if (line->isEmpty() && device.atEnd())
-        return false;
-    if (!line->endsWith('\n')) {
-        // Skip the rest of an over-long line.
-        while (!device.atEnd()) {
-            const QByteArray rest = device.readLine(kMaxLineBytes);
-            if (rest.isEmpty() || rest.endsWith('\n'))
+// Reads a device line by line into one buffer kept for the whole file: a
+// buffer of the longest line for every line costs more than the reading.
+class LineReader {
+public:
+    explicit LineReader(QIODevice &device) : m_device(device), m_buffer(kMaxLineBytes + 1, Qt::Uninitialized) {}
+
+    // One physical line without its line end, valid until the next call.
+    // False at the end of the device.
+    bool next(QLatin1String *line)
+    {
+        if (m_device.atEnd())
+            return false;
+        const qint64 length = m_device.readLine(m_buffer.data(), m_buffer.size());
+        if (length <= 0) {
+            m_failed = length < 0;
+            return false;
+        }
+        if (m_buffer.at(length - 1) != '\n')
+            skipRestOfLine();
+        qint64 end = length;
+        while (end > 0 && (m_buffer.at(end - 1) == '\n' || m_buffer.at(end - 1) == '\r'))
+            --end;
+        *line = QLatin1String(m_buffer.constData(), end);
+        return true;
+    }
+
+    // Whether the device failed before its end.
+    bool failed() const { return m_failed; }
+
+private:
+    // The rest of an over-long line is skipped.
+    void skipRestOfLine()
+    {
+        char chunk[4096];
+        while (!m_device.atEnd()) {
+            const qint64 n = m_device.readLine(chunk, sizeof chunk);
+            if (n <= 0 || chunk[n - 1] == '\n')
                 break;
         }
     }
-    while (line->endsWith('\n') || line->endsWith('\r'))
-        line->chop(1);
-    return true;
-}
+
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
 
 bool isValueChar(QChar c)
 {
@@ -113,37 +138,63 @@ bool writeLine(QSaveFile &file, const QString &line)
 } // namespace
 
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
-                      SettingsFileHeader *headerOut)
+                      SettingsFileHeader *headerOut, SettingsReadMemory *memory)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        project.clear();
+        if (headerOut)
+            *headerOut = SettingsFileHeader();
+        ui.warn(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
+    return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
+}
+
+bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
     project.clear();
     SettingsFileHeader header;
+    // What this read lets pass is remembered for the next one only: within a
+    // read, each entry of a line still gets its own question.
+    QSet<QPair<int, QString>> passedNow;
     auto done = [&](bool ok) {
         if (headerOut)
             *headerOut = header;
+        if (memory)
+            memory->passed.unite(passedNow);
         return ok;
     };
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui.warn(QStringLiteral("FILE ERROR!"));
-        return done(false);
-    }
 
     Section section = Section::None;
     bool abort = false;
     int lineNo = 0;
-    QByteArray bytes;
+    QLatin1String bytes;
+    LineReader reader(file);
     const int mode = db.activeMode;
 
-    auto syntaxError = [&]() {
-        ui.beep();
-        if (ui.ask(Ui::Confirmation, QStringLiteral("Error in line : %1!").arg(lineNo), Ui::Ok | Ui::Cancel) != Ui::Ok)
+    // A question about the current line with OK and Cancel; Cancel stops the
+    // read. One the user already let pass for this line is not asked again.
+    auto askAboutLine = [&](Ui::Kind kind, const QString &text, bool beep) {
+        const QPair<int, QString> key(lineNo, text);
+        if (memory && memory->passed.contains(key))
+            return;
+        if (beep)
+            ui.beep();
+        if (ui.ask(kind, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
             abort = true;
+            return;
+        }
+        passedNow.insert(key);
+    };
+    auto syntaxError = [&]() {
+        askAboutLine(Ui::Confirmation, QStringLiteral("Error in line : %1!").arg(lineNo), true);
     };
 
-    while (!abort && readLine(file, &bytes)) {
+    while (!abort && reader.next(&bytes)) {
         ++lineNo;
-        const QString raw = QString::fromLatin1(bytes);
+        const QString raw = bytes;
         const QString line = trimBlanks(raw).toUpper();
 
         bool isHeader = false;
@@ -254,25 +305,25 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                     continue;
                 }
                 e.incomingValue = e.values[mode];
-                if (ui.ask(Ui::Warning,
-                           QStringLiteral("Parameter: ") + e.name +
-                               QStringLiteral(" out of range!, parameter will be skipped!"),
-                           Ui::Ok | Ui::Cancel) != Ui::Ok) {
-                    abort = true;
+                askAboutLine(Ui::Warning,
+                             QStringLiteral("Parameter: ") + e.name +
+                                 QStringLiteral(" out of range!, parameter will be skipped!"),
+                             false);
+                if (abort)
                     break;
-                }
             }
-            if (!matched &&
-                ui.ask(Ui::Error,
-                       QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"),
-                       Ui::Ok | Ui::Cancel) != Ui::Ok)
-                abort = true;
+            if (!matched)
+                askAboutLine(Ui::Error,
+                             QStringLiteral("Parameter: ") + code + QStringLiteral(" ") +
+                                 QStringLiteral(" does not match!"),
+                             false);
             break;
         }
         }
     }
 
-    const bool readError = file.error() != QFileDevice::NoError;
+    const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
+    const bool readError = reader.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError);
     file.close();
     if (abort)
         return done(false);
@@ -395,7 +446,9 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stage == SettingsLoadStage::Loaded;
     };
 
-    if (!readSettingsFile(fileName, false, db, project, ui, &result.header))
+    // The second read does not ask again about the lines the first one asked about.
+    SettingsReadMemory memory;
+    if (!readSettingsFile(fileName, false, db, project, ui, &result.header, &memory))
         return stop(SettingsLoadStage::ReadFailed);
     const SettingsFileHeader &header = result.header;
 
@@ -419,7 +472,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stop(SettingsLoadStage::ActivationFailed);
 
     SettingsFileHeader again;
-    const bool read = readSettingsFile(fileName, true, db, project, ui, &again);
+    const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &memory);
     if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
         ui.warn(QStringLiteral("FILE ERROR!")); // the file changed between the two reads
     if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {
