@@ -1,4 +1,5 @@
 #include "files/flashfile.h"
+#include "files/linereader.h"
 
 #include "core/ui.h"
 #include "params/parameterdatabase.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -293,16 +295,17 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         return true;
     };
 
+    LineReader lines(file);
     while (!file.atEnd()) {
         if (m_abort) {
             file.close();
             return false;
         }
-        QByteArray raw = file.readLine();
+        QLatin1String raw;
+        if (!lines.next(&raw))
+            break;
         ++n;
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        const QString rawLine = QString::fromLatin1(raw);
+        const QString rawLine = raw;
         const QString trimmed = rawLine.trimmed();
         if (trimmed.isEmpty())
             continue;
@@ -477,7 +480,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (!monitor && pageId[0] != QLatin1Char('P')) {
                 const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = db.entry(builtins.first()).editType == 1;
+                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == 1;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
                                     QStringLiteral(", flash file not loaded!"));
@@ -527,8 +530,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (monitor) {
                 int match = -1;
                 for (int s = 0; s < db.Signals.size(); ++s)
-                    if (db.Signals[s].indexInPage == index &&
-                        db.Signals[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
+                    if (std::as_const(db.Signals)[s].indexInPage == index &&
+                        std::as_const(db.Signals)[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
                         match = s;
                 if (match < 0)
                     return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id +
@@ -572,7 +575,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (id[0] != QLatin1Char('P')) {
                 for (int e : matches)
                     for (int m = 0; m < ControlModeCount; ++m)
-                        if (!inRange(db.entry(e), values[m]))
+                        if (!inRange(std::as_const(db).entry(e), values[m]))
                             return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
                                         QStringLiteral(", flash file not loaded!"));
             }
@@ -593,7 +596,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
     if (inList)
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded!"));
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
-    if (fileDevice && fileDevice->error() != QFileDevice::NoError) {
+    if (lines.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError)) {
         file.close();
         m_ui.warn(QStringLiteral("FILE ERROR!"));
         return false;

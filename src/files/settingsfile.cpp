@@ -1,4 +1,5 @@
 #include "files/settingsfile.h"
+#include "files/linereader.h"
 #include "files/tableactivation.h"
 
 #include "core/ui.h"
@@ -10,7 +11,10 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -47,52 +51,6 @@ QString trimBlanks(const QString &s)
         --end;
     return s.mid(begin, end - begin);
 }
-
-// Reads a device line by line into one buffer kept for the whole file: a
-// buffer of the longest line for every line costs more than the reading.
-class LineReader {
-public:
-    explicit LineReader(QIODevice &device) : m_device(device), m_buffer(kMaxLineBytes + 1, Qt::Uninitialized) {}
-
-    // One physical line without its line end, valid until the next call.
-    // False at the end of the device.
-    bool next(QLatin1String *line)
-    {
-        if (m_device.atEnd())
-            return false;
-        const qint64 length = m_device.readLine(m_buffer.data(), m_buffer.size());
-        if (length <= 0) {
-            m_failed = length < 0;
-            return false;
-        }
-        if (m_buffer.at(length - 1) != '\n')
-            skipRestOfLine();
-        qint64 end = length;
-        while (end > 0 && (m_buffer.at(end - 1) == '\n' || m_buffer.at(end - 1) == '\r'))
-            --end;
-        *line = QLatin1String(m_buffer.constData(), end);
-        return true;
-    }
-
-    // Whether the device failed before its end.
-    bool failed() const { return m_failed; }
-
-private:
-    // The rest of an over-long line is skipped.
-    void skipRestOfLine()
-    {
-        char chunk[4096];
-        while (!m_device.atEnd()) {
-            const qint64 n = m_device.readLine(chunk, sizeof chunk);
-            if (n <= 0 || chunk[n - 1] == '\n')
-                break;
-        }
-    }
-
-    QIODevice &m_device;
-    QByteArray m_buffer;
-    bool m_failed = false;
-};
 
 bool isValueChar(QChar c)
 {
@@ -137,6 +95,17 @@ bool writeLine(QSaveFile &file, const QString &line)
 
 } // namespace
 
+bool SettingsReadMemory::contains(int line, const QString &text) const
+{
+    // Both reads go through the file in order: the entries of a line are found by halving.
+    auto it = std::lower_bound(passed.cbegin(), passed.cend(), line,
+                               [](const QPair<int, QString> &entry, int n) { return entry.first < n; });
+    for (; it != passed.cend() && it->first == line; ++it)
+        if (it->second == text)
+            return true;
+    return false;
+}
+
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
@@ -158,12 +127,18 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     SettingsFileHeader header;
     // What this read lets pass is remembered for the next one only: within a
     // read, each entry of a line still gets its own question.
-    QSet<QPair<int, QString>> passedNow;
+    QList<QPair<int, QString>> passedNow;
     auto done = [&](bool ok) {
         if (headerOut)
             *headerOut = header;
-        if (memory)
-            memory->passed.unite(passedNow);
+        if (memory && !passedNow.isEmpty()) {
+            QList<QPair<int, QString>> merged;
+            merged.reserve(memory->passed.size() + passedNow.size());
+            std::merge(memory->passed.cbegin(), memory->passed.cend(), passedNow.cbegin(), passedNow.cend(),
+                       std::back_inserter(merged),
+                       [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first < b.first; });
+            memory->passed = std::move(merged);
+        }
         return ok;
     };
 
@@ -171,14 +146,13 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     bool abort = false;
     int lineNo = 0;
     QLatin1String bytes;
-    LineReader reader(file);
+    LineReader reader(file, kMaxLineBytes);
     const int mode = db.activeMode;
 
     // A question about the current line with OK and Cancel; Cancel stops the
     // read. One the user already let pass for this line is not asked again.
     auto askAboutLine = [&](Ui::Kind kind, const QString &text, bool beep) {
-        const QPair<int, QString> key(lineNo, text);
-        if (memory && memory->passed.contains(key))
+        if (memory && memory->contains(lineNo, text))
             return;
         if (beep)
             ui.beep();
@@ -186,10 +160,12 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             abort = true;
             return;
         }
-        passedNow.insert(key);
+        if (memory)
+            passedNow.append({lineNo, text});
     };
     auto syntaxError = [&]() {
-        askAboutLine(Ui::Confirmation, QStringLiteral("Error in line : %1!").arg(lineNo), true);
+        askAboutLine(Ui::Confirmation, QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!'),
+                     true);
     };
 
     while (!abort && reader.next(&bytes)) {
@@ -296,10 +272,12 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                 break;
             const QString code = line.left(sep).left(20);
             bool matched = false;
-            for (ParameterDefinition &e : db.table) {
-                if (e.code != code)
+            for (qsizetype i = 0; i < db.table.size(); ++i) {
+                // Looked up without touching the table, which may be shared until a value lands.
+                if (std::as_const(db.table)[i].code != code)
                     continue;
                 matched = true;
+                ParameterDefinition &e = db.table[i];
                 if (acceptable(e, value)) {
                     e.incomingValue = e.isList() ? static_cast<float>(roundToInt(value)) : static_cast<float>(value);
                     continue;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QPair>
-#include <QSet>
 #include <QString>
 
 class ParameterDatabase;
@@ -41,7 +41,9 @@ struct SettingsLoadResult {
 // load reads its file twice; the second read does not ask again what the
 // first one asked about the same line.
 struct SettingsReadMemory {
-    QSet<QPair<int, QString>> passed; // line number and message text
+    QList<QPair<int, QString>> passed; // line number and message text, in the order of the lines
+
+    bool contains(int line, const QString &text) const;
 };
 
 // Reads and verifies a settings file. Always clears the project information
