@@ -9,8 +9,10 @@ class FuzzUi : public Ui {
 public:
     int questions = 0;
 
-    Button ask(Kind kind, const QString &text, int buttons) override
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
     {
+        (void)id;
         (void)kind;
         (void)text;
         ++questions;
