@@ -10,6 +10,11 @@ PACKAGES=(
   xdg-utils xvfb xauth
 )
 
+# bench/fuzz.sh also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,4 +1,5 @@
 #include "files/flashfile.h"
+#include "files/linereader.h"
 
 #include "core/ui.h"
 #include "params/parameterdatabase.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -85,12 +87,26 @@ double readInteger(const QString &text)
     return ok ? static_cast<double>(v) : 0.0;
 }
 
+// The names in the order of symbols(), spelt out once: every value column is
+// looked up among them.
+const QStringList &symbolNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 0; i < symbols().size(); ++i)
+            n.append(symbolName(i));
+        return n;
+    }();
+    return names;
+}
+
 // A number or a symbol allowed in that column.
 double readColumn(const QString &text, Column column, bool integer)
 {
     const QString t = text.trimmed().toUpper();
-    for (int i = 0; i < symbols().size(); ++i) {
-        if (symbolName(i) != t)
+    const QStringList &names = symbolNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i) != t)
             continue;
         const Symbol &s = symbols().at(i);
         const std::optional<double> &v = column == Column::Value ? s.value : column == Column::Min ? s.min : s.max;
@@ -184,7 +200,30 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
     return true;
 }
 
+void FlashFileLoader::resetSerialReference()
+{
+    SerialReference &serial = m_db.flash.serial;
+    serial.max = 0;
+    serial.min = 0;
+    serial.step = 100;
+    serial.s = 0;
+    serial.r = 1;
+    serial.unit = QStringLiteral("Hz");
+}
+
 bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        resetSerialReference();
+        m_abort = false;
+        m_ui.warn(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
+    return loadFlashFile(file, fileName, apply);
+}
+
+bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bool apply)
 {
     ParameterDatabase &db = m_db;
     SerialReference &serial = db.flash.serial;
@@ -195,19 +234,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
     int number = 0;
     QStringList caseTitles;
     bool maxValid = false, minValid = false, stepValid = false, sGiven = false, rGiven = false, unitGiven = false;
-    serial.max = 0;
-    serial.min = 0;
-    serial.step = 100;
-    serial.s = 0;
-    serial.r = 1;
-    serial.unit = QStringLiteral("Hz");
+    resetSerialReference();
     m_abort = false;
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_ui.warn(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
 
     auto fail = [&](const QString &text) {
         file.close();
@@ -267,16 +295,17 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
         return true;
     };
 
+    LineReader lines(file);
     while (!file.atEnd()) {
         if (m_abort) {
             file.close();
             return false;
         }
-        QByteArray raw = file.readLine();
+        QLatin1String raw;
+        if (!lines.next(&raw))
+            break;
         ++n;
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        const QString rawLine = QString::fromLatin1(raw);
+        const QString rawLine = raw;
         const QString trimmed = rawLine.trimmed();
         if (trimmed.isEmpty())
             continue;
@@ -451,7 +480,7 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             if (!monitor && pageId[0] != QLatin1Char('P')) {
                 const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = db.entry(builtins.first()).editType == 1;
+                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == 1;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
                                     QStringLiteral(", flash file not loaded!"));
@@ -501,8 +530,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             if (monitor) {
                 int match = -1;
                 for (int s = 0; s < db.Signals.size(); ++s)
-                    if (db.Signals[s].indexInPage == index &&
-                        db.Signals[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
+                    if (std::as_const(db.Signals)[s].indexInPage == index &&
+                        std::as_const(db.Signals)[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
                         match = s;
                 if (match < 0)
                     return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id +
@@ -546,7 +575,7 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
             if (id[0] != QLatin1Char('P')) {
                 for (int e : matches)
                     for (int m = 0; m < ControlModeCount; ++m)
-                        if (!inRange(db.entry(e), values[m]))
+                        if (!inRange(std::as_const(db).entry(e), values[m]))
                             return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
                                         QStringLiteral(", flash file not loaded!"));
             }
@@ -566,7 +595,8 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded"));
     if (inList)
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded!"));
-    if (file.error() != QFileDevice::NoError) {
+    const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
+    if (lines.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError)) {
         file.close();
         m_ui.warn(QStringLiteral("FILE ERROR!"));
         return false;

@@ -1,4 +1,5 @@
 #include "files/settingsfile.h"
+#include "files/linereader.h"
 #include "files/tableactivation.h"
 
 #include "core/ui.h"
@@ -10,7 +11,10 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -46,27 +50,6 @@ QString trimBlanks(const QString &s)
     while (end > begin && s.at(end - 1).unicode() <= ' ')
         --end;
     return s.mid(begin, end - begin);
-}
-
-// One physical line without its line end. False at the end of the device.
-bool readLine(QIODevice &device, QByteArray *line)
-{
-    if (device.atEnd())
-        return false;
-    *line = device.readLine(kMaxLineBytes);
-    if (line->isEmpty() && device.atEnd())
-        return false;
-    if (!line->endsWith('\n')) {
-        // Skip the rest of an over-long line.
-        while (!device.atEnd()) {
-            const QByteArray rest = device.readLine(kMaxLineBytes);
-            if (rest.isEmpty() || rest.endsWith('\n'))
-                break;
-        }
-    }
-    while (line->endsWith('\n') || line->endsWith('\r'))
-        line->chop(1);
-    return true;
 }
 
 bool isValueChar(QChar c)
@@ -112,38 +95,82 @@ bool writeLine(QSaveFile &file, const QString &line)
 
 } // namespace
 
+bool SettingsReadMemory::contains(int line, const QString &text) const
+{
+    // Both reads go through the file in order: the entries of a line are found by halving.
+    auto it = std::lower_bound(passed.cbegin(), passed.cend(), line,
+                               [](const QPair<int, QString> &entry, int n) { return entry.first < n; });
+    for (; it != passed.cend() && it->first == line; ++it)
+        if (it->second == text)
+            return true;
+    return false;
+}
+
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
-                      SettingsFileHeader *headerOut)
+                      SettingsFileHeader *headerOut, SettingsReadMemory *memory)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        project.clear();
+        if (headerOut)
+            *headerOut = SettingsFileHeader();
+        ui.warn(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
+    return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
+}
+
+bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
     project.clear();
     SettingsFileHeader header;
+    // What this read lets pass is remembered for the next one only: within a
+    // read, each entry of a line still gets its own question.
+    QList<QPair<int, QString>> passedNow;
     auto done = [&](bool ok) {
         if (headerOut)
             *headerOut = header;
+        if (memory && !passedNow.isEmpty()) {
+            QList<QPair<int, QString>> merged;
+            merged.reserve(memory->passed.size() + passedNow.size());
+            std::merge(memory->passed.cbegin(), memory->passed.cend(), passedNow.cbegin(), passedNow.cend(),
+                       std::back_inserter(merged),
+                       [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first < b.first; });
+            memory->passed = std::move(merged);
+        }
         return ok;
     };
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui.warn(QStringLiteral("FILE ERROR!"));
-        return done(false);
-    }
 
     Section section = Section::None;
     bool abort = false;
     int lineNo = 0;
-    QByteArray bytes;
+    QLatin1String bytes;
+    LineReader reader(file, kMaxLineBytes);
     const int mode = db.activeMode;
 
-    auto syntaxError = [&]() {
-        ui.beep();
-        if (ui.ask(Ui::Confirmation, QStringLiteral("Error in line : %1!").arg(lineNo), Ui::Ok | Ui::Cancel) != Ui::Ok)
+    // A question about the current line with OK and Cancel; Cancel stops the
+    // read. One the user already let pass for this line is not asked again.
+    auto askAboutLine = [&](Ui::Kind kind, const QString &text, bool beep) {
+        if (memory && memory->contains(lineNo, text))
+            return;
+        if (beep)
+            ui.beep();
+        if (ui.ask(kind, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
             abort = true;
+            return;
+        }
+        if (memory)
+            passedNow.append({lineNo, text});
+    };
+    auto syntaxError = [&]() {
+        askAboutLine(Ui::Confirmation, QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!'),
+                     true);
     };
 
-    while (!abort && readLine(file, &bytes)) {
+    while (!abort && reader.next(&bytes)) {
         ++lineNo;
-        const QString raw = QString::fromLatin1(bytes);
+        const QString raw = bytes;
         const QString line = trimBlanks(raw).toUpper();
 
         bool isHeader = false;
@@ -245,34 +272,36 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
                 break;
             const QString code = line.left(sep).left(20);
             bool matched = false;
-            for (ParameterDefinition &e : db.table) {
-                if (e.code != code)
+            for (qsizetype i = 0; i < db.table.size(); ++i) {
+                // Looked up without touching the table, which may be shared until a value lands.
+                if (std::as_const(db.table)[i].code != code)
                     continue;
                 matched = true;
+                ParameterDefinition &e = db.table[i];
                 if (acceptable(e, value)) {
                     e.incomingValue = e.isList() ? static_cast<float>(roundToInt(value)) : static_cast<float>(value);
                     continue;
                 }
                 e.incomingValue = e.values[mode];
-                if (ui.ask(Ui::Warning,
-                           QStringLiteral("Parameter: ") + e.name +
-                               QStringLiteral(" out of range!, parameter will be skipped!"),
-                           Ui::Ok | Ui::Cancel) != Ui::Ok) {
-                    abort = true;
+                askAboutLine(Ui::Warning,
+                             QStringLiteral("Parameter: ") + e.name +
+                                 QStringLiteral(" out of range!, parameter will be skipped!"),
+                             false);
+                if (abort)
                     break;
-                }
             }
-            if (!matched &&
-                ui.ask(Ui::Error,
-                       QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"),
-                       Ui::Ok | Ui::Cancel) != Ui::Ok)
-                abort = true;
+            if (!matched)
+                askAboutLine(Ui::Error,
+                             QStringLiteral("Parameter: ") + code + QStringLiteral(" ") +
+                                 QStringLiteral(" does not match!"),
+                             false);
             break;
         }
         }
     }
 
-    const bool readError = file.error() != QFileDevice::NoError;
+    const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
+    const bool readError = reader.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError);
     file.close();
     if (abort)
         return done(false);
@@ -395,7 +424,9 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stage == SettingsLoadStage::Loaded;
     };
 
-    if (!readSettingsFile(fileName, false, db, project, ui, &result.header))
+    // The second read does not ask again about the lines the first one asked about.
+    SettingsReadMemory memory;
+    if (!readSettingsFile(fileName, false, db, project, ui, &result.header, &memory))
         return stop(SettingsLoadStage::ReadFailed);
     const SettingsFileHeader &header = result.header;
 
@@ -419,7 +450,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stop(SettingsLoadStage::ActivationFailed);
 
     SettingsFileHeader again;
-    const bool read = readSettingsFile(fileName, true, db, project, ui, &again);
+    const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &memory);
     if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
         ui.warn(QStringLiteral("FILE ERROR!")); // the file changed between the two reads
     if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {

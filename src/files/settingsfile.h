@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class ParameterDatabase;
+class QIODevice;
 class Ui;
 struct ProjectInfo;
 
@@ -34,12 +37,26 @@ struct SettingsLoadResult {
     SettingsFileHeader header;
 };
 
+// The questions about single lines that the user let pass during a read. A
+// load reads its file twice; the second read does not ask again what the
+// first one asked about the same line.
+struct SettingsReadMemory {
+    QList<QPair<int, QString>> passed; // line number and message text, in the order of the lines
+
+    bool contains(int line, const QString &text) const;
+};
+
 // Reads and verifies a settings file. Always clears the project information
 // and refills it from the file's sections; with apply, every parameter line
 // also sets IncomingValue of each entry with the same code. True when the file
 // was read to its end and named both a firmware number and a drive type.
+// With memory, questions already passed there are not asked again and the
+// ones passed now are added.
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
-                      SettingsFileHeader *header = nullptr);
+                      SettingsFileHeader *header = nullptr, SettingsReadMemory *memory = nullptr);
+// The same from an open device, read from its position to its end and closed.
+bool readSettingsFile(QIODevice &device, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
+                      SettingsFileHeader *header = nullptr, SettingsReadMemory *memory = nullptr);
 
 // Writes the active settings, with the project information at the end when
 // withProject is set. The file is replaced only when everything was written:

@@ -3,6 +3,8 @@
 #include "link/commsettings.h"
 #include "platform/seriallatency.h"
 
+#include <QFileInfo>
+
 SerialTransport::SerialTransport(QObject *parent) : LinkTransport(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &LinkTransport::dataAvailable);
@@ -21,8 +23,11 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
         m_port.close();
     m_port.setPortName(s.portDevice());
     if (!m_port.open(QIODevice::ReadWrite)) {
-        if (error)
-            *error = m_port.errorString();
+        if (error) {
+            const QFileInfo device(s.portDevice());
+            *error = openErrorText(m_port.error(), s.portDevice(), device.isReadable() && device.isWritable(),
+                                   m_port.errorString());
+        }
         m_port.clearError();
         return false;
     }
@@ -51,6 +56,24 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
     m_lowLatency = Platform::setSerialLowLatency(m_port.handle());
     m_port.clear(QSerialPort::AllDirections);
     return true;
+}
+
+QString SerialTransport::openErrorText(QSerialPort::SerialPortError error, const QString &device, bool accessible,
+                                       const QString &reason)
+{
+    if (error != QSerialPort::PermissionError)
+        return reason;
+    // The same error also stands for a port that another program holds.
+    if (accessible)
+        return QStringLiteral("%1 could not be opened (%2). Another program may be using it.").arg(device, reason);
+#ifdef Q_OS_LINUX
+    return QStringLiteral("Permission denied: this user may not open %1. On Linux serial ports belong to the "
+                          "\"dialout\" group: add the user to it (sudo usermod -aG dialout $USER), then log out "
+                          "and in again.")
+        .arg(device);
+#else
+    return QStringLiteral("Access denied: this user may not open %1, or another program is using it.").arg(device);
+#endif
 }
 
 void SerialTransport::close()

@@ -28,6 +28,13 @@ public:
     // Whether the low-latency switch of a USB adapter took effect at the last open.
     bool lowLatency() const { return m_lowLatency; }
 
+    // Why a port could not be opened, in words that say what to do: a port
+    // this user may not open names the usual remedy; other errors keep the
+    // system's reason. `accessible` tells whether the user may read and write
+    // the device.
+    static QString openErrorText(QSerialPort::SerialPortError error, const QString &device, bool accessible,
+                                 const QString &reason);
+
 private:
     void onError(QSerialPort::SerialPortError error);
     int bitsPerCharacter() const;

@@ -16,6 +16,8 @@
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using Answers = QList<Ui::Button>;
@@ -77,6 +79,22 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+#ifdef Q_OS_LINUX
+// Kills its own process when asked a message that starts with killAt.
+class KillingUi : public ScriptedUi {
+public:
+    QString killAt;
+
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
+    {
+        if (!killAt.isEmpty() && text.startsWith(killAt))
+            raise(SIGKILL);
+        return ScriptedUi::ask(id, kind, text, buttons);
+    }
+};
+#endif
+
 } // namespace
 
 class TestSettingsFile : public QObject {
@@ -113,7 +131,7 @@ private Q_SLOTS:
 
         const Answers none;
         const Answers cancel = {Ui::Cancel};
-        const Answers okThenCancel = {Ui::Ok, Ui::Cancel};
+        const Answers okOkCancel = {Ui::Ok, Ui::Ok, Ui::Cancel};
         auto row = [](const char *name, const char *file, const Answers &a, bool loaded, const QStringList &m,
                       const QStringList &v = {}) {
             QTest::newRow(name) << QString::fromLatin1(file) << a << loaded << m << v;
@@ -124,18 +142,21 @@ private Q_SLOTS:
             {"11-00=12.5", "21-00=12.5", "81-03=12.5", "11-02=3.0"});
         row("colon and comma separate too", "separators.KDS", none, true, {},
             {"11-00=12.5", "21-00=12.5", "11-02=7.0", "11-04=50.0"});
-        row("blank after separator", "blank_after_separator.KDS", none, true, {"C:" + blanks, "C:" + blanks},
-            {"11-00=3.0"});
+        // The second read of a load does not ask again about a line the first one asked about.
+        row("blank after separator", "blank_after_separator.KDS", none, true, {"C:" + blanks}, {"11-00=3.0"});
         row("blank after separator, cancel", "blank_after_separator.KDS", cancel, false, {"C:" + blanks},
             {"11-00=42.0"});
-        row("cancel on the second reading", "blank_after_separator.KDS", okThenCancel, false,
-            {"C:" + blanks, "C:" + blanks}, {"11-00=3.0"});
-        row("semicolon after column 30", "semicolon_late.KDS", none, true, {"C:" + blanks, "C:" + blanks});
-        row("no semicolon", "no_semicolon.KDS", none, true, {"C:" + blanks, "C:" + blanks});
-        row("no value", "no_value.KDS", none, true, {"C:" + blanks, "C:" + blanks});
-        row("value characters but no number", "not_a_number.KDS", none, true, {"C:" + blanks, "C:" + blanks},
-            {"11-00=3.0"});
-        row("no separator", "no_separator.KDS", none, true, {"C:" + blanks, "C:" + blanks});
+        row("semicolon after column 30", "semicolon_late.KDS", none, true, {"C:" + blanks});
+        row("no semicolon", "no_semicolon.KDS", none, true, {"C:" + blanks});
+        row("no value", "no_value.KDS", none, true, {"C:" + blanks});
+        row("value characters but no number", "not_a_number.KDS", none, true, {"C:" + blanks}, {"11-00=3.0"});
+        row("no separator", "no_separator.KDS", none, true, {"C:" + blanks});
+        row("five bad lines, five questions", "five_bad_lines.KDS", none, true,
+            {"C:Error in line : 16!", "C:Error in line : 17!", "C:Error in line : 19!", "C:Error in line : 20!",
+             "C:Error in line : 22!"},
+            {"11-00=4.0", "11-02=5.0"});
+        row("five bad lines, cancel at the third", "five_bad_lines.KDS", okOkCancel, false,
+            {"C:Error in line : 16!", "C:Error in line : 17!", "C:Error in line : 19!"}, {"11-00=42.0"});
         row("short and separator-first lines ignored", "ignored_lines.KDS", none, true, {}, {"11-00=4.0"});
         row("unknown code", "unknown_code.KDS", none, true, {"E:Parameter: XYZQ  does not match!"}, {"11-00=4.0"});
         row("unknown code, cancel", "unknown_code.KDS", cancel, false, {"E:Parameter: XYZQ  does not match!"},
@@ -489,32 +510,79 @@ private Q_SLOTS:
         QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
         QVERIFY2(m[2].startsWith(QStringLiteral("W:The settings could not be saved to ") + nowhere), qPrintable(m[2]));
         QVERIFY(m[2].endsWith(QStringLiteral("Nothing was written; a file already there is unchanged.")));
+    }
 
 #ifdef Q_OS_LINUX
-        // The disk fills up half-way through the save.
-        const QString path = dir.filePath(QStringLiteral("old.KDS"));
-        const QByteArray old(300, 'o');
-        QVERIFY(writeBytes(path, old));
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        ui.messages.clear();
-        ui.answers = {Ui::No};
-        const bool written =
-            writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-        QVERIFY(!written);
-        m = messagesOf(ui);
-        QCOMPARE(m.size(), 3);
-        QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
-        QCOMPARE(readAll(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
-#endif
+    void saveCutShortKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("diskFull"); // else the program is killed
+        QTest::newRow("disk full") << true;
+        QTest::newRow("program killed") << false;
     }
+
+    // A save cut short from outside, in a child process: by a file-size limit
+    // (the disk is full) or by SIGKILL at a warning the save shows near its
+    // end. The file that was there stays as it was, byte for byte, and no
+    // half-written file is left beside it.
+    void saveCutShortKeepsTheOldFile()
+    {
+        QFETCH(bool, diskFull);
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ready;
+        QVERIFY(activateParameterTable(db, ready));
+        // The last saved list entry's option is disabled: its warning comes
+        // after more than a write buffer of lines.
+        int last = 0;
+        for (int n = 1; n <= db.count(); ++n)
+            if (db.entry(n).isList() && isSaved(db, db.entry(n)))
+                last = n;
+        QVERIFY(last > db.count() / 2);
+        ParameterDefinition &e = db.entry(last);
+        for (OptionItem &item : e.options.items)
+            if (item.value() == roundToInt(e.values[db.activeMode]))
+                item.enabledInMode[db.activeMode] = 0;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.KDS"));
+        QByteArray old;
+        for (int i = 0; i < 40; ++i)
+            old += "the project saved yesterday, line " + QByteArray::number(i) + "\r\n";
+        QVERIFY(writeBytes(path, old));
+
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            KillingUi ui;
+            if (!diskFull)
+                ui.killAt = QStringLiteral("PARAMETER SETTING DISABLED");
+            if (diskFull) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 4096;
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(3);
+            }
+            ProjectInfo project;
+            const bool written = writeSettingsFile(path, db, project, false, ui);
+            const QStringList m = messagesOf(ui);
+            // 1: refused, and the user was told; 2: anything else.
+            _exit(!written && m.size() == 3 && m[1] == QLatin1String("W:FILE ERROR!") ? 1 : 2);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        if (diskFull) {
+            QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+            QCOMPARE(WEXITSTATUS(status), 1);
+        } else {
+            QVERIFY(WIFSIGNALED(status));
+            QCOMPARE(WTERMSIG(status), SIGKILL);
+        }
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.KDS"}));
+    }
+#endif
 
     void roundTripEveryModel_data()
     {
@@ -634,9 +702,8 @@ private Q_SLOTS:
                                << QString();
         QTest::newRow("binary junk") << junk << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
         QTest::newRow("10 MB parameter line") << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n"
-                                              << true << QStringList{syntax, syntax} << "4.0";
-        QTest::newRow("10 MB without a line end")
-            << head + tenMegabytes << true << QStringList{syntax, syntax} << "3.0";
+                                              << true << QStringList{syntax} << "4.0";
+        QTest::newRow("10 MB without a line end") << head + tenMegabytes << true << QStringList{syntax} << "3.0";
         QTest::newRow("10 MB info line") << head + "DEC=4.0;\r\n[INFO]\r\n" + tenMegabytes + "\r\nsecond\r\n"
                                          << true << QStringList() << "4.0";
         QTest::newRow("NUL bytes in lines")
@@ -723,7 +790,7 @@ private Q_SLOTS:
                "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
         QTest::newRow("syntax error, --yes")
             << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0 << "Model:    KD201"
-            << "question: Error in line : 16!\nquestion: Error in line : 16!\n";
+            << "question: Error in line : 16!\n";
         QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
                                       << "warning: FILE ERROR!\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();

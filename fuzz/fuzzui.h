@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/ui.h"
+
+// The interaction port as a fuzz harness needs it: every question gets the
+// first button offered (OK, Yes, Retry: the answer that reads on), and no
+// window opens. Counts what was asked so a harness can check its invariants.
+class FuzzUi : public Ui {
+public:
+    int questions = 0;
+
+    using Ui::ask;
+    Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
+    {
+        (void)id;
+        (void)kind;
+        (void)text;
+        ++questions;
+        for (int b = Ok; b <= Close; b <<= 1)
+            if (buttons & b)
+                return static_cast<Button>(b);
+        return NoButton;
+    }
+    Button reportCommError(const QString &text, bool ignorable) override
+    {
+        (void)text;
+        (void)ignorable;
+        return Abort;
+    }
+    void beep() override {}
+    bool openCommunicationSetup() override { return false; }
+    bool scanResults(const QString &software, const QString &model, bool *hideDialog) override
+    {
+        (void)software;
+        (void)model;
+        (void)hideDialog;
+        return false;
+    }
+    void driveNetwork(NetworkScan &scan) override { (void)scan; }
+    int networkTree(const NetworkState &network, bool selectionMode) override
+    {
+        (void)network;
+        (void)selectionMode;
+        return -1;
+    }
+    int driveConnected(const QString &text, const QString &note) override
+    {
+        (void)text;
+        (void)note;
+        return 0;
+    }
+    bool driveSelection(DriveSelection &selection) override
+    {
+        (void)selection;
+        return false;
+    }
+    void transferShow(bool *abortFlag) override { (void)abortFlag; }
+    void transferHide() override {}
+    void transferSetInfo(const QString &text) override { (void)text; }
+    void transferSetStatusMinMax(int n) override { (void)n; }
+    void transferSetBar(int position, const QString &valueText, const QString &nameText) override
+    {
+        (void)position;
+        (void)valueText;
+        (void)nameText;
+    }
+};
