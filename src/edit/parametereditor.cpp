@@ -478,6 +478,34 @@ void ParameterEditor::storeRow(EditorRow &row)
         value = typed;
         m_context.overviewNeedsRebuild = true;
         m_context.projectModified = true;
+        shareWithSameRegister(e);
+    }
+}
+
+// The table repeats some parameters on several pages (the quick-start page
+// holds ramp and motor entries of later pages). They are one register in the
+// drive: a stored value goes to each of them, within that entry's own limits,
+// so that a write-all, which leaves the quick-start page out, sends it.
+void ParameterEditor::shareWithSameRegister(const ParameterDefinition &stored)
+{
+    ParameterDatabase &db = m_context.db;
+    const size_t mode = size_t(db.activeMode);
+    const float value = stored.values[mode];
+    for (ParameterDefinition &other : db.table) {
+        if (&other == &stored || other.Register != stored.Register || other.editType != stored.editType)
+            continue;
+        float shared = value;
+        if (other.isList()) {
+            if (!other.options.find(int(roundToInt(static_cast<long double>(value)))))
+                continue;
+        } else if (other.editType == 0) {
+            shared = qBound(other.min, value, other.max);
+        }
+        if (other.values[mode] != shared) {
+            other.values[mode] = shared;
+            m_context.overviewNeedsRebuild = true;
+            m_context.projectModified = true;
+        }
     }
 }
 

@@ -136,6 +136,7 @@ private:
     EditorRow makeRow(const ParameterDefinition &e, bool highlightThis) const;
     bool loadRow(EditorRow &row);
     void storeRow(EditorRow &row);
+    void shareWithSameRegister(const ParameterDefinition &stored);
     bool shownEnabled(const ParameterDefinition &e, bool listBox) const;
     bool editable(const ParameterDefinition &e) const;
     void applyDependency(int role, int code);
