@@ -555,7 +555,8 @@ bool ParameterEditor::transmitParameter(int page, int row)
     m_transmitting = true;
     notify();
     ParameterTransfer transfer = m_context.parameterTransfer();
-    const bool sent = transfer.checkDriveBeforeWrite(true) && transfer.writeOne(entry);
+    WriteScope scope;
+    const bool sent = transfer.checkDriveBeforeWrite(true, &scope) && transfer.writeOne(entry);
     ui.transferHide();
     m_transmitting = false;
     db.acceptAll();
@@ -593,10 +594,11 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
                                watch);
     const QString firstChars(m_groupLetter);
     bool sent = false;
-    if (transfer.checkDriveBeforeWrite(true)) {
-        sent = transfer.writePage(firstChars, secondChars);
+    WriteScope scope;
+    if (transfer.checkDriveBeforeWrite(true, &scope)) {
+        sent = transfer.writePage(firstChars, secondChars, scope);
         if (!sent && watch.started() && watch.written() < watch.planned())
-            reportPartialTransmit(firstChars, secondChars, watch.planned(), watch.written());
+            reportPartialTransmit(firstChars, secondChars, scope, watch.planned(), watch.written());
     }
     m_context.ui.transferHide();
     m_transmitting = false;
@@ -607,17 +609,22 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
 }
 
 // Says which parameters reached the drive before a page or group transmit stopped.
-void ParameterEditor::reportPartialTransmit(const QString &firstChars, const QString &secondChars, int planned,
-                                            int written)
+void ParameterEditor::reportPartialTransmit(const QString &firstChars, const QString &secondChars,
+                                            const WriteScope &scope, int planned, int written)
 {
     const ParameterDatabase &db = m_context.db;
-    const TransferState &t = m_context.transfer;
     ParameterTransfer transfer = m_context.parameterTransfer();
     // The transfer's own list: the one of the filter (motor stopped or running) that had this length.
     QVector<int> list;
     for (bool running : {false, true}) {
-        const ParameterTransfer::Filter filter{
-            firstChars, secondChars, 1, db.activeMode, true, running, t.skipClassDependent, t.skipSizeDependent};
+        const ParameterTransfer::Filter filter{firstChars,
+                                               secondChars,
+                                               1,
+                                               db.activeMode,
+                                               true,
+                                               running,
+                                               scope.skipClassDependent,
+                                               scope.skipSizeDependent};
         if (transfer.buildList(filter, &list) && list.size() == planned)
             break;
         list.clear();

@@ -8,6 +8,7 @@
 
 struct EditContext;
 struct ParameterDefinition;
+struct WriteScope;
 
 // The three editors that share one mechanism: the pages of one menu group,
 // a single parameter, and the steps of the quick setup wizard.
@@ -141,7 +142,8 @@ private:
     bool editable(const ParameterDefinition &e) const;
     void applyDependency(int role, int code);
     bool transmitPages(const QString &secondChars);
-    void reportPartialTransmit(const QString &firstChars, const QString &secondChars, int planned, int written);
+    void reportPartialTransmit(const QString &firstChars, const QString &secondChars, const WriteScope &scope,
+                               int planned, int written);
     void notify();
 
     EditorKind m_kind;
