@@ -70,6 +70,31 @@ ParameterWindows::~ParameterWindows()
     delete m_overviewWindow.data();
 }
 
+ParameterOverviewWindow *ParameterWindows::overviewWindow() const
+{
+    return m_overviewWindow;
+}
+
+ParameterEditorDialog *ParameterWindows::groupEditor() const
+{
+    return m_groupDialog;
+}
+
+ParameterEditorDialog *ParameterWindows::singleEditor() const
+{
+    return m_singleDialog;
+}
+
+ParameterEditorDialog *ParameterWindows::wizard() const
+{
+    return m_wizardDialog;
+}
+
+ParameterSearchDialog *ParameterWindows::searchWindow() const
+{
+    return m_searchDialog;
+}
+
 void ParameterWindows::connectCommands()
 {
     ShellEvents &events = m_commands.events;

@@ -56,11 +56,11 @@ public:
     // ---- the windows, for the tests
     EditContext &context() { return m_context; }
     ParameterOverview &overview() { return m_overview; }
-    ParameterOverviewWindow *overviewWindow() const { return m_overviewWindow; }
-    ParameterEditorDialog *groupEditor() const { return m_groupDialog; }
-    ParameterEditorDialog *singleEditor() const { return m_singleDialog; }
-    ParameterEditorDialog *wizard() const { return m_wizardDialog; }
-    ParameterSearchDialog *searchWindow() const { return m_searchDialog; }
+    ParameterOverviewWindow *overviewWindow() const;
+    ParameterEditorDialog *groupEditor() const;
+    ParameterEditorDialog *singleEditor() const;
+    ParameterEditorDialog *wizard() const;
+    ParameterSearchDialog *searchWindow() const;
     QuickSetup &quickSetupSequence() { return m_quickSetup; }
 
 private:

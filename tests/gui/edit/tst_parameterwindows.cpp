@@ -13,6 +13,7 @@
 #include "gui/edit/parameterwindows.h"
 #include "gui/edit/setupwizardselectiondialog.h"
 #include "gui/edit/wizardresultsdialog.h"
+#include "gui/shell/mainwindow.h"
 #include "report/reportmodel.h"
 #include "report/reportrenderer.h"
 
@@ -110,6 +111,8 @@ private slots:
     void searchWindowKeepsOrTakesTheText();
     void factoryDefaultWindow();
     void smallWindows();
+    void mainWindowOpensTheWindows();
+    void comparisonAfterTheDriveChanged();
 };
 
 void TestParameterWindows::overviewGridShowsTheGroups()
@@ -508,6 +511,76 @@ void TestParameterWindows::smallWindows()
                                                    QuickSetup::ResultAction::PrintAll}));
     QCOMPARE(results.link(QuickSetup::ResultAction::ViewAll)->toolTip(),
              QStringLiteral("View, Print Preview, Export or E-Mail all parameters"));
+}
+
+void TestParameterWindows::mainWindowOpensTheWindows()
+{
+    EditFixture f;
+    QVERIFY(f.offline());
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+    f.state.link = std::make_unique<ModbusLink>(f.state.comm, f.ui, &f.state.db);
+    MainWindow form(f.state, f.ui, store);
+    QStringList opened;
+    auto record = [&opened](QDialog *d) {
+        opened << d->objectName() + QLatin1Char(' ') + d->windowTitle();
+        d->reject();
+    };
+    whenShown<QDialog>(record);
+    form.overviewProgramAct->trigger();
+    whenShown<QDialog>(record);
+    form.modifiedAct->trigger(); // nothing modified: the notice, no window
+    form.searchEdit->setText(QStringLiteral("Ramp"));
+    QTest::keyClick(form.searchEdit, Qt::Key_Return);
+    whenShown<QDialog>(record);
+    form.simplyStartAct->trigger();
+    whenShown<QDialog>(record);
+    form.searchAct->trigger();
+    whenShown<QDialog>(record);
+    form.quickAct->trigger();
+    QCOMPARE(opened, (QStringList{"TPRMVIEW1 Active Parameters: Program Memory", "TPRMVIEW1 Search results",
+                                  "TGroupPRM KD Series Drive Parameters", "TSearchIt Parameter Search",
+                                  "TQSetupSelection Setup Wizard Selection"}));
+    QCOMPARE(f.ui.notices,
+             QStringList{QStringLiteral("No parameters were modified from the default program setting.")});
+    QCOMPARE(f.state.settings.lastSearchText, QStringLiteral("Ramp"));
+    // Offline, resetting the drive only offers to go online.
+    f.ui.answers = {Ui::No};
+    form.resetDriveAct->trigger();
+    QCOMPARE(f.ui.texts().last(), QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
+}
+
+void TestParameterWindows::comparisonAfterTheDriveChanged()
+{
+    EditFixture f;
+    QVERIFY(f.online());
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+    MainWindow form(f.state, f.ui, store);
+    // Read all with "L7": the overview follows.
+    f.state.settings.overviewAfterRead = true;
+    QStringList titles;
+    whenShown<ParameterOverviewWindow>([&titles](ParameterOverviewWindow *view) {
+        titles << view->windowTitle();
+        view->reject();
+    });
+    form.readAct->trigger();
+    QCOMPARE(titles, QStringList{QStringLiteral("Active Parameters: Program Memory")});
+    // The drive's DEC changed through kdsim's control channel: the comparison lists it alone.
+    QVERIFY(f.Set(1, 9002, 123));
+    int rows = -1;
+    QString driveValue;
+    whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
+        titles << view->windowTitle();
+        rows = view->model()->rowCount();
+        driveValue =
+            view->model()->index(0, OverviewItemModel::DriveSetting, view->model()->index(0, 0)).data().toString();
+        view->reject();
+    });
+    form.compareProgramAct->trigger();
+    QCOMPARE(titles.last(), QStringLiteral("Differences between KD Series Drive Parameters and Program Parameters"));
+    QCOMPARE(driveValue, QStringLiteral("12.3"));
+    QCOMPARE(rows, 2); // DEC is on pages 21 and 81 (and 11, which is no overview page)
 }
 
 QTEST_MAIN(TestParameterWindows)
