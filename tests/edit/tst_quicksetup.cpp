@@ -59,14 +59,14 @@ struct Setup : EditFixture {
             state.db.selectedKvaCode = chosenModel;
             return activate();
         };
-        quick->goOnline = [this] { commands->goOnlineOffline(); };
-        quick->chooseNetworkTarget = [this] { return commands->chooseNetworkTarget(); };
+        quick->goOnline = [this] { commands->drive.goOnlineOffline(); };
+        quick->chooseNetworkTarget = [this] { return commands->steps.chooseNetworkTarget(); };
         quick->runWizard = [this] {
             ++wizards;
             if (inWizard)
                 inWizard();
         };
-        quick->writeAll = [this] { commands->writeAllParameters(); };
+        quick->writeAll = [this] { commands->drive.writeAllParameters(); };
         quick->communicationSetup = [this] { ui.openCommunicationSetup(); };
         quick->showResults = [this] { ++results; };
         // The communication setup as the user accepts it: the drive's line.
