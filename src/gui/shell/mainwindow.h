@@ -7,6 +7,7 @@
 #include <array>
 
 struct ProgramState;
+class ParameterWindows;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -36,6 +37,7 @@ public:
     ~MainWindow() override;
 
     MainCommands &commands() { return m_commands; }
+    ParameterWindows &parameterWindows() { return *m_parameters; }
 
     // The three status panels from the program-wide state.
     void refreshStatusPanels();
@@ -102,4 +104,5 @@ private:
     bool m_shown = false;
     bool m_ledOn = false;
     bool m_closing = false;
+    ParameterWindows *m_parameters = nullptr;
 };
