@@ -16,6 +16,11 @@ enum class OverviewKind { Program, Differences, Modified, Search };
 // The arguments of one build, kept for the rebuild after an edit. The drive's
 // identity is used by the Differences kind only; the search text by the Search kind.
 struct OverviewRequest {
+    OverviewRequest(OverviewKind kind = OverviewKind::Program, const QString &searchText = {}, quint32 driveKvaCode = 0,
+                    quint16 driveFirmware = 0)
+        : kind(kind), searchText(searchText), driveKvaCode(driveKvaCode), driveFirmware(driveFirmware)
+    {}
+
     OverviewKind kind = OverviewKind::Program;
     QString searchText;
     quint32 driveKvaCode = 0;
