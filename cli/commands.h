@@ -37,3 +37,15 @@ extern const char *const kScanHelp;
 extern const char *const kReadHelp;
 extern const char *const kWriteHelp;
 extern const char *const kCompareHelp;
+int runResetDrive(const QStringList &args);
+extern const char *const kResetDriveHelp;
+
+// The parameter commands (parametercommands.cpp).
+int runSearch(const QStringList &args);
+int runSet(const QStringList &args);
+int runDiff(const QStringList &args);
+int runReport(const QStringList &args);
+extern const char *const kSearchHelp;
+extern const char *const kSetHelp;
+extern const char *const kDiffHelp;
+extern const char *const kReportHelp;

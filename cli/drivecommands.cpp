@@ -7,6 +7,8 @@
 #include "app/programstate.h"
 #include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
+#include "edit/editcontext.h"
+#include "edit/factorydefaultreset.h"
 #include "files/settingsfile.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,15 @@ const char *const kWriteHelp =
     "    --progress                   show every parameter on standard error\n" KD_LINK_OPTIONS_HELP
     "  Exit status 0 only when every parameter and the store command were sent.\n";
 
+const char *const kResetDriveHelp =
+    "  Tells the drive to reset a part of its parameters to its factory values, as the\n"
+    "  program's \"Reset drive to factory default\" does; the project files are not touched.\n"
+    "    --scope SCOPE                all, configuration, settings, motor, communication,\n"
+    "                                 controller, monitoring, display or option (the\n"
+    "                                 communication option parameters), or the code itself\n"
+    "    --yes                        confirms the reset; without it nothing is sent\n" KD_LINK_OPTIONS_HELP
+    "  Exit status 0 only when the drive took the reset.\n";
+
 const char *const kCompareHelp =
     "  Compares FILE.KDS with the drive: loads the file, reads the drive and prints one line\n"
     "  per parameter whose drive value differs from the file value (tab-separated): id, code,\n"
@@ -58,6 +69,7 @@ struct DriveCommand {
     bool progress = false;
     QString flashDir;
     int max = ProgramSettings::DefaultNodesToScan;
+    QString scope;
     std::unique_ptr<CliUi> ui;
     ProgramState state;
 
@@ -86,6 +98,8 @@ struct DriveCommand {
                 return 2;
             } else if (a == QLatin1String("--flash-dir")) {
                 flashDir = rest[++i];
+            } else if (a == QLatin1String("--scope")) {
+                scope = rest[++i];
             } else if (a == QLatin1String("--max")) {
                 if (!parseOptionInt(name, a, rest[++i], 1, 254, &max))
                     return 2;
@@ -253,4 +267,48 @@ int runCompare(const QStringList &args)
     }
     err() << "kdctl compare: " << rows.size() << (rows.size() == 1 ? " difference" : " differences") << Qt::endl;
     return c.result(true);
+}
+
+int runResetDrive(const QStringList &args)
+{
+    DriveCommand c;
+    c.name = QStringLiteral("reset-drive");
+    if (const int rc = c.parse(args, {QStringLiteral("--scope"), QStringLiteral("--yes")}, 0); rc >= 0)
+        return rc;
+    // The window's scopes by a word of their caption, or by code.
+    static const QStringList words = {
+        QStringLiteral("all"),        QStringLiteral("configuration"), QStringLiteral("settings"),
+        QStringLiteral("motor"),      QStringLiteral("communication"), QStringLiteral("controller"),
+        QStringLiteral("monitoring"), QStringLiteral("display"),       QStringLiteral("option")};
+    const QList<FactoryDefaultReset::Scope> &scopes = FactoryDefaultReset::scopes();
+    quint16 code = 0;
+    QString caption;
+    for (int i = 0; i < words.size(); ++i)
+        if (c.scope.compare(words[i], Qt::CaseInsensitive) == 0 || c.scope == QString::number(scopes[i].code)) {
+            code = scopes[i].code;
+            caption = scopes[i].caption;
+        }
+    if (code == 0) {
+        QStringList names;
+        for (int i = 0; i < words.size(); ++i)
+            names << QStringLiteral("%1 (%2, %3)").arg(words[i], scopes[i].caption).arg(scopes[i].code);
+        err() << "kdctl reset-drive: give --scope as one of: " << names.join(QStringLiteral("; ")) << Qt::endl;
+        return 2;
+    }
+    if (!c.yes) {
+        err() << "kdctl reset-drive: the drive would reset \"" << caption << "\" (code " << code
+              << ") to its factory values; run again with --yes to confirm" << Qt::endl;
+        return 1;
+    }
+    if (!c.open())
+        return 1;
+    ProgramState &s = c.state;
+    EditContext context{s.db,        s.settings, s.comm,           s.transfer, s.network,
+                        s.selection, s.project,  s.shell.modified, *c.ui,      s.link.get()};
+    FactoryDefaultReset reset(context);
+    reset.chooseScope = [code] { return code; };
+    const bool ok = reset.run();
+    if (ok)
+        out() << "the drive reset \"" << caption << "\" (code " << code << ") to its factory values\n";
+    return c.result(ok);
 }

@@ -3,9 +3,11 @@
 #include "core/programsettings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 QTextStream &out()
 {
@@ -39,6 +41,15 @@ const CliCommand kCommands[] = {
      kCompareHelp, runCompare},
     {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp,
      runShow},
+    {"search", "search WORDS... [--model CODE] [--advanced]", kSearchHelp, runSearch},
+    {"set", "set FILE.KDS CODE=VALUE... [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR]", kSetHelp, runSet},
+    {"diff", "diff A.KDS B.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR]", kDiffHelp, runDiff},
+    {"report",
+     "report FILE.KDS --kind program|modified --format pdf|xls|rtf|html|jpg|gif|bmp|tiff --out PATH [--mode MODE] "
+     "[--advanced] [--flash-dir DIR]",
+     kReportHelp, runReport},
+    {"reset-drive", "reset-drive --scope SCOPE --yes (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kResetDriveHelp, runResetDrive},
 };
 
 void printUsage(QTextStream &s)
@@ -64,7 +75,14 @@ void printFullHelp(QTextStream &s)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with fonts, which need a GUI application; without a
+    // display it draws offscreen.
+    const bool drawsReports = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (drawsReports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        drawsReports ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("VANTREL"));
     QCoreApplication::setApplicationName(QStringLiteral("KD"));
     QStringList args = app.arguments().mid(1);

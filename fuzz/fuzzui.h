@@ -43,11 +43,11 @@ public:
         (void)selectionMode;
         return -1;
     }
-    int driveConnected(const QString &text, const QString &note) override
+    DriveConnectedAnswer driveConnected(const QString &text, const QString &note) override
     {
         (void)text;
         (void)note;
-        return 0;
+        return DriveConnectedAnswer::Closed;
     }
     bool driveSelection(DriveSelection &selection) override
     {

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         return accepted;
     };
     // The welcome screen's choices whose windows come later.
-    ui.unavailableWelcomeChoices = {WelcomeQuickSetup, WelcomeVisualSetup, WelcomeSearch};
+    ui.unavailableWelcomeChoices = {WelcomeVisualSetup};
 
     splash.close();
     mainForm.show();

@@ -211,28 +211,21 @@ bool CommandSteps::adoptDriveSelection(const QString &modelMessage)
 void CommandSteps::compareWithDrive()
 {
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    if (!transfer.compareWithDrive())
-        return;
-    const QVector<int> rows = transfer.differences();
-    if (rows.isEmpty()) {
-        m_ui.showNotice(CommandText::NoDifferencesNotice);
-        return;
-    }
-    const ParameterDatabase &db = m_state.db;
-    QList<QStringList> table;
-    for (int n : rows) {
-        const ParameterDefinition &e = db.entry(n);
-        auto text = [&e](double v) {
-            QString t = formatValue(e, v);
-            if (e.isList())
-                if (const OptionItem *o = e.options.find(int(v)))
-                    t = o->text;
-            return t;
-        };
-        table.append(
-            {entryId(e), e.code, e.name, text(e.values[size_t(db.activeMode)]), text(e.incomingValue), e.unit});
-    }
-    m_ui.showDifferences(CommandText::DifferencesCaption, table);
+    // The drive's values stay in IncomingValue; the overview lists where they differ.
+    if (transfer.compareWithDrive())
+        showOverview(ShellEvents::Overview::Differences);
+}
+
+void CommandSteps::refreshDependentLimits()
+{
+    if (m_events.refreshDependentLimits)
+        m_events.refreshDependentLimits();
+}
+
+void CommandSteps::showOverview(ShellEvents::Overview kind)
+{
+    if (m_events.openOverview)
+        m_events.openOverview(kind);
 }
 
 void CommandSteps::makeRecoveryBackup()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/shellevents.h"
+
 #include <QString>
 
 struct ProgramState;
 struct ProjectInfo;
-struct ShellEvents;
 class QSettings;
 class Ui;
 
@@ -27,6 +28,9 @@ public:
     bool networkMode() const;
     void panels();
     void setTitle(const QString &title);
+    // The hooks of the parameter windows; nothing happens while they are unset.
+    void refreshDependentLimits();
+    void showOverview(ShellEvents::Overview kind);
     // The built-in definitions of the selected model, without its flash file.
     void restoreBuiltIn();
 

@@ -43,10 +43,6 @@ const QString ReadModelMessage = QStringLiteral("DRIVE TYPE NOT SUPPORTED by PRO
 const QString OverviewModelMessage = QStringLiteral("KD Series Drive MODEL NOT SUPPORTED by PROGRAM!");
 const QString QuickSetupQuestion = QStringLiteral("Open the KD Series Drive Quick setup?");
 const QString VisualSetupQuestion = QStringLiteral("Open visual setup screen?");
-const QString DifferencesCaption =
-    QStringLiteral("Differences between KD Series Drive Parameters and Program Parameters");
-const QString NoDifferencesNotice =
-    QStringLiteral("There are no differenced between the drive and the program settings.");
 const QString OrvexTitlePrefix = QStringLiteral("KD Series Orvex Software: ");
 const QString DriveTitlePrefix = QStringLiteral("KD Series Drive Software: ");
 const QString ProjectInformationQuestion =

@@ -33,8 +33,6 @@ extern const QString ReadModelMessage;     // "DRIVE TYPE NOT SUPPORTED by PROGR
 extern const QString OverviewModelMessage; // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
 extern const QString QuickSetupQuestion;   // "Open the KD Series Drive Quick setup?"
 extern const QString VisualSetupQuestion;  // "Open visual setup screen?"
-extern const QString DifferencesCaption;
-extern const QString NoDifferencesNotice;
 extern const QString OrvexTitlePrefix;           // "KD Series Orvex Software: "
 extern const QString DriveTitlePrefix;           // "KD Series Drive Software: "
 extern const QString ProjectInformationQuestion; // asked before every save

@@ -48,6 +48,7 @@ void DriveCommands::compareFileToDrive()
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
     m_steps.compareWithDrive();
+    m_steps.refreshDependentLimits();
 }
 
 void DriveCommands::goOnlineOffline()
@@ -143,8 +144,11 @@ void DriveCommands::readSequence(bool overview)
     m_steps.panels();
     if (!read)
         return;
-    // The read command refreshes the analog-input dependent limits, and with
-    // L7 the parameter overview opens; both follow once those windows exist.
+    if (!overview)
+        m_steps.refreshDependentLimits();
+    if (m_state.settings.overviewAfterRead && m_steps.online())
+        m_steps.showOverview(ShellEvents::Overview::Program);
+    m_steps.panels();
 }
 
 void DriveCommands::readAllParameters()
@@ -167,6 +171,7 @@ void DriveCommands::writeAllParameters()
     }
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
+    m_steps.refreshDependentLimits();
     ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
     transfer.writeAllCommand();
     m_steps.panels();
@@ -183,6 +188,7 @@ void DriveCommands::compareProgramToDrive()
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
     m_steps.compareWithDrive();
+    m_steps.refreshDependentLimits();
 }
 
 void DriveCommands::restoreFactoryDefaults()

@@ -65,8 +65,15 @@ void FileCommands::open()
         return;
     if (!m_steps.loadChosenFile(CommandSteps::LoadKind::Open, CommandText::OpenTitle, CommandText::ProgramFilter))
         return;
-    // The analog-input dependent limits and the parameter overview (L13)
-    // follow here once their windows exist.
+    afterLoad();
+}
+
+// After "Open... " and a reopen: the analogue-input limits, then the overview (L13).
+void FileCommands::afterLoad()
+{
+    m_steps.refreshDependentLimits();
+    if (m_state.settings.overviewAfterLoad)
+        m_steps.showOverview(ShellEvents::Overview::Program);
 }
 
 void FileCommands::reopen(int index)
@@ -78,7 +85,8 @@ void FileCommands::reopen(int index)
         m_ui.error(CommandText::FileMissing);
         return;
     }
-    m_steps.loadAndShowProject(CommandSteps::LoadKind::Reopen, name);
+    if (m_steps.loadAndShowProject(CommandSteps::LoadKind::Reopen, name))
+        afterLoad();
 }
 
 bool FileCommands::loadStartupFile(const QString &fileName)
@@ -98,6 +106,8 @@ void FileCommands::openBackup()
     if (!m_steps.loadChosenFile(CommandSteps::LoadKind::Backup, CommandText::BackupOpenTitle,
                                 CommandText::BackupOpenFilter))
         return;
+    if (m_state.settings.overviewAfterRead)
+        m_steps.showOverview(ShellEvents::Overview::Program);
     if (m_ui.ask(Ui::Confirmation, CommandText::DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
     if (!m_steps.online()) {

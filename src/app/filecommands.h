@@ -25,6 +25,8 @@ public:
     bool loadStartupFile(const QString &fileName);
 
 private:
+    void afterLoad();
+
     CommandSteps &m_steps;
     DriveCommands &m_drive;
     ProgramState &m_state;

@@ -20,6 +20,13 @@ struct ShellEvents {
     std::function<void()> openQuickSetup;
     std::function<void()> openVisualSetup;
     std::function<void(const QString &text)> openSearch;
+    // The parameter overview of a kind, after a read, a load or a comparison
+    // (the Differences kind lists the drive just read against the program).
+    enum class Overview { Program, Differences, Modified };
+    std::function<void(Overview kind)> openOverview;
+    // The analogue inputs' minimum and maximum take the limits of the input
+    // type their selector holds.
+    std::function<void()> refreshDependentLimits;
 
     // The window caption after the last load ("KD Series Orvex Software" at start).
     QString title = ShellState::MainCaption;

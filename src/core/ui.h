@@ -114,13 +114,6 @@ public:
         (void)showAgain;
         return 0;
     }
-    // The differences of a comparison, read-only: one row per parameter with
-    // id, code, name, program value, drive value and unit.
-    virtual void showDifferences(const QString &caption, const QList<QStringList> &rows)
-    {
-        (void)caption;
-        (void)rows;
-    }
 
     Button inform(const QString &text) { return ask(Information, text, Ok); }
     Button warn(const QString &text) { return ask(Warning, text, Ok); }

@@ -335,13 +335,20 @@ void TestMainCommands::compareShowsDifferences()
 {
     Fixture f;
     QVERIFY(f.Start({QStringLiteral("--pty")}));
+    QList<ShellEvents::Overview> overviews;
+    int refreshes = 0;
+    f.commands->events.openOverview = [&overviews](ShellEvents::Overview kind) { overviews << kind; };
+    f.commands->events.refreshDependentLimits = [&refreshes] { ++refreshes; };
     f.GoOnlineQuietly();
+    // A read refreshes the analogue-input limits and, with L7, opens the overview.
+    f.state.settings.overviewAfterRead = true;
     f.commands->drive.readAllParameters();
     QVERIFY(f.ui.messages.isEmpty());
-
-    f.commands->drive.compareProgramToDrive();
-    QCOMPARE(f.ui.notices, QStringList{CommandText::NoDifferencesNotice});
-    QVERIFY(f.ui.differenceRows.isEmpty());
+    QCOMPARE(overviews, QList<ShellEvents::Overview>{ShellEvents::Overview::Program});
+    QCOMPARE(refreshes, 1);
+    f.state.settings.overviewAfterRead = false;
+    f.commands->drive.readAllParameters();
+    QCOMPARE(overviews.size(), 1);
 
     ParameterDefinition *acc = nullptr;
     float driveValue = 0;
@@ -352,17 +359,13 @@ void TestMainCommands::compareShowsDifferences()
             e.values[size_t(f.state.db.activeMode)] = driveValue + 1;
         }
     QVERIFY(acc);
+    overviews.clear();
+    refreshes = 0;
     f.commands->drive.compareProgramToDrive();
-    QCOMPARE(f.ui.differenceCaptions, QStringList{CommandText::DifferencesCaption});
-    const QList<QStringList> rows = f.ui.differenceRows.first();
-    bool found = false;
-    for (const QStringList &row : rows)
-        if (row[1] == QLatin1String("ACC")) {
-            found = true;
-            QCOMPARE(row[3], formatValue(*acc, driveValue + 1));
-            QCOMPARE(row[4], formatValue(*acc, driveValue));
-        }
-    QVERIFY(found);
+    // The Differences overview, then the limits; the drive's values wait in IncomingValue.
+    QCOMPARE(overviews, QList<ShellEvents::Overview>{ShellEvents::Overview::Differences});
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(acc->incomingValue, driveValue);
     // Nothing was accepted: the program keeps its value.
     QCOMPARE(acc->values[size_t(f.state.db.activeMode)], driveValue + 1);
 }

@@ -221,14 +221,6 @@ public:
         showAgain = welcomeShowAgain;
         return welcomeChoice;
     }
-    // Comparison results: every showing's caption and rows.
-    QStringList differenceCaptions;
-    QList<QList<QStringList>> differenceRows;
-    void showDifferences(const QString &caption, const QList<QStringList> &rows) override
-    {
-        differenceCaptions << caption;
-        differenceRows << rows;
-    }
 
     QStringList texts() const
     {

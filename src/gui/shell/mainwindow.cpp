@@ -6,6 +6,7 @@
 #include "gui/drive/driveselectiondialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
+#include "gui/edit/parameterwindows.h"
 
 #include "drive/drivediscovery.h"
 
@@ -132,6 +133,10 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_manuals.openUrl = open;
     connect(&m_update, &UpdateCheck::finished, this, &MainWindow::onUpdateCheckFinished);
 
+    // The parameter windows, created once; the commands open them after reads and loads.
+    m_parameters = new ParameterWindows(state, m_commands, ui, store, this);
+    m_parameters->connectCommands();
+
     buildActions();
     buildMenus();
     buildToolBars();
@@ -242,19 +247,27 @@ void MainWindow::buildActions()
     commSetupAct =
         command(QStringLiteral("Drive communication setup"), "commsetup", none, QKeySequence(Qt::CTRL | Qt::Key_S),
                 QStringLiteral("Setup communication with the drive."), [&c] { c.drive.driveCommunicationSetup(); });
-    simplyStartAct = unavailable(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
-                                 QKeySequence(Qt::CTRL | Qt::Key_B));
-    overviewProgramAct = unavailable(QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none,
-                                     QKeySequence(Qt::CTRL | Qt::Key_V));
-    // Runs the read of the drive memory and ends in the overview, which comes with its own window.
-    overviewDriveAct = unavailable(QStringLiteral("Parameter Overview (Drive Memory)"), "overviewdrive", none,
-                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    ParameterWindows &p = *m_parameters;
+    simplyStartAct = command(QStringLiteral("Simply Start Parameters (View/Edit)"), "simplystart", none,
+                             QKeySequence(Qt::CTRL | Qt::Key_B),
+                             QStringLiteral("View and edit the Simply Start parameters"), [&p] { p.simplyStart(); });
+    overviewProgramAct = command(
+        QStringLiteral("Parameter Overview (Program Memory)"), "parameters", none, QKeySequence(Qt::CTRL | Qt::Key_V),
+        QStringLiteral("View all parameters in program memory"), [&p] { p.programOverview(); });
+    // Reads the drive memory; the overview follows as after every read.
+    overviewDriveAct = command(QStringLiteral("Parameter Overview (Drive Memory)"), "overviewdrive", none,
+                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
+                               QStringLiteral("Read all parameters from the drive and view them"),
+                               [&c] { c.drive.driveMemoryOverview(); });
     modifiedAct =
-        unavailable(QStringLiteral("Modified parameter list"), "modified", none, QKeySequence(Qt::CTRL | Qt::Key_P));
-    quickAct = unavailable(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        command(QStringLiteral("Modified parameter list"), "modified", none, QKeySequence(Qt::CTRL | Qt::Key_P),
+                QStringLiteral("Parameters changed from their default settings"), [&p] { p.modifiedOverview(); });
+    quickAct = command(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q),
+                       QStringLiteral("Quick setup wizard"), [&p] { p.quickSetup(); });
     visualAct = unavailable(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U));
-    searchAct = unavailable(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
-                            QKeySequence(Qt::Key_F5));
+    searchAct =
+        command(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
+                QKeySequence(Qt::Key_F5), QStringLiteral("Search for parameter(s)"), [&p] { p.searchCommand(); });
     readAct =
         command(QStringLiteral("Read all parameters from drive"), "read", none, QKeySequence(Qt::CTRL | Qt::Key_R),
                 QStringLiteral("Read all parameters from the drive"), [&c] { c.drive.readAllParameters(); });
@@ -271,7 +284,9 @@ void MainWindow::buildActions()
     restoreAct = command(QStringLiteral("Restore program parameters to factory default"), "restore", none, {},
                          QStringLiteral("Return the program's parameters to their defaults"),
                          [&c] { c.drive.restoreFactoryDefaults(); });
-    resetDriveAct = unavailable(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {});
+    resetDriveAct =
+        command(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {},
+                QStringLiteral("Reset the connected drive to its factory settings"), [&p] { p.resetDrive(); });
 
     keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
     monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
@@ -409,8 +424,9 @@ void MainWindow::buildToolBars()
     searchEdit->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit->setPlaceholderText(QStringLiteral("Find parameter(s)"));
     searchEdit->setMaximumWidth(160);
-    searchEdit->setEnabled(false);
-    searchEdit->setToolTip(NotAvailable);
+    searchEdit->setToolTip(QStringLiteral("Enter text then press enter or search button"));
+    // Enter searches with the box's text, which becomes the shared search text.
+    connect(searchEdit, &QLineEdit::returnPressed, this, [this] { m_parameters->searchFor(searchEdit->text()); });
     mainBar->addWidget(searchEdit);
     searchPictureAct = button(searchAct, QStringLiteral("Search"), QStringLiteral("Search for parameter(s)"));
     mainBar->addAction(searchPictureAct);
@@ -625,6 +641,7 @@ void MainWindow::prepareToShow()
     refreshStatusPanels();
     setWindowTitle(ShellState::MainCaption);
     m_commands.startup.prepareAtShow(QCoreApplication::applicationDirPath());
+    searchEdit->setText(m_state.settings.lastSearchText);
     if (const QScreen *s = screen())
         m_state.shell.lowColour = s->depth() <= 15;
     switch (m_commands.startup.chooseStartup()) {

@@ -10,6 +10,7 @@
 #include <array>
 
 struct ProgramState;
+class ParameterWindows;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -56,6 +57,8 @@ public:
     // Opens a page or file with the desktop's application for it (the browser,
     // the PDF viewer). Tests replace it.
     std::function<bool(const QUrl &)> openUrl;
+
+    ParameterWindows &parameterWindows() { return *m_parameters; }
 
     // The three status panels from the program-wide state.
     void refreshStatusPanels();
@@ -133,4 +136,5 @@ private:
     bool m_shown = false;
     bool m_ledOn = false;
     bool m_closing = false;
+    ParameterWindows *m_parameters = nullptr;
 };

@@ -12,7 +12,6 @@
 
 #include "gui/app/projectinformationdialog.h"
 
-#include "gui/app/differencesdialog.h"
 #include "gui/shell/automaticupdatesdialog.h"
 #include "gui/shell/backupquestiondialog.h"
 #include "gui/shell/noticedialog.h"
@@ -221,10 +220,4 @@ int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
     for (int choice : unavailableWelcomeChoices)
         window.setAvailable(choice, false);
     return window.execute(firstRun, searchText, showAgain);
-}
-
-void WidgetUi::showDifferences(const QString &caption, const QList<QStringList> &rows)
-{
-    DifferencesDialog window(m_parent);
-    window.execute(caption, rows);
 }

@@ -44,7 +44,6 @@ public:
     void showNotice(const QString &text) override;
     bool automaticUpdates() override;
     int welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override;
-    void showDifferences(const QString &caption, const QList<QStringList> &rows) override;
     // The program's filter text ("KD Program Files (*.KDS)|*.KDS|") as a file dialog filter.
     static QString dialogFilter(const QString &filter);
     // Welcome screen choices whose windows do not exist yet (shown disabled).

@@ -1,0 +1,39 @@
+#pragma once
+
+class CommSettings;
+class ModbusLink;
+class ParameterDatabase;
+class ParameterTransfer;
+class ProgramSettings;
+class Ui;
+struct DriveSelectionState;
+struct NetworkState;
+struct ProjectInfo;
+struct TransferState;
+
+// What the parameter windows work on: the program-wide table, options and
+// flags, and the link for their transmits. Everything referred to outlives
+// the windows; the composition root fills it once.
+struct EditContext {
+    ParameterDatabase &db;
+    ProgramSettings &settings;
+    CommSettings &comm;
+    TransferState &transfer;
+    NetworkState &network;
+    DriveSelectionState &selection;
+    ProjectInfo &project;
+    // The project-modified mark of the main window.
+    bool &projectModified;
+    Ui &ui;
+    // The link to the drive; null where the program has none (nothing is then online).
+    ModbusLink *link = nullptr;
+
+    // Set by the editors when they stored a changed value: the overview
+    // that opened them builds itself again.
+    bool overviewNeedsRebuild = false;
+
+    bool online() const;
+    bool networkMode() const;
+    // A transfer on this context; only with a link.
+    ParameterTransfer parameterTransfer() const;
+};

@@ -1,0 +1,73 @@
+#include "gui/edit/factorydefaultdialog.h"
+
+#include "edit/factorydefaultreset.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+FactoryDefaultDialog::FactoryDefaultDialog(QWidget *parent) : QDialog(parent), m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("TINITMODE"));
+    setWindowTitle(FactoryDefaultReset::WindowCaption);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 14, 16, 12);
+    auto *intro = new QLabel(QStringLiteral("The connected drive resets the chosen parameters to its factory "
+                                            "values. The program's settings are not changed."),
+                             this);
+    intro->setWordWrap(true);
+    v->addWidget(intro);
+    auto *box = new QGroupBox(QStringLiteral("Reset"), this);
+    auto *bv = new QVBoxLayout(box);
+    for (const FactoryDefaultReset::Scope &scope : FactoryDefaultReset::scopes()) {
+        auto *b = new QRadioButton(scope.caption, box);
+        b->setObjectName(scope.name);
+        m_group->addButton(b, scope.code);
+        bv->addWidget(b);
+    }
+    v->addWidget(box);
+    auto *h = new QHBoxLayout;
+    h->addStretch(1);
+    auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
+    accept->setObjectName(QStringLiteral("AcceptButton"));
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    accept->setDefault(true);
+    h->addWidget(accept);
+    h->addWidget(cancel);
+    v->addLayout(h);
+    connect(accept, &QPushButton::clicked, this, &FactoryDefaultDialog::onAcceptClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(380);
+}
+
+QRadioButton *FactoryDefaultDialog::scopeButton(const QString &name) const
+{
+    return findChild<QRadioButton *>(name);
+}
+
+void FactoryDefaultDialog::showEvent(QShowEvent *event)
+{
+    m_cancelled = true;
+    if (QAbstractButton *first = m_group->button(FactoryDefaultReset::AllParameters))
+        first->setChecked(true);
+    QDialog::showEvent(event);
+}
+
+void FactoryDefaultDialog::onAcceptClicked()
+{
+    m_code = quint16(m_group->checkedId());
+    m_cancelled = false;
+    accept();
+}
+
+quint16 FactoryDefaultDialog::ask(QWidget *parent)
+{
+    FactoryDefaultDialog window(parent);
+    window.exec();
+    return window.code();
+}

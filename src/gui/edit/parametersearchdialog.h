@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class ParameterSearch;
+class QComboBox;
+class QPushButton;
+
+// "Parameter Search" (TSearchIt): the search text with its suggestions.
+// Enter or "&Search" asks for the search; "&Close" keeps the old text.
+class ParameterSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ParameterSearchDialog(ParameterSearch &search, QWidget *parent = nullptr);
+
+    QComboBox *searchBox() const { return m_box; }
+    QPushButton *searchButton() const { return m_search; }
+    QPushButton *closeButton() const { return m_close; }
+
+    void onSearchClicked();
+    void onCloseClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ParameterSearch &m_searchState;
+    QComboBox *m_box;
+    QPushButton *m_search;
+    QPushButton *m_close;
+};

@@ -1,0 +1,206 @@
+#include "gui/edit/parameterwindows.h"
+
+#include "app/maincommands.h"
+#include "app/programstate.h"
+#include "core/ui.h"
+#include "edit/analoginputrange.h"
+#include "edit/factorydefaultreset.h"
+#include "gui/edit/factorydefaultdialog.h"
+#include "gui/edit/parametereditordialog.h"
+#include "gui/edit/parameteroverviewwindow.h"
+#include "gui/edit/parametersearchdialog.h"
+#include "gui/edit/setupwizardselectiondialog.h"
+#include "gui/edit/wizardresultsdialog.h"
+#include "gui/report/reportprinter.h"
+#include "report/reportmodel.h"
+
+#include <QApplication>
+#include <QSettings>
+
+ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, Ui &ui, QSettings &store,
+                                   QWidget *parent)
+    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui),
+      m_parent(parent), m_context{state.db,        state.settings,       state.comm,
+                                  state.transfer,  state.network,        state.selection,
+                                  state.project,   state.shell.modified, ui,
+                                  state.link.get()},
+      m_overview(state.db, ui), m_groupEditor(EditorKind::Group, m_context),
+      m_singleEditor(EditorKind::Single, m_context), m_quickSetup(m_context), m_search(state.settings.lastSearchText),
+      m_overviewWindow(new ParameterOverviewWindow(m_overview, m_context, store, parent)),
+      m_groupDialog(new ParameterEditorDialog(m_groupEditor, m_context, parent)),
+      m_singleDialog(new ParameterEditorDialog(m_singleEditor, m_context, parent)),
+      m_wizardDialog(new ParameterEditorDialog(m_quickSetup.wizard(), m_context, parent)),
+      m_searchDialog(new ParameterSearchDialog(m_search, parent))
+{
+    m_overviewWindow->editParameter = [this](int entry, bool single, bool highlight) {
+        editParameter(entry, single, highlight);
+    };
+    // The group and single editors opened from the overview take its size.
+    m_groupDialog->setSizeSource(parent);
+    m_wizardDialog->setSizeSource(m_overviewWindow);
+    m_wizardDialog->setQuickSetup(&m_quickSetup);
+
+    QuickSetup &q = m_quickSetup;
+    q.selectionWindow = [this] { return SetupWizardSelectionDialog::ask(m_parent); };
+    q.driveSelection = [this] {
+        if (!m_state.link)
+            return false;
+        DriveSelection selection = m_state.driveSelection(m_ui);
+        selection.show();
+        return m_ui.driveSelection(selection);
+    };
+    q.goOnline = [this] { m_commands.drive.goOnlineOffline(); };
+    q.chooseNetworkTarget = [this] { return m_commands.steps.chooseNetworkTarget(); };
+    q.runWizard = [this] {
+        m_wizardDialog->buildControls(0);
+        m_wizardDialog->execute();
+    };
+    q.writeAll = [this] { m_commands.drive.writeAllParameters(); };
+    q.communicationSetup = [this] { m_commands.drive.driveCommunicationSetup(); };
+    q.showResults = [this] { showWizardResults(); };
+}
+
+ParameterWindows::~ParameterWindows()
+{
+    // The windows refer to the editors and the overview held here: they go first.
+    delete m_searchDialog.data();
+    delete m_wizardDialog.data();
+    delete m_singleDialog.data();
+    delete m_groupDialog.data();
+    delete m_overviewWindow.data();
+}
+
+ParameterOverviewWindow *ParameterWindows::overviewWindow() const
+{
+    return m_overviewWindow;
+}
+
+ParameterEditorDialog *ParameterWindows::groupEditor() const
+{
+    return m_groupDialog;
+}
+
+ParameterEditorDialog *ParameterWindows::singleEditor() const
+{
+    return m_singleDialog;
+}
+
+ParameterEditorDialog *ParameterWindows::wizard() const
+{
+    return m_wizardDialog;
+}
+
+ParameterSearchDialog *ParameterWindows::searchWindow() const
+{
+    return m_searchDialog;
+}
+
+void ParameterWindows::connectCommands()
+{
+    ShellEvents &events = m_commands.events;
+    events.openQuickSetup = [this] { quickSetup(); };
+    events.openSearch = [this](const QString &text) { searchFor(text); };
+    events.openOverview = [this](ShellEvents::Overview kind) {
+        switch (kind) {
+        case ShellEvents::Overview::Program: programOverview(); break;
+        case ShellEvents::Overview::Modified: modifiedOverview(); break;
+        case ShellEvents::Overview::Differences: differencesOverview(); break;
+        }
+    };
+    events.refreshDependentLimits = [this] { refreshDependentLimits(m_state.db); };
+}
+
+void ParameterWindows::programOverview()
+{
+    if (m_state.transfer.busy)
+        return;
+    m_overviewWindow->showOverview({OverviewKind::Program});
+}
+
+void ParameterWindows::modifiedOverview()
+{
+    if (m_state.transfer.busy)
+        return;
+    m_overviewWindow->showOverview({OverviewKind::Modified});
+}
+
+void ParameterWindows::differencesOverview()
+{
+    const DriveSelectionState &s = m_state.selection;
+    m_overviewWindow->showOverview({OverviewKind::Differences, QString(), quint32(qMax<qint64>(0, s.driveKvaCode)),
+                                    quint16(qMax(0, s.driveFirmware))});
+}
+
+void ParameterWindows::searchCommand()
+{
+    if (m_searchDialog->exec() != QDialog::Accepted || !m_search.requested())
+        return;
+    searchFor(m_search.text());
+}
+
+void ParameterWindows::searchFor(const QString &text)
+{
+    m_state.settings.lastSearchText = text;
+    m_overviewWindow->showOverview({OverviewKind::Search, text});
+}
+
+void ParameterWindows::simplyStart()
+{
+    if (m_state.db.count() == 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool filled = m_groupEditor.fillControls(1, false);
+    if (filled)
+        m_groupDialog->buildControls(0);
+    QApplication::restoreOverrideCursor();
+    if (filled)
+        m_groupDialog->execute();
+}
+
+void ParameterWindows::editParameter(int entry, bool single, bool highlight)
+{
+    ParameterEditor &editor = single ? m_singleEditor : m_groupEditor;
+    ParameterEditorDialog *dialog = single ? m_singleDialog : m_groupDialog;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool filled = editor.fillControls(entry, highlight);
+    if (filled)
+        dialog->buildControls();
+    QApplication::restoreOverrideCursor();
+    if (filled)
+        dialog->execute();
+}
+
+void ParameterWindows::quickSetup()
+{
+    m_quickSetup.start();
+}
+
+void ParameterWindows::showWizardResults()
+{
+    WizardResultsDialog window([this](QuickSetup::ResultAction action) { runResultAction(action); }, m_parent);
+    window.exec();
+}
+
+void ParameterWindows::runResultAction(QuickSetup::ResultAction action)
+{
+    switch (action) {
+    case QuickSetup::ResultAction::ViewAll: programOverview(); break;
+    case QuickSetup::ResultAction::ViewModified: modifiedOverview(); break;
+    case QuickSetup::ResultAction::PrintAll:
+        if (m_overviewWindow->buildOnly({OverviewKind::Program})) {
+            const ReportModel report = m_overviewWindow->report();
+            ReportPrinter::printWithDialog(report, m_parent);
+        }
+        break;
+    case QuickSetup::ResultAction::Save: m_commands.file.saveAs(); break;
+    }
+}
+
+void ParameterWindows::resetDrive()
+{
+    FactoryDefaultReset reset(m_context);
+    reset.communicationSetup = [this] { m_commands.drive.driveCommunicationSetup(); };
+    reset.chooseNetworkTarget = [this] { return m_commands.steps.chooseNetworkTarget(); };
+    reset.chooseScope = [this] { return FactoryDefaultDialog::ask(m_parent); };
+    reset.run();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "edit/quicksetup.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCommandLinkButton;
+
+// "Wizard results..." (TWizardView): the four actions after the quick setup,
+// each a picture and a link, and "&Close". Created for each use.
+class WizardResultsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Runs an action; the window stays open for the next one.
+    WizardResultsDialog(std::function<void(QuickSetup::ResultAction)> run, QWidget *parent = nullptr);
+
+    QCommandLinkButton *link(QuickSetup::ResultAction action) const;
+
+private:
+    std::function<void(QuickSetup::ResultAction)> m_run;
+    QList<QPair<QuickSetup::ResultAction, QCommandLinkButton *>> m_links;
+};
