@@ -39,16 +39,8 @@ void DriveCommands::compareFileToDrive()
     m_state.settings.addRecentFile(m_store, name);
     if (m_events.recentFilesChanged)
         m_events.recentFilesChanged();
-    if (m_steps.busy())
-        return;
-    if (!m_steps.online()) {
-        m_ui.inform(CommandText::CompareOffline);
-        return;
-    }
-    if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
-        return;
-    m_steps.compareWithDrive();
-    m_steps.refreshDependentLimits();
+    // The loaded file is now the program's side of the comparison.
+    compareProgramToDrive();
 }
 
 void DriveCommands::goOnlineOffline()

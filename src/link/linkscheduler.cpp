@@ -14,7 +14,7 @@ LinkScheduler::Poller::~Poller()
 {
     // Nobody is left to tell: what waits goes with the poller.
     m_scheduler.withdraw(m_id, SkipReason::None);
-    m_scheduler.unregisterPoller(m_id, m_role);
+    m_scheduler.unregisterPoller(m_id);
 }
 
 void LinkScheduler::Poller::read(int station, quint16 reg, Callback done)
@@ -66,22 +66,20 @@ LinkScheduler::~LinkScheduler()
 
 int LinkScheduler::registerPoller(Role role)
 {
-    ++m_registered[size_t(role)];
     const int id = m_nextPollerId++;
-    m_livePollers.append(id);
+    m_pollers.insert(id, role);
     return id;
 }
 
-void LinkScheduler::unregisterPoller(int id, Role role)
+void LinkScheduler::unregisterPoller(int id)
 {
-    --m_registered[size_t(role)];
-    m_livePollers.removeOne(id);
+    m_pollers.remove(id);
 }
 
 bool LinkScheduler::pollersActive() const
 {
-    for (int r = 0; r < RoleCount; ++r)
-        if (Role(r) != Role::Heartbeat && m_registered[size_t(r)] > 0)
+    for (Role role : m_pollers)
+        if (role != Role::Heartbeat)
             return true;
     return false;
 }
@@ -107,7 +105,7 @@ void LinkScheduler::submit(int poller, Role role, const Request &request, Callba
     if (!m_link.online()) {
         // Told from the event loop, so that a poller may submit again from its callback.
         QTimer::singleShot(0, this, [this, poller, done] {
-            if (m_livePollers.contains(poller))
+            if (m_pollers.contains(poller))
                 report(done, {Status::Skipped, 0, SkipReason::Offline});
         });
         return;
@@ -147,7 +145,7 @@ void LinkScheduler::skipAll(SkipReason reason)
     std::deque<Entry> all;
     all.swap(m_queue);
     for (const Entry &e : all)
-        if (m_livePollers.contains(e.poller))
+        if (m_pollers.contains(e.poller))
             report(e.done, {Status::Skipped, 0, reason});
 }
 
@@ -255,12 +253,9 @@ void LinkScheduler::execute(Entry &entry)
             break;
         }
         m_running = false;
-        ++m_pollsRun;
         if (r.kind != Kind::KeepAlive)
             m_sinceTraffic.restart();
     }
-    if (m_livePollers.contains(entry.poller)) {
+    if (m_pollers.contains(entry.poller))
         report(entry.done, result);
-        emit pollFinished(entry.role);
-    }
 }

@@ -3,7 +3,7 @@
 #include "link/transactiongate.h"
 
 #include <QElapsedTimer>
-#include <QList>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -92,16 +92,11 @@ public:
     // The line carried a transaction during the last `ms` milliseconds.
     bool trafficWithin(qint64 ms) const;
 
-    // Counters for the benchmark and the tests.
-    int pollsRun() const { return m_pollsRun; }
+    // Polls that found a transaction in flight: never expected, counted for the tests.
     int pollsInsideTransaction() const { return m_pollsInside; }
 
     void beforeTransaction() override;
     void afterTransaction() override;
-
-signals:
-    // A request of `role` ran (after its callback), for observers of the line.
-    void pollFinished(LinkScheduler::Role role);
 
 private:
     struct Entry {
@@ -112,7 +107,7 @@ private:
     };
 
     int registerPoller(Role role);
-    void unregisterPoller(int id, Role role);
+    void unregisterPoller(int id);
     void submit(int poller, Role role, const Request &request, Callback done);
     // Takes the poller's waiting requests out; reports them when `reason` is set.
     void withdraw(int poller, SkipReason reason);
@@ -127,13 +122,11 @@ private:
 
     ModbusLink &m_link;
     std::deque<Entry> m_queue;
-    std::array<int, RoleCount> m_registered{};
-    QList<int> m_livePollers;
+    QHash<int, Role> m_pollers; // the registered pollers by their id
     int m_nextPollerId = 1;
     bool m_running = false;    // a poll is on the line
     bool m_idleQueued = false; // an idle run is waiting in the event queue
     bool m_keypadServedLast = false;
     QElapsedTimer m_sinceTraffic;
-    int m_pollsRun = 0;
     int m_pollsInside = 0;
 };
