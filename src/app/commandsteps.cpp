@@ -69,7 +69,7 @@ void CommandSteps::restoreBuiltIn()
     ParameterDatabase &db = m_state.db;
     db.lookupModelRow(db.selectedKvaCode);
     if (!db.refillAll())
-        m_ui.error(db.buildError);
+        m_ui.error(MessageId::TableBuildError, db.buildError);
 }
 
 bool CommandSteps::loadFile(LoadKind kind, const QString &fileName, bool *stop)
@@ -168,7 +168,7 @@ void CommandSteps::showDriveSelection()
 void CommandSteps::offerNetworkScan()
 {
     if (!m_state.network.networkScanned &&
-        m_ui.ask(Ui::Information, CommandText::NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+        m_ui.ask(MessageId::NotScannedQuestion, Ui::Information, CommandText::NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         scanNetwork();
 }
 
@@ -237,7 +237,7 @@ void CommandSteps::makeRecoveryBackup()
         return;
     const DriveSelectionState &s = m_state.selection;
     if (s.driveFirmware != int(m_state.db.selectedFirmware)) {
-        m_ui.warn(CommandText::FirmwareUseSetup);
+        m_ui.warn(MessageId::FirmwareUseSetup, CommandText::FirmwareUseSetup);
         showDriveSelection();
         panels();
         return;
@@ -260,7 +260,7 @@ void CommandSteps::makeRecoveryBackup()
     withoutExtension(name, &extension);
     if (extension != QLatin1String(".KDB"))
         name += QStringLiteral(".KDB");
-    if (QFileInfo::exists(name) && m_ui.ask(Ui::Warning, CommandText::BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
+    if (QFileInfo::exists(name) && m_ui.ask(MessageId::BackupOverwrite, Ui::Warning, CommandText::BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return;
     const bool withProject = offerProjectInformation();
     writeSettingsFile(name, m_state.db, m_state.project, withProject, m_ui);

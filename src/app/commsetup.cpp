@@ -106,7 +106,7 @@ bool CommSetup::checkField(Field field, QString &text)
     if (fieldValid(field, text))
         return true;
     m_ui.beep();
-    m_ui.warn(fieldWarning(field));
+    m_ui.warn(MessageId::CommSettingInvalid, fieldWarning(field));
     switch (field) {
     case AddressField: text = QString::number(m_settings.address); break;
     case ResponseDelayField: text = QString::number(m_settings.responseDelayMs); break;
@@ -155,7 +155,7 @@ void CommSetup::reopenLink()
 
 bool CommSetup::askIgnoreClosedPort()
 {
-    return m_ui.ask(Ui::Error, PortNotOpenedQuestion, Ui::Yes | Ui::No) == Ui::Yes;
+    return m_ui.ask(MessageId::PortNotOpenedQuestion, Ui::Error, PortNotOpenedQuestion, Ui::Yes | Ui::No) == Ui::Yes;
 }
 
 bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
@@ -173,7 +173,7 @@ bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
         if (!fieldValid(AddressField, c.address)) {
             // Nothing is applied; the settings in memory stay as they are.
             m_ui.beep();
-            m_ui.warn(fieldWarning(AddressField));
+            m_ui.warn(MessageId::CommSettingInvalid, fieldWarning(AddressField));
             c.address = QString::number(m_settings.address);
             if (addressRejected)
                 *addressRejected = true;

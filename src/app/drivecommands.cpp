@@ -98,10 +98,10 @@ void DriveCommands::driveCommunicationSetup()
 void DriveCommands::driveSelectionCommand()
 {
     if (!m_steps.online()) {
-        if (m_ui.ask(Ui::Confirmation, CommandText::GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
+        if (m_ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, CommandText::GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
             driveCommunicationSetup();
             if (m_steps.online())
-                m_ui.inform(CommandText::SelectAgainNotice);
+                m_ui.inform(MessageId::SelectAgainNotice, CommandText::SelectAgainNotice);
             m_steps.panels();
             return;
         }
@@ -121,7 +121,8 @@ void DriveCommands::readSequence(bool overview)
     if (m_steps.busy())
         return;
     if (!m_steps.online()) {
-        m_ui.inform(overview ? CommandText::OverviewOffline : CommandText::ReadOffline);
+        m_ui.inform(overview ? MessageId::OverviewOffline : MessageId::ReadOffline,
+                    overview ? CommandText::OverviewOffline : CommandText::ReadOffline);
         return;
     }
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
@@ -158,7 +159,7 @@ void DriveCommands::writeAllParameters()
     if (m_steps.busy())
         return;
     if (!m_steps.online()) {
-        m_ui.inform(CommandText::WriteOffline);
+        m_ui.inform(MessageId::WriteOffline, CommandText::WriteOffline);
         return;
     }
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
@@ -174,7 +175,7 @@ void DriveCommands::compareProgramToDrive()
     if (m_steps.busy())
         return;
     if (!m_steps.online()) {
-        m_ui.inform(CommandText::CompareOffline);
+        m_ui.inform(MessageId::CompareOffline, CommandText::CompareOffline);
         return;
     }
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
@@ -187,11 +188,11 @@ void DriveCommands::restoreFactoryDefaults()
 {
     if (m_steps.busy())
         return;
-    if (m_ui.ask(Ui::Confirmation, CommandText::RestoreQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+    if (m_ui.ask(MessageId::RestoreQuestion, Ui::Confirmation, CommandText::RestoreQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
     m_state.shell.modified = false;
     m_steps.restoreBuiltIn();
     if (m_steps.online() &&
-        m_ui.ask(Ui::Confirmation, CommandText::DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+        m_ui.ask(MessageId::DownloadDefaultsQuestion, Ui::Confirmation, CommandText::DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         writeAllParameters();
 }

@@ -82,7 +82,7 @@ void FileCommands::reopen(int index)
         return;
     const QString name = m_state.settings.recentFiles[size_t(index)];
     if (name.isEmpty() || !QFileInfo(name).isFile()) {
-        m_ui.error(CommandText::FileMissing);
+        m_ui.error(MessageId::FileMissing, CommandText::FileMissing);
         return;
     }
     if (m_steps.loadAndShowProject(CommandSteps::LoadKind::Reopen, name))
@@ -108,7 +108,7 @@ void FileCommands::openBackup()
         return;
     if (m_state.settings.overviewAfterRead)
         m_steps.showOverview(ShellEvents::Overview::Program);
-    if (m_ui.ask(Ui::Confirmation, CommandText::DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+    if (m_ui.ask(MessageId::DownloadBackupQuestion, Ui::Confirmation, CommandText::DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return;
     if (!m_steps.online()) {
         m_drive.driveCommunicationSetup();
@@ -140,7 +140,7 @@ void FileCommands::saveAs()
     QString extension;
     const QString base = withoutExtension(chosen, &extension);
     if (!extension.isEmpty() && extension != QLatin1String(".KDS"))
-        m_ui.warn(CommandText::ExtensionWarning);
+        m_ui.warn(MessageId::ExtensionWarning, CommandText::ExtensionWarning);
     const QString name = base + QStringLiteral(".KDS");
     bool write = true;
     if (QFileInfo::exists(name))

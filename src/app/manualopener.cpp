@@ -74,12 +74,12 @@ QString ManualOpener::findManual(const QString &fileName) const
 bool ManualOpener::openManual(const QString &fileName)
 {
     if (!pdfViewerAvailable || !pdfViewerAvailable()) {
-        m_ui.ask(Ui::Information, NoViewer, Ui::Ok);
+        m_ui.ask(MessageId::NoPdfViewer, Ui::Information, NoViewer, Ui::Ok);
         return false;
     }
     const QString path = findManual(fileName);
     if (path.isEmpty()) {
-        m_ui.ask(Ui::Error, NotFound, Ui::Ok);
+        m_ui.ask(MessageId::PdfNotFound, Ui::Error, NotFound, Ui::Ok);
         return false;
     }
     return openUrl && openUrl(QUrl::fromLocalFile(path));

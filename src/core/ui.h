@@ -33,7 +33,6 @@ public:
 
     // A message box: kind, exact text and the buttons offered; returns the one chosen.
     virtual Button ask(MessageId id, Kind kind, const QString &text, int buttons) = 0;
-    Button ask(Kind kind, const QString &text, int buttons) { return ask(MessageId::Unspecified, kind, text, buttons); }
 
     // The "Error Detected" dialog: Retry or Abort, and Ignore when ignorable.
     virtual Button reportCommError(const QString &text, bool ignorable) = 0;
@@ -115,7 +114,7 @@ public:
         return 0;
     }
 
-    Button inform(const QString &text) { return ask(Information, text, Ok); }
-    Button warn(const QString &text) { return ask(Warning, text, Ok); }
-    Button error(const QString &text) { return ask(Error, text, Ok); }
+    Button inform(MessageId id, const QString &text) { return ask(id, Information, text, Ok); }
+    Button warn(MessageId id, const QString &text) { return ask(id, Warning, text, Ok); }
+    Button error(MessageId id, const QString &text) { return ask(id, Error, text, Ok); }
 };

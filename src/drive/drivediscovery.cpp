@@ -213,7 +213,7 @@ void NetworkScan::run(ScanObserver *observer)
         } else if (link.setupShownWhileOffline) {
             // The link was found closed and the setup was offered: this scan is over.
             link.setupShownWhileOffline = false;
-            m_ui.inform(QStringLiteral("Click on scan network to restart scan."));
+            m_ui.inform(MessageId::ClickScanToRestart, QStringLiteral("Click on scan network to restart scan."));
             net.scanCancelled = true;
             m_running = false;
             m_done = true;
@@ -263,11 +263,11 @@ QStringList DriveSelection::modelNames() const
 bool DriveSelection::checkLists()
 {
     if (m_db.firmwares.isEmpty()) {
-        m_ui.warn(QStringLiteral("No Firmware Version Available!"));
+        m_ui.warn(MessageId::NoFirmwareAvailable, QStringLiteral("No Firmware Version Available!"));
         return false;
     }
     if (m_db.models.isEmpty()) {
-        m_ui.warn(QStringLiteral("No Drive Models Available!"));
+        m_ui.warn(MessageId::NoModelsAvailable, QStringLiteral("No Drive Models Available!"));
         return false;
     }
     return true;
@@ -323,7 +323,7 @@ void DriveSelection::show()
 bool DriveSelection::scan()
 {
     if (!m_link.online()) {
-        if (m_ui.ask(Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+        if (m_ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
         m_ui.openCommunicationSetup();
         // Still offline: the identification would only offer the setup again.
@@ -345,7 +345,7 @@ bool DriveSelection::accept()
         updateControlTableAndDefaultSettings();
         return true;
     }
-    if (m_ui.ask(Ui::Warning, ModelChangedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+    if (m_ui.ask(MessageId::ModelChangedQuestion, Ui::Warning, ModelChangedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     updateControlTableAndDefaultSettings();
     return true;
@@ -385,7 +385,7 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
     } else {
         firmwarePos = db.firmwarePosition(quint16(id.firmware));
         if (firmwarePos < 0) {
-            if (m_ui.ask(Ui::Warning, FirmwareNotSupportedQuestion, Ui::Yes | Ui::No) != Ui::Yes) {
+            if (m_ui.ask(MessageId::FirmwareNotSupportedQuestion, Ui::Warning, FirmwareNotSupportedQuestion, Ui::Yes | Ui::No) != Ui::Yes) {
                 setButtons(true);
                 return false;
             }
@@ -394,9 +394,9 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
                                QStringLiteral("%1 Firmware").arg(id.firmware, 4, 10, QLatin1Char('0')))) {
                 firmwarePos = int(db.firmwares.size()) - 1;
                 db.selectedFirmware = quint16(id.firmware);
-                m_ui.inform(FlashCreatedText);
+                m_ui.inform(MessageId::FlashFileCreated, FlashCreatedText);
             } else {
-                m_ui.warn(QStringLiteral("Unable to make flash file!"));
+                m_ui.warn(MessageId::FlashFileNotMade, QStringLiteral("Unable to make flash file!"));
             }
         }
     }
@@ -412,7 +412,7 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
         if (db.models[i].kvaCode == quint32(id.code))
             modelPos = i;
     if (modelPos < 0) {
-        m_ui.warn(QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!"));
+        m_ui.warn(MessageId::DriveModelNotSupported, QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!"));
         setButtons(true);
         return false;
     }
@@ -480,7 +480,7 @@ bool DriveSelection::adoptDriveSelection(const QString &modelMessage)
         if (int(db.firmwares[i].number) == number)
             firmwarePos = i;
     if (firmwarePos < 0) {
-        m_ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
+        m_ui.warn(MessageId::FirmwareNotSupported, QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return false;
     }
     int modelPos = -1;
@@ -488,7 +488,7 @@ bool DriveSelection::adoptDriveSelection(const QString &modelMessage)
         if (qint64(db.models[i].kvaCode) == s.driveKvaCode)
             modelPos = i;
     if (modelPos < 0) {
-        m_ui.warn(modelMessage);
+        m_ui.warn(MessageId::DriveModelNotSupported, modelMessage);
         return false;
     }
     db.selectedFirmware = quint16(number);

@@ -81,7 +81,7 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
             continue;
         if (list->size() >= MaxListEntries) {
             m_ui.beep();
-            m_ui.warn(QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.pageId + QStringLiteral(" NO. "));
+            m_ui.warn(MessageId::ParameterListLimitExceeded, QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.pageId + QStringLiteral(" NO. "));
             list->clear();
             return false;
         }
@@ -96,7 +96,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
     const int m = qBound(0, mode, ControlModeCount - 1);
     if (e.scale == 0) {
         m_transfer.abort = true;
-        m_ui.warn(QStringLiteral("Parameter table entry error! ") + e.pageId + QStringLiteral("- ") + e.name);
+        m_ui.warn(MessageId::ParameterTableEntryError, QStringLiteral("Parameter table entry error! ") + e.pageId + QStringLiteral("- ") + e.name);
         return;
     }
     if (e.isList()) {
@@ -104,14 +104,14 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (!item) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
+            m_ui.warn(MessageId::UnknownParameterSetting, QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
                       QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
         e.incomingValue = raw;
         if (item->enabledInMode[size_t(m)] == 0) {
             m_ui.beep();
-            m_ui.warn(QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
+            m_ui.warn(MessageId::ParameterSettingDisabled, QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
         }
         return;
     }
@@ -126,7 +126,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (value < lo || value > hi) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-') +
+            m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-') +
                       index3(e.indexInPage) + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
@@ -157,7 +157,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
         return finish(false);
     if (list.isEmpty()) {
         if (t.messagesOn)
-            m_ui.inform(kNoActive);
+            m_ui.inform(MessageId::NoActiveParameters, kNoActive);
         t.busy = false;
         t.messagesOn = true;
         return true;
@@ -262,7 +262,8 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
     if (list.isEmpty()) {
         if (t.messagesOn) {
             m_ui.beep();
-            m_ui.inform(running.running ? kNoneWhileRunning : kNoActive);
+            m_ui.inform(running.running ? MessageId::NoneWhileRunning : MessageId::NoActiveParameters,
+                        running.running ? kNoneWhileRunning : kNoActive);
         }
         return finish(true);
     }
@@ -288,7 +289,8 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
     if (list.isEmpty()) {
         if (t.messagesOn) {
             m_ui.beep();
-            m_ui.inform(running.running ? kNoneWhileRunning : kNoActive);
+            m_ui.inform(running.running ? MessageId::NoneWhileRunning : MessageId::NoActiveParameters,
+                        running.running ? kNoneWhileRunning : kNoActive);
         }
         return true;
     }
@@ -300,7 +302,7 @@ bool ParameterTransfer::writeOne(int entryNumber)
     if (entryNumber < 1 || entryNumber > m_db.count())
         return false;
     if (m_settings.confirmDriveParameterChange &&
-        m_ui.ask(Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_ui.ask(MessageId::ChangeDriveParameterValue, Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const DriveRunning running = m_link.isDriveRunning();
     if (!running.success)
@@ -314,7 +316,8 @@ bool ParameterTransfer::writeOne(int entryNumber)
                            (!running.running || e.changeableWhileRunning == 1);
     if (!qualifies) {
         m_ui.beep();
-        m_ui.warn(running.running ? QStringLiteral("This parameter cannot be changed during running")
+        m_ui.warn(running.running ? MessageId::NotChangeableWhileRunning : MessageId::ParameterNotActive,
+                  running.running ? QStringLiteral("This parameter cannot be changed during running")
                                   : QStringLiteral("This parameter is currently not active"));
         return true;
     }
@@ -330,27 +333,27 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *s
     const ParameterDatabase &db = m_db;
     if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
         if (s.driveFirmware < 0 || s.driveFirmware > 126 || s.driveFirmware <= int(db.selectedFirmware)) {
-            m_ui.warn(kFirmwareUseSetup);
+            m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
-        if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
+        if (m_ui.ask(MessageId::FirmwareProceed, Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
     }
     if (askControlMode && s.driveControlMode != db.activeMode &&
-        m_ui.ask(Ui::Warning,
+        m_ui.ask(MessageId::ControlModeMismatch, Ui::Warning,
                  QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
                  Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     *scope = WriteScope{};
     if (s.driveKvaCode == qint64(db.selectedKvaCode))
         return true;
-    if (m_ui.ask(Ui::Confirmation,
+    if (m_ui.ask(MessageId::DriveModelMismatch, Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                 "program!,\rTransmit non-KVA dependent parameters only? "),
                  Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     const Ui::Button second = m_ui.ask(
-        Ui::Warning,
+        MessageId::ModelDependentParameters, Ui::Warning,
         QStringLiteral("Please take into account that certain parameters (e.g. motor releated parameters are KD Series "
                        "Drive dependent.\rOnce the KD Series Drive has been programmed, download and save the "
                        "parameters to a file.\r\rContinue?"),
@@ -384,7 +387,7 @@ bool ParameterTransfer::readAllCommand(const QString &modelMessage)
 
 bool ParameterTransfer::writeAllCommand()
 {
-    if (m_ui.ask(Ui::Confirmation, QStringLiteral("Overwrite drive settings!"), Ui::Yes | Ui::Abort) != Ui::Yes)
+    if (m_ui.ask(MessageId::OverwriteDriveSettings, Ui::Confirmation, QStringLiteral("Overwrite drive settings!"), Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
@@ -395,33 +398,33 @@ bool ParameterTransfer::writeAllCommand()
     if (ps.standardSoftware) {
         const bool fits = ps.transparentSoftware ? s.driveFirmware >= 126 : s.driveFirmware < 126;
         if (!fits) {
-            m_ui.inform(QStringLiteral("Firmware Version does not match Firmware Version selected in this Program! Not "
+            m_ui.inform(MessageId::FirmwareMismatchNotTransmitted, QStringLiteral("Firmware Version does not match Firmware Version selected in this Program! Not "
                                        "possible to write settings to the drive"));
             return false;
         }
     } else if (s.driveFirmware != int(db.selectedFirmware)) {
         if (s.driveFirmware < 0 || s.driveFirmware > 126) {
-            m_ui.warn(kFirmwareUseSetup);
+            m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
         if (s.driveFirmware < int(db.selectedFirmware)) {
-            m_ui.warn(kFirmwareUseSetup);
+            m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             showDriveSelection();
             return false;
         }
-        if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes) {
+        if (m_ui.ask(MessageId::FirmwareProceed, Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes) {
             showDriveSelection();
             return false;
         }
     }
     if (s.driveKvaCode == qint64(db.selectedKvaCode))
         return writeAll(WriteAllKind::All);
-    if (m_ui.ask(Ui::Confirmation,
+    if (m_ui.ask(MessageId::KvaTypeMismatch, Ui::Confirmation,
                  QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
                                 "independent parameters only? \r\r"),
                  Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
-    if (m_ui.ask(Ui::Warning,
+    if (m_ui.ask(MessageId::SizeDependentParameters, Ui::Warning,
                  QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. motor "
                                 "settings).\rOnce the drive has been programmed, download and save the settings to "
                                 "disk.\r\rContinue?"),
@@ -440,19 +443,19 @@ bool ParameterTransfer::compareWithDrive()
     const ParameterDatabase &db = m_db;
     if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
         if (s.driveFirmware < 0 || s.driveFirmware > 126) {
-            m_ui.warn(kFirmwareUseSetup);
+            m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
         if (s.driveFirmware > int(db.selectedFirmware)) {
-            if (m_ui.ask(Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
+            if (m_ui.ask(MessageId::FirmwareProceed, Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
                 showDriveSelection();
         } else {
-            m_ui.warn(kFirmwareUseSetup);
+            m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             showDriveSelection();
         }
     }
     if (s.driveKvaCode != qint64(db.selectedKvaCode) &&
-        m_ui.ask(Ui::Confirmation,
+        m_ui.ask(MessageId::DriveModelMismatch, Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                 "program!, Proceed? "),
                  Ui::Yes | Ui::Abort) != Ui::Yes)

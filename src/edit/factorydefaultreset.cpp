@@ -34,7 +34,7 @@ bool FactoryDefaultReset::run()
         return false;
     Ui &ui = m_context.ui;
     if (!m_context.online()) {
-        if (ui.ask(Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes && communicationSetup)
+        if (ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes && communicationSetup)
             communicationSetup();
         return false;
     }

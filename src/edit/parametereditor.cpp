@@ -225,7 +225,7 @@ bool ParameterEditor::loadRow(EditorRow &row)
                 if (item.enabledInMode[size_t(mode)] != 0)
                     row.items << item.text;
             if (row.items.isEmpty()) {
-                m_context.ui.error(NoItemInList + QString::number(row.entry));
+                m_context.ui.error(MessageId::NoItemInList, NoItemInList + QString::number(row.entry));
                 return false;
             }
             const int code = int(roundToInt(static_cast<long double>(value)));
@@ -235,7 +235,7 @@ bool ParameterEditor::loadRow(EditorRow &row)
             if (at < row.items.size()) {
                 row.current = at;
             } else if (!e.options.find(code)) {
-                m_context.ui.warn(SettingDisabled + e.pageId.left(2) + QLatin1Char('-') +
+                m_context.ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + e.pageId.left(2) + QLatin1Char('-') +
                                   QString::number(e.indexInPage).left(3));
             }
         }
@@ -531,15 +531,15 @@ bool ParameterEditor::transmitParameter(int page, int row)
     const int entry = m_pages[page].rows[row].entry;
     const ParameterDefinition &e = db.entry(entry);
     if (e.readOnly != 0) {
-        ui.inform(MonitorParameter);
+        ui.inform(MessageId::MonitorParameter, MonitorParameter);
         return false;
     }
     if (e.accessLevel > 0 && !db.advancedParameters) {
-        ui.inform(NoPermission);
+        ui.inform(MessageId::NoPermission, NoPermission);
         return false;
     }
     if (!m_context.online()) {
-        if (ui.ask(Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+        if (ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
         ui.openCommunicationSetup();
     }
@@ -645,13 +645,13 @@ void ParameterEditor::reportPartialTransmit(const QString &firstChars, const QSt
     }
     text += QStringLiteral("\r\rThe drive was not told to store them. The program keeps the values shown in the "
                            "editor.");
-    m_context.ui.warn(text);
+    m_context.ui.warn(MessageId::TransmitStoppedPartway, text);
 }
 
 bool ParameterEditor::accept()
 {
     if (m_context.settings.confirmProgramParameterChange &&
-        m_context.ui.ask(Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     saveControls();
     return true;

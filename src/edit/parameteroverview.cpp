@@ -130,14 +130,14 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
         if (item.value() != code)
             continue;
         if (item.enabledInMode[size_t(m_db.activeMode)] == 0) {
-            m_ui.warn(SettingDisabled + entryReference(e));
+            m_ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + entryReference(e));
             continue;
         }
         found = true;
         *text = item.text.left(OptionTextLength);
     }
     if (!found)
-        m_ui.warn(SettingNotFound + entryReference(e));
+        m_ui.warn(MessageId::ParameterNotFoundInList, SettingNotFound + entryReference(e));
     return found;
 }
 
@@ -183,7 +183,7 @@ bool ParameterOverview::build(const OverviewRequest &request)
     m_nothingToShow = false;
     m_stopped = false;
     if (m_db.count() == 0) {
-        m_ui.warn(ListNotPresent);
+        m_ui.warn(MessageId::ListNotPresent, ListNotPresent);
         m_nothingToShow = true;
         return false;
     }

@@ -53,7 +53,7 @@ QuickSetup::QuickSetup(EditContext &context) : m_context(context), m_wizard(Edit
 bool QuickSetup::offlineDriveSelection(bool withNotice)
 {
     Ui &ui = m_context.ui;
-    if (withNotice && ui.ask(Ui::Information, SelectModelNotice, Ui::Ok | Ui::Abort) != Ui::Ok)
+    if (withNotice && ui.ask(MessageId::SelectModelNotice, Ui::Information, SelectModelNotice, Ui::Ok | Ui::Abort) != Ui::Ok)
         return false;
     return driveSelection && driveSelection();
 }
@@ -82,13 +82,13 @@ bool QuickSetup::start()
                 return false;
             break;
         case Choice::Online:
-            if (ui.ask(Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
+            if (ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
                 if (goOnline)
                     goOnline();
                 if (!m_context.online())
                     return false;
             } else {
-                if (ui.ask(Ui::Confirmation, OfflineFileQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+                if (ui.ask(MessageId::OfflineFileQuestion, Ui::Confirmation, OfflineFileQuestion, Ui::Yes | Ui::No) != Ui::Yes)
                     return false;
                 if (!offlineDriveSelection(false))
                     return false;
@@ -107,15 +107,15 @@ bool QuickSetup::transferToDrive()
 {
     Ui &ui = m_context.ui;
     if (!m_context.online()) {
-        if (ui.ask(Ui::Information, OnlyWhenConnected, Ui::Yes | Ui::No) == Ui::Yes) {
+        if (ui.ask(MessageId::OnlyWhenConnected, Ui::Information, OnlyWhenConnected, Ui::Yes | Ui::No) == Ui::Yes) {
             if (communicationSetup)
                 communicationSetup();
             if (m_context.online())
-                ui.inform(ClickGoAgain);
+                ui.inform(MessageId::ClickGoAgain, ClickGoAgain);
         }
         return false;
     }
-    if (ui.ask(Ui::Warning, TransmitQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (ui.ask(MessageId::TransmitQuestion, Ui::Warning, TransmitQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     m_wizard.saveControls();
     if (writeAll)
@@ -127,7 +127,7 @@ bool QuickSetup::transferToDrive()
 
 bool QuickSetup::transferToProgram()
 {
-    if (m_context.ui.ask(Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     m_wizard.saveControls();
     if (showResults)

@@ -174,7 +174,7 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
 {
     QSaveFile file(fileNameFor(directory, firmwareNumber));
     if (!file.open(QIODevice::WriteOnly)) {
-        ui.warn(QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return false;
     }
     const QLocale locale = QLocale::system();
@@ -194,7 +194,7 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
     for (const QString &line : lines)
         file.write(line.toLatin1() + "\r\n");
     if (!file.commit()) {
-        ui.warn(QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return false;
     }
     return true;
@@ -217,7 +217,7 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
     if (!file.open(QIODevice::ReadOnly)) {
         resetSerialReference();
         m_abort = false;
-        m_ui.warn(QStringLiteral("FILE ERROR!"));
+        m_ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return false;
     }
     return loadFlashFile(file, fileName, apply);
@@ -239,7 +239,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
 
     auto fail = [&](const QString &text) {
         file.close();
-        m_ui.error(fileName + text);
+        m_ui.error(MessageId::FlashFileLineError, fileName + text);
         if (!apply)
             serial.unit = QStringLiteral("Hz");
         return false;
@@ -371,11 +371,11 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                 if (h.kind == Section::Parameters && (!numberPresent || !namePresent)) {
                     file.close();
                     if (!numberPresent)
-                        m_ui.error(fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version") +
+                        m_ui.error(MessageId::FlashFirmwareBeforeParameters, fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version") +
                                    QStringLiteral(
                                        " Information must be set before parameter section!, flash file not loaded!"));
                     if (!namePresent)
-                        m_ui.error(fileName + QStringLiteral(" FLASH NAME Information must be set before parameter "
+                        m_ui.error(MessageId::FlashNameBeforeParameters, fileName + QStringLiteral(" FLASH NAME Information must be set before parameter "
                                                              "section!, flash file not loaded!"));
                     if (!apply)
                         serial.unit = QStringLiteral("Hz");
@@ -598,7 +598,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
     if (lines.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError)) {
         file.close();
-        m_ui.warn(QStringLiteral("FILE ERROR!"));
+        m_ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return false;
     }
     file.close();

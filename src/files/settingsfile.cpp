@@ -114,7 +114,7 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
         project.clear();
         if (headerOut)
             *headerOut = SettingsFileHeader();
-        ui.warn(QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return false;
     }
     return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
@@ -151,12 +151,12 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
 
     // A question about the current line with OK and Cancel; Cancel stops the
     // read. One the user already let pass for this line is not asked again.
-    auto askAboutLine = [&](Ui::Kind kind, const QString &text, bool beep) {
+    auto askAboutLine = [&](MessageId id, Ui::Kind kind, const QString &text, bool beep) {
         if (memory && memory->contains(lineNo, text))
             return;
         if (beep)
             ui.beep();
-        if (ui.ask(kind, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
+        if (ui.ask(id, kind, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
             abort = true;
             return;
         }
@@ -164,7 +164,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             passedNow.append({lineNo, text});
     };
     auto syntaxError = [&]() {
-        askAboutLine(Ui::Confirmation, QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!'),
+        askAboutLine(MessageId::LineError, Ui::Confirmation, QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!'),
                      true);
     };
 
@@ -181,10 +181,10 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             if (h.kind == Section::Parameters && (!header.firmwarePresent || !header.driveTypePresent)) {
                 file.close();
                 if (!header.firmwarePresent)
-                    ui.error(QStringLiteral(
+                    ui.error(MessageId::FirmwareBeforeParameters, QStringLiteral(
                         "Firmware Version Information must be set before parameter section!, file transfer aborted!"));
                 if (!header.driveTypePresent)
-                    ui.error(QStringLiteral(
+                    ui.error(MessageId::DriveTypeBeforeParameters, QStringLiteral(
                         "Drive Type Information must be set before parameter section!, file transfer aborted!"));
                 return done(false);
             }
@@ -215,7 +215,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             // A number the line does not hold would silently select standard software.
             if (compact.size() > 6 || !ok) {
                 file.close();
-                ui.error(QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
+                ui.error(MessageId::FirmwareLineError, QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
                 return done(false);
             }
             header.firmwareNumber = number;
@@ -225,7 +225,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
         case Section::ControlMode:
             if (line != QLatin1String("V/F CONTROL") && line != QLatin1String("VECTOR CONTROL")) {
                 file.close();
-                ui.error(QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
+                ui.error(MessageId::ControlModeLineError, QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
                 return done(false);
             }
             header.controlMode = line;
@@ -283,7 +283,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                     continue;
                 }
                 e.incomingValue = e.values[mode];
-                askAboutLine(Ui::Warning,
+                askAboutLine(MessageId::FileParameterOutOfRange, Ui::Warning,
                              QStringLiteral("Parameter: ") + e.name +
                                  QStringLiteral(" out of range!, parameter will be skipped!"),
                              false);
@@ -291,7 +291,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                     break;
             }
             if (!matched)
-                askAboutLine(Ui::Error,
+                askAboutLine(MessageId::FileParameterNoMatch, Ui::Error,
                              QStringLiteral("Parameter: ") + code + QStringLiteral(" ") +
                                  QStringLiteral(" does not match!"),
                              false);
@@ -306,15 +306,15 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     if (abort)
         return done(false);
     if (readError) {
-        ui.warn(QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
         return done(false);
     }
     if (!header.driveTypePresent) {
-        ui.error(QStringLiteral("DRIVE TYPE INFORMATION MISSING!"));
+        ui.error(MessageId::DriveTypeMissing, QStringLiteral("DRIVE TYPE INFORMATION MISSING!"));
         return done(false);
     }
     if (!header.firmwarePresent) {
-        ui.error(QStringLiteral(" Firmware Version MISSING!"));
+        ui.error(MessageId::FirmwareMissing, QStringLiteral(" Firmware Version MISSING!"));
         return done(false);
     }
     return done(true);
@@ -329,8 +329,8 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
     QSaveFile file(fileName);
     auto writeError = [&](const QString &reason) {
         file.cancelWriting();
-        ui.warn(QStringLiteral("FILE ERROR!"));
-        ui.warn(
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::SettingsNotSaved, 
             QStringLiteral(
                 "The settings could not be saved to %1 (%2). Nothing was written; a file already there is unchanged.")
                 .arg(fileName, reason));
@@ -374,13 +374,13 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
             const OptionItem *item = e.options.find(static_cast<int>(number));
             if (!item) {
                 ui.beep();
-                ui.warn(QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
+                ui.warn(MessageId::ParameterNotFoundAborted, QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
                 file.cancelWriting();
                 return false;
             }
             if (item->enabledInMode[mode] == 0) {
                 ui.beep();
-                ui.warn(QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
+                ui.warn(MessageId::FileParameterDisabled, QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
             }
             line = e.code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad) +
                    e.unit.leftJustified(7) + e.name.leftJustified(30) + QStringLiteral(" - ") + item->text.left(40);
@@ -434,11 +434,11 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
                              ? db.firmwarePosition(static_cast<quint16>(header.firmwareNumber))
                              : -1;
     if (position < 0) {
-        ui.warn(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
+        ui.warn(MessageId::FirmwareNotSupported, QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return stop(SettingsLoadStage::FirmwareNotSupported);
     }
     if (!db.findModel(header.kvaCode)) {
-        ui.warn(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"));
+        ui.warn(MessageId::DriveTypeNotSupported, QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"));
         return stop(SettingsLoadStage::ModelNotSupported);
     }
 
@@ -452,7 +452,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
     SettingsFileHeader again;
     const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &memory);
     if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
-        ui.warn(QStringLiteral("FILE ERROR!")); // the file changed between the two reads
+        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!")); // the file changed between the two reads
     if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {
         // Nothing of a read that stopped half-way is kept: every entry stays at its default.
         db.stageAll();

@@ -7,7 +7,7 @@
 bool activateParameterTable(ParameterDatabase &db, Ui &ui)
 {
     if (!db.refillAll()) {
-        ui.error(db.buildError);
+        ui.error(MessageId::TableBuildError, db.buildError);
         return false;
     }
     if (!db.needsFlashFile())
@@ -15,7 +15,7 @@ bool activateParameterTable(ParameterDatabase &db, Ui &ui)
     FlashFileLoader loader(db, ui);
     if (loader.loadFlashFile(FlashFileLoader::fileNameFor(db.flashDirectory, db.selectedFirmware), true))
         return true;
-    ui.warn(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
+    ui.warn(MessageId::FlashFileNotActivated, QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
     db.refillAll();
     return false;
 }

@@ -171,7 +171,7 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         // The operation fails here; the setup window may run link operations itself.
         const bool wasBusy = m_busy;
         m_busy = false;
-        m_ui.error(OfflineText);
+        m_ui.error(MessageId::Offline, OfflineText);
         setupShownWhileOffline = true;
         m_ui.openCommunicationSetup();
         m_busy = wasBusy;
@@ -441,7 +441,7 @@ bool ModbusLink::requireDriveStopped()
         return false;
     if (r.value & 0x0004) {
         m_ui.beep();
-        m_ui.warn(DriveRunningText);
+        m_ui.warn(MessageId::DriveRunning, DriveRunningText);
         return false;
     }
     return true;
@@ -518,7 +518,7 @@ void ModbusLink::openLink()
         } else {
             m_online = false;
             m_portOpen = false;
-            m_ui.warn(PortOpenFailedText);
+            m_ui.warn(MessageId::PortOpenFailed, PortOpenFailedText);
         }
     } else if (medium == CommSettings::ModbusTcp) {
         if (m_transport->open(m_settings, &reason)) {
@@ -527,13 +527,13 @@ void ModbusLink::openLink()
         } else {
             m_online = false;
             m_transport->close();
-            m_ui.warn(IpInvalidText);
+            m_ui.warn(MessageId::IpInvalid, IpInvalidText);
             m_portOpen = false;
         }
     } else {
         // The reserved media open no link.
         m_online = false;
-        m_ui.warn(PortOpenFailedText);
+        m_ui.warn(MessageId::PortOpenFailed, PortOpenFailedText);
     }
     if (!m_online)
         m_openError = reason;

@@ -233,13 +233,13 @@ void ProgramPropertiesDialog::standardSoftwareToggled(bool on)
 void ProgramPropertiesDialog::startupQuestionsToggled(bool on)
 {
     if (on && !m_filling && check(QStringLiteral("L4"))->isChecked())
-        m_ui.inform(QString::fromLatin1(kStartupQuestionsNote));
+        m_ui.inform(MessageId::StartupQuestionsNote, QString::fromLatin1(kStartupQuestionsNote));
 }
 
 void ProgramPropertiesDialog::visualSetupToggled(bool on)
 {
     if (on && !m_filling && check(QStringLiteral("L4"))->isChecked())
-        m_ui.inform(QString::fromLatin1(kVisualSetupNote));
+        m_ui.inform(MessageId::VisualSetupNote, QString::fromLatin1(kVisualSetupNote));
 }
 
 void ProgramPropertiesDialog::onNodesEditFinished()
@@ -272,7 +272,7 @@ void ProgramPropertiesDialog::onAcceptClicked()
     m_state.db.advancedParameters = m_state.settings.advancedParameters;
 
     if (m_state.settings.standardSoftware != m_standardAtShow &&
-        m_ui.ask(Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
+        m_ui.ask(MessageId::StandardChangedQuestion, Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
         emit driveSelectionRequested();
     accept();
 }

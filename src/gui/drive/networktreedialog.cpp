@@ -61,7 +61,7 @@ void NetworkTreeDialog::itemPressed(QTreeWidgetItem *item)
 void NetworkTreeDialog::onNodeChosen()
 {
     if (m_selected <= 0) {
-        m_ui.inform(QStringLiteral("Please select Network node first!"));
+        m_ui.inform(MessageId::SelectNetworkNodeFirst, QStringLiteral("Please select Network node first!"));
         return;
     }
     accept();

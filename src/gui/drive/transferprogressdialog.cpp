@@ -100,7 +100,7 @@ void TransferProgressDialog::focusLost()
     raise();
     activateWindow();
     m_asking = true;
-    const Ui::Button answer = m_ui.ask(Ui::Confirmation, QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
+    const Ui::Button answer = m_ui.ask(MessageId::AbortDataTransferQuestion, Ui::Confirmation, QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
     m_asking = false;
     if (answer == Ui::Yes) {
         setAbort();
@@ -112,7 +112,7 @@ void TransferProgressDialog::closeEvent(QCloseEvent *event)
 {
     setAbort();
     m_ui.beep();
-    m_ui.ask(Ui::Information, QStringLiteral("Data Transfer Aborted"), Ui::Ok);
+    m_ui.ask(MessageId::DataTransferAborted, Ui::Information, QStringLiteral("Data Transfer Aborted"), Ui::Ok);
     QDialog::closeEvent(event);
 }
 

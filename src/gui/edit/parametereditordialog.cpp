@@ -542,7 +542,7 @@ void ParameterEditorDialog::onPrintClicked()
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        m_context.ui.warn(ParameterEditor::PrinterUnavailable);
+        m_context.ui.warn(MessageId::PrinterUnavailable, ParameterEditor::PrinterUnavailable);
         return;
     }
     const QRect page = painter.viewport();

@@ -127,7 +127,7 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
     layout->addWidget(buildBottomPanel());
 
     connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
-    connect(m_mailer, &ReportMailer::failed, this, [this](const QString &message) { m_context.ui.warn(message); });
+    connect(m_mailer, &ReportMailer::failed, this, [this](const QString &message) { m_context.ui.warn(MessageId::MailFailed, message); });
     resize(1120, 700);
 }
 
@@ -441,7 +441,7 @@ void ParameterOverviewWindow::onRowActivated(const QModelIndex &index)
 void ParameterOverviewWindow::onEditParameterClicked()
 {
     if (m_overview.selectedParameter() <= 0) {
-        m_context.ui.inform(ParameterOverview::SelectParameter);
+        m_context.ui.inform(MessageId::SelectParameter, ParameterOverview::SelectParameter);
         return;
     }
     edit(m_overview.selectedParameter(), true);

@@ -769,7 +769,7 @@ HelpWindow *MainWindow::helpWindow() const
 void MainWindow::homePageClick()
 {
     if (!openUrl || !openUrl(QUrl(UpdateCheck::HomePage)))
-        m_ui.ask(Ui::Warning, UpdateCheck::BrowserFailed.arg(UpdateCheck::HomePage), Ui::Ok);
+        m_ui.ask(MessageId::BrowserFailed, Ui::Warning, UpdateCheck::BrowserFailed.arg(UpdateCheck::HomePage), Ui::Ok);
 }
 
 void MainWindow::about1Click()
