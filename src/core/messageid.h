@@ -91,6 +91,7 @@ enum class MessageId {
     ProgramMemoryQuestion,
     QuickSetupQuestion,
     ReadOffline,
+    ReadStopped,
     RestoreQuestion,
     SelectAgainNotice,
     SelectModelNotice,
@@ -100,6 +101,7 @@ enum class MessageId {
     SizeDependentParameters,
     StandardChangedQuestion,
     StartupQuestionsNote,
+    StoreFailed,
     TableBuildError,
     TransmitQuestion,
     TransmitStoppedPartway,
@@ -111,5 +113,6 @@ enum class MessageId {
     VisualSetupNote,
     VisualSetupQuestion,
     WriteOffline,
+    WriteStopped,
     parameter,
 };

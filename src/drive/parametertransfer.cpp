@@ -12,6 +12,17 @@ const QString ParameterTransfer::ReadAllSecond = QStringLiteral("123456789");
 // Page 11 repeats entries of other pages: a write-all leaves it out.
 const QString ParameterTransfer::WriteAllFirst = QStringLiteral("23456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString ParameterTransfer::WriteAllSecond = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString ParameterTransfer::ReadStopped = QStringLiteral(
+    "The drive stopped answering while the parameters were read: %1 of %2 parameters read. The program's values are "
+    "unchanged.\r\rCheck the cable and the drive, go online again and repeat the read.");
+const QString ParameterTransfer::WriteStopped = QStringLiteral(
+    "The drive stopped answering while the parameters were written: %1 of %2 parameters written. The drive now holds "
+    "a mix of old and new values and nothing was stored in its memory.\r\rCheck the cable and the drive, go online "
+    "again and write the parameters again.");
+const QString ParameterTransfer::StoreFailed = QStringLiteral(
+    "All %1 parameters were written, but the drive did not confirm the store command: the new values are active but "
+    "may be lost when the drive is switched off.\r\rGo online again and write the parameters again.");
+
 
 namespace {
 
@@ -172,8 +183,11 @@ bool ParameterTransfer::readAll(int driveControlMode)
             return finish(false);
         const int n = list[i];
         const RegisterRead r = link.readRegisterOrSkip(m_db.entry(n).Register);
-        if (!r.success)
+        if (!r.success) {
+            m_ui.transferHide();
+            m_ui.warn(MessageId::ReadStopped, ReadStopped.arg(i).arg(list.size()));
             return finish(false);
+        }
         if (r.skipped)
             continue;
         decodeInto(n, r.value, driveControlMode);
@@ -202,20 +216,25 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
         if (!link.writeRegister(e.Register, encodeValue(e, mode))) {
             t.abort = true;
             m_ui.transferHide();
+            // A single parameter stays as it was; a partial list leaves a mix behind.
+            if (list.size() > 1)
+                m_ui.warn(MessageId::WriteStopped, WriteStopped.arg(i).arg(list.size()));
             return false;
         }
         m_ui.transferSetBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
     }
-    return storeAndFinish();
+    return storeAndFinish(int(list.size()));
 }
 
-bool ParameterTransfer::storeAndFinish()
+bool ParameterTransfer::storeAndFinish(int written)
 {
     ModbusLink &link = m_link;
     link.delay(1);
     const bool stored = link.writeRegisterQuiet(DriveRegister::StoreCommand, DriveRegister::StoreValue);
     link.delay(10);
     m_ui.transferHide();
+    if (!stored)
+        m_ui.warn(MessageId::StoreFailed, StoreFailed.arg(written));
     return stored;
 }
 

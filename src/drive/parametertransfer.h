@@ -51,6 +51,8 @@ public:
     };
 
     static const QString ReadAllFirst, ReadAllSecond, WriteAllFirst, WriteAllSecond;
+    // Said when a transfer stops partway because the drive no longer answers.
+    static const QString ReadStopped, WriteStopped, StoreFailed;
 
     ParameterTransfer(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
                       DriveSelectionState &selection, TransferState &transfer, Ui &ui)
@@ -92,7 +94,7 @@ public:
 
 private:
     bool send(const QVector<int> &list, int mode);
-    bool storeAndFinish();
+    bool storeAndFinish(int written);
     void showDriveSelection();
 
     ParameterDatabase &m_db;

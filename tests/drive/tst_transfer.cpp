@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(fx.Stores(), 0);
         QVERIFY(fx.state.transfer.abort);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
+        // The stop is said, with how far the write got and what the drive now holds.
+        QCOMPARE(fx.ui.messages.last().id, MessageId::WriteStopped);
+        QCOMPARE(fx.ui.messages.last().text, ParameterTransfer::WriteStopped.arg(9).arg(list.size()));
+        QVERIFY(fx.ui.messages.last().text.contains(QStringLiteral("mix of old and new values")));
+    }
+
+    // The drive vanishes in the middle of a read-all: the read says how far it
+    // got, and the program keeps the values it had.
+    void driveVanishesDuringReadAll()
+    {
+        DriveFixture fx;
+        QVERIFY(fx.Start({}));
+        QHash<int, float> before;
+        for (int n = 1; n <= fx.state.db.count(); ++n)
+            before[n] = fx.state.db.entry(n).values[VF];
+        fx.ui.barHook = [&](int position) {
+            if (position == 40)
+                fx.sim.stop();
+        };
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).readAll(VF));
+        const QStringList sizes = fx.ui.transferLog.filter(QStringLiteral("max "));
+        QCOMPARE(sizes.size(), 1);
+        const int planned = sizes.first().mid(4).toInt();
+        QVERIFY(planned > 40);
+        QCOMPARE(fx.ui.messages.last().id, MessageId::ReadStopped);
+        QCOMPARE(fx.ui.messages.last().text, ParameterTransfer::ReadStopped.arg(40).arg(planned));
+        for (int n = 1; n <= fx.state.db.count(); ++n)
+            QCOMPARE(fx.state.db.entry(n).values[VF], before[n]);
+        QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
     }
 
     void runningMotorQuestion()
