@@ -20,3 +20,5 @@ echo "== link scheduler (read-all with and without it at 19200 baud, poller shar
 "$BUILD/bench/bench_scheduler"
 echo "== parameter windows (overview, group editor, search, Transmit Group at 19200 baud)"
 "$BUILD/bench/bench_edit"
+echo "== recovery (100 read-alls cut off by a vanished drive, pty and TCP; open descriptors)"
+"$BUILD/bench/bench_recovery"

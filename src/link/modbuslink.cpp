@@ -499,10 +499,22 @@ void ModbusLink::openLink()
         if (m_transport) {
             connect(m_transport.get(), &LinkTransport::dataAvailable, this, &ModbusLink::onDataAvailable);
             connect(m_transport.get(), &LinkTransport::bytesSent, this, &ModbusLink::linkEvent);
-            // Handled once the transport has finished its own signal.
-            connect(m_transport.get(), &LinkTransport::lost, this, &ModbusLink::portLost, Qt::QueuedConnection);
+            // Handled once the transport has finished its own signal, and only while
+            // the connection that was lost is still the link's: a link opened again
+            // in the meantime is not closed by its predecessor's loss.
+            connect(m_transport.get(), &LinkTransport::lost, this, [this] {
+                const int connection = m_connection;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, connection] {
+                        if (connection == m_connection)
+                            portLost();
+                    },
+                    Qt::QueuedConnection);
+            });
         }
     }
+    ++m_connection;
     m_owed = 0;
     m_replyInDoubt = m_owedInDoubt = false;
     m_lastByte = -1;

@@ -175,6 +175,7 @@ private:
     int m_node = 0;
     TransactionGate *m_gate = nullptr;
     int m_refused = 0;
+    int m_connection = 0; // counts the openings of the link
 
     // Monotonic clock of the link: time-outs, the 25 ms delay clock, line silence.
     QElapsedTimer m_clock;
