@@ -22,3 +22,5 @@ echo "== parameter windows (overview, group editor, search, Transmit Group at 19
 "$BUILD/bench/bench_edit"
 echo "== recovery (100 read-alls cut off by a vanished drive, pty and TCP; open descriptors)"
 "$BUILD/bench/bench_recovery"
+echo "== stale-reply soak (a million reads with late replies injected; about half an hour)"
+"$BUILD/bench/bench_stalesoak"
