@@ -143,10 +143,9 @@ void ModbusLink::prepareLine()
         const qint64 now = nowNs();
         if (m_owed > 0 && (now - m_lastActivity >= quietSpan || now >= cap)) {
             // Given up on: but a reply this late may still come, so the next good
-            // reply cannot tell whose it is (see AwaitAndJudge).
+            // reply cannot tell whose it is (see settleDoubt).
             m_owed = 0;
-            m_replyInDoubt = !m_owedInDoubt;
-            m_owedInDoubt = false;
+            m_replyInDoubt = true;
         }
         if (now >= cap)
             return;
@@ -253,14 +252,15 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
     }
     m_lastActivity = nowNs();
 
-    const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
-    ReplyJudgement j;
-    if (tcp)
-        j = read ? TcpFrame::judgeReadReply(received, timing)
-                 : TcpFrame::judgeWriteReply(wireRegister, value, received, timing, description);
-    else
-        j = read ? RtuFrame::judgeReadReply(station, received, timing, echo)
-                 : RtuFrame::judgeWriteReply(station, wireRegister, received, timing, echo, description);
+    QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+    auto judge = [&](const QByteArray &bytes) {
+        if (tcp)
+            return read ? TcpFrame::judgeReadReply(bytes, timing)
+                        : TcpFrame::judgeWriteReply(wireRegister, value, bytes, timing, description);
+        return read ? RtuFrame::judgeReadReply(station, bytes, timing, echo)
+                    : RtuFrame::judgeWriteReply(station, wireRegister, bytes, timing, echo, description);
+    };
+    ReplyJudgement j = judge(received);
 
     // A whole reply (good, an exception, or a complete but wrong frame) settles what
     // this request owed; anything else may still be on its way.
@@ -268,15 +268,36 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
         received.size() >= expected || j.result == ReplyJudgement::DriveException || j.exceptionCode == 2;
     if (complete) {
         m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
-        if (m_replyInDoubt) {
-            // A request given up on may have been answered just now, in which case
-            // this request's own reply is still to come: owe it once more.
-            m_owed += expected;
-            m_owedInDoubt = true;
-        }
+        if (m_replyInDoubt)
+            j = settleDoubt(received, j, station, expected, echo, judge);
     }
     m_replyInDoubt = false;
     return j;
+}
+
+// A request given up on may have been answered just now, later than any reply
+// should come. The drive answers in order, so this request's own reply then
+// follows within a time-out: wait for it, and when it comes, it is the reply.
+// A frame that follows from another station is that station's late reply.
+ReplyJudgement ModbusLink::settleDoubt(const QByteArray &first, const ReplyJudgement &firstJudgement, quint8 station,
+                                       int expected, bool echo,
+                                       const std::function<ReplyJudgement(const QByteArray &)> &judge)
+{
+    const int head = echo ? RtuFrame::EchoLength : 0;
+    // The first frame ends where a whole reply ends; bytes beyond it already began the next.
+    const int firstCount = int(qMin<qsizetype>(first.size(), expected));
+    resetTimeout();
+    if (!waitUntil([&] { return m_receiveCount > firstCount || !m_portOpen; }, m_timeoutDeadline))
+        return firstJudgement; // nothing followed: the reply was this request's own
+    resetTimeout();
+    waitUntil([&] { return m_receiveCount >= firstCount + expected - head || !m_portOpen; }, m_timeoutDeadline);
+    m_lastActivity = nowNs();
+    const QByteArray all(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+    const QByteArray tail = all.mid(firstCount);
+    if (!isTcp() && !tail.isEmpty() && quint8(tail.at(0)) != station &&
+        firstJudgement.result == ReplyJudgement::Good)
+        return firstJudgement;
+    return judge(first.left(head) + tail);
 }
 
 int ModbusLink::expectedLength(bool read) const
@@ -516,7 +537,7 @@ void ModbusLink::openLink()
     }
     ++m_connection;
     m_owed = 0;
-    m_replyInDoubt = m_owedInDoubt = false;
+    m_replyInDoubt = false;
     m_lastByte = -1;
     m_lastActivity = nowNs();
     clearReceiveBuffer();

@@ -148,6 +148,8 @@ private:
     int expectedLength(bool read) const;
     ReplyJudgement awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
                                  const QString &description);
+    ReplyJudgement settleDoubt(const QByteArray &first, const ReplyJudgement &firstJudgement, quint8 station,
+                               int expected, bool echo, const std::function<ReplyJudgement(const QByteArray &)> &judge);
     void prepareLine();
     bool writeSerialWithRts(const QByteArray &frame);
     bool waitUntil(const std::function<bool()> &done, qint64 deadlineNs);
@@ -186,6 +188,5 @@ private:
     qint64 m_lastActivity = 0;
     qint64 m_lastByte = -1;
     bool m_replyInDoubt = false; // a request was given up on: the next reply may be its
-    bool m_owedInDoubt = false;  // what is owed is only that doubt
     QString m_openError;
 };

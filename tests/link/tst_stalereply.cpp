@@ -20,6 +20,24 @@ private slots:
         QCOMPARE(soak.failed, 0);
         QVERIFY(f.ui.messages.isEmpty());
     }
+
+    // A keep-alive's reply later than the wait for it (which gives up one
+    // time-out past its own): it lands in the window of the next read, of
+    // another register. That read must return its own register's value.
+    void keepAliveReplyLaterThanItsWait()
+    {
+        LinkFixture f;
+        QVERIFY(StaleSoak::prepare(f));
+        const int reply = f.settings.replyTimeoutMs();
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(f.cmd(QStringLiteral("fault delay %1 1").arg(2 * reply + reply / 2)));
+            f.link->sendKeepAlive(1);
+            const RegisterRead r = f.link->readRegisterQuiet(StaleSoak::Registers[round]);
+            QVERIFY(r.success);
+            QCOMPARE(r.value, StaleSoak::Values[round]);
+        }
+        QVERIFY(f.ui.messages.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStaleReply)
