@@ -16,6 +16,9 @@ public:
     using Ui::ask;
     Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
     {
+        // The editor says where a transmit stopped itself, naming the parameters.
+        if (id == MessageId::WriteStopped)
+            return Ok;
         return m_ui.ask(id, kind, text, buttons);
     }
     Button reportCommError(const QString &text, bool ignorable) override
