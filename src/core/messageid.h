@@ -115,4 +115,10 @@ enum class MessageId {
     WriteOffline,
     WriteStopped,
     parameter,
+    // The trend recorder.
+    TrendSavePrevious,   // "Save previous recording?"
+    TrendSaveRecording,  // "Save recording?"
+    TrendSaveOnClose,    // "Save recorder data?"
+    TrendFileLineError,  // a line of a trend file that does not read ("Error Trend Recorder ... line : n!")
+    TrendSpecialScaling, // "This trend file contains special scaling, would you like to activate ...?"
 };
