@@ -527,10 +527,14 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
         const char *p = work.data();
         double tod = 0;
         if (data.millisecondStamps) {
-            if (work.size() != TrendDataLine::LengthWithMilliseconds ||
-                !parseTimeOfDay(p + TrendDataLine::TimeStart, true, &tod))
-                return fail();
-            s.time = base + tod;
+            if (work.size() == TrendDataLine::LengthWithMilliseconds && work.back() == QLatin1Char(';')) {
+                if (!parseTimeOfDay(p + TrendDataLine::TimeStart, true, &tod))
+                    return fail();
+                s.time = base + tod;
+            } else {
+                // A line that lost its time (a file cut short) keeps the time before it.
+                s.time = samples->isEmpty() ? base : samples->last().time;
+            }
         } else {
             if (index == 1 && work.size() == TrendDataLine::LengthWithSeconds && work.back() == QLatin1Char(';') &&
                 parseTimeOfDay(p + TrendDataLine::TimeStart, false, &tod)) {

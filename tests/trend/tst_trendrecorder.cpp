@@ -75,8 +75,11 @@ private slots:
                                       .arg(r.channel(3).choice, 2)
                                       .arg(r.channel(4).choice, 2)
                                       .arg(r.channel(5).choice, 2));
-        QVERIFY(lines.contains(QStringLiteral("Z1=%1;Z2=60.00;Z3=200.00;Z4=46.00;Z5=100.00;Z6=1.00;")
-                                   .arg(r.channel(0).fullScale, 0, 'f', 2)));
+        // Kind 6's full scale is the motor voltage register 9601 divided by ten.
+        const QString maxLine = QStringLiteral("Z1=%1;Z2=60.00;Z3=200.00;Z4=%2;Z5=100.00;Z6=1.00;")
+                                    .arg(r.channel(0).fullScale, 0, 'f', 2)
+                                    .arg(fx.drive.Get(1, 9601) / 10.0, 0, 'f', 2);
+        QVERIFY2(lines.contains(maxLine), qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines.contains(QStringLiteral("V1=0.00;V2=0.00;V3=-200.00;V4=0.00;V5=0.00;V6=0.00;")));
         QVERIFY(lines.contains(QStringLiteral("U1=A;U2=Hz;U3=%;U4=V;U5=%;U6=;")));
         const QStringList data = fx.DataLines();
@@ -123,7 +126,9 @@ private slots:
             if (std::isnan(v))
                 continue;
             ++points;
-            QVERIFY2(fall ? v <= 20 : v >= 20, qPrintable(QString::number(v)));
+            // The sample is read a transaction after the trigger's read: the ramp
+            // (20 Hz/s) moves on a little in between.
+            QVERIFY2(fall ? v <= 21 : v >= 19, qPrintable(QString::number(v)));
         }
         QVERIFY(points >= 3);
         // A line carries the channel's last value read; the gate works pass by
@@ -133,7 +138,7 @@ private slots:
             const double v = valueOf(data[i], 0);
             if (i == 0 && v == 0)
                 continue;
-            QVERIFY2(fall ? v <= 20 : v >= 20, qPrintable(data[i]));
+            QVERIFY2(fall ? v <= 21 : v >= 19, qPrintable(data[i]));
         }
         QVERIFY(!fx.DataLines().isEmpty());
     }
