@@ -506,6 +506,7 @@ void TrendRecorderWindow::updateControls()
     m_recordLed->setBlinking(recording);
     m_samplesLabel->setText(QString::number(m_recorder.samplesWritten()));
     updateTriggerSummary();
+    updateStatus();
     if (!running && !m_recorder.playbackLoaded())
         setWindowTitle(QStringLiteral("Trendrecorder"));
 }
