@@ -394,10 +394,12 @@ void TrendRecorder::onTriggerRead(const Result &r)
             tableError(*def);
             return;
         }
-        if (!trigger.meets(v.value))
+        if (!trigger.meets(v.value)) {
             m_triggered = false;
-        else if (trigger.singleShot)
+        } else if (trigger.singleShot) {
             m_triggerArmed = false;
+            emit stateChanged();
+        }
     }
     afterTrigger();
 }

@@ -196,6 +196,20 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
         if (m_recorder.running() && m_runClock.isValid())
             m_elapsed->setText(hms(m_runClock.elapsed() / 1000));
     });
+    // While the trigger is armed its channel's swatch blinks with the lamp.
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(250);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+        m_blinkOn = !m_blinkOn;
+        const int armed = m_recorder.triggerArmed() ? m_recorder.trigger.channel : 0;
+        for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+            const bool border = armed != n + 1 || m_blinkOn;
+            m_rows[size_t(n)].swatch->setStyleSheet(QStringLiteral("background:%1; border:%2;")
+                                                        .arg(colourOf(kDefaultColours[n]).name(),
+                                                             border ? QStringLiteral("1px solid black")
+                                                                    : QStringLiteral("1px solid transparent")));
+        }
+    });
     m_replotTimer = new QTimer(this);
     m_replotTimer->setInterval(ReplotMs);
     connect(m_replotTimer, &QTimer::timeout, this, &TrendRecorderWindow::replotIfDirty);
@@ -378,6 +392,7 @@ void TrendRecorderWindow::showEvent(QShowEvent *event)
     m_statusTimer->start();
     m_elapsedTimer->start();
     m_replotTimer->start();
+    m_blinkTimer->start();
     updateStatus();
     updateControls();
 }
@@ -385,17 +400,7 @@ void TrendRecorderWindow::showEvent(QShowEvent *event)
 void TrendRecorderWindow::closeEvent(QCloseEvent *event)
 {
     // A close from the system is the Close button.
-    if (!m_closing) {
-        m_closing = true;
-        m_recorder.close();
-        TrendTimeBase t;
-        t.index = m_timeBase->currentIndex();
-        t.knob = m_knob->value();
-        t.store(m_store);
-    }
-    m_statusTimer->stop();
-    m_elapsedTimer->stop();
-    m_replotTimer->stop();
+    leave();
     QDialog::closeEvent(event);
 }
 
@@ -406,18 +411,23 @@ void TrendRecorderWindow::reject()
 
 void TrendRecorderWindow::closeWindow()
 {
+    leave();
+    done(QDialog::Rejected);
+}
+
+void TrendRecorderWindow::leave()
+{
     if (!m_closing) {
         m_closing = true;
+        // Stops, offers saving the recording, and keeps the time base for the next opening.
         m_recorder.close();
         TrendTimeBase t;
         t.index = m_timeBase->currentIndex();
         t.knob = m_knob->value();
         t.store(m_store);
     }
-    m_statusTimer->stop();
-    m_elapsedTimer->stop();
-    m_replotTimer->stop();
-    done(QDialog::Rejected);
+    for (QTimer *timer : {m_statusTimer, m_elapsedTimer, m_replotTimer, m_blinkTimer})
+        timer->stop();
 }
 
 void TrendRecorderWindow::fillSignalLists()
@@ -484,11 +494,9 @@ void TrendRecorderWindow::updateControls()
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
     m_clear->setEnabled(!running && !playbackOnly);
+    // Recording is switched on before Start; Stop switches it off.
     m_recordOn->setEnabled(!playbackOnly && !recording && !running);
-    m_recordOff->setEnabled(!playbackOnly && recording);
-    // While running, recording can still be switched on once.
-    if (running && !playbackOnly && !recording)
-        m_recordOn->setEnabled(true);
+    m_recordOff->setEnabled(!playbackOnly && recording && !running);
     m_save->setEnabled(!running && !recording);
     m_open->setEnabled(!running);
     m_keypad->setEnabled(running);

@@ -88,6 +88,7 @@ private:
     void onChannelsChanged();
     void replotIfDirty();
     void closeWindow();
+    void leave();
 
     TrendRecorder m_recorder;
     QSettings &m_store;
@@ -121,5 +122,7 @@ private:
     QTimer *m_statusTimer = nullptr;
     QTimer *m_elapsedTimer = nullptr;
     QTimer *m_replotTimer = nullptr;
+    QTimer *m_blinkTimer = nullptr;
+    bool m_blinkOn = false;
     QElapsedTimer m_runClock;
 };
