@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -72,13 +73,38 @@ QByteArray TrendFileWriter::unitsLine(const std::array<QString, TrendChannelCoun
 
 QByteArray TrendFileWriter::dataLine(const TrendValues &values, const QTime &time)
 {
+    // Formatted by hand: a recording of 100000 lines spends its time here.
     char buf[256];
-    int len = 0;
-    for (int n = 0; n < TrendChannelCount; ++n)
-        len += std::snprintf(buf + len, sizeof buf - size_t(len), "S%d=%8.2f;", n + 1, values[size_t(n)]);
-    len += std::snprintf(buf + len, sizeof buf - size_t(len), "TM=%02d:%02d:%02d:%03d;", time.hour(), time.minute(),
-                         time.second(), time.msec());
-    return QByteArray(buf, len);
+    char *p = buf;
+    for (int n = 0; n < TrendChannelCount; ++n) {
+        *p++ = 'S';
+        *p++ = char('1' + n);
+        *p++ = '=';
+        char num[64];
+        const auto r = std::to_chars(num, num + sizeof num, values[size_t(n)], std::chars_format::fixed, 2);
+        const int len = r.ec == std::errc() ? int(r.ptr - num) : 0;
+        for (int pad = len; pad < 8; ++pad)
+            *p++ = ' ';
+        std::memcpy(p, num, size_t(len));
+        p += len;
+        *p++ = ';';
+    }
+    auto two = [&p](int v) {
+        *p++ = char('0' + v / 10 % 10);
+        *p++ = char('0' + v % 10);
+    };
+    std::memcpy(p, "TM=", 3);
+    p += 3;
+    two(time.hour());
+    *p++ = ':';
+    two(time.minute());
+    *p++ = ':';
+    two(time.second());
+    *p++ = ':';
+    *p++ = char('0' + time.msec() / 100 % 10);
+    two(time.msec() % 100);
+    *p++ = ';';
+    return QByteArray(buf, int(p - buf));
 }
 
 bool TrendFileWriter::writeHeader(const QString &path, const TrendFileHeader &header, const QString &dateText)
@@ -106,6 +132,7 @@ bool TrendFileWriter::writeHeader(const QString &path, const TrendFileHeader &he
         m_file.close();
         return false;
     }
+    m_sinceFlush.start();
     return true;
 }
 
@@ -135,9 +162,17 @@ TrendFileWriter::LineResult TrendFileWriter::writeLine(const TrendValues &values
             ok = ok && put(l);
     }
     ++m_samples;
-    ok = ok && put(dataLine(values, time));
-    // Each line reaches the file at once: a recording cut short by a crash keeps its lines.
-    ok = ok && m_file.flush();
+    if (ok) {
+        QByteArray line = dataLine(values, time);
+        line += Crlf;
+        ok = m_file.write(line) == line.size();
+    }
+    // The lines reach the file at least once a second: a recording cut short by a
+    // crash keeps all but its last moments, and a fast writer is not held up.
+    if (ok && (!m_sinceFlush.isValid() || m_sinceFlush.hasExpired(FlushIntervalMs))) {
+        ok = m_file.flush();
+        m_sinceFlush.start();
+    }
     return ok ? LineResult::Written : LineResult::Error;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,7 @@ struct TrendFileScaling {
 class TrendFileWriter {
 public:
     static constexpr int MaxDataLines = 100000;
+    static constexpr qint64 FlushIntervalMs = 1000;
     enum class LineResult { Written, Full, Error };
 
     ~TrendFileWriter();
@@ -61,6 +63,7 @@ private:
 
     QFile m_file;
     int m_samples = 0;
+    QElapsedTimer m_sinceFlush;
 };
 
 // What the first pass of the reader found.

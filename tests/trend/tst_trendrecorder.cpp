@@ -189,6 +189,36 @@ private slots:
         QCOMPARE(r.sampleRate(), quint16(25));
     }
 
+    // Network mode: each channel reads its base values and samples from its own node.
+    void channelsOnDifferentNodes()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.Start({QStringLiteral("--stations"), QStringLiteral("1,5")}));
+        QVERIFY(fx.drive.sim.command(QStringLiteral("model 5 0x60010")).startsWith(QLatin1String("OK")));
+        ProgramState &s = fx.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        s.network.node(1).present = true;
+        s.network.node(5).present = true;
+        s.network.networkScanned = true;
+        QCOMPARE(fx.recorder->nodeAddresses(), (QList<int>{1, 5}));
+        QCOMPARE(TrendRecorder::nodeText(5), QStringLiteral("Node 005"));
+        QVERIFY(fx.drive.Set(1, DriveRegister::MotorCurrent, 111));
+        QVERIFY(fx.drive.Set(5, DriveRegister::MotorCurrent, 222));
+        TrendRecorder &r = *fx.recorder;
+        r.setChoice(1, fx.Choice(QStringLiteral("Motor Current")));
+        r.channel(1).node = 1;
+        r.setChoice(4, fx.Choice(QStringLiteral("Motor Current")));
+        r.channel(4).node = 5;
+        QVERIFY(fx.RunCycles(3));
+        QCOMPARE(r.channel(1).lastValue, double(11.1f)); // through the 32-bit value slot
+        QCOMPARE(r.channel(4).lastValue, double(22.2f));
+        // The rated currents (the current's full scale) of the two models.
+        QCOMPARE(r.channel(1).base.ratedCurrent, float(fx.drive.Get(1, DriveRegister::RatedCurrent)) / 10);
+        QCOMPARE(r.channel(4).base.ratedCurrent, float(fx.drive.Get(5, DriveRegister::RatedCurrent)) / 10);
+        QVERIFY(r.channel(1).base.ratedCurrent != r.channel(4).base.ratedCurrent);
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+    }
+
     void startChecks()
     {
         // Offline: the message, nothing read.
