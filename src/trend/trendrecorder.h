@@ -71,6 +71,8 @@ public:
     ~TrendRecorder() override;
 
     Ui &ui() { return m_ctx.ui; }
+    // The keypad beside the recorder, when the shell has one.
+    void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
 
     // ---- preparation (the window's activation)
     // Rebuilds the signal list when the software changed; false after

@@ -8,6 +8,7 @@
 #include "gui/shell/helpwindow.h"
 #include "gui/edit/parameterwindows.h"
 #include "gui/trend/trendwindows.h"
+#include "link/keypadhost.h"
 
 #include "drive/drivediscovery.h"
 
@@ -139,6 +140,8 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_parameters->connectCommands();
     m_trend = new TrendWindows(state, ui, store, this);
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
+    // The keypad beside the recorder: the shell's, once it offers one.
+    m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
 
     buildActions();
     buildMenus();

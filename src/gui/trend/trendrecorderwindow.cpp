@@ -48,6 +48,22 @@ constexpr int ReplotMs = 100;
 // The design colour of an unused signal list, and the list of a used one.
 const QColor kListColour = colourOf(16509401);
 
+// Date-time labels about six to a window: the long labels need the room.
+class SpanTicker : public QCPAxisTickerDateTime {
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1,  0.2,   0.5,   1,     2,     5,     10,    15,
+                                           30,   60,   120,  300,  600,   900,   1800,  3600,  7200,  10800, 21600,
+                                           43200, 86400};
+        const double wanted = range.size() / 6;
+        for (double s : steps)
+            if (s >= wanted)
+                return s;
+        return wanted;
+    }
+};
+
 QString hms(qint64 seconds)
 {
     return QStringLiteral("%1:%2:%3")
@@ -226,8 +242,9 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
     m_chart = new QCustomPlot(page);
     m_chart->setObjectName(QStringLiteral("OSC1"));
     m_chart->setMinimumHeight(300);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    auto ticker = QSharedPointer<SpanTicker>::create();
+    // The recorder's default labels: 12-hour clock with milliseconds.
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss.zzz AP"));
     ticker->setTickCount(6);
     m_chart->xAxis->setTicker(ticker);
     m_chart->xAxis->setLabel(QStringLiteral("Time"));

@@ -27,6 +27,13 @@ TrendRecorderWindow *TrendWindows::window()
     return m_window;
 }
 
+void TrendWindows::setKeypadHost(KeypadHost *host)
+{
+    m_keypad = host;
+    if (m_window)
+        m_window->recorder().setKeypadHost(host);
+}
+
 void TrendWindows::openRecorder()
 {
     if (m_state.transfer.busy)

@@ -18,7 +18,7 @@ public:
     ~TrendWindows() override;
 
     // The keypad beside the recorder, when the shell has one.
-    void setKeypadHost(KeypadHost *host) { m_keypad = host; }
+    void setKeypadHost(KeypadHost *host);
 
     // "Trend Recorder": modal, live when online, playback only when not.
     // Does nothing while a parameter transfer runs.

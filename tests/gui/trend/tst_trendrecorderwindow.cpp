@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <qcustomplot.h>
@@ -188,6 +189,75 @@ private slots:
         w.sampleBox()->setCurrentIndex(3);
         QCOMPARE(w.recorder().sampleRate(), quint16(15));
         t.drive.ui.answers = {Ui::No};
+        w.close();
+    }
+
+    // A recording played back through "&Open" and "Trend File".
+    void playsBackTheLastRecording()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 150));
+        QVERIFY(t.drive.Set(1, DriveRegister::AnalogInput1, 8192));
+        QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
+        t.Choose(0, QStringLiteral("Motor Current"));
+        t.Choose(1, QStringLiteral("AC Input Voltage"));
+        t.Choose(2, QStringLiteral("Output Frequency"));
+        w.timeBaseBox()->setCurrentIndex(0);
+        w.knob()->setValue(30); // a 3 s window
+        w.recordOnButton()->click();
+        w.startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.recorder().points().size() >= 6, 10000);
+        QTest::qWait(2500);
+        w.stopButton()->click();
+        QTRY_VERIFY(!w.recorder().loopActive());
+        const int written = w.recorder().samplesWritten();
+        QVERIFY(written >= 5);
+        w.recorder().clearChart();
+        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
+
+        QTimer::singleShot(0, &w, [] {
+            QWidget *choice = QApplication::activeModalWidget();
+            QVERIFY(choice);
+            QCOMPARE(choice->objectName(), QStringLiteral("TOSCTRANSFER"));
+            QCOMPARE(choice->windowTitle(), QStringLiteral("Trend File"));
+            shoot(choice, QStringLiteral("trend-file-choice.png"));
+            choice->findChild<QPushButton *>(QStringLiteral("LastRecording"))->click();
+        });
+        w.openButton()->click();
+        QVERIFY(w.recorder().playbackLoaded());
+        QCOMPARE(int(w.recorder().points().size()), written);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), written);
+        QCOMPARE(w.chart()->graph(3)->dataCount(), 0); // unused channels stay empty
+        QVERIFY(w.windowTitle().startsWith(
+            QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : KDOSC.TMP : ")));
+        QCOMPARE(w.recorder().points().last().values[0], 15.0);
+        QTest::qWait(150);
+        shoot(&w, QStringLiteral("trend-playback.png"));
+        t.drive.ui.answers = {Ui::No};
+        w.close();
+    }
+
+    void setupPageLooks()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-setup-page.png"));
+        QTimer::singleShot(0, w.triggerWindow(), [&w] {
+            shoot(w.triggerWindow(), QStringLiteral("trend-trigger-window.png"));
+            w.triggerWindow()->reject();
+        });
+        w.editTrigger();
+        QTimer::singleShot(0, w.sampleRateDialog(), [&w] {
+            shoot(w.sampleRateDialog(), QStringLiteral("trend-sample-rate.png"));
+            w.sampleRateDialog()->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
+        });
+        w.editCustomRate();
+        QCOMPARE(w.recorder().customRate, quint16(10));
         w.close();
     }
 
