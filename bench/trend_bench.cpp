@@ -43,11 +43,11 @@ int sampling(const QString &tempDir)
     }
     fx.state.comm.responseDelayMs = 10;
     ProgramState &s = fx.state;
-    TrendContext c{s.db, s.comm, s.network, s.project, s.linkOwner, fx.ui, s.link.get(), s.scheduler.get(), nullptr,
-                   tempDir};
+    TrendContext c{s.db,  s.comm,       s.network,         s.project, s.linkOwner,
+                   fx.ui, s.link.get(), s.scheduler.get(), nullptr,   tempDir};
     TrendRecorder r(c);
     r.prepare();
-    const QStringList names = {"Output Frequency", "Motor Current", "Output Torque",
+    const QStringList names = {"Output Frequency", "Motor Current",    "Output Torque",
                                "Motor Voltage",    "Analog Input AI1", "Logic Input LI1"};
     for (int n = 0; n < 6; ++n)
         r.setChoice(n, int(r.signalList().names().indexOf(names[n])));

@@ -169,8 +169,8 @@ int runRecord(const QStringList &args)
         err() << "kdctl record: no temporary folder: " << temp.errorString() << Qt::endl;
         return 1;
     }
-    TrendContext context{state.db,   state.comm, state.network, state.project,         state.linkOwner,
-                         ui,         state.link.get(), state.scheduler.get(), nullptr, temp.path()};
+    TrendContext context{state.db, state.comm,       state.network,         state.project, state.linkOwner,
+                         ui,       state.link.get(), state.scheduler.get(), nullptr,       temp.path()};
     TrendRecorder recorder(context);
     if (!recorder.prepare())
         return 1;
@@ -239,7 +239,8 @@ int runTrendShow(const QStringList &args)
     if (csv)
         o << "time,S1,S2,S3,S4,S5,S6\n";
     for (const TrendSample &s : samples) {
-        o << QDateTime::fromMSecsSinceEpoch(std::llround(s.time * 1000)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        o << QDateTime::fromMSecsSinceEpoch(std::llround(s.time * 1000))
+                 .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
         for (double v : s.values)
             o << sep << QString::number(v, 'f', 2);
         o << '\n';

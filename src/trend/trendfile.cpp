@@ -10,9 +10,9 @@
 #include <QFileInfo>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 // ------------------------------------------------------------------ writer
 
@@ -115,13 +115,18 @@ bool TrendFileWriter::writeHeader(const QString &path, const TrendFileHeader &he
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QList<QByteArray> lines = {"[FILE INFO]", "", TrendKeys::FileType.toLatin1(),
-                               "DATE       : " + dateText.toLatin1(), ""};
+    QList<QByteArray> lines = {"[FILE INFO]", "", TrendKeys::FileType.toLatin1(), "DATE       : " + dateText.toLatin1(),
+                               ""};
     for (int n = 0; n < TrendChannelCount; ++n)
         lines << "Signal " + QByteArray::number(n + 1) + " : " + header.signalTexts[size_t(n)].toLatin1();
-    lines << "" << "[DRIVE TYPE]" << "" << header.catalogueCode.toLatin1() << "" << "[FLASH NO.]" << ""
-          << QByteArray::number(header.firmwareNumber) << "" << "" << "[TREND RECORDER SIGNALS KD]" << ""
-          << signalsLine(header.signalIndexes) << "";
+    lines << ""
+          << "[DRIVE TYPE]"
+          << "" << header.catalogueCode.toLatin1() << ""
+          << "[FLASH NO.]"
+          << "" << QByteArray::number(header.firmwareNumber) << ""
+          << ""
+          << "[TREND RECORDER SIGNALS KD]"
+          << "" << signalsLine(header.signalIndexes) << "";
     for (const QByteArray &l : lines) {
         if (!put(l)) {
             m_file.close();
@@ -189,8 +194,20 @@ bool TrendFileWriter::close()
 
 namespace {
 
-enum class Section { None, ControlMode, DriveType, MinScaling, MaxScaling, ScaleActive, Units, FlashNo, FileInfo, Info,
-                     Signals, Data };
+enum class Section {
+    None,
+    ControlMode,
+    DriveType,
+    MinScaling,
+    MaxScaling,
+    ScaleActive,
+    Units,
+    FlashNo,
+    FileInfo,
+    Info,
+    Signals,
+    Data
+};
 
 struct Header {
     const char *text;
@@ -314,11 +331,11 @@ bool TrendDataLine::parseValues(const char *line, qsizetype length, TrendValues 
     return true;
 }
 
-void TrendFileReader::message(int kind, const QString &text, int buttons)
+void TrendFileReader::message(MessageId id, int kind, const QString &text)
 {
     if (beforeMessage)
         beforeMessage();
-    m_ui.ask(static_cast<Ui::Kind>(kind), text, buttons);
+    m_ui.ask(id, static_cast<Ui::Kind>(kind), text, Ui::Ok);
 }
 
 bool TrendFileReader::lineError(const QString &text, int lineNo)
@@ -338,7 +355,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
     m_abort = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        message(Ui::Warning, TrendText::FileError, Ui::Ok);
+        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
         return false;
     }
     LineReader reader(file, MaxLineLength);
@@ -377,15 +394,14 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
                 header = true;
                 const bool needsHeader = h.section == Section::Signals || h.section == Section::Data;
                 const bool headerRead = data->hasFirmware && data->hasDriveType;
-                const bool refused =
-                    needsHeader && (!headerRead || (h.section == Section::Data && !data->hasSignals));
+                const bool refused = needsHeader && (!headerRead || (h.section == Section::Data && !data->hasSignals));
                 if (refused) {
                     if (!data->hasFirmware)
-                        message(Ui::Error, TrendText::FlashBeforeSignals, Ui::Ok);
+                        message(MessageId::TrendOrderError, Ui::Error, TrendText::FlashBeforeSignals);
                     if (!data->hasDriveType)
-                        message(Ui::Error, TrendText::DriveTypeBeforeSignals, Ui::Ok);
+                        message(MessageId::TrendOrderError, Ui::Error, TrendText::DriveTypeBeforeSignals);
                     if (h.section == Section::Data && !data->hasSignals)
-                        message(Ui::Error, TrendText::SignalsBeforeData, Ui::Ok);
+                        message(MessageId::TrendOrderError, Ui::Error, TrendText::SignalsBeforeData);
                     return false;
                 }
                 section = h.section;
@@ -404,7 +420,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
             const quint32 code = parseCatalogueCode(QString::fromLatin1(upperLine));
             // An unknown class or size is no drive type at all.
             if (code != 0 && ((code >> 16) == 255 || (code & 0xFFFF) == 0xFFFF)) {
-                message(Ui::Error, TrendText::DriveTypeLineError, Ui::Ok);
+                message(MessageId::TrendHeaderLineError, Ui::Error, TrendText::DriveTypeLineError);
                 return false;
             }
             data->kvaCode = code;
@@ -416,7 +432,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
             compact.replace(' ', QByteArray());
             compact.replace('\t', QByteArray());
             if (compact.size() >= 7) {
-                message(Ui::Error, TrendText::FlashLineError, Ui::Ok);
+                message(MessageId::TrendHeaderLineError, Ui::Error, TrendText::FlashLineError);
                 return false;
             }
             bool ok = false;
@@ -486,7 +502,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
         }
     }
     if (reader.failed()) {
-        message(Ui::Warning, TrendText::FileError, Ui::Ok);
+        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
         return false;
     }
     if (data->hasFirmware && data->hasDriveType && data->hasSignals) {
@@ -502,11 +518,11 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
         return true;
     }
     if (!data->hasDriveType)
-        message(Ui::Error, TrendText::DriveTypeMissing, Ui::Ok);
+        message(MessageId::TrendHeaderMissing, Ui::Error, TrendText::DriveTypeMissing);
     else if (!data->hasFirmware)
-        message(Ui::Error, TrendText::FirmwareMissing, Ui::Ok);
+        message(MessageId::TrendHeaderMissing, Ui::Error, TrendText::FirmwareMissing);
     else
-        message(Ui::Error, TrendText::SignalsMissing, Ui::Ok);
+        message(MessageId::TrendHeaderMissing, Ui::Error, TrendText::SignalsMissing);
     return false;
 }
 
@@ -516,7 +532,7 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
     m_abort = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        message(Ui::Warning, TrendText::FileError, Ui::Ok);
+        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
         return false;
     }
     QDate baseDate = QFileInfo(file).lastModified().date();
@@ -585,7 +601,7 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
         samples->append(s);
     }
     if (reader.failed()) {
-        message(Ui::Warning, TrendText::FileError, Ui::Ok);
+        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
         return fail();
     }
     return true;

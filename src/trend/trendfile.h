@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "core/messageid.h"
+
 class Ui;
 
 constexpr int TrendChannelCount = 6;
@@ -17,10 +19,10 @@ using TrendValues = std::array<double, TrendChannelCount>;
 
 // What the header of a trend file says about the recording.
 struct TrendFileHeader {
-    QString catalogueCode;   // seven characters, e.g. M200P37
+    QString catalogueCode; // seven characters, e.g. M200P37
     quint16 firmwareNumber = 0;
     std::array<QString, TrendChannelCount> signalTexts; // the channel lists' entries
-    std::array<int, TrendChannelCount> signalIndexes{};  // 0-based list entries
+    std::array<int, TrendChannelCount> signalIndexes{}; // 0-based list entries
 };
 
 // The scaling lines written before the first data line.
@@ -115,7 +117,7 @@ public:
     bool aborted() const { return m_abort; }
 
 private:
-    void message(int kind, const QString &text, int buttons);
+    void message(MessageId id, int kind, const QString &text);
     bool lineError(const QString &text, int lineNo);
 
     Ui &m_ui;

@@ -31,7 +31,8 @@ inline const QString ScanFirst = QStringLiteral("Please scan network first!");
 inline const QString PlaybackOnly = QStringLiteral("Option not active, playback mode only!");
 inline const QString NoSignalsSelected =
     QStringLiteral("No trend signals selected, please use dropdown boxes below to select signals.");
-inline const QString CommFailed = QStringLiteral("Communication failed, Trend recorder stopped!, Press Start to Retry.");
+inline const QString CommFailed =
+    QStringLiteral("Communication failed, Trend recorder stopped!, Press Start to Retry.");
 inline const QString TableEntryError = QStringLiteral("Parameter table entry error!, NO. ");
 inline const QString TriggerNotActive = QStringLiteral("Trigger channel selected is not activated!");
 inline const QString FileError = QStringLiteral("TREND RECORDER DATA FILE ERROR!");
@@ -75,6 +76,7 @@ inline const QString StatusOnline = QStringLiteral("ONLINE");
 inline const QString StatusOffline = QStringLiteral("OFFLINE");
 inline const QString StatusDemo = QStringLiteral(" STATUS: DEMO RUNNING");
 inline const QString StatusActive = QStringLiteral(" STATUS: ACTIVE");
-inline const QString StatusIdle = QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)");
+inline const QString StatusIdle =
+    QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)");
 inline const QString StatusOff = QStringLiteral(" STATUS: OFF");
 } // namespace TrendText

@@ -77,7 +77,7 @@ bool TrendRecorder::prepare()
         emit signalListRebuilt();
     }
     if (m_list.isEmpty()) {
-        m_ctx.ui.warn(TrendText::NoSignalsAvailable);
+        m_ctx.ui.ask(MessageId::TrendNoSignalsAvailable, Ui::Warning, TrendText::NoSignalsAvailable, Ui::Ok);
         return false;
     }
     for (int n = 0; n < ChannelCount; ++n)
@@ -171,11 +171,11 @@ bool TrendRecorder::start()
     if (m_running || m_loopActive)
         return false;
     if (!online()) {
-        m_ctx.ui.ask(Ui::Confirmation, TrendText::Offline, Ui::Ok);
+        m_ctx.ui.ask(MessageId::TrendOffline, Ui::Confirmation, TrendText::Offline, Ui::Ok);
         return false;
     }
     if (networkMode() && !m_ctx.network.networkScanned) {
-        m_ctx.ui.inform(TrendText::ScanFirst);
+        m_ctx.ui.ask(MessageId::TrendScanFirst, Ui::Information, TrendText::ScanFirst, Ui::Ok);
         return false;
     }
     m_playbackLoaded = false;
@@ -183,7 +183,7 @@ bool TrendRecorder::start()
         m_ctx.keypad->closeKeypad();
     m_cycleCounter = 0;
     if (m_playbackOnly) {
-        m_ctx.ui.inform(TrendText::PlaybackOnly);
+        m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
         return false;
     }
     if (m_list.isEmpty())
@@ -201,7 +201,7 @@ bool TrendRecorder::start()
             m_triggerArmed = true;
         } else {
             trigger.channel = 0;
-            m_ctx.ui.inform(TrendText::TriggerNotActive);
+            m_ctx.ui.ask(MessageId::TrendTriggerNotActive, Ui::Information, TrendText::TriggerNotActive, Ui::Ok);
         }
     }
     clearChart();
@@ -209,7 +209,7 @@ bool TrendRecorder::start()
     for (const TrendChannel &c : m_channels)
         any = any || c.hasSignal;
     if (!any) {
-        m_ctx.ui.inform(TrendText::NoSignalsSelected);
+        m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
         m_triggerArmed = false;
         emit stateChanged();
         return false;
@@ -223,7 +223,7 @@ bool TrendRecorder::start()
         m_running = false;
         m_triggerArmed = false;
         emit stateChanged();
-        m_ctx.ui.warn(TrendText::CommFailed);
+        m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
         return false;
     }
     m_keypadRequest = false;
@@ -364,14 +364,15 @@ void TrendRecorder::stopForLostLink()
     // The samples so far stay on the chart and in the playback file.
     stop();
     finish();
-    m_ctx.ui.warn(TrendText::CommFailed);
+    m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
 }
 
 void TrendRecorder::tableError(const ParameterDefinition &def)
 {
     stop();
     finish();
-    m_ctx.ui.error(TrendText::TableEntryError + QString::number(def.sequenceNo));
+    m_ctx.ui.ask(MessageId::TrendTableEntryError, Ui::Error,
+                 TrendText::TableEntryError + QString::number(def.sequenceNo), Ui::Ok);
 }
 
 void TrendRecorder::onTriggerRead(const Result &r)
@@ -388,8 +389,7 @@ void TrendRecorder::onTriggerRead(const Result &r)
         const int t = trigger.channel - 1;
         ParameterDefinition *def = definition(t);
         m_currentBase = m_channels[size_t(t)].base;
-        const TrendConversion v =
-            trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        const TrendConversion v = trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
         if (!v.ok) {
             tableError(*def);
             return;
@@ -624,7 +624,7 @@ bool TrendRecorder::writeHeader()
     const QString path = tempFilePath();
     if (path.isEmpty() ||
         !m_writer.writeHeader(path, h, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat))) {
-        m_ctx.ui.warn(TrendText::FileError);
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
         return false;
     }
     m_tempExists = true;
@@ -635,21 +635,21 @@ bool TrendRecorder::writeHeader()
 void TrendRecorder::closeTempFile()
 {
     if (!m_writer.close())
-        m_ctx.ui.warn(TrendText::FileError);
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
 }
 
 void TrendRecorder::recordingOn()
 {
     m_playbackLoaded = false;
     if (m_playbackOnly) {
-        m_ctx.ui.inform(TrendText::PlaybackOnly);
+        m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
         return;
     }
     bool any = false;
     for (const TrendChannel &c : m_channels)
         any = any || c.choice > 0;
     if (!any) {
-        m_ctx.ui.inform(TrendText::NoSignalsSelected);
+        m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
         return;
     }
     if (m_tempExists && m_unsaved) {
@@ -692,14 +692,14 @@ void TrendRecorder::writeDataLine()
     case TrendFileWriter::LineResult::Written: m_unsaved = true; break;
     case TrendFileWriter::LineResult::Full:
         m_stopRequested = true;
-        m_ctx.ui.warn(TrendText::Full);
+        m_ctx.ui.ask(MessageId::TrendFull, Ui::Warning, TrendText::Full, Ui::Ok);
         break;
     case TrendFileWriter::LineResult::Error:
         m_stopRequested = true;
         m_recordingOn = false;
         m_unsaved = true; // what reached the file so far may still be saved
         m_writer.close();
-        m_ctx.ui.warn(TrendText::FileError);
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
         break;
     }
     emit stateChanged();
@@ -709,7 +709,7 @@ void TrendRecorder::saveRecordingCommand()
 {
     m_playbackLoaded = false;
     if (!m_tempExists || !m_unsaved) {
-        m_ctx.ui.ask(Ui::Information, TrendText::NoRecordingToSave, Ui::Yes);
+        m_ctx.ui.ask(MessageId::TrendNoRecordingToSave, Ui::Information, TrendText::NoRecordingToSave, Ui::Yes);
         return;
     }
     if (m_ctx.ui.ask(MessageId::TrendSaveRecording, Ui::Information, TrendText::SaveRecording, Ui::Yes | Ui::No) !=
@@ -793,14 +793,13 @@ bool TrendRecorder::saveTrendFile()
     bool differed = false;
     const QString name = withTrendExtension(chosen, &differed);
     if (differed)
-        m_ctx.ui.warn(TrendText::WrongExtension);
+        m_ctx.ui.ask(MessageId::TrendWrongExtension, Ui::Warning, TrendText::WrongExtension, Ui::Ok);
     if (QFileInfo::exists(name) &&
-        m_ctx.ui.ask(MessageId::ReplaceFile, Ui::Warning, name + TrendText::AlreadyExists, Ui::Yes | Ui::No) !=
-            Ui::Yes)
+        m_ctx.ui.ask(MessageId::ReplaceFile, Ui::Warning, name + TrendText::AlreadyExists, Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     QString error;
     if (!copyWhole(tempFilePath(), name, &error)) {
-        m_ctx.ui.warn(TrendText::SaveFailed);
+        m_ctx.ui.ask(MessageId::TrendSaveFailed, Ui::Warning, TrendText::SaveFailed, Ui::Ok);
         return false;
     }
     m_unsaved = false;
@@ -831,13 +830,13 @@ void TrendRecorder::close()
     if (m_loopActive)
         finish();
     if (wasRecording) {
-        const Ui::Button b = m_ctx.ui.ask(MessageId::TrendSaveOnClose, Ui::Information, TrendText::SaveOnClose,
-                                          Ui::Yes | Ui::No);
+        const Ui::Button b =
+            m_ctx.ui.ask(MessageId::TrendSaveOnClose, Ui::Information, TrendText::SaveOnClose, Ui::Yes | Ui::No);
         if (b == Ui::Yes) {
             if (m_unsaved)
                 saveTrendFile();
             else
-                m_ctx.ui.inform(TrendText::NoDataRecorded);
+                m_ctx.ui.ask(MessageId::TrendNoDataRecorded, Ui::Information, TrendText::NoDataRecorded, Ui::Ok);
         }
     }
     m_recordingOn = false;
@@ -855,11 +854,11 @@ bool TrendRecorder::matchSelection()
         return true;
     if (m_fileData.firmwareNumber < 0 || m_fileData.firmwareNumber > 0xFFFF ||
         db.firmwarePosition(quint16(m_fileData.firmwareNumber)) < 0) {
-        m_ctx.ui.warn(TrendText::FlashNotSupported);
+        m_ctx.ui.ask(MessageId::TrendSelectionNotSupported, Ui::Warning, TrendText::FlashNotSupported, Ui::Ok);
         return false;
     }
     if (!db.findModel(m_fileData.kvaCode)) {
-        m_ctx.ui.warn(TrendText::InverterNotSupported);
+        m_ctx.ui.ask(MessageId::TrendSelectionNotSupported, Ui::Warning, TrendText::InverterNotSupported, Ui::Ok);
         return false;
     }
     db.selectedKvaCode = m_fileData.kvaCode;
@@ -878,7 +877,7 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
     m_playbackLoaded = false;
     if (lastRecording) {
         if (!QFileInfo::exists(path)) {
-            m_ctx.ui.inform(TrendText::NoDataFile);
+            m_ctx.ui.ask(MessageId::TrendNoDataFile, Ui::Information, TrendText::NoDataFile, Ui::Ok);
             return false;
         }
         if (m_recordingOn)
@@ -900,20 +899,20 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
     TrendFileData data;
     if (!reader.readTrendFile(path, &data)) {
         if (!lastRecording && !reader.aborted())
-            m_ctx.ui.inform(TrendText::NoData);
+            m_ctx.ui.ask(MessageId::TrendNoData, Ui::Information, TrendText::NoData, Ui::Ok);
         return false;
     }
     if (data.dataLines < 1) {
         if (loadMessage)
             loadMessage();
-        m_ctx.ui.inform(TrendText::NoData);
+        m_ctx.ui.ask(MessageId::TrendNoData, Ui::Information, TrendText::NoData, Ui::Ok);
         return false;
     }
     m_fileData = data;
     const QString date = QFileInfo(path).lastModified().toString(QStringLiteral("MM/dd/yyyy"));
-    m_caption = lastRecording ? caption() + QStringLiteral(" : ") + TrendKeys::TempFileName + QStringLiteral(" : ") + date
-                              : caption() + QStringLiteral(" : ") + QFileInfo(path).fileName() + QStringLiteral(" : ") +
-                                    date;
+    m_caption = lastRecording
+                    ? caption() + QStringLiteral(" : ") + TrendKeys::TempFileName + QStringLiteral(" : ") + date
+                    : caption() + QStringLiteral(" : ") + QFileInfo(path).fileName() + QStringLiteral(" : ") + date;
     if (!matchSelection()) {
         emit stateChanged();
         return false;

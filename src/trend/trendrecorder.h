@@ -51,8 +51,8 @@ struct TrendChannel {
     ChannelBase base;
     double fullScale = 0, zeroScale = 0;
     double lastValue = 0;
-    QString name; // the list entry's text (30 characters), taken at Start
-    QString unit; // the unit field
+    QString name;           // the list entry's text (30 characters), taken at Start
+    QString unit;           // the unit field
     bool hasSignal = false; // taken at Start: the chosen definition's Scale is not negative
 };
 

@@ -61,10 +61,7 @@ struct TrendTrigger {
     // with two decimals.
     static double levelOfText(const QString &text);
     static QString levelText(double level);
-    static bool acceptsCharacter(QChar c)
-    {
-        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.');
-    }
+    static bool acceptsCharacter(QChar c) { return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.'); }
 
     // A pass is triggered while the value meets the level: at or above it
     // rising, at or below it falling. A gate, not a crossing.

@@ -73,8 +73,8 @@ public:
     {
         keypad = std::make_unique<KeypadStandIn>(drive.state.linkOwner);
         ProgramState &s = drive.state;
-        TrendContext c{s.db, s.comm, s.network, s.project, s.linkOwner, drive.ui, s.link.get(), s.scheduler.get(),
-                       keypad.get(), temp.path()};
+        TrendContext c{s.db,     s.comm,       s.network,         s.project,    s.linkOwner,
+                       drive.ui, s.link.get(), s.scheduler.get(), keypad.get(), temp.path()};
         recorder = std::make_unique<TrendRecorder>(c);
         recorder->prepare();
     }

@@ -39,8 +39,8 @@ private slots:
         QVERIFY(sim.command("set 1 5201 4").startsWith("OK"));
         QTemporaryDir dir;
         const QString out = dir.filePath("run.kdo");
-        Run r = kdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1",
-                       "--port", sim.ptyPath()});
+        Run r = kdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1", "--port",
+                       sim.ptyPath()});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("samples written"), qPrintable(r.err));
         const QString saved = dir.filePath("run.KDO");
@@ -91,11 +91,11 @@ private slots:
         QTest::addRow("no file") << QStringList{"trend-show"} << 2 << "give one trend file";
         QTest::addRow("no signals") << QStringList{"record", "--out", "x.KDO", "--port", "/dev/null"} << 2
                                     << "give one to six signals";
-        QTest::addRow("bad trigger") << QStringList{"record", "3204", "--out", "x.KDO", "--trigger", "7:rise:1",
-                                                    "--port", "/dev/null"}
+        QTest::addRow("bad trigger") << QStringList{"record",    "3204",     "--out",  "x.KDO",
+                                                    "--trigger", "7:rise:1", "--port", "/dev/null"}
                                      << 2 << "--trigger takes";
-        QTest::addRow("bad duration") << QStringList{"record", "3204", "--out", "x.KDO", "--duration", "0",
-                                                     "--port", "/dev/null"}
+        QTest::addRow("bad duration") << QStringList{"record",     "3204", "--out",  "x.KDO",
+                                                     "--duration", "0",    "--port", "/dev/null"}
                                       << 2 << "--duration takes";
     }
     void badInput()

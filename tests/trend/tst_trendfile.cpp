@@ -27,8 +27,7 @@ private slots:
 
     void writerLines()
     {
-        QCOMPARE(TrendFileWriter::signalsLine({3, 0, 0, 0, 0, 0}),
-                 QByteArray("S1= 3;S2= 0;S3= 0;S4= 0;S5= 0;S6= 0;"));
+        QCOMPARE(TrendFileWriter::signalsLine({3, 0, 0, 0, 0, 0}), QByteArray("S1= 3;S2= 0;S3= 0;S4= 0;S5= 0;S6= 0;"));
         QCOMPARE(TrendFileWriter::signalsLine({3, 12, 0, 0, 0, 101}),
                  QByteArray("S1= 3;S2=12;S3= 0;S4= 0;S5= 0;S6=101;"));
         QCOMPARE(TrendFileWriter::scalingLine('V', {-200, 0, 1.5, 0, 0, 0}, {true, true, true, true, true, false}),
@@ -87,8 +86,8 @@ private slots:
                                        << QStringList{"Error Trend Recorder Maximum Scaling Value line : 28!"};
         QTest::addRow("bad signals") << "bad-signals-line.KDO" << false
                                      << QStringList{"Error Trend Recorder signal data , line : 24!"};
-        QTest::addRow("bad flash number") << "bad-flash-line.KDO" << false
-                                          << QStringList{"FLASH NO. line Error, file transfer aborted!"};
+        QTest::addRow("bad flash number")
+            << "bad-flash-line.KDO" << false << QStringList{"FLASH NO. line Error, file transfer aborted!"};
         QTest::addRow("bad drive type") << "bad-drive-type.KDO" << false
                                         << QStringList{"DRIVE TYPE line Error, file transfer aborted!"};
         QTest::addRow("no drive type") << "no-drive-type.KDO" << false

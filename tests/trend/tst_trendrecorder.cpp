@@ -30,7 +30,7 @@ private slots:
         QVERIFY(fx.drive.Set(1, DriveRegister::MotorTorque, 65516));     // kind 0 with Min < 0: -2.0 %
         QVERIFY(fx.drive.Set(1, DriveRegister::MotorVoltage, 400));      // kind 6, 400 V
         QVERIFY(fx.drive.Set(1, DriveRegister::AnalogInput1, 4096));     // kind 0, scale 81.92: 50 %
-        QVERIFY(fx.drive.Set(1, DriveRegister::LogicInputs, 0x0004));   // LI3 (kind 22) closed
+        QVERIFY(fx.drive.Set(1, DriveRegister::LogicInputs, 0x0004));    // LI3 (kind 22) closed
         TrendRecorder &r = *fx.recorder;
         const QStringList names = {"Motor Current", "Output Frequency", "Output Torque",
                                    "Motor Voltage", "Analog Input AI1", "Logic Input LI3"};
@@ -86,7 +86,8 @@ private slots:
         QVERIFY(data.size() >= 2);
         for (const QString &line : data) {
             QCOMPARE(line.size(), 88);
-            QVERIFY(line.startsWith(QStringLiteral("S1=   12.30;S2=    1.00;S3=   -2.00;S4=  400.00;S5=   50.00;S6=    1.00;TM=")));
+            QVERIFY(line.startsWith(
+                QStringLiteral("S1=   12.30;S2=    1.00;S3=   -2.00;S4=  400.00;S5=   50.00;S6=    1.00;TM=")));
         }
         QCOMPARE(r.samplesWritten(), int(data.size()));
         QVERIFY(r.unsavedRecording());
@@ -179,7 +180,8 @@ private slots:
         QVERIFY(fx.RunCycles(16));
         const int cycles = int(r.points().size());
         const int lines = int(fx.DataLines().size());
-        QVERIFY2(lines == cycles / 5 || lines == (cycles - 1) / 5, qPrintable(QStringLiteral("%1 %2").arg(cycles).arg(lines)));
+        QVERIFY2(lines == cycles / 5 || lines == (cycles - 1) / 5,
+                 qPrintable(QStringLiteral("%1 %2").arg(cycles).arg(lines)));
         QVERIFY(lines >= 3);
         r.setCustomRate(0);
         QCOMPARE(r.customRate, quint16(1));
@@ -239,7 +241,8 @@ private slots:
         TrendFixture fx;
         QVERIFY(fx.Start());
         TrendRecorder &r = *fx.recorder;
-        QCOMPARE(r.statusText(), QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)"));
+        QCOMPARE(r.statusText(),
+                 QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)"));
         const int before = fx.drive.Requests();
         QVERIFY(!r.start());
         QCOMPARE(fx.drive.ui.messages.last().text,

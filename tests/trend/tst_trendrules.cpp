@@ -36,7 +36,7 @@ private slots:
         QVERIFY(!list.needsRebuild(db));
         QCOMPARE(list.names().value(0), QStringLiteral("NOT USED"));
         QVERIFY(list.names().contains(QStringLiteral("Motor Current")));
-        QVERIFY(list.names().contains(QStringLiteral("Logic Input LI13"))); // kind 32
+        QVERIFY(list.names().contains(QStringLiteral("Logic Input LI13")));  // kind 32
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI14"))); // kind 33
         for (int i = 0; i < list.size(); ++i) {
             const ParameterDefinition &d = db.Signals[list.signalPosition(i)];
@@ -191,12 +191,18 @@ private slots:
         QTest::addColumn<double>("span");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("minimum");
-        QTest::addRow("20 s at 50") << 1 << 50 << 0.00011574 << "10.00 s" << "0.20";
-        QTest::addRow("20 s at 100") << 1 << 100 << 0.00023148 << "20.00 s" << "0.20";
-        QTest::addRow("20 s at 1") << 1 << 1 << 0.0000023148 << "0.20 s" << "0.20";
-        QTest::addRow("1 min at 50") << 3 << 50 << 0.00034722 << "0.50 min" << "0.01";
-        QTest::addRow("24 hrs at 100") << 19 << 100 << 0.9999936 << "24.00 hr" << "0.24";
-        QTest::addRow("outside the list") << 20 << 50 << 0.000034722 << "" << "";
+        QTest::addRow("20 s at 50") << 1 << 50 << 0.00011574 << "10.00 s"
+                                    << "0.20";
+        QTest::addRow("20 s at 100") << 1 << 100 << 0.00023148 << "20.00 s"
+                                     << "0.20";
+        QTest::addRow("20 s at 1") << 1 << 1 << 0.0000023148 << "0.20 s"
+                                   << "0.20";
+        QTest::addRow("1 min at 50") << 3 << 50 << 0.00034722 << "0.50 min"
+                                     << "0.01";
+        QTest::addRow("24 hrs at 100") << 19 << 100 << 0.9999936 << "24.00 hr"
+                                       << "0.24";
+        QTest::addRow("outside the list") << 20 << 50 << 0.000034722 << ""
+                                          << "";
     }
     void timeBase()
     {
@@ -231,11 +237,16 @@ private slots:
         QTest::addColumn<int>("restoredKnob");
         QTest::addColumn<QString>("storedIndex");
         QTest::addColumn<QString>("storedKnob");
-        QTest::addRow("none stored") << QVariant() << QVariant() << 1 << 50 << "" << "";
-        QTest::addRow("valid") << QVariant("7") << QVariant("80") << 7 << 80 << "7" << "80";
-        QTest::addRow("index out of range") << QVariant("25") << QVariant("80") << 1 << 80 << "1" << "80";
-        QTest::addRow("knob out of range") << QVariant("7") << QVariant("0") << 1 << 50 << "7" << "50";
-        QTest::addRow("knob above 100") << QVariant("3") << QVariant("101") << 1 << 50 << "3" << "50";
+        QTest::addRow("none stored") << QVariant() << QVariant() << 1 << 50 << ""
+                                     << "";
+        QTest::addRow("valid") << QVariant("7") << QVariant("80") << 7 << 80 << "7"
+                               << "80";
+        QTest::addRow("index out of range") << QVariant("25") << QVariant("80") << 1 << 80 << "1"
+                                            << "80";
+        QTest::addRow("knob out of range") << QVariant("7") << QVariant("0") << 1 << 50 << "7"
+                                           << "50";
+        QTest::addRow("knob above 100") << QVariant("3") << QVariant("101") << 1 << 50 << "3"
+                                        << "50";
     }
     void storedTimeBase()
     {

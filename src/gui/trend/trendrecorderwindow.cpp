@@ -53,9 +53,8 @@ class SpanTicker : public QCPAxisTickerDateTime {
 protected:
     double getTickStep(const QCPRange &range) override
     {
-        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1,  0.2,   0.5,   1,     2,     5,     10,    15,
-                                           30,   60,   120,  300,  600,   900,   1800,  3600,  7200,  10800, 21600,
-                                           43200, 86400};
+        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,     10,    15,    30,
+                                           60,   120,  300,  600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
         const double wanted = range.size() / 6;
         for (double s : steps)
             if (s >= wanted)
@@ -220,10 +219,10 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
         const int armed = m_recorder.triggerArmed() ? m_recorder.trigger.channel : 0;
         for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
             const bool border = armed != n + 1 || m_blinkOn;
-            m_rows[size_t(n)].swatch->setStyleSheet(QStringLiteral("background:%1; border:%2;")
-                                                        .arg(colourOf(kDefaultColours[n]).name(),
-                                                             border ? QStringLiteral("1px solid black")
-                                                                    : QStringLiteral("1px solid transparent")));
+            m_rows[size_t(n)].swatch->setStyleSheet(
+                QStringLiteral("background:%1; border:%2;")
+                    .arg(colourOf(kDefaultColours[n]).name(),
+                         border ? QStringLiteral("1px solid black") : QStringLiteral("1px solid transparent")));
         }
     });
     m_replotTimer = new QTimer(this);
@@ -296,8 +295,8 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
         r.swatch = new QLabel(page);
         r.swatch->setObjectName(QStringLiteral("SIGCOLOR") + d);
         r.swatch->setFixedSize(18, 18);
-        r.swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid black;")
-                                    .arg(colourOf(kDefaultColours[n]).name()));
+        r.swatch->setStyleSheet(
+            QStringLiteral("background:%1; border:1px solid black;").arg(colourOf(kDefaultColours[n]).name()));
         r.signal = new QComboBox(page);
         r.signal->setObjectName(QStringLiteral("Signal") + d);
         r.signal->setMinimumWidth(220);
@@ -610,7 +609,7 @@ void TrendRecorderWindow::openRecordingCommand()
         last ? m_recorder.tempFilePath() : m_recorder.ui().openFileName(TrendKeys::OpenTitle, TrendKeys::FileFilter);
     if (path.isEmpty()) {
         if (last)
-            m_recorder.ui().inform(TrendText::NoDataFile);
+            m_recorder.ui().ask(MessageId::TrendNoDataFile, Ui::Information, TrendText::NoDataFile, Ui::Ok);
         return;
     }
     QProgressDialog load(QStringLiteral("Please wait loading Trend Recorder file..."), QStringLiteral("&Abort"), 0, 100,

@@ -19,9 +19,9 @@ TrendWindows::~TrendWindows()
 TrendRecorderWindow *TrendWindows::window()
 {
     if (!m_window) {
-        TrendContext context{m_state.db,        m_state.comm, m_state.network, m_state.project,
-                             m_state.linkOwner, m_ui,         m_state.link.get(), m_state.scheduler.get(),
-                             m_keypad,          privateRuntimeFolder()};
+        TrendContext context{
+            m_state.db, m_state.comm,       m_state.network,         m_state.project, m_state.linkOwner,
+            m_ui,       m_state.link.get(), m_state.scheduler.get(), m_keypad,        privateRuntimeFolder()};
         m_window = new TrendRecorderWindow(context, m_store, m_parent);
     }
     return m_window;
@@ -43,7 +43,8 @@ void TrendWindows::openRecorder()
     // The settings file's name, as a trend file.
     const QString current = m_state.shell.currentFile;
     w->recorder().proposedSaveName =
-        current.isEmpty() ? QString() : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + ".KDO");
+        current.isEmpty() ? QString()
+                          : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + ".KDO");
     w->exec();
     emit closed();
 }

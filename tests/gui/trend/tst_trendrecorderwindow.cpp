@@ -41,8 +41,8 @@ struct RecorderUnderTest {
             return false;
         }
         ProgramState &s = drive.state;
-        TrendContext c{s.db,           s.comm,    s.network, s.project, s.linkOwner, drive.ui, s.link.get(),
-                       s.scheduler.get(), nullptr, dir.path()};
+        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
+                       drive.ui, s.link.get(), s.scheduler.get(), nullptr,   dir.path()};
         window = std::make_unique<TrendRecorderWindow>(c, *store);
         window->setPlaybackOnly(!online);
         window->show();
