@@ -221,6 +221,27 @@ private slots:
         QVERIFY(fx.drive.ui.messages.isEmpty());
     }
 
+    // Start while a recording is played back: the chart starts again, live.
+    void startAfterPlayback()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.Start());
+        TrendRecorder &r = *fx.recorder;
+        QVERIFY(r.openRecording(QStringLiteral(KD_TEST_DATA "/trend/good.KDO"), false));
+        QVERIFY(r.playbackLoaded());
+        QCOMPARE(r.points().size(), 3);
+        QCOMPARE(r.channel(0).choice, 2); // the file's signals
+        QSignalSpy cleared(&r, &TrendRecorder::chartCleared);
+        const double before = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        QVERIFY(fx.RunCycles(2));
+        QVERIFY(!r.playbackLoaded());
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!r.points().isEmpty());
+        QVERIFY(r.points().first().time >= before); // only live points
+        QCOMPARE(r.channel(0).choice, 2);
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+    }
+
     void startChecks()
     {
         // Offline: the message, nothing read.
