@@ -46,7 +46,6 @@ inline const QString WrongExtension = QStringLiteral(
     "The Extension specified does not match the trend recorder's file extension, the program will automatically "
     "update the specified extension to the correct extension.");
 inline const QString AlreadyExists = QStringLiteral(" already exists!\rDo you want to replace it?");
-inline const QString DeleteFailed = QStringLiteral("File error!");
 inline const QString SaveFailed = QStringLiteral("Error saving Trend Recorder file!");
 inline const QString NoDataFile = QStringLiteral("Data File does not exist");
 inline const QString NoData = QStringLiteral("File contains no data!");

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double SecondsPerDay = 86400.0;
 
 // Registers of the base values read at Start.
 constexpr quint16 MaxFrequencyRegister = 3104;
