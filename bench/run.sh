@@ -24,3 +24,5 @@ echo "== recovery (100 read-alls cut off by a vanished drive, pty and TCP; open 
 "$BUILD/bench/bench_recovery"
 echo "== stale-reply soak (a million reads with late replies injected; about half an hour)"
 "$BUILD/bench/bench_stalesoak"
+echo "== trend recorder (six channels at 19200 baud against the wire-time limit, the largest trend file)"
+"$BUILD/bench/bench_trend"

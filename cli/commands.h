@@ -49,3 +49,9 @@ extern const char *const kSearchHelp;
 extern const char *const kSetHelp;
 extern const char *const kDiffHelp;
 extern const char *const kReportHelp;
+
+// The trend commands (trendcommands.cpp).
+int runRecord(const QStringList &args);
+int runTrendShow(const QStringList &args);
+extern const char *const kRecordHelp;
+extern const char *const kTrendShowHelp;

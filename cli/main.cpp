@@ -50,6 +50,11 @@ const CliCommand kCommands[] = {
      kReportHelp, runReport},
     {"reset-drive", "reset-drive --scope SCOPE --yes (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
      kResetDriveHelp, runResetDrive},
+    {"record",
+     "record SIGNAL... --out FILE.KDO [--duration S] [--trigger CH:rise|fall:LEVEL[:single]] [--rate N] (--port "
+     "DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kRecordHelp, runRecord},
+    {"trend-show", "trend-show FILE.KDO [--csv]", kTrendShowHelp, runTrendShow},
 };
 
 void printUsage(QTextStream &s)

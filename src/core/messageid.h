@@ -115,4 +115,30 @@ enum class MessageId {
     WriteOffline,
     WriteStopped,
     parameter,
+    // The trend recorder.
+    TrendNoSignalsAvailable,    // "No Trend Recorder signals Available!"
+    TrendOffline,               // "You are currently OFFLINE, in order to use the trend recorder ..."
+    TrendScanFirst,             // "Please scan network first!"
+    TrendPlaybackOnly,          // "Option not active, playback mode only!"
+    TrendNoSignalsSelected,     // "No trend signals selected, please use dropdown boxes below to select signals."
+    TrendTriggerNotActive,      // "Trigger channel selected is not activated!"
+    TrendCommFailed,            // "Communication failed, Trend recorder stopped!, Press Start to Retry."
+    TrendTableEntryError,       // "Parameter table entry error!, NO. <n>"
+    TrendFileError,             // "TREND RECORDER DATA FILE ERROR!"
+    TrendFull,                  // "Trend Recorder is full!"
+    TrendSavePrevious,          // "Save previous recording?"
+    TrendNoRecordingToSave,     // "No recording to save!"
+    TrendSaveRecording,         // "Save recording?"
+    TrendSaveOnClose,           // "Save recorder data?"
+    TrendNoDataRecorded,        // "No data recorded!"
+    TrendWrongExtension,        // "The Extension specified does not match the trend recorder's file extension, ..."
+    TrendSaveFailed,            // "Error saving Trend Recorder file!"
+    TrendNoDataFile,            // "Data File does not exist"
+    TrendNoData,                // "File contains no data!"
+    TrendOrderError,            // a trend file's signals or data before the information they need
+    TrendHeaderLineError,       // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
+    TrendFileLineError,         // a line of a trend file that does not read ("Error Trend Recorder ... line : n!")
+    TrendHeaderMissing,         // "Drive Type Information Missing!", "Firmware Version missing!", "Signal information missing!"
+    TrendSpecialScaling,        // "This trend file contains special scaling, would you like to activate ...?"
+    TrendSelectionNotSupported, // "FLASH NUMBER NOT SUPPORTED by PROGRAM!", "INVERTER NUMBER NOT SUPPORTED by PROGRAM!"
 };

@@ -7,6 +7,8 @@
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
 #include "gui/edit/parameterwindows.h"
+#include "gui/trend/trendwindows.h"
+#include "link/keypadhost.h"
 
 #include "drive/drivediscovery.h"
 
@@ -136,6 +138,10 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     // The parameter windows, created once; the commands open them after reads and loads.
     m_parameters = new ParameterWindows(state, m_commands, ui, store, this);
     m_parameters->connectCommands();
+    m_trend = new TrendWindows(state, ui, store, this);
+    connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
+    // The keypad beside the recorder: the shell's, once it offers one.
+    m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
 
     buildActions();
     buildMenus();
@@ -291,7 +297,8 @@ void MainWindow::buildActions()
     keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
     monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
     diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
-    trendAct = unavailable(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T));
+    trendAct = command(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T),
+                       QStringLiteral("Record drive signals against time"), [this] { m_trend->openRecorder(); });
 
     helpContentsAct =
         command(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"), QKeySequence(Qt::Key_F1),

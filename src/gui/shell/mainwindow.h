@@ -11,6 +11,7 @@
 
 struct ProgramState;
 class ParameterWindows;
+class TrendWindows;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -59,6 +60,7 @@ public:
     std::function<bool(const QUrl &)> openUrl;
 
     ParameterWindows &parameterWindows() { return *m_parameters; }
+    TrendWindows &trendWindows() { return *m_trend; }
 
     // The three status panels from the program-wide state.
     void refreshStatusPanels();
@@ -137,4 +139,5 @@ private:
     bool m_ledOn = false;
     bool m_closing = false;
     ParameterWindows *m_parameters = nullptr;
+    TrendWindows *m_trend = nullptr;
 };

@@ -204,7 +204,7 @@ void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
     for (QAction *a : {w.form->visualAct, w.form->keypadAct, w.form->monitorAct, w.form->diagnosticsAct,
-                       w.form->trendAct, w.form->keypadBtn, w.form->goAct}) {
+                       w.form->keypadBtn, w.form->goAct}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
@@ -212,7 +212,8 @@ void TestMainForm::laterCommandsAreDisabled()
          {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn,
           w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
           w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
-          w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct})
+          w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
+          w.form->trendBtn})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());

@@ -1,0 +1,737 @@
+#include "gui/trend/trendrecorderwindow.h"
+
+#include "core/ui.h"
+#include "gui/trend/sampleratedialog.h"
+#include "gui/trend/trendfiledialog.h"
+#include "gui/trend/triggerwindow.h"
+#include "gui/widgets/led.h"
+#include "params/parameterdefinition.h"
+#include "trend/trendkeys.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include <cmath>
+
+namespace {
+
+// The stored default colours of the six channels, as the settings keep them
+// (decimal, blue in the high byte).
+constexpr unsigned kDefaultColours[TrendRecorder::ChannelCount] = {255, 16711680, 0, 32768, 8388736, 16776960};
+
+QColor colourOf(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr int StatusMs = 500;
+constexpr int ReplotMs = 100;
+// The design colour of an unused signal list, and the list of a used one.
+const QColor kListColour = colourOf(16509401);
+
+// Date-time labels about six to a window: the long labels need the room.
+class SpanTicker : public QCPAxisTickerDateTime {
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,     10,    15,    30,
+                                           60,   120,  300,  600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+        const double wanted = range.size() / 6;
+        for (double s : steps)
+            if (s >= wanted)
+                return s;
+        return wanted;
+    }
+};
+
+QString hms(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings &store, QWidget *parent)
+    : QDialog(parent), m_recorder(context), m_store(store)
+{
+    setObjectName(QStringLiteral("TTrender"));
+    setWindowTitle(QStringLiteral("Trendrecorder"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(980, 720);
+
+    m_triggerWindow = new TriggerWindow(this);
+    m_sampleRateDialog = new SampleRateDialog(this);
+
+    // Command buttons.
+    auto button = [this](const QString &text, const char *name, const QString &hint) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_start = button(QStringLiteral("Start"), "START1", QStringLiteral("Start the trend recorder"));
+    m_stop = button(QStringLiteral("Stop"), "STOP1", QStringLiteral("Stop the trend recorder"));
+    m_clear = button(QStringLiteral("Clear"), "CLEAR1", QStringLiteral("Clear the chart"));
+    m_recordOn = button(QStringLiteral("On"), "Recording1", QStringLiteral("Record the samples to the playback file"));
+    m_recordOff = button(QStringLiteral("Off"), "Recording_Off1", QStringLiteral("Stop recording"));
+    m_save = button(QStringLiteral("&Save"), "SaveRecord1", QStringLiteral("Save the recording as a trend file"));
+    m_open = button(QStringLiteral("&Open"), "PlayBack1", QStringLiteral("Play back a recording"));
+    m_keypad = button(QStringLiteral("HMI &Panel (Keypad)"), "DigitalOperator1", QStringLiteral("Open the keypad"));
+    m_closeButton = button(QStringLiteral("&Close"), "CloseButton", QStringLiteral("Close the trend recorder"));
+
+    auto *menuBar = new QMenuBar(this);
+    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Start"), m_start, &QPushButton::click);
+    file->addAction(QStringLiteral("Stop"), m_stop, &QPushButton::click);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Open"), m_open, &QPushButton::click);
+    file->addAction(QStringLiteral("&Save"), m_save, &QPushButton::click);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Exit"), this, &TrendRecorderWindow::closeWindow);
+    QMenu *setup = menuBar->addMenu(QStringLiteral("&Setup"));
+    setup->addAction(QStringLiteral("Trigger..."), this, &TrendRecorderWindow::editTrigger);
+    setup->addAction(QStringLiteral("Set Custom Rate"), this, &TrendRecorderWindow::editCustomRate);
+    setup->addAction(QStringLiteral("HMI &Panel (Keypad)"), m_keypad, &QPushButton::click);
+
+    auto *commands = new QHBoxLayout;
+    for (QPushButton *b : {m_start, m_stop, m_clear})
+        commands->addWidget(b);
+    commands->addSpacing(12);
+    commands->addWidget(new QLabel(QStringLiteral("Recording:"), this));
+    m_recordLed = new Led(this);
+    m_recordLed->setObjectName(QStringLiteral("RECORDLED"));
+    m_recordLed->setColour(Qt::red);
+    m_recordLed->setBlinkInterval(250);
+    commands->addWidget(m_recordLed);
+    for (QPushButton *b : {m_recordOn, m_recordOff, m_save, m_open})
+        commands->addWidget(b);
+    commands->addSpacing(12);
+    commands->addWidget(new QLabel(QStringLiteral("Trigger:"), this));
+    m_triggerLed = new Led(this);
+    m_triggerLed->setObjectName(QStringLiteral("TRGLED"));
+    m_triggerLed->setColour(QColor(0xff, 0xa0, 0x00));
+    m_triggerLed->setBlinkInterval(250);
+    commands->addWidget(m_triggerLed);
+    commands->addStretch();
+    commands->addWidget(m_keypad);
+    commands->addWidget(m_closeButton);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    m_pages->addTab(buildTrenderPage(), QStringLiteral("Trender"));
+    m_pages->addTab(buildSetupPage(), QStringLiteral("Setup"));
+
+    m_status1 = new QLabel(this);
+    m_status1->setObjectName(QStringLiteral("StatusPanel1"));
+    m_status2 = new QLabel(this);
+    m_status2->setObjectName(QStringLiteral("StatusPanel2"));
+    m_elapsed = new QLabel(QStringLiteral("00:00:00"), this);
+    m_elapsed->setObjectName(QStringLiteral("Timelabel"));
+    m_samplesLabel = new QLabel(this);
+    m_samplesLabel->setObjectName(QStringLiteral("POSREADOUT"));
+    auto *status = new QHBoxLayout;
+    for (QLabel *l : {m_status1, m_status2}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    status->addWidget(m_status1);
+    status->addWidget(m_status2, 1);
+    status->addWidget(new QLabel(QStringLiteral("Samples recorded:"), this));
+    status->addWidget(m_samplesLabel);
+    status->addSpacing(12);
+    status->addWidget(new QLabel(QStringLiteral("Elapsed:"), this));
+    status->addWidget(m_elapsed);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(commands);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(status);
+
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        m_pages->setCurrentIndex(0);
+        if (m_recorder.start())
+            m_runClock.start();
+        updateControls();
+    });
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        m_recorder.stop();
+        updateControls();
+    });
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_recorder.clearChart(); });
+    connect(m_recordOn, &QPushButton::clicked, this, [this] { m_recorder.recordingOn(); });
+    connect(m_recordOff, &QPushButton::clicked, this, [this] { m_recorder.recordingOff(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_recorder.saveRecordingCommand(); });
+    connect(m_open, &QPushButton::clicked, this, &TrendRecorderWindow::openRecordingCommand);
+    connect(m_keypad, &QPushButton::clicked, this, [this] { m_recorder.requestKeypad(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &TrendRecorderWindow::closeWindow);
+
+    connect(&m_recorder, &TrendRecorder::chartCleared, this, &TrendRecorderWindow::onChartCleared);
+    connect(&m_recorder, &TrendRecorder::valuePlotted, this, &TrendRecorderWindow::onValuePlotted);
+    connect(&m_recorder, &TrendRecorder::cycleCompleted, this, [this] { m_dirty = true; });
+    connect(&m_recorder, &TrendRecorder::channelsChanged, this, &TrendRecorderWindow::onChannelsChanged);
+    connect(&m_recorder, &TrendRecorder::stateChanged, this, &TrendRecorderWindow::updateControls);
+    connect(&m_recorder, &TrendRecorder::loopFinished, this, [this] {
+        m_dirty = true;
+        replotIfDirty();
+        updateControls();
+    });
+    connect(&m_recorder, &TrendRecorder::signalListRebuilt, this, &TrendRecorderWindow::fillSignalLists);
+    connect(&m_recorder, &TrendRecorder::recordingLoaded, this, &TrendRecorderWindow::onRecordingLoaded);
+
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(StatusMs);
+    connect(m_statusTimer, &QTimer::timeout, this, &TrendRecorderWindow::updateStatus);
+    m_elapsedTimer = new QTimer(this);
+    m_elapsedTimer->setInterval(1000);
+    connect(m_elapsedTimer, &QTimer::timeout, this, [this] {
+        if (m_recorder.running() && m_runClock.isValid())
+            m_elapsed->setText(hms(m_runClock.elapsed() / 1000));
+    });
+    // While the trigger is armed its channel's swatch blinks with the lamp.
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(250);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+        m_blinkOn = !m_blinkOn;
+        const int armed = m_recorder.triggerArmed() ? m_recorder.trigger.channel : 0;
+        for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+            const bool border = armed != n + 1 || m_blinkOn;
+            m_rows[size_t(n)].swatch->setStyleSheet(
+                QStringLiteral("background:%1; border:%2;")
+                    .arg(colourOf(kDefaultColours[n]).name(),
+                         border ? QStringLiteral("1px solid black") : QStringLiteral("1px solid transparent")));
+        }
+    });
+    m_replotTimer = new QTimer(this);
+    m_replotTimer->setInterval(ReplotMs);
+    connect(m_replotTimer, &QTimer::timeout, this, &TrendRecorderWindow::replotIfDirty);
+
+    m_recorder.selectSampleItem(0);
+    updateTriggerSummary();
+}
+
+TrendRecorderWindow::~TrendRecorderWindow() = default;
+
+QWidget *TrendRecorderWindow::buildTrenderPage()
+{
+    auto *page = new QWidget(this);
+    m_chart = new QCustomPlot(page);
+    m_chart->setObjectName(QStringLiteral("OSC1"));
+    m_chart->setMinimumHeight(300);
+    auto ticker = QSharedPointer<SpanTicker>::create();
+    // The recorder's default labels: 12-hour clock with milliseconds.
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss.zzz AP"));
+    ticker->setTickCount(6);
+    m_chart->xAxis->setTicker(ticker);
+    m_chart->xAxis->setLabel(QStringLiteral("Time"));
+    m_chart->yAxis->setLabel(QStringLiteral("%"));
+    m_chart->yAxis->setRange(0, 120);
+    m_chart->yAxis->ticker()->setTickCount(7);
+    m_chart->yAxis->setNumberFormat(QStringLiteral("f"));
+    m_chart->yAxis->setNumberPrecision(2);
+    m_chart->xAxis->grid()->setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0, Qt::DotLine));
+    m_chart->yAxis->grid()->setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0, Qt::DotLine));
+    m_chart->setCursor(Qt::PointingHandCursor);
+    m_chart->legend->setVisible(false);
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        QCPGraph *g = m_chart->addGraph();
+        g->setPen(QPen(colourOf(kDefaultColours[n]), 2));
+        g->setName(QStringLiteral("-"));
+        g->setAdaptiveSampling(true);
+    }
+
+    // Time span: the time base and the knob.
+    m_timeBase = new QComboBox(page);
+    m_timeBase->setObjectName(QStringLiteral("TimeBase"));
+    m_timeBase->addItems(TrendTimeBase::items());
+    m_knob = new QSlider(Qt::Horizontal, page);
+    m_knob->setObjectName(QStringLiteral("PKNOB"));
+    m_knob->setRange(1, 100);
+    m_knob->setValue(TrendTimeBase::DefaultKnob);
+    m_knob->setToolTip(QStringLiteral("Time span within the time base"));
+    m_spanLabel = new QLabel(page);
+    m_spanLabel->setObjectName(QStringLiteral("Timebase_label"));
+    m_minLabel = new QLabel(page);
+    m_minLabel->setObjectName(QStringLiteral("MinTime_Label"));
+    auto *spanRow = new QHBoxLayout;
+    spanRow->addWidget(new QLabel(QStringLiteral("Time base:"), page));
+    spanRow->addWidget(m_timeBase);
+    spanRow->addWidget(m_minLabel);
+    spanRow->addWidget(m_knob, 1);
+    spanRow->addWidget(new QLabel(QStringLiteral("Time Span:"), page));
+    spanRow->addWidget(m_spanLabel);
+    connect(m_timeBase, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeBase);
+    connect(m_knob, &QSlider::valueChanged, this, &TrendRecorderWindow::applyTimeBase);
+
+    // The six channel rows.
+    auto *rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        Row &r = m_rows[size_t(n)];
+        const QString d = QString::number(n + 1);
+        r.swatch = new QLabel(page);
+        r.swatch->setObjectName(QStringLiteral("SIGCOLOR") + d);
+        r.swatch->setFixedSize(18, 18);
+        r.swatch->setStyleSheet(
+            QStringLiteral("background:%1; border:1px solid black;").arg(colourOf(kDefaultColours[n]).name()));
+        r.signal = new QComboBox(page);
+        r.signal->setObjectName(QStringLiteral("Signal") + d);
+        r.signal->setMinimumWidth(220);
+        r.on = new QCheckBox(page);
+        r.on->setObjectName(QStringLiteral("S%1CC").arg(n + 1));
+        r.on->setToolTip(QStringLiteral("Show the channel on the chart"));
+        r.node = new QComboBox(page);
+        r.node->setObjectName(QStringLiteral("Node") + d);
+        r.value = new QLabel(d + QStringLiteral(": "), page);
+        r.value->setObjectName(QStringLiteral("S%1C").arg(n + 1));
+        r.value->setMinimumWidth(180);
+        r.scale = new QLabel(QStringLiteral("-"), page);
+        r.scale->setObjectName(QStringLiteral("SIG%1SCALE").arg(n + 1));
+        r.scale->setMinimumWidth(160);
+        rows->addWidget(r.swatch, n, 0);
+        rows->addWidget(r.signal, n, 1);
+        rows->addWidget(r.on, n, 2);
+        rows->addWidget(r.node, n, 3);
+        rows->addWidget(r.value, n, 4);
+        rows->addWidget(r.scale, n, 5);
+        connect(r.signal, &QComboBox::currentIndexChanged, this, [this, n](int choice) {
+            if (!m_filling)
+                onSignalChanged(n, choice);
+        });
+        connect(r.on, &QCheckBox::toggled, this, [this, n](bool on) {
+            if (m_filling)
+                return;
+            m_recorder.setChannelOn(n, on);
+            m_chart->graph(n)->setVisible(on);
+            m_chart->replot(QCustomPlot::rpQueuedReplot);
+        });
+        connect(r.node, &QComboBox::currentIndexChanged, this, [this, n](int) {
+            if (!m_filling)
+                m_recorder.channel(n).node = m_rows[size_t(n)].node->currentData().toInt();
+        });
+    }
+    rows->setColumnStretch(4, 1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_chart, 1);
+    layout->addLayout(spanRow);
+    layout->addLayout(rows);
+    return page;
+}
+
+QWidget *TrendRecorderWindow::buildSetupPage()
+{
+    auto *page = new QWidget(this);
+    auto *trigger = new QGroupBox(QStringLiteral("Trigger"), page);
+    trigger->setObjectName(QStringLiteral("Trigger1"));
+    m_triggerPanel = trigger;
+    m_triggerSummary = new QLabel(trigger);
+    auto *triggerButton = new QPushButton(QStringLiteral("Trigger..."), trigger);
+    triggerButton->setAutoDefault(false);
+    connect(triggerButton, &QPushButton::clicked, this, &TrendRecorderWindow::editTrigger);
+    auto *tl = new QHBoxLayout(trigger);
+    tl->addWidget(m_triggerSummary, 1);
+    tl->addWidget(triggerButton);
+
+    auto *recording = new QGroupBox(QStringLiteral("Recording"), page);
+    m_sampleBox = new QComboBox(recording);
+    m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
+    m_sampleBox->addItems(TrendSampleRate::items());
+    m_custRate = new QPushButton(QStringLiteral("Set Custom Rate"), recording);
+    m_custRate->setObjectName(QStringLiteral("CustRate"));
+    m_custRate->setAutoDefault(false);
+    m_custRate->setEnabled(false);
+    auto *rl = new QHBoxLayout(recording);
+    rl->addWidget(new QLabel(QStringLiteral("Sample rate (1 out of n cycles is stored):"), recording));
+    rl->addWidget(m_sampleBox);
+    rl->addWidget(m_custRate);
+    rl->addStretch();
+    connect(m_sampleBox, &QComboBox::currentIndexChanged, this, [this](int item) {
+        m_recorder.selectSampleItem(item);
+        m_custRate->setEnabled(item == TrendSampleRate::CustomItem && !m_recorder.running());
+    });
+    connect(m_custRate, &QPushButton::clicked, this, &TrendRecorderWindow::editCustomRate);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(trigger);
+    layout->addWidget(recording);
+    layout->addStretch();
+    return page;
+}
+
+void TrendRecorderWindow::setPlaybackOnly(bool on)
+{
+    m_recorder.setPlaybackOnly(on);
+    updateControls();
+}
+
+void TrendRecorderWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closing = false;
+    if (!m_settingsLoaded) {
+        const TrendTimeBase t = TrendTimeBase::restore(m_store);
+        m_filling = true;
+        m_timeBase->setCurrentIndex(t.index);
+        m_knob->setValue(t.knob);
+        m_filling = false;
+        m_settingsLoaded = true;
+        applyTimeBase();
+    }
+    if (!m_recorder.loopActive()) {
+        m_recorder.prepare();
+        fillNodeLists();
+    }
+    m_statusTimer->start();
+    m_elapsedTimer->start();
+    m_replotTimer->start();
+    m_blinkTimer->start();
+    updateStatus();
+    updateControls();
+}
+
+void TrendRecorderWindow::closeEvent(QCloseEvent *event)
+{
+    // A close from the system is the Close button.
+    leave();
+    QDialog::closeEvent(event);
+}
+
+void TrendRecorderWindow::reject()
+{
+    closeWindow();
+}
+
+void TrendRecorderWindow::closeWindow()
+{
+    leave();
+    done(QDialog::Rejected);
+}
+
+void TrendRecorderWindow::leave()
+{
+    if (!m_closing) {
+        m_closing = true;
+        // Stops, offers saving the recording, and keeps the time base for the next opening.
+        m_recorder.close();
+        TrendTimeBase t;
+        t.index = m_timeBase->currentIndex();
+        t.knob = m_knob->value();
+        t.store(m_store);
+    }
+    for (QTimer *timer : {m_statusTimer, m_elapsedTimer, m_replotTimer, m_blinkTimer})
+        timer->stop();
+}
+
+void TrendRecorderWindow::fillSignalLists()
+{
+    m_filling = true;
+    const QStringList names = m_recorder.signalList().names();
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        Row &r = m_rows[size_t(n)];
+        r.signal->clear();
+        r.signal->addItems(names);
+        const TrendChannel &c = m_recorder.channel(n);
+        r.signal->setCurrentIndex(c.choice);
+        r.on->setChecked(c.on);
+        r.value->setText(QStringLiteral("-"));
+        r.scale->setText(QStringLiteral("-"));
+        r.signal->setStyleSheet(c.choice > 0 ? QStringLiteral("QComboBox { background: yellow; }")
+                                             : QStringLiteral("QComboBox { background: %1; }").arg(kListColour.name()));
+    }
+    m_filling = false;
+    updateControls();
+}
+
+void TrendRecorderWindow::fillNodeLists()
+{
+    const bool network = m_recorder.networkMode();
+    const QList<int> nodes = m_recorder.nodeAddresses();
+    m_filling = true;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        QComboBox *box = m_rows[size_t(n)].node;
+        box->setVisible(network);
+        box->clear();
+        for (int a : nodes)
+            box->addItem(TrendRecorder::nodeText(a), a);
+        int &node = m_recorder.channel(n).node;
+        const int at = box->findData(node);
+        if (at >= 0)
+            box->setCurrentIndex(at);
+        else if (box->count() > 0)
+            node = box->itemData(0).toInt();
+    }
+    m_filling = false;
+}
+
+void TrendRecorderWindow::onSignalChanged(int n, int choice)
+{
+    m_recorder.setChoice(n, choice);
+    Row &r = m_rows[size_t(n)];
+    const bool used = m_recorder.channel(n).choice > 0;
+    m_filling = true;
+    r.on->setChecked(used);
+    m_filling = false;
+    r.on->setEnabled(used);
+    r.value->setEnabled(used);
+    r.signal->setStyleSheet(used ? QStringLiteral("QComboBox { background: yellow; }")
+                                 : QStringLiteral("QComboBox { background: %1; }").arg(kListColour.name()));
+}
+
+void TrendRecorderWindow::updateControls()
+{
+    const bool running = m_recorder.running() || m_recorder.loopActive();
+    const bool playbackOnly = m_recorder.playbackOnly();
+    const bool recording = m_recorder.recording();
+    const bool haveList = !m_recorder.signalList().isEmpty();
+    m_start->setEnabled(!running);
+    m_stop->setEnabled(running);
+    m_clear->setEnabled(!running && !playbackOnly);
+    // Recording is switched on before Start; Stop switches it off.
+    m_recordOn->setEnabled(!playbackOnly && !recording && !running);
+    m_recordOff->setEnabled(!playbackOnly && recording && !running);
+    m_save->setEnabled(!running && !recording);
+    m_open->setEnabled(!running);
+    m_keypad->setEnabled(running);
+    m_triggerPanel->setEnabled(!running && !playbackOnly);
+    m_sampleBox->setEnabled(!running && !playbackOnly);
+    m_custRate->setEnabled(!running && !playbackOnly && m_sampleBox->currentIndex() == TrendSampleRate::CustomItem);
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        Row &r = m_rows[size_t(n)];
+        r.signal->setEnabled(haveList && !running && !playbackOnly && !recording);
+        r.node->setEnabled(!running && !playbackOnly);
+    }
+    m_triggerLed->setOn(m_recorder.triggerArmed());
+    m_triggerLed->setBlinking(m_recorder.triggerArmed());
+    m_recordLed->setOn(recording);
+    m_recordLed->setBlinking(recording);
+    m_samplesLabel->setText(QString::number(m_recorder.samplesWritten()));
+    updateTriggerSummary();
+    updateStatus();
+    if (!running && !m_recorder.playbackLoaded())
+        setWindowTitle(QStringLiteral("Trendrecorder"));
+}
+
+void TrendRecorderWindow::updateTriggerSummary()
+{
+    const TrendTrigger &t = m_recorder.trigger;
+    if (t.channel == 0) {
+        m_triggerSummary->setText(QStringLiteral("Auto (no trigger)"));
+        return;
+    }
+    m_triggerSummary->setText(QStringLiteral("Signal %1, %2, level %3%4")
+                                  .arg(t.channel)
+                                  .arg(t.fallEdge ? QStringLiteral("Fall") : QStringLiteral("Rise"))
+                                  .arg(TrendTrigger::levelText(t.level))
+                                  .arg(t.singleShot ? QStringLiteral(", single shot") : QString()));
+}
+
+QString TrendRecorderWindow::statusText() const
+{
+    return m_status2->text();
+}
+
+void TrendRecorderWindow::updateStatus()
+{
+    m_status1->setText(m_recorder.onlineText());
+    m_status2->setText(m_recorder.statusText());
+    if (!m_recorder.running())
+        m_runClock.invalidate();
+}
+
+void TrendRecorderWindow::applyTimeBase()
+{
+    if (m_filling)
+        return;
+    TrendTimeBase &t = m_recorder.timeBase;
+    t.index = m_timeBase->currentIndex();
+    t.knob = m_knob->value();
+    m_spanLabel->setText(t.spanLabel());
+    m_minLabel->setText(t.minimumLabel());
+    if (!m_settingsLoaded)
+        return;
+    const double start = m_recorder.playbackLoaded() && !m_recorder.points().isEmpty()
+                             ? m_recorder.windowStart()
+                             : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    m_chart->xAxis->setRange(start, start + t.span() * SecondsPerDay);
+    m_chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendRecorderWindow::editTrigger()
+{
+    if (m_recorder.running())
+        return;
+    m_triggerWindow->setTrigger(m_recorder.trigger);
+    if (m_triggerWindow->exec() == QDialog::Accepted)
+        m_recorder.trigger = m_triggerWindow->trigger();
+    updateTriggerSummary();
+}
+
+void TrendRecorderWindow::editCustomRate()
+{
+    m_sampleRateDialog->setValue(m_recorder.customRate);
+    m_sampleRateDialog->exec();
+    m_recorder.setCustomRate(m_sampleRateDialog->value());
+}
+
+void TrendRecorderWindow::openRecordingCommand()
+{
+    if (m_recorder.loopActive())
+        return;
+    TrendFileDialog choice(this);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const bool last = choice.choice() == TrendFileDialog::LastRecording;
+    const QString path =
+        last ? m_recorder.tempFilePath() : m_recorder.ui().openFileName(TrendKeys::OpenTitle, TrendKeys::FileFilter);
+    if (path.isEmpty()) {
+        if (last)
+            m_recorder.ui().ask(MessageId::TrendNoDataFile, Ui::Information, TrendText::NoDataFile, Ui::Ok);
+        return;
+    }
+    QProgressDialog load(QStringLiteral("Please wait loading Trend Recorder file..."), QStringLiteral("&Abort"), 0, 100,
+                         this);
+    load.setObjectName(QStringLiteral("TLoadTrendWindow"));
+    load.setWindowTitle(QStringLiteral("Trend Recorder"));
+    load.setWindowModality(Qt::WindowModal);
+    load.setMinimumDuration(0);
+    load.setAutoClose(false);
+    load.setAutoReset(false);
+    m_recorder.loadProgress = [&load](int percent) {
+        if (!load.isVisible())
+            load.show();
+        load.setValue(percent);
+        QCoreApplication::processEvents();
+        return !load.wasCanceled();
+    };
+    m_recorder.loadMessage = [&load] { load.hide(); };
+    m_recorder.openRecording(path, last);
+    m_recorder.loadProgress = nullptr;
+    m_recorder.loadMessage = nullptr;
+    load.hide();
+    m_pages->setCurrentIndex(0);
+    updateControls();
+}
+
+void TrendRecorderWindow::onChartCleared()
+{
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
+        m_chart->graph(n)->data()->clear();
+    m_chart->yAxis->setRange(0, 120);
+    m_dirty = true;
+}
+
+void TrendRecorderWindow::onValuePlotted(int n)
+{
+    const TrendChannel &c = m_recorder.channel(n);
+    const TrendSample &p = m_recorder.points().last();
+    const double percent = TrendRecorder::percentOf(p.values[size_t(n)], c.fullScale, c.zeroScale);
+    m_chart->graph(n)->addData(p.time, percent);
+    if (percent > m_chart->yAxis->range().upper)
+        m_chart->yAxis->setRangeUpper(percent * 1.1);
+    if (percent < m_chart->yAxis->range().lower)
+        m_chart->yAxis->setRangeLower(percent * 1.1);
+    m_rows[size_t(n)].value->setText(m_recorder.valueLabel(n));
+    m_rows[size_t(n)].scale->setText(m_recorder.scaleLabel(n));
+}
+
+void TrendRecorderWindow::onChannelsChanged()
+{
+    m_filling = true;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        const TrendChannel &c = m_recorder.channel(n);
+        Row &r = m_rows[size_t(n)];
+        if (r.signal->currentIndex() != c.choice)
+            r.signal->setCurrentIndex(c.choice);
+        r.on->setChecked(c.on);
+        r.on->setEnabled(c.hasSignal);
+        r.value->setEnabled(c.hasSignal);
+        r.value->setText(QString::number(n + 1) + QStringLiteral(": "));
+        r.scale->setText(QStringLiteral("-"));
+        QCPGraph *g = m_chart->graph(n);
+        g->setVisible(c.hasSignal && c.on);
+        g->setName(c.hasSignal ? c.name : QStringLiteral("-"));
+    }
+    m_filling = false;
+    const double span = m_recorder.timeBase.span() * SecondsPerDay;
+    m_chart->xAxis->setRange(m_recorder.windowStart(), m_recorder.windowStart() + span);
+    m_dirty = true;
+}
+
+void TrendRecorderWindow::onRecordingLoaded()
+{
+    const QVector<TrendSample> &points = m_recorder.points();
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        const TrendChannel &c = m_recorder.channel(n);
+        QVector<double> keys, values;
+        keys.reserve(points.size());
+        values.reserve(points.size());
+        for (const TrendSample &s : points) {
+            const double v = s.values[size_t(n)];
+            if (std::isnan(v))
+                continue;
+            keys.append(s.time);
+            values.append(TrendRecorder::percentOf(v, c.fullScale, c.zeroScale));
+        }
+        m_chart->graph(n)->setData(keys, values, true);
+        m_rows[size_t(n)].scale->setText(m_recorder.scaleLabel(n));
+    }
+    bool found = false;
+    QCPRange all(0, 120);
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        const QCPRange r = m_chart->graph(n)->getValueRange(found);
+        if (found) {
+            all.lower = qMin(all.lower, r.lower);
+            all.upper = qMax(all.upper, r.upper * 1.05);
+        }
+    }
+    m_chart->yAxis->setRange(all);
+    const double span = m_recorder.timeBase.span() * SecondsPerDay;
+    m_chart->xAxis->setRange(m_recorder.windowStart(), m_recorder.windowStart() + span);
+    setWindowTitle(m_recorder.playbackCaption());
+    m_dirty = true;
+    replotIfDirty();
+}
+
+void TrendRecorderWindow::replotIfDirty()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    const QVector<TrendSample> &points = m_recorder.points();
+    if (m_recorder.loopActive() && !points.isEmpty()) {
+        // Live: the window follows the newest point once it reaches the right edge.
+        const double span = m_recorder.timeBase.span() * SecondsPerDay;
+        const double latest = points.last().time;
+        QCPRange x = m_chart->xAxis->range();
+        if (latest > x.upper)
+            m_chart->xAxis->setRange(latest - span, latest);
+        else if (x.size() != span)
+            m_chart->xAxis->setRange(x.lower, x.lower + span);
+    }
+    m_samplesLabel->setText(QString::number(m_recorder.samplesWritten()));
+    m_chart->replot(QCustomPlot::rpQueuedReplot);
+}

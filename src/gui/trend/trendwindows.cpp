@@ -1,0 +1,50 @@
+#include "gui/trend/trendwindows.h"
+
+#include "app/programstate.h"
+#include "gui/trend/trendrecorderwindow.h"
+#include "platform/runtimefolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TrendWindows::TrendWindows(ProgramState &state, Ui &ui, QSettings &store, QWidget *parent)
+    : QObject(parent), m_state(state), m_ui(ui), m_store(store), m_parent(parent)
+{}
+
+TrendWindows::~TrendWindows()
+{
+    delete m_window;
+}
+
+TrendRecorderWindow *TrendWindows::window()
+{
+    if (!m_window) {
+        TrendContext context{
+            m_state.db, m_state.comm,       m_state.network,         m_state.project, m_state.linkOwner,
+            m_ui,       m_state.link.get(), m_state.scheduler.get(), m_keypad,        privateRuntimeFolder()};
+        m_window = new TrendRecorderWindow(context, m_store, m_parent);
+    }
+    return m_window;
+}
+
+void TrendWindows::setKeypadHost(KeypadHost *host)
+{
+    m_keypad = host;
+    if (m_window)
+        m_window->recorder().setKeypadHost(host);
+}
+
+void TrendWindows::openRecorder()
+{
+    if (m_state.transfer.busy)
+        return;
+    TrendRecorderWindow *w = window();
+    w->setPlaybackOnly(!(m_state.link && m_state.link->online()));
+    // The settings file's name, as a trend file.
+    const QString current = m_state.shell.currentFile;
+    w->recorder().proposedSaveName =
+        current.isEmpty() ? QString()
+                          : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + ".KDO");
+    w->exec();
+    emit closed();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class KeypadHost;
+class QSettings;
+class QWidget;
+class TrendRecorderWindow;
+class Ui;
+struct ProgramState;
+
+// The main window's way to the trend recorder: the window is made once and
+// kept, so the recording and its settings live for the whole run.
+class TrendWindows : public QObject {
+    Q_OBJECT
+public:
+    TrendWindows(ProgramState &state, Ui &ui, QSettings &store, QWidget *parent);
+    ~TrendWindows() override;
+
+    // The keypad beside the recorder, when the shell has one.
+    void setKeypadHost(KeypadHost *host);
+
+    // "Trend Recorder": modal, live when online, playback only when not.
+    // Does nothing while a parameter transfer runs.
+    void openRecorder();
+    TrendRecorderWindow *window();
+
+signals:
+    // The recorder closed: the status panels show the selection it may have changed.
+    void closed();
+
+private:
+    ProgramState &m_state;
+    Ui &m_ui;
+    QSettings &m_store;
+    QWidget *m_parent;
+    KeypadHost *m_keypad = nullptr;
+    TrendRecorderWindow *m_window = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "trend/trendconversion.h"
+
+#include "params/parameterdefinition.h"
+
+#include <cmath>
+
+bool isTrendBitKind(int kind)
+{
+    return kind >= 20 && kind <= 32;
+}
+
+TrendConversion convertTrendValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
+                                  float ratedCurrentIn)
+{
+    const int kind = signal.editType;
+    const int mode = activeMode >= 0 && activeMode < ControlModeCount ? activeMode : 0;
+    if (kind == 1)
+        return {true, double(signal.values[size_t(mode)])};
+    const double s = signal.scale;
+    if (s == 0)
+        return {false, 0};
+    const double r = raw;
+    const double n = raw >= 32768 ? r - 65536 : r;
+    const bool negative = raw >= 32768 && signal.min < 0;
+    const double d = base.frequencyDivisor;
+    const double f = base.maxFrequency;
+    double v = 0;
+    switch (kind) {
+    case 7: v = negative ? n / s : (ratedCurrentIn != 0 ? r / (8192.0 / ratedCurrentIn) : 0); break;
+    case 4:
+        if (raw < 32768) {
+            if (base.frequencyDivisor == 10 || base.frequencyDivisor == 100)
+                v = r / d;
+            else if (base.frequencyDivisor == 30000)
+                v = r / 30000.0 * f;
+            else
+                v = r / 10.0;
+        } else {
+            v = std::abs(n / (d != 0 ? d : 10.0));
+        }
+        break;
+    case 9: v = f != 0 ? r / f : 0; break;
+    case 10: v = r / 8192.0 * 100; break;
+    default: v = negative ? n / s : r / s; break;
+    }
+    // The value lives in the definition's slot, a 32-bit float; it is read back from there.
+    signal.values[size_t(mode)] = float(v);
+    return {true, double(signal.values[size_t(mode)])};
+}
+
+double trendBitValue(double converted, int kind)
+{
+    const long long whole = std::llround(converted);
+    return double((whole >> (kind - 20)) & 1);
+}
+
+TrendConversion trendSampleValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
+                                 float ratedCurrentIn)
+{
+    TrendConversion c = convertTrendValue(signal, raw, base, activeMode, ratedCurrentIn);
+    if (c.ok && isTrendBitKind(signal.editType))
+        c.value = trendBitValue(c.value, signal.editType);
+    return c;
+}
+
+ScalePair trendScalePair(const ParameterDefinition &signal, const ChannelBase &base)
+{
+    const int kind = signal.editType;
+    if (isTrendBitKind(kind))
+        return {1.0, 0};
+    switch (kind) {
+    case 3: return {base.ratedCurrent, 0};
+    case 4: return {base.maxFrequency, 0};
+    case 6: return {base.motorVoltage, 0};
+    case 7: return {50.0, 0};
+    case 8: return {TrendKind8FullScale, 0};
+    default: return {signal.max, signal.min};
+    }
+}

@@ -1,0 +1,969 @@
+#include "trend/trendrecorder.h"
+
+#include "core/ui.h"
+#include "drive/networkstate.h"
+#include "files/projectinfo.h"
+#include "files/tableactivation.h"
+#include "link/commsettings.h"
+#include "link/keypadhost.h"
+#include "link/linkowner.h"
+#include "link/modbuslink.h"
+#include "params/drivemodel.h"
+#include "params/parameterdatabase.h"
+#include "trend/trendkeys.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+
+// Registers of the base values read at Start.
+constexpr quint16 MaxFrequencyRegister = 3104;
+constexpr quint16 MotorVoltageRegister = 9601;
+constexpr quint16 DriveTypeRegister = 3011;
+constexpr quint16 RatedCurrentRegister = 3016;
+
+double nowSeconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace
+
+TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent) : QObject(parent), m_ctx(context)
+{
+    m_passTimer.setSingleShot(true);
+    connect(&m_passTimer, &QTimer::timeout, this, &TrendRecorder::pass);
+    // A playback file left by an earlier run counts as an unsaved recording.
+    m_tempExists = !tempFilePath().isEmpty() && QFileInfo::exists(tempFilePath());
+    m_unsaved = m_tempExists;
+}
+
+TrendRecorder::~TrendRecorder()
+{
+    if (m_loopActive)
+        m_ctx.linkOwner.windowRunning = false;
+    m_writer.close();
+}
+
+// ------------------------------------------------------------ preparation
+
+bool TrendRecorder::prepare()
+{
+    if (m_loopActive)
+        return true;
+    if (!m_playbackOnly)
+        for (TrendChannel &c : m_channels)
+            c.base.frequencyDivisor = 10;
+    for (TrendChannel &c : m_channels) {
+        c.base.maxFrequency = 60;
+        c.base.motorVoltage = 460;
+    }
+    if (m_list.needsRebuild(m_ctx.db)) {
+        m_list.rebuild(m_ctx.db);
+        for (int n = 0; n < ChannelCount; ++n) {
+            m_channels[size_t(n)].choice = m_list.isEmpty() ? -1 : 0;
+            m_channels[size_t(n)].on = false;
+        }
+        emit signalListRebuilt();
+    }
+    if (m_list.isEmpty()) {
+        m_ctx.ui.ask(MessageId::TrendNoSignalsAvailable, Ui::Warning, TrendText::NoSignalsAvailable, Ui::Ok);
+        return false;
+    }
+    for (int n = 0; n < ChannelCount; ++n)
+        m_channels[size_t(n)].name = m_list.names().value(m_channels[size_t(n)].choice).left(30);
+    m_recordingOn = false;
+    emit stateChanged();
+    return true;
+}
+
+void TrendRecorder::setChoice(int n, int choice)
+{
+    TrendChannel &c = m_channels[size_t(n)];
+    c.choice = m_list.isEmpty() ? -1 : qBound(0, choice, m_list.size() - 1);
+    c.on = c.choice > 0;
+}
+
+ParameterDefinition *TrendRecorder::definition(int n)
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+}
+
+const ParameterDefinition *TrendRecorder::definition(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+}
+
+bool TrendRecorder::networkMode() const
+{
+    return m_ctx.comm.isNetwork();
+}
+
+int TrendRecorder::channelAddress(int n) const
+{
+    if (networkMode() && m_channels[size_t(n)].node > 0)
+        return m_channels[size_t(n)].node;
+    return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
+}
+
+QList<int> TrendRecorder::nodeAddresses() const
+{
+    QList<int> list;
+    for (int a = 1; a <= NetworkState::NodeCount; ++a)
+        if (m_ctx.network.node(a).present)
+            list << a;
+    return list;
+}
+
+QString TrendRecorder::nodeText(int address)
+{
+    return QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0'));
+}
+
+void TrendRecorder::selectSampleItem(int item)
+{
+    sampleItem = qBound(0, item, TrendSampleRate::CustomItem);
+    m_sampleRate = TrendSampleRate::rateOfItem(sampleItem, customRate);
+}
+
+void TrendRecorder::setCustomRate(quint16 rate)
+{
+    customRate = TrendSampleRate::atLeastOne(rate);
+    if (sampleItem == TrendSampleRate::CustomItem)
+        m_sampleRate = customRate;
+}
+
+// ------------------------------------------------------------ status
+
+bool TrendRecorder::online() const
+{
+    return m_ctx.link && m_ctx.link->online();
+}
+
+QString TrendRecorder::onlineText() const
+{
+    return online() ? TrendText::StatusOnline : TrendText::StatusOffline;
+}
+
+QString TrendRecorder::statusText() const
+{
+    if (!online())
+        return TrendText::StatusOff;
+    return m_running ? TrendText::StatusActive : TrendText::StatusIdle;
+}
+
+// ------------------------------------------------------------ Start and Stop
+
+bool TrendRecorder::start()
+{
+    if (m_running || m_loopActive)
+        return false;
+    if (!online()) {
+        m_ctx.ui.ask(MessageId::TrendOffline, Ui::Confirmation, TrendText::Offline, Ui::Ok);
+        return false;
+    }
+    if (networkMode() && !m_ctx.network.networkScanned) {
+        m_ctx.ui.ask(MessageId::TrendScanFirst, Ui::Information, TrendText::ScanFirst, Ui::Ok);
+        return false;
+    }
+    m_playbackLoaded = false;
+    if (keypadOpen() && m_ctx.keypad)
+        m_ctx.keypad->closeKeypad();
+    m_cycleCounter = 0;
+    if (m_playbackOnly) {
+        m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
+        return false;
+    }
+    if (m_list.isEmpty())
+        return false;
+    for (int n = 0; n < ChannelCount; ++n) {
+        TrendChannel &c = m_channels[size_t(n)];
+        c.name = m_list.names().value(c.choice).left(30);
+        const ParameterDefinition *def = definition(n);
+        c.hasSignal = def && def->scale >= 0;
+    }
+    // Arming: a trigger channel without a signal falls back to "Auto".
+    m_triggerArmed = false;
+    if (trigger.channel >= 1 && trigger.channel <= ChannelCount) {
+        if (m_channels[size_t(trigger.channel - 1)].hasSignal) {
+            m_triggerArmed = true;
+        } else {
+            trigger.channel = 0;
+            m_ctx.ui.ask(MessageId::TrendTriggerNotActive, Ui::Information, TrendText::TriggerNotActive, Ui::Ok);
+        }
+    }
+    clearChart();
+    bool any = false;
+    for (const TrendChannel &c : m_channels)
+        any = any || c.hasSignal;
+    if (!any) {
+        m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
+        m_triggerArmed = false;
+        emit stateChanged();
+        return false;
+    }
+    emit channelsChanged();
+    m_windowStart = nowSeconds();
+    m_stopRequested = false;
+    m_running = true;
+    emit stateChanged();
+    if (!readBaseValues()) {
+        m_running = false;
+        m_triggerArmed = false;
+        emit stateChanged();
+        m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
+        return false;
+    }
+    m_keypadRequest = false;
+    m_slot = 0;
+    m_loopActive = true;
+    m_ctx.linkOwner.windowRunning = true;
+    m_poller = std::make_unique<LinkScheduler::Poller>(*m_ctx.scheduler, LinkScheduler::Role::Trend);
+    emit stateChanged();
+    scheduleNextPass();
+    return true;
+}
+
+bool TrendRecorder::readBaseValues()
+{
+    ModbusLink &link = *m_ctx.link;
+    if (!networkMode()) {
+        const int a = link.driveAddress();
+        const RegisterRead f = link.readRegister(a, MaxFrequencyRegister);
+        if (!f)
+            return false;
+        const RegisterRead u = link.readRegister(a, MotorVoltageRegister);
+        if (!u)
+            return false;
+        if (!link.readRegister(a, DriveTypeRegister))
+            return false;
+        const RegisterRead i = link.readRegister(a, RatedCurrentRegister);
+        for (TrendChannel &c : m_channels) {
+            c.base.maxFrequency = float(f.value) / 10;
+            c.base.motorVoltage = float(u.value) / 10;
+            // Without the rated current the previous one stays: it does not stop the start.
+            if (i)
+                c.base.ratedCurrent = float(i.value) / 10;
+            c.base.frequencyDivisor = 10;
+        }
+        return true;
+    }
+    for (int n = 0; n < ChannelCount; ++n) {
+        TrendChannel &c = m_channels[size_t(n)];
+        if (!c.hasSignal)
+            continue;
+        const int a = channelAddress(n);
+        const RegisterRead f = link.readRegister(a, MaxFrequencyRegister);
+        if (!f)
+            return false;
+        c.base.maxFrequency = float(f.value) / 10;
+        const RegisterRead i = link.readRegister(a, RatedCurrentRegister);
+        if (!i)
+            return false;
+        c.base.ratedCurrent = float(i.value) / 10;
+        const RegisterRead u = link.readRegister(a, MotorVoltageRegister);
+        if (!u)
+            return false;
+        c.base.motorVoltage = float(u.value) / 10;
+        c.base.frequencyDivisor = 10;
+    }
+    return true;
+}
+
+void TrendRecorder::stop()
+{
+    m_running = false;
+    m_stopRequested = true;
+    if (!m_playbackOnly && m_recordingOn)
+        recordingOff();
+    if (keypadOpen() && m_ctx.keypad)
+        m_ctx.keypad->closeKeypad();
+    emit stateChanged();
+}
+
+void TrendRecorder::requestKeypad()
+{
+    if (!m_ctx.keypad)
+        return;
+    if (m_ctx.keypad->keypadOpen()) {
+        m_ctx.keypad->showKeypad();
+        return;
+    }
+    if (m_running) {
+        m_keypadRequest = true;
+        return;
+    }
+    m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    m_ctx.keypad->showKeypad();
+}
+
+bool TrendRecorder::keypadOpen() const
+{
+    return m_ctx.keypad ? m_ctx.keypad->keypadOpen() : m_ctx.linkOwner.keypadActive;
+}
+
+bool TrendRecorder::ownerIsWindow() const
+{
+    return m_ctx.linkOwner.turn == LinkOwner::Turn::Window;
+}
+
+// ------------------------------------------------------------ the loop
+
+void TrendRecorder::scheduleNextPass()
+{
+    // Every pass starts from the event loop, so Stop, Close and the other
+    // controls act between passes. While the keypad has the line the loop
+    // waits for its turn instead of running empty passes.
+    const bool keypadTurn = !ownerIsWindow() && keypadOpen();
+    m_passTimer.start(keypadTurn ? TurnCheckMs : 0);
+}
+
+void TrendRecorder::pass()
+{
+    if (!m_loopActive)
+        return;
+    if (m_stopRequested) {
+        finish();
+        return;
+    }
+    m_running = true;
+    m_triggered = true;
+    if (m_triggerArmed && ownerIsWindow()) {
+        const int t = trigger.channel - 1;
+        const ParameterDefinition *def = definition(t);
+        QPointer<TrendRecorder> self(this);
+        m_poller->read(channelAddress(t), def->Register, [self](const Result &r) {
+            if (self)
+                self->onTriggerRead(r);
+        });
+        return;
+    }
+    afterTrigger();
+}
+
+bool TrendRecorder::linkLost(const Result &r)
+{
+    return r.status == LinkScheduler::Status::Skipped &&
+           (r.reason == LinkScheduler::SkipReason::Offline || r.reason == LinkScheduler::SkipReason::LinkClosed);
+}
+
+void TrendRecorder::stopForLostLink()
+{
+    // The samples so far stay on the chart and in the playback file.
+    stop();
+    finish();
+    m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
+}
+
+void TrendRecorder::tableError(const ParameterDefinition &def)
+{
+    stop();
+    finish();
+    m_ctx.ui.ask(MessageId::TrendTableEntryError, Ui::Error,
+                 TrendText::TableEntryError + QString::number(def.sequenceNo), Ui::Ok);
+}
+
+void TrendRecorder::onTriggerRead(const Result &r)
+{
+    if (!m_loopActive)
+        return;
+    if (linkLost(r)) {
+        stopForLostLink();
+        return;
+    }
+    if (r.status != LinkScheduler::Status::Done) {
+        m_triggered = false;
+    } else {
+        const int t = trigger.channel - 1;
+        ParameterDefinition *def = definition(t);
+        m_currentBase = m_channels[size_t(t)].base;
+        const TrendConversion v = trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        if (!v.ok) {
+            tableError(*def);
+            return;
+        }
+        if (!trigger.meets(v.value)) {
+            m_triggered = false;
+        } else if (trigger.singleShot) {
+            m_triggerArmed = false;
+            emit stateChanged();
+        }
+    }
+    afterTrigger();
+}
+
+void TrendRecorder::startPoint()
+{
+    TrendSample s;
+    s.time = nowSeconds();
+    s.values.fill(Nan);
+    m_points.append(s);
+    emit pointStarted();
+}
+
+void TrendRecorder::afterTrigger()
+{
+    m_slot = m_slot % ChannelCount + 1;
+    if (ownerIsWindow() && m_slot == 1 && m_triggered) {
+        if (m_points.size() >= MaxDataPoints) {
+            clearChart();
+            m_cycleCounter = 0;
+        }
+        startPoint();
+    }
+    if (m_triggered) {
+        TrendChannel &c = m_channels[size_t(m_slot - 1)];
+        if (c.hasSignal) {
+            if (ownerIsWindow()) {
+                m_currentBase = c.base;
+                QPointer<TrendRecorder> self(this);
+                m_poller->read(channelAddress(m_slot - 1), definition(m_slot - 1)->Register, [self](const Result &r) {
+                    if (self)
+                        self->onSampleRead(r);
+                });
+                return;
+            }
+            m_slot = m_slot == 1 ? ChannelCount : m_slot - 1; // the same channel again next pass
+        } else {
+            c.lastValue = 0;
+        }
+    }
+    endOfPass();
+}
+
+void TrendRecorder::onSampleRead(const Result &r)
+{
+    if (!m_loopActive)
+        return;
+    if (linkLost(r)) {
+        stopForLostLink();
+        return;
+    }
+    if (r.status == LinkScheduler::Status::Done) {
+        if (m_stopRequested) {
+            finish();
+            return;
+        }
+        const int n = m_slot - 1;
+        ParameterDefinition *def = definition(n);
+        m_currentBase = m_channels[size_t(n)].base;
+        const TrendConversion v = trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        if (!v.ok) {
+            tableError(*def);
+            return;
+        }
+        plot(n, v.value, true);
+    }
+    endOfPass();
+}
+
+void TrendRecorder::plot(int n, double value, bool updateLabel)
+{
+    TrendChannel &c = m_channels[size_t(n)];
+    const ParameterDefinition *def = definition(n);
+    if (def) {
+        const ScalePair pair = trendScalePair(*def, c.base);
+        c.fullScale = pair.full;
+        c.zeroScale = pair.zero;
+        c.unit = def->unit;
+    }
+    if (m_points.isEmpty())
+        startPoint();
+    m_points.last().values[size_t(n)] = value;
+    if (updateLabel)
+        c.lastValue = value;
+    emit valuePlotted(n);
+}
+
+void TrendRecorder::endOfPass()
+{
+    if (m_triggered && m_recordingOn && m_slot == ChannelCount) {
+        if (++m_cycleCounter >= m_sampleRate) {
+            writeDataLine();
+            m_cycleCounter = 0;
+        }
+    }
+    if (m_slot == ChannelCount) {
+        emit cycleCompleted();
+        if (!keypadOpen())
+            m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
+        else if (ownerIsWindow())
+            m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    }
+    if (m_keypadRequest) {
+        m_keypadRequest = false;
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+        if (m_ctx.keypad)
+            m_ctx.keypad->showKeypad();
+    }
+    if (m_stopRequested) {
+        finish();
+        return;
+    }
+    if (m_loopActive)
+        scheduleNextPass();
+}
+
+void TrendRecorder::finish()
+{
+    if (!m_loopActive)
+        return;
+    // The last point gets the previous values of the channels this cycle did not reach.
+    const int index = int(m_points.size()) - 1;
+    if (index > 0) {
+        for (int n = qMax(m_slot, 1); n <= ChannelCount; ++n) {
+            const ParameterDefinition *def = definition(n - 1);
+            if (def && def->scale > 0 && std::isnan(m_points[index].values[size_t(n - 1)]))
+                m_points[index].values[size_t(n - 1)] = m_points[index - 1].values[size_t(n - 1)];
+        }
+    }
+    m_passTimer.stop();
+    m_loopActive = false;
+    m_running = false; // Start works again after the loop stopped itself
+    m_poller.reset();
+    m_ctx.linkOwner.windowRunning = false;
+    if (keypadOpen())
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    m_triggerArmed = false;
+    emit cycleCompleted();
+    emit stateChanged();
+    emit loopFinished();
+}
+
+void TrendRecorder::clearChart()
+{
+    m_points.clear();
+    emit chartCleared();
+}
+
+double TrendRecorder::percentOf(double value, double fullScale, double zeroScale)
+{
+    if (zeroScale == -fullScale)
+        return fullScale == 0 ? 0 : std::round(100 * value / fullScale);
+    return fullScale == zeroScale ? 0 : 100 * value / (fullScale - zeroScale);
+}
+
+namespace {
+
+int decimalsOfScale(double s)
+{
+    if (s > 1000 && s <= 10000)
+        return 4;
+    if (s > 100 && s <= 1000)
+        return 3;
+    if (s > 10 && s <= 100)
+        return 2;
+    if (s > 1 && s <= 10)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+QString TrendRecorder::valueLabel(int n) const
+{
+    const TrendChannel &c = m_channels[size_t(n)];
+    const ParameterDefinition *def = definition(n);
+    const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
+    if (!def || !c.hasSignal)
+        return prefix;
+    QString text;
+    if (def->editType >= 20)
+        text = c.lastValue > 0 ? QStringLiteral("Closed") : QStringLiteral("Open");
+    else
+        text = QString::number(c.lastValue, 'f', decimalsOfScale(def->scale)).left(10);
+    return prefix + text + QLatin1Char(' ') + c.unit;
+}
+
+QString TrendRecorder::scaleLabel(int n) const
+{
+    const TrendChannel &c = m_channels[size_t(n)];
+    const ParameterDefinition *def = definition(n);
+    if (!def || !c.hasSignal)
+        return QStringLiteral("-");
+    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', decimalsOfScale(def->scale)) +
+           QLatin1Char(' ') + c.unit;
+}
+
+// ------------------------------------------------------------ recording
+
+QString TrendRecorder::tempFilePath() const
+{
+    if (m_ctx.tempFolder.isEmpty())
+        return QString();
+    return QDir(m_ctx.tempFolder).filePath(TrendKeys::TempFileName);
+}
+
+bool TrendRecorder::tempFileExists() const
+{
+    return m_tempExists;
+}
+
+bool TrendRecorder::writeHeader()
+{
+    TrendFileHeader h;
+    h.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
+    h.firmwareNumber = m_ctx.db.selectedFirmware;
+    for (int n = 0; n < ChannelCount; ++n) {
+        const int choice = m_channels[size_t(n)].choice;
+        h.signalTexts[size_t(n)] = m_list.names().value(choice);
+        h.signalIndexes[size_t(n)] = qMax(choice, 0);
+    }
+    const QString path = tempFilePath();
+    if (path.isEmpty() ||
+        !m_writer.writeHeader(path, h, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat))) {
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
+        return false;
+    }
+    m_tempExists = true;
+    m_unsaved = false;
+    return true;
+}
+
+void TrendRecorder::closeTempFile()
+{
+    if (!m_writer.close())
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
+}
+
+void TrendRecorder::recordingOn()
+{
+    m_playbackLoaded = false;
+    if (m_playbackOnly) {
+        m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
+        return;
+    }
+    bool any = false;
+    for (const TrendChannel &c : m_channels)
+        any = any || c.choice > 0;
+    if (!any) {
+        m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
+        return;
+    }
+    if (m_tempExists && m_unsaved) {
+        const Ui::Button b = m_ctx.ui.ask(MessageId::TrendSavePrevious, Ui::Information, TrendText::SavePrevious,
+                                          Ui::Yes | Ui::No | Ui::Cancel);
+        if (b == Ui::Cancel || b == Ui::NoButton) {
+            m_recordingOn = false;
+            emit stateChanged();
+            return;
+        }
+        closeTempFile();
+        if (b == Ui::Yes)
+            saveTrendFile();
+    }
+    if (writeHeader())
+        m_recordingOn = true;
+    emit stateChanged();
+}
+
+void TrendRecorder::recordingOff()
+{
+    m_recordingOn = false;
+    closeTempFile();
+    emit stateChanged();
+}
+
+void TrendRecorder::writeDataLine()
+{
+    TrendValues values{};
+    TrendFileScaling scaling;
+    for (int n = 0; n < ChannelCount; ++n) {
+        const TrendChannel &c = m_channels[size_t(n)];
+        values[size_t(n)] = c.lastValue;
+        scaling.selected[size_t(n)] = c.choice >= 0;
+        scaling.zero[size_t(n)] = c.zeroScale;
+        scaling.full[size_t(n)] = c.fullScale;
+        scaling.units[size_t(n)] = c.unit;
+    }
+    switch (m_writer.writeLine(values, QTime::currentTime(), scaling)) {
+    case TrendFileWriter::LineResult::Written: m_unsaved = true; break;
+    case TrendFileWriter::LineResult::Full:
+        m_stopRequested = true;
+        m_ctx.ui.ask(MessageId::TrendFull, Ui::Warning, TrendText::Full, Ui::Ok);
+        break;
+    case TrendFileWriter::LineResult::Error:
+        m_stopRequested = true;
+        m_recordingOn = false;
+        m_unsaved = true; // what reached the file so far may still be saved
+        m_writer.close();
+        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
+        break;
+    }
+    emit stateChanged();
+}
+
+void TrendRecorder::saveRecordingCommand()
+{
+    m_playbackLoaded = false;
+    if (!m_tempExists || !m_unsaved) {
+        m_ctx.ui.ask(MessageId::TrendNoRecordingToSave, Ui::Information, TrendText::NoRecordingToSave, Ui::Yes);
+        return;
+    }
+    if (m_ctx.ui.ask(MessageId::TrendSaveRecording, Ui::Information, TrendText::SaveRecording, Ui::Yes | Ui::No) !=
+        Ui::Yes)
+        return;
+    if (m_recordingOn)
+        recordingOff();
+    else
+        closeTempFile();
+    saveTrendFile();
+}
+
+namespace {
+
+// The name with its extension, if any, replaced by ".KDO".
+QString withTrendExtension(const QString &name, bool *differed)
+{
+    const QFileInfo info(name);
+    const QString file = info.fileName();
+    const int dot = int(file.lastIndexOf(QLatin1Char('.')));
+    const QString suffix = dot >= 0 ? file.mid(dot) : QString();
+    *differed = !suffix.isEmpty() && suffix != TrendKeys::Extension;
+    const QString base = dot >= 0 ? file.left(dot) : file;
+    return info.dir().filePath(base + TrendKeys::Extension);
+}
+
+// Copies the playback file to `dest` as a whole: an interrupted copy leaves
+// what was there before. The copy keeps the recording's date, which playback
+// takes its day from.
+bool copyWhole(const QString &source, const QString &dest, QString *error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            *error = in.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            *error = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    const QDateTime modified = QFileInfo(source).lastModified();
+    QFile done(dest);
+    if (done.open(QIODevice::ReadWrite))
+        done.setFileTime(modified, QFileDevice::FileModificationTime);
+    return true;
+}
+
+} // namespace
+
+bool TrendRecorder::saveTrendFile()
+{
+    QString proposed = proposedSaveName;
+    if (proposed.isEmpty())
+        proposed = m_ctx.project.projectName;
+    if (proposed.isEmpty())
+        proposed = TrendKeys::DefaultSaveName;
+    const QString chosen = m_ctx.ui.saveFileName(TrendKeys::SaveTitle, TrendKeys::FileFilter, proposed);
+    if (chosen.isEmpty())
+        return false; // the recording stays unsaved: the next recording asks again
+    bool differed = false;
+    const QString name = withTrendExtension(chosen, &differed);
+    if (differed)
+        m_ctx.ui.ask(MessageId::TrendWrongExtension, Ui::Warning, TrendText::WrongExtension, Ui::Ok);
+    if (QFileInfo::exists(name) &&
+        m_ctx.ui.ask(MessageId::ReplaceFile, Ui::Warning, name + TrendText::AlreadyExists, Ui::Yes | Ui::No) != Ui::Yes)
+        return false;
+    QString error;
+    if (!copyWhole(tempFilePath(), name, &error)) {
+        m_ctx.ui.ask(MessageId::TrendSaveFailed, Ui::Warning, TrendText::SaveFailed, Ui::Ok);
+        return false;
+    }
+    m_unsaved = false;
+    emit stateChanged();
+    return true;
+}
+
+bool TrendRecorder::saveRecordingTo(const QString &path, QString *error)
+{
+    if (m_recordingOn)
+        recordingOff();
+    if (!m_tempExists) {
+        *error = TrendText::NoRecordingToSave;
+        return false;
+    }
+    bool differed = false;
+    if (!copyWhole(tempFilePath(), withTrendExtension(path, &differed), error))
+        return false;
+    m_unsaved = false;
+    return true;
+}
+
+void TrendRecorder::close()
+{
+    m_playbackLoaded = false;
+    const bool wasRecording = m_recordingOn;
+    stop();
+    if (m_loopActive)
+        finish();
+    if (wasRecording) {
+        const Ui::Button b =
+            m_ctx.ui.ask(MessageId::TrendSaveOnClose, Ui::Information, TrendText::SaveOnClose, Ui::Yes | Ui::No);
+        if (b == Ui::Yes) {
+            if (m_unsaved)
+                saveTrendFile();
+            else
+                m_ctx.ui.ask(MessageId::TrendNoDataRecorded, Ui::Information, TrendText::NoDataRecorded, Ui::Ok);
+        }
+    }
+    m_recordingOn = false;
+    for (TrendChannel &c : m_channels)
+        c.on = c.choice > 0;
+    emit stateChanged();
+}
+
+// ------------------------------------------------------------ playback
+
+bool TrendRecorder::matchSelection()
+{
+    ParameterDatabase &db = m_ctx.db;
+    if (m_fileData.firmwareNumber == db.selectedFirmware && m_fileData.kvaCode == db.selectedKvaCode)
+        return true;
+    if (m_fileData.firmwareNumber < 0 || m_fileData.firmwareNumber > 0xFFFF ||
+        db.firmwarePosition(quint16(m_fileData.firmwareNumber)) < 0) {
+        m_ctx.ui.ask(MessageId::TrendSelectionNotSupported, Ui::Warning, TrendText::FlashNotSupported, Ui::Ok);
+        return false;
+    }
+    if (!db.findModel(m_fileData.kvaCode)) {
+        m_ctx.ui.ask(MessageId::TrendSelectionNotSupported, Ui::Warning, TrendText::InverterNotSupported, Ui::Ok);
+        return false;
+    }
+    db.selectedKvaCode = m_fileData.kvaCode;
+    db.selectFirmware(quint16(m_fileData.firmwareNumber));
+    // The activation tells the user itself when a flash file fails.
+    const bool activated = activateParameterTable(db, m_ctx.ui);
+    m_list.rebuild(db);
+    emit signalListRebuilt();
+    return activated;
+}
+
+bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
+{
+    if (m_loopActive)
+        return false;
+    m_playbackLoaded = false;
+    if (lastRecording) {
+        if (!QFileInfo::exists(path)) {
+            m_ctx.ui.ask(MessageId::TrendNoDataFile, Ui::Information, TrendText::NoDataFile, Ui::Ok);
+            return false;
+        }
+        if (m_recordingOn)
+            recordingOff();
+    }
+    m_stopRequested = false;
+    TrendFileReader reader(m_ctx.ui);
+    reader.beforeMessage = loadMessage;
+    int lastPercent = -1;
+    reader.progress = [this, &lastPercent](int line, int total) {
+        if (!loadProgress)
+            return true;
+        const int percent = total > 0 ? int(std::lround(100.0 * line / total)) : 0;
+        if (percent == lastPercent && (line & 1023) != 0)
+            return true;
+        lastPercent = percent;
+        return loadProgress(percent);
+    };
+    TrendFileData data;
+    if (!reader.readTrendFile(path, &data)) {
+        if (!lastRecording && !reader.aborted())
+            m_ctx.ui.ask(MessageId::TrendNoData, Ui::Information, TrendText::NoData, Ui::Ok);
+        return false;
+    }
+    if (data.dataLines < 1) {
+        if (loadMessage)
+            loadMessage();
+        m_ctx.ui.ask(MessageId::TrendNoData, Ui::Information, TrendText::NoData, Ui::Ok);
+        return false;
+    }
+    m_fileData = data;
+    const QString date = QFileInfo(path).lastModified().toString(QStringLiteral("MM/dd/yyyy"));
+    m_caption = lastRecording
+                    ? caption() + QStringLiteral(" : ") + TrendKeys::TempFileName + QStringLiteral(" : ") + date
+                    : caption() + QStringLiteral(" : ") + QFileInfo(path).fileName() + QStringLiteral(" : ") + date;
+    if (!matchSelection()) {
+        emit stateChanged();
+        return false;
+    }
+
+    // Second pass: the channels take the file's signals and scaling.
+    for (int n = 0; n < ChannelCount; ++n) {
+        TrendChannel &c = m_channels[size_t(n)];
+        const int index = data.signalIndexes[size_t(n)];
+        c.choice = index < m_list.size() ? index : 0;
+        c.on = c.choice > 0;
+        const ParameterDefinition *def = definition(n);
+        c.hasSignal = def && def->scale >= 0 && c.choice > 0;
+        c.name = m_list.names().value(c.choice).left(30);
+        c.zeroScale = data.minimum[size_t(n)];
+        c.fullScale = data.maximum[size_t(n)];
+        if (data.hasUnits)
+            c.unit = data.units[size_t(n)];
+        else if (def)
+            c.unit = def->unit;
+    }
+    if (!data.infoLines.isEmpty())
+        m_ctx.project.setLines(data.infoLines);
+    m_points.clear();
+    emit chartCleared();
+    emit channelsChanged();
+    bool anySignal = false;
+    for (int index : data.signalIndexes)
+        anySignal = anySignal || index != 0;
+    if (!anySignal) {
+        m_playbackLoaded = true;
+        emit recordingLoaded();
+        emit stateChanged();
+        return true;
+    }
+    QVector<TrendSample> samples;
+    const bool loaded = reader.loadTrendFile(path, data, &samples);
+    if (loaded) {
+        // Channels without a signal are not drawn.
+        for (TrendSample &s : samples)
+            for (int n = 0; n < ChannelCount; ++n)
+                if (data.signalIndexes[size_t(n)] == 0)
+                    s.values[size_t(n)] = Nan;
+        m_points = std::move(samples);
+        if (!m_points.isEmpty()) {
+            m_windowStart = m_points.first().time;
+            for (int n = 0; n < ChannelCount; ++n)
+                m_channels[size_t(n)].lastValue = m_points.last().values[size_t(n)];
+        }
+    }
+    m_playbackLoaded = loaded;
+    emit recordingLoaded();
+    emit stateChanged();
+    return loaded;
+}

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "link/linkscheduler.h"
+#include "trend/trendconversion.h"
+#include "trend/trendfile.h"
+#include "trend/trendsignallist.h"
+#include "trend/trendtiming.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+class CommSettings;
+class KeypadHost;
+class ModbusLink;
+class ParameterDatabase;
+class Ui;
+struct LinkOwner;
+struct NetworkState;
+struct ProjectInfo;
+struct ParameterDefinition;
+
+// What the recorder works on: the program-wide table, settings and link, all
+// outliving it. The composition root fills it once.
+struct TrendContext {
+    ParameterDatabase &db;
+    CommSettings &comm;
+    NetworkState &network;
+    ProjectInfo &project;
+    LinkOwner &linkOwner;
+    Ui &ui;
+    ModbusLink *link = nullptr;
+    LinkScheduler *scheduler = nullptr;
+    // The keypad beside the recorder; null where the program has none.
+    KeypadHost *keypad = nullptr;
+    // The program's private temporary folder, home of the playback file; empty
+    // when none is usable (recording is then refused with the file error).
+    QString tempFolder;
+};
+
+// One of the six channels.
+struct TrendChannel {
+    int choice = 0; // entry of the signal list; -1 when the list has no selection
+    bool on = false;
+    int node = 0; // drive address in network mode
+    ChannelBase base;
+    double fullScale = 0, zeroScale = 0;
+    double lastValue = 0;
+    QString name;           // the list entry's text (30 characters), taken at Start
+    QString unit;           // the unit field
+    bool hasSignal = false; // taken at Start: the chosen definition's Scale is not negative
+};
+
+// The trend recorder: channels, the acquisition loop from Start to Stop, the
+// trigger, the sample rate, the playback file and trend files. The window
+// binds its controls to this and draws what it reports.
+class TrendRecorder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ChannelCount = TrendChannelCount;
+    static constexpr int MaxDataPoints = 100000;
+    // While the keypad has its turn on the line the loop looks again this often.
+    static constexpr int TurnCheckMs = 25;
+
+    explicit TrendRecorder(const TrendContext &context, QObject *parent = nullptr);
+    ~TrendRecorder() override;
+
+    Ui &ui() { return m_ctx.ui; }
+    // The keypad beside the recorder, when the shell has one.
+    void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
+
+    // ---- preparation (the window's activation)
+    // Rebuilds the signal list when the software changed; false after
+    // "No Trend Recorder signals Available!".
+    bool prepare();
+    const TrendSignalList &signalList() const { return m_list; }
+    void setPlaybackOnly(bool on) { m_playbackOnly = on; }
+    bool playbackOnly() const { return m_playbackOnly; }
+
+    // ---- channels
+    TrendChannel &channel(int n) { return m_channels[size_t(n)]; }
+    const TrendChannel &channel(int n) const { return m_channels[size_t(n)]; }
+    // The signal list's choice: entry 0 clears and the others set the channel's on/off.
+    void setChoice(int n, int choice);
+    void setChannelOn(int n, bool on) { m_channels[size_t(n)].on = on; }
+    // The definition chosen on channel n, or null.
+    ParameterDefinition *definition(int n);
+    const ParameterDefinition *definition(int n) const;
+    // The drive address a channel reads from.
+    int channelAddress(int n) const;
+    bool networkMode() const;
+    // The drives the node lists offer ("Node 003" is address 3).
+    QList<int> nodeAddresses() const;
+    static QString nodeText(int address);
+
+    // ---- trigger, time base and sample rate
+    TrendTrigger trigger;
+    TrendTimeBase timeBase;
+    int sampleItem = 0;      // SampleBox item
+    quint16 customRate = 10; // the "Sample Rate" dialog's value
+    quint16 sampleRate() const { return m_sampleRate; }
+    void selectSampleItem(int item);
+    void setCustomRate(quint16 rate);
+
+    // ---- acquisition
+    // Start: checks, base values, then the loop runs on the event loop. True
+    // when the loop started.
+    bool start();
+    void stop();
+    // Close: stops, offers saving the recording; the window closes after it.
+    void close();
+    // The keypad menu entry: opens the keypad at the end of the pass.
+    void requestKeypad();
+    bool running() const { return m_running; }
+    bool loopActive() const { return m_loopActive; }
+    bool triggerArmed() const { return m_triggerArmed; }
+    QString statusText() const;
+    QString onlineText() const;
+    bool online() const;
+
+    // The chart's data points: time (seconds since the epoch) and one value
+    // per channel, NaN where a channel has none.
+    const QVector<TrendSample> &points() const { return m_points; }
+    // The chart's time window: its start (seconds since the epoch) and width (days).
+    double windowStart() const { return m_windowStart; }
+    void clearChart();
+    // Percent of full scale as drawn, and the value label "n: value unit".
+    static double percentOf(double value, double fullScale, double zeroScale);
+    QString valueLabel(int n) const;
+    QString scaleLabel(int n) const;
+
+    // ---- recording and trend files
+    void recordingOn();
+    void recordingOff();
+    bool recording() const { return m_recordingOn; }
+    bool unsavedRecording() const { return m_unsaved; }
+    int samplesWritten() const { return m_writer.samplesWritten(); }
+    QString tempFilePath() const;
+    bool tempFileExists() const;
+    // "&Save": asks and saves through the save dialog.
+    void saveRecordingCommand();
+    // The save dialog and the copy to the chosen name; proposed is the current settings file's name.
+    bool saveTrendFile();
+    // Copies the playback file to `path` (the extension made ".KDO"), replacing
+    // an existing file only as a whole; no questions. For kdctl.
+    bool saveRecordingTo(const QString &path, QString *error);
+    // The name the save dialog proposes.
+    QString proposedSaveName;
+
+    // Playback: reads a trend file (or the playback file) into the chart,
+    // switching the drive selection when the file needs it.
+    bool openRecording(const QString &path, bool lastRecording);
+    bool playbackLoaded() const { return m_playbackLoaded; }
+    QString playbackCaption() const { return m_caption; }
+    const TrendFileData &fileData() const { return m_fileData; }
+    // Called during file reads (progress 0..100); false aborts.
+    std::function<bool(int percent)> loadProgress;
+    std::function<void()> loadMessage;
+
+    static QString caption() { return QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software"); }
+
+signals:
+    void chartCleared();
+    void pointStarted();
+    void valuePlotted(int channel);
+    void cycleCompleted();
+    void channelsChanged();
+    void stateChanged();
+    void loopFinished();
+    void signalListRebuilt();
+    void recordingLoaded();
+
+private:
+    using Result = LinkScheduler::Result;
+
+    bool readBaseValues();
+    void scheduleNextPass();
+    void pass();
+    void onTriggerRead(const Result &r);
+    void afterTrigger();
+    void onSampleRead(const Result &r);
+    void endOfPass();
+    void finish();
+    bool linkLost(const Result &r);
+    void stopForLostLink();
+    void tableError(const ParameterDefinition &def);
+    bool ownerIsWindow() const;
+    bool keypadOpen() const;
+    void startPoint();
+    void plot(int n, double value, bool updateLabel);
+    void writeDataLine();
+    bool writeHeader();
+    void closeTempFile();
+    bool matchSelection();
+
+    TrendContext m_ctx;
+    TrendSignalList m_list;
+    std::array<TrendChannel, ChannelCount> m_channels;
+    std::unique_ptr<LinkScheduler::Poller> m_poller;
+    QTimer m_passTimer;
+
+    bool m_playbackOnly = false;
+    bool m_running = false;    // RecorderRunning
+    bool m_loopActive = false; // the loop has passes to run
+    bool m_stopRequested = false;
+    bool m_keypadRequest = false;
+    bool m_triggerArmed = false;
+    bool m_triggered = false;
+    int m_slot = 0;
+    int m_cycleCounter = 0;
+    quint16 m_sampleRate = 1;
+    ChannelBase m_currentBase;
+
+    QVector<TrendSample> m_points;
+    double m_windowStart = 0;
+
+    TrendFileWriter m_writer;
+    bool m_recordingOn = false;
+    bool m_unsaved = false;
+    bool m_tempExists = false;
+
+    bool m_playbackLoaded = false;
+    QString m_caption;
+    TrendFileData m_fileData;
+};

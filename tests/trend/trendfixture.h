@@ -1,0 +1,129 @@
+#pragma once
+
+// A recorder on a program state linked to kdsim (or offline), with a private
+// temporary folder for its playback file and a stand-in for the keypad.
+
+#include "drivefixture.h"
+#include "link/keypadhost.h"
+#include "trend/trendrecorder.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The keypad as the recorder sees it: opened and closed on request; while
+// open it takes its turn on the line and hands it back after `pollMs`.
+class KeypadStandIn : public QObject, public KeypadHost {
+public:
+    explicit KeypadStandIn(LinkOwner &owner) : m_owner(owner)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_owner.turn == LinkOwner::Turn::Keypad) {
+                ++turns;
+                m_owner.turn = LinkOwner::Turn::Window;
+            }
+        });
+    }
+    bool keypadOpen() const override { return open; }
+    void showKeypad() override
+    {
+        ++shown;
+        open = true;
+        m_owner.keypadActive = true;
+        m_timer.start();
+    }
+    void closeKeypad() override
+    {
+        ++closed;
+        open = false;
+        m_owner.keypadActive = false;
+        m_timer.stop();
+    }
+    bool open = false;
+    int shown = 0, closed = 0, turns = 0;
+
+private:
+    LinkOwner &m_owner;
+    QTimer m_timer;
+};
+
+class TrendFixture {
+public:
+    // Online against kdsim with these arguments; an empty list means kdsim's defaults.
+    bool Start(const QStringList &simArgs = {})
+    {
+        if (!drive.Start(simArgs))
+            return false;
+        makeRecorder();
+        return true;
+    }
+    // Without a drive: the table only.
+    bool StartOffline()
+    {
+        if (!drive.state.db.buildAll())
+            return false;
+        drive.state.db.flashDirectory = drive.flashDir.path();
+        makeRecorder();
+        return true;
+    }
+
+    void makeRecorder()
+    {
+        keypad = std::make_unique<KeypadStandIn>(drive.state.linkOwner);
+        ProgramState &s = drive.state;
+        TrendContext c{s.db,     s.comm,       s.network,         s.project,    s.linkOwner,
+                       drive.ui, s.link.get(), s.scheduler.get(), keypad.get(), temp.path()};
+        recorder = std::make_unique<TrendRecorder>(c);
+        recorder->prepare();
+    }
+
+    // The list entry of the signal named `name`.
+    int Choice(const QString &name) const { return int(recorder->signalList().names().indexOf(name)); }
+
+    // Runs the loop until `cycles` cycles have completed (or the loop ends), then stops it.
+    bool RunCycles(int cycles, int timeoutMs = 20000)
+    {
+        QSignalSpy cyclesSpy(recorder.get(), &TrendRecorder::cycleCompleted);
+        QSignalSpy finished(recorder.get(), &TrendRecorder::loopFinished);
+        if (!recorder->start())
+            return false;
+        QDeadlineTimer deadline(timeoutMs);
+        while (cyclesSpy.count() < cycles && finished.isEmpty() && !deadline.hasExpired())
+            cyclesSpy.wait(int(qMax<qint64>(1, deadline.remainingTime())));
+        return StopAndWait();
+    }
+
+    bool StopAndWait(int timeoutMs = 10000)
+    {
+        if (!recorder->loopActive())
+            return true;
+        QSignalSpy finished(recorder.get(), &TrendRecorder::loopFinished);
+        recorder->stop();
+        return !recorder->loopActive() || finished.wait(timeoutMs);
+    }
+
+    QStringList TempLines() const
+    {
+        QFile f(recorder->tempFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    }
+    QStringList DataLines() const
+    {
+        const QStringList all = TempLines();
+        const int at = int(all.indexOf(QStringLiteral("[TREND RECORDER DATA]")));
+        if (at < 0)
+            return {};
+        QStringList data = all.mid(at + 1);
+        data.removeAll(QString());
+        return data;
+    }
+
+    DriveFixture drive;
+    QTemporaryDir temp;
+    std::unique_ptr<KeypadStandIn> keypad;
+    std::unique_ptr<TrendRecorder> recorder;
+};

@@ -1,0 +1,123 @@
+// kdctl record and trend-show against kdsim: a recording without a window,
+// and the recorder's reader printing and refusing files.
+#include "simprocess.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run kdctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("KD_KDCTL"), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+class TestKdctlTrend : public QObject {
+    Q_OBJECT
+private slots:
+    void recordThenShow()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--pty"}));
+        QVERIFY(sim.command("set 1 3204 123").startsWith("OK"));
+        QVERIFY(sim.command("set 1 5201 4").startsWith("OK"));
+        QTemporaryDir dir;
+        const QString out = dir.filePath("run.kdo");
+        Run r = kdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1", "--port",
+                       sim.ptyPath()});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("samples written"), qPrintable(r.err));
+        const QString saved = dir.filePath("run.KDO");
+        QVERIFY(QFileInfo::exists(saved));
+
+        r = kdctl({"trend-show", saved});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 5);
+        for (const QString &line : lines) {
+            const QStringList f = line.split('\t');
+            QCOMPARE(f.size(), 7);
+            QVERIFY(QDateTime::fromString(f[0], "yyyy-MM-dd hh:mm:ss.zzz").isValid());
+            // Motor current; LI1 (5201 bit 0) open; LI3 closed; the rest unused.
+            QCOMPARE(f.mid(1), (QStringList{"12.30", "0.00", "1.00", "0.00", "0.00", "0.00"}));
+        }
+        r = kdctl({"trend-show", saved, "--csv"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith("time,S1,S2,S3,S4,S5,S6\n"));
+        QCOMPARE(r.out.count('\n'), lines.size() + 1);
+    }
+
+    void triggerThatNeverFiresRecordsNothing()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--pty"}));
+        QVERIFY(sim.command("set 1 3204 50").startsWith("OK"));
+        QTemporaryDir dir;
+        const Run r = kdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5", "--trigger",
+                             "1:rise:10", "--port", sim.ptyPath()});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("no samples recorded"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("t.KDO")));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        const QString data = QStringLiteral(KD_TEST_DATA "/trend/");
+        QTest::addRow("junk file") << QStringList{"trend-show", data + "junk.KDO"} << 1
+                                   << "error: Drive Type Information Missing!";
+        QTest::addRow("bad data line") << QStringList{"trend-show", data + "value-too-wide.KDO"} << 1
+                                       << "Error Trend Recorder data , line : 40!";
+        QTest::addRow("missing file") << QStringList{"trend-show", data + "absent.KDO"} << 1
+                                      << "TREND RECORDER DATA FILE ERROR!";
+        QTest::addRow("no file") << QStringList{"trend-show"} << 2 << "give one trend file";
+        QTest::addRow("no signals") << QStringList{"record", "--out", "x.KDO", "--port", "/dev/null"} << 2
+                                    << "give one to six signals";
+        QTest::addRow("bad trigger") << QStringList{"record",    "3204",     "--out",  "x.KDO",
+                                                    "--trigger", "7:rise:1", "--port", "/dev/null"}
+                                     << 2 << "--trigger takes";
+        QTest::addRow("bad duration") << QStringList{"record",     "3204", "--out",  "x.KDO",
+                                                     "--duration", "0",    "--port", "/dev/null"}
+                                      << 2 << "--duration takes";
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        const Run r = kdctl(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(text), qPrintable(r.err));
+    }
+
+    void unknownSignalIsRefused()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--pty"}));
+        QTemporaryDir dir;
+        const Run r = kdctl({"record", "No Such Signal", "--out", dir.filePath("x.KDO"), "--port", sim.ptyPath()});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("no recordable signal 'No Such Signal'"), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKdctlTrend)
+#include "tst_kdctl_trend.moc"
