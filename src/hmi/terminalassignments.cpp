@@ -49,14 +49,16 @@ int TerminalAssignments::slotOf(TerminalKind kind, int number)
 {
     if (number < 1 || number > MaxNumber)
         return -1;
+    int slot = -1;
     switch (kind) {
-    case TerminalKind::LogicInput: return number;
-    case TerminalKind::RelayOutput: return 14 + number;
-    case TerminalKind::AnalogInput: return 28 + number;
-    case TerminalKind::AnalogOutput: return 42 + number;
-    case TerminalKind::LogicOutput: return 56 + number;
+    case TerminalKind::LogicInput: slot = number; break;
+    case TerminalKind::RelayOutput: slot = 14 + number; break;
+    case TerminalKind::AnalogInput: slot = 28 + number; break;
+    case TerminalKind::AnalogOutput: slot = 42 + number; break;
+    case TerminalKind::LogicOutput: slot = 56 + number; break;
     }
-    return -1;
+    // LO14 would lie one past the table: it has no assignment.
+    return slot < SlotCount ? slot : -1;
 }
 
 QString TerminalAssignments::code(TerminalKind kind, int number)

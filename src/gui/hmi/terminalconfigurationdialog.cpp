@@ -60,6 +60,7 @@ TerminalConfigurationDialog::TerminalConfigurationDialog(QWidget *parent) : QDia
     }
     v->addLayout(grid);
     v->addStretch(1);
+    v->addSpacing(14);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
     m_modifyButton = new QPushButton(QStringLiteral("Modify Setting"), this);

@@ -84,24 +84,24 @@ TerminalStrip::TerminalStrip(QWidget *parent) : QWidget(parent)
     auto *board = new QVBoxLayout(m_board);
     board->setContentsMargins(16, 30, 16, 12);
     board->setSpacing(10);
-    auto *row1 = new QHBoxLayout;
-    row1->addWidget(powerGroup(QStringLiteral("Logic Powersupply"),
-                               {QStringLiteral("+10V"), QStringLiteral("0V"), QStringLiteral("P24"),
-                                QStringLiteral("PWR")},
-                               SupplyColour));
-    row1->addWidget(ioGroup(TerminalKind::RelayOutput, TerminalGroup::RelayOutputs, RelayColour));
-    row1->addStretch(1);
-    board->addLayout(row1);
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(ioGroup(TerminalKind::LogicInput, TerminalGroup::LogicInputs, LogicInColour));
-    row2->addStretch(1);
-    board->addLayout(row2);
-    auto *row3 = new QHBoxLayout;
-    row3->addWidget(ioGroup(TerminalKind::LogicOutput, TerminalGroup::LogicOutputs, LogicOutColour));
-    row3->addWidget(ioGroup(TerminalKind::AnalogInput, TerminalGroup::AnalogInputs, AnalogInColour));
-    row3->addWidget(ioGroup(TerminalKind::AnalogOutput, TerminalGroup::AnalogOutputs, AnalogOutColour));
-    row3->addStretch(1);
-    board->addLayout(row3);
+    // Rows of groups, centred on the board.
+    const auto row = [board](std::initializer_list<QWidget *> groups) {
+        auto *h = new QHBoxLayout;
+        h->addStretch(1);
+        for (QWidget *g : groups)
+            h->addWidget(g);
+        h->addStretch(1);
+        board->addLayout(h);
+    };
+    row({powerGroup(QStringLiteral("Logic Powersupply"),
+                    {QStringLiteral("+10V"), QStringLiteral("0V"), QStringLiteral("P24"), QStringLiteral("PWR")},
+                    SupplyColour),
+         ioGroup(TerminalKind::RelayOutput, TerminalGroup::RelayOutputs, RelayColour),
+         ioGroup(TerminalKind::LogicOutput, TerminalGroup::LogicOutputs, LogicOutColour)});
+    row({ioGroup(TerminalKind::LogicInput, TerminalGroup::LogicInputs, LogicInColour)});
+    row({ioGroup(TerminalKind::AnalogInput, TerminalGroup::AnalogInputs, AnalogInColour),
+         ioGroup(TerminalKind::AnalogOutput, TerminalGroup::AnalogOutputs, AnalogOutColour)});
+    board->addStretch(1);
     auto *foot = new QHBoxLayout;
     auto *note = new QLabel(Note, m_board);
     note->setObjectName(QStringLiteral("NoteLabel"));

@@ -199,10 +199,6 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     parameters->addAction(forward(c.readAll, QStringLiteral("Read"), none));
     parameters->addAction(forward(c.writeAll, QStringLiteral("Write"), none));
 
-    QToolBar *startupBar = bar(QStringLiteral("Startup"), "VisualStartupBar", Qt::ToolButtonTextUnderIcon);
-    for (QAction *a : {keypad, monitor, diagnostics, trend})
-        startupBar->addAction(a);
-
     QToolBar *connection = bar(QStringLiteral("Connection"), "VisualConnectionBar", Qt::ToolButtonTextUnderIcon);
     m_onlinePicture = c.onlinePicture;
     m_onlineButton = new QAction(QStringLiteral("OFFLINE"), this);
@@ -220,6 +216,12 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
         tb->setMinimumWidth(84);
     }
 
+    // The window is narrower than the main window: the Startup bar and the
+    // network's bar each take a row of their own, so no button hides.
+    addToolBarBreak();
+    QToolBar *startupBar = bar(QStringLiteral("Startup"), "VisualStartupBar", Qt::ToolButtonTextBesideIcon);
+    for (QAction *a : {keypad, monitor, diagnostics, trend})
+        startupBar->addAction(a);
     addToolBarBreak();
     m_networkBar = bar(QStringLiteral("Networking Menu"), "VisualNetworkBar", Qt::ToolButtonTextBesideIcon);
     m_networkBar->addWidget(new QLabel(QStringLiteral(" Network "), m_networkBar));
