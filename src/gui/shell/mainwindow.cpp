@@ -154,11 +154,12 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     // The help buttons of the windows that the shell does not create itself.
     DriveSelectionDialog::helpOpener = [this](const QString &topic) { getHelp(topic); };
     m_parameters->helpOpener = [this](const QString &topic) { getHelp(topic); };
-    buildViews();
 
     if (m_state.link)
         connect(m_state.link.get(), &ModbusLink::onlineChanged, this, &MainWindow::onlineChanged);
     onlineChanged(m_state.link && m_state.link->online());
+    // After the online display: the terminal view copies its picture.
+    buildViews();
 
     // The bar layout the user left last time.
     const bool layoutRestored = restoreState(m_store.value(LayoutKey).toByteArray());
