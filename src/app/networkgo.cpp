@@ -11,7 +11,7 @@ NetworkItem NetworkGo::itemKind(const QString &text)
         const char *marker;
         NetworkItem kind;
     } order[] = {
-        {": Parameters", NetworkItem::Parameters},       {": Monitor Panel", NetworkItem::MonitorPanel},
+        {": Parameters", NetworkItem::Parameters},        {": Monitor Panel", NetworkItem::MonitorPanel},
         {": Trend Recorder", NetworkItem::TrendRecorder}, {": HMI (Keypad)", NetworkItem::Keypad},
         {": Diagnostics", NetworkItem::Diagnostics},
     };

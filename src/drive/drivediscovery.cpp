@@ -492,8 +492,7 @@ bool DriveSelection::adoptDriveSelection(const QString &modelMessage, bool index
         return false;
     }
     db.selectedFirmware = quint16(number);
-    db.softwareIndex =
-        ps.standardSoftware && !indexAtFoundPosition ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
+    db.softwareIndex = ps.standardSoftware && !indexAtFoundPosition ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
     db.selectedKvaCode = db.models[modelPos].kvaCode;
     s.firmwarePos = s.rememberedFirmwarePos = db.softwareIndex;
     s.modelPos = s.rememberedModelPos = modelPos;

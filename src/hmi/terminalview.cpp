@@ -132,8 +132,7 @@ void TerminalView::show()
     }
     m_networkCommands = true;
     m_listEnabled = true;
-    if (!m_network.networkScanned &&
-        m_ui.ask(Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes && runScan)
+    if (!m_network.networkScanned && m_ui.ask(Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes && runScan)
         runScan();
     if (m_network.networkScanned)
         fillNodes();

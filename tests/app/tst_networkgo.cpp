@@ -72,8 +72,8 @@ private slots:
         QTest::newRow("firmware") << "005: Firmware: 1.2IE03" << int(NetworkItem::None) << 5;
         QTest::newRow("drive") << "005 KD Series Drive: ATV71HU40N4" << int(NetworkItem::None) << 5;
         QTest::newRow("root") << "KD Series Drive Network" << int(NetworkItem::None) << -1;
-        QTest::newRow("beyond 30 characters") << "005                          : Parameters"
-                                              << int(NetworkItem::None) << 5;
+        QTest::newRow("beyond 30 characters")
+            << "005                          : Parameters" << int(NetworkItem::None) << 5;
         QTest::newRow("first marker wins") << "005: Parameters: Diagnostics" << int(NetworkItem::Parameters) << 5;
     }
 

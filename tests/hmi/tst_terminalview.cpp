@@ -36,10 +36,7 @@ private:
     ScriptedUi m_ui;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_db.buildAll());
-    }
+    void initTestCase() { QVERIFY(m_db.buildAll()); }
 
     void init()
     {
@@ -136,8 +133,7 @@ private slots:
         QCOMPARE(TerminalAssignments::assignmentText(m_db, QStringLiteral("R2")),
                  QStringLiteral("R2 = ") + three + QLatin1Char('\r'));
         // The first entry is the one "Modify Setting" edits.
-        QCOMPARE(TerminalAssignments::relatedEntry(m_db, QStringLiteral("R2")),
-                 int(&r2 - m_db.table.data()) + 1);
+        QCOMPARE(TerminalAssignments::relatedEntry(m_db, QStringLiteral("R2")), int(&r2 - m_db.table.data()) + 1);
         m_db.table.removeLast();
 
         // Another control mode: its value; a parameter it lacks: no hint.
@@ -180,13 +176,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<QString>("description");
-        QTest::newRow("S/L2") << "S/L2" << "Input Power Terminal" << "S/L2 Input Phase";
-        QTest::newRow("W/T3") << "W/T3" << "Motor Connection Terminal" << "W/T3 Motor Phase";
-        QTest::newRow("+10V") << "+10V" << "Terminal +10VDC"
+        QTest::newRow("S/L2") << "S/L2"
+                              << "Input Power Terminal"
+                              << "S/L2 Input Phase";
+        QTest::newRow("W/T3") << "W/T3"
+                              << "Motor Connection Terminal"
+                              << "W/T3 Motor Phase";
+        QTest::newRow("+10V") << "+10V"
+                              << "Terminal +10VDC"
                               << QStringLiteral("+10 VDC power supply for reference potentiometer 1 to 10 kOhm\r"
                                                 "+10 VDC (10.5 V \u00B1 0.5V), 10 mA max");
-        QTest::newRow("0V") << "0V" << "Terminal 0V" << "Logic input common and 0V for P24 external power supply";
-        QTest::newRow("PWR") << "PWR" << "Terminal PWR"
+        QTest::newRow("0V") << "0V"
+                            << "Terminal 0V"
+                            << "Logic input common and 0V for P24 external power supply";
+        QTest::newRow("PWR") << "PWR"
+                             << "Terminal PWR"
                              << "Power Removal safety function input when PWR is not connected to the 24V, the "
                                 "motor cannot be started (compliance with functional safety standard EN 954-1 and "
                                 "IEC/EN 61508)\r\r24 VDC power supply (max. 30 V), Impedance 1.5 kOhm, State 0 if "

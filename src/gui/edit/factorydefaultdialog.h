@@ -25,7 +25,6 @@ public:
     QRadioButton *scopeButton(const QString &name) const;
     void onAcceptClicked();
 
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

@@ -7,8 +7,8 @@
 
 QPushButton *addHelpButton(QWidget *window, QBoxLayout *row, std::function<void()> open)
 {
-    auto *b = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("&Help"),
-                              window);
+    auto *b =
+        new QPushButton(window->style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("&Help"), window);
     b->setObjectName(QStringLiteral("HelpButton"));
     b->setToolTip(QStringLiteral("Get Help!"));
     b->setAutoDefault(false);

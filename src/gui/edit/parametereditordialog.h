@@ -63,7 +63,6 @@ public:
     QLabel *noteLabel() const { return m_note; }
     QPushButton *button(const QString &objectName) const;
 
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

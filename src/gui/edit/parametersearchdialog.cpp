@@ -1,7 +1,7 @@
 #include "gui/edit/parametersearchdialog.h"
 
-#include "edit/parametersearch.h"
 #include "edit/parameteroverview.h"
+#include "edit/parametersearch.h"
 #include "gui/edit/helpbutton.h"
 
 #include <QComboBox>

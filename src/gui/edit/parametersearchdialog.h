@@ -20,7 +20,6 @@ public:
     void onSearchClicked();
     void onCloseClicked();
 
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

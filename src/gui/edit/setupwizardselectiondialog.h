@@ -20,7 +20,6 @@ public:
     QPushButton *onlineButton() const { return m_online; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

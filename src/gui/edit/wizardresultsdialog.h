@@ -18,7 +18,6 @@ public:
 
     QCommandLinkButton *link(QuickSetup::ResultAction action) const;
 
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

@@ -27,8 +27,8 @@
 
 const QString TerminalViewWindow::LayoutKey = QStringLiteral("VISUAL/MENU/State");
 
-TerminalViewWindow::TerminalViewWindow(TerminalView &view, const TerminalViewCommands &commands,
-                                       NetworkState &network, ModbusLink *link, QSettings &store, QWidget *parent)
+TerminalViewWindow::TerminalViewWindow(TerminalView &view, const TerminalViewCommands &commands, NetworkState &network,
+                                       ModbusLink *link, QSettings &store, QWidget *parent)
     : QMainWindow(parent), m_view(view), m_network(network), m_link(link), m_store(store),
       m_strip(new TerminalStrip(this)), m_dialog(new TerminalConfigurationDialog(this)),
       m_treeModel(new QStandardItemModel(this))
@@ -124,8 +124,8 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     drive->addAction(onlineAct);
     drive->addSeparator();
     QAction *serial = forward(c.serialSetup, QStringLiteral("Serial setup"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_driveSelectionAct =
-        forward(c.driveSelection, QStringLiteral("Drive selection (voltage and size)"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_driveSelectionAct = forward(c.driveSelection, QStringLiteral("Drive selection (voltage and size)"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
     drive->addAction(serial);
     drive->addAction(m_driveSelectionAct);
     drive->addSeparator();
@@ -249,8 +249,8 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     m_nodeBox->setMinimumWidth(110);
     connect(m_nodeBox, &QComboBox::activated, this, &TerminalViewWindow::onNodeChosen);
     m_networkBar->addWidget(m_nodeBox);
-    m_viewAct = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("View Network"),
-                            this);
+    m_viewAct =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("View Network"), this);
     m_viewAct->setToolTip(QStringLiteral("View the drive network"));
     connect(m_viewAct, &QAction::triggered, this, [this] {
         if (viewNetwork)
@@ -262,6 +262,9 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
 
 void TerminalViewWindow::exec()
 {
+    // Already showing (asked again from inside it): it stays as it is.
+    if (m_loop)
+        return;
     m_networkBar->setVisible(m_view.networkBarVisible());
     show();
     raise();
@@ -374,7 +377,8 @@ void TerminalViewWindow::onIoTerminalClicked(TerminalKind kind, int number)
         const TerminalView::Configuration c = m_view.ioTerminal(kind, number);
         m_dialog->setTexts(c.terminal, c.description, c.programmedFor, c.modifiable);
         if (dialogShown)
-            QMetaObject::invokeMethod(this, [this] { dialogShown(*m_dialog); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { dialogShown(*m_dialog); }, Qt::QueuedConnection);
         if (m_dialog->execute()) {
             const int entry = m_view.relatedEntry(c);
             if (entry > 0 && editParameter) {
@@ -405,7 +409,8 @@ void TerminalViewWindow::onPowerTerminalClicked(const QString &caption)
         const TerminalView::Configuration c = TerminalView::powerTerminal(caption);
         m_dialog->setTexts(c.terminal, c.description, c.programmedFor, false);
         if (dialogShown)
-            QMetaObject::invokeMethod(this, [this] { dialogShown(*m_dialog); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { dialogShown(*m_dialog); }, Qt::QueuedConnection);
         m_dialog->execute();
     } catch (...) {
     }

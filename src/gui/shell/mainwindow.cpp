@@ -1,13 +1,13 @@
 #include "gui/shell/mainwindow.h"
 
+#include "app/networkgo.h"
 #include "app/programstate.h"
 #include "core/ui.h"
 #include "gui/app/programpropertiesdialog.h"
 #include "gui/drive/driveselectiondialog.h"
+#include "gui/edit/parameterwindows.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
-#include "gui/edit/parameterwindows.h"
-#include "app/networkgo.h"
 #include "hmi/terminalview.h"
 
 #include "drive/drivediscovery.h"

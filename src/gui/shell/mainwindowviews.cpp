@@ -26,7 +26,8 @@ void MainWindow::buildViews()
         }
     };
 
-    m_terminalView = std::make_unique<TerminalView>(m_state.db, m_state.comm, m_state.network, m_state.link.get(), m_ui);
+    m_terminalView =
+        std::make_unique<TerminalView>(m_state.db, m_state.comm, m_state.network, m_state.link.get(), m_ui);
     m_terminalView->runScan = [this] { m_commands.drive.scanNetwork(); };
     TerminalViewCommands c;
     c.newProject = newAct;

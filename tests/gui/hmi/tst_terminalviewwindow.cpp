@@ -8,8 +8,8 @@
 #include "app/programstate.h"
 #include "edit/parametereditor.h"
 #include "gui/edit/factorydefaultdialog.h"
-#include "gui/edit/parametereditordialog.h"
 #include "gui/edit/overviewitemmodel.h"
+#include "gui/edit/parametereditordialog.h"
 #include "gui/edit/parameteroverviewwindow.h"
 #include "gui/edit/parametersearchdialog.h"
 #include "gui/edit/parameterwindows.h"
@@ -30,8 +30,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -51,9 +51,13 @@ struct Window {
     std::unique_ptr<MainWindow> form;
     SimProcess sim;
 
-    Window()
+    // options: values written to the store before the window exists.
+    explicit Window(const QMap<QString, QString> &options = {})
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        for (auto it = options.begin(); it != options.end(); ++it)
+            store->setValue(ProgramSettings::optionKey(it.key()), it.value());
+        store->sync();
         state.db.buildAll();
         state.db.flashDirectory = dir.path();
         state.settings.load(*store);
@@ -180,6 +184,39 @@ private slots:
         QVERIFY(w.store->contains(TerminalViewWindow::LayoutKey));
     }
 
+    void welcomeScreenAndStartupQuestionOpenIt()
+    {
+        {
+            Window w({{QStringLiteral("ML1"), QStringLiteral("0")}});
+            w.ui.welcomeChoice = WelcomeVisualSetup;
+            int shown = 0;
+            whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+                ++shown;
+                v->close();
+            });
+            w.form->show();
+            QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 10000);
+            QCOMPARE(w.ui.welcomeWindows.size(), 1);
+        }
+        {
+            // No welcome screen: "Open visual setup screen?" after the quick setup question.
+            Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
+                      {QStringLiteral("L4"), QStringLiteral("0")},
+                      {QStringLiteral("L5"), QStringLiteral("1")}});
+            w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No};
+            w.ui.answers = {Ui::No, Ui::Yes};
+            int shown = 0;
+            whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+                ++shown;
+                v->close();
+            });
+            w.form->show();
+            QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 10000);
+            QCOMPARE(w.ui.texts(), (QStringList{QStringLiteral("Open the KD Series Drive Quick setup?"),
+                                                QStringLiteral("Open visual setup screen?")}));
+        }
+    }
+
     void terminalDialogAndModifySetting()
     {
         Window w;
@@ -195,8 +232,7 @@ private slots:
         bool waitShown = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(),
-                         d->programmedForLabel()->text()};
+                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
                 modifyVisible = d->modifyButton()->isVisible();
                 shoot(d, QStringLiteral("terminalview-configuration"));
                 whenShown<ParameterEditorDialog>(
@@ -205,9 +241,9 @@ private slots:
                         waitShown = v->strip()->waitLabel()->isVisible();
                         // The editor holds the relay's assignment, with its setting.
                         QComboBox *list = e->listOf(entry);
-                        highlighted = list && list->currentText() == r1.options.find(3)->text.mid(4).trimmed() +
-                                                                         QString() ||
-                                      (list && list->currentText().contains(r1.options.find(3)->text.mid(4)));
+                        highlighted =
+                            list && list->currentText() == r1.options.find(3)->text.mid(4).trimmed() + QString() ||
+                            (list && list->currentText().contains(r1.options.find(3)->text.mid(4)));
                         e->onCancelClicked();
                     },
                     QStringLiteral("TGroupPRM2"));
@@ -235,8 +271,7 @@ private slots:
         int rows = 0;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(),
-                         d->programmedForLabel()->text()};
+                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
                 modifyVisible = d->modifyButton()->isVisible();
                 d->closeButton()->click();
             });
@@ -349,9 +384,9 @@ private slots:
             const char *item;
             QAction *action;
         };
-        for (const Case &c : {Case{"002: Monitor Panel", w.form->monitorAct}, Case{"001: Trend Recorder", w.form->trendAct},
-                              Case{"002: HMI (Keypad)", w.form->keypadAct},
-                              Case{"001: Diagnostics", w.form->diagnosticsAct}}) {
+        for (const Case &c :
+             {Case{"002: Monitor Panel", w.form->monitorAct}, Case{"001: Trend Recorder", w.form->trendAct},
+              Case{"002: HMI (Keypad)", w.form->keypadAct}, Case{"001: Diagnostics", w.form->diagnosticsAct}}) {
             std::unique_ptr<QSignalSpy> spy(spyOn(c.action));
             QVERIFY2(select(QLatin1String(c.item)), c.item);
             w.form->goAct->trigger();

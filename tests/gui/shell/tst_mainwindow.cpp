@@ -318,7 +318,7 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
               {QStringLiteral("L4"), QStringLiteral("0")},
               {QStringLiteral("L5"), QStringLiteral("1")}});
     w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No}; // "&No": the drive is not connected
-    w.ui.answers = {Ui::No, Ui::No};                         // no quick setup, no visual setup
+    w.ui.answers = {Ui::No, Ui::No};                        // no quick setup, no visual setup
     w.form->show();
     QVERIFY(!w.form->welcomeTimer->isActive());
     QVERIFY(waitForTimer(w.form->timer1));
