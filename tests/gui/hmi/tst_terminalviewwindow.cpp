@@ -228,7 +228,7 @@ private slots:
         QStringList texts;
         bool modifyVisible = false;
         QString editorName;
-        bool highlighted = false;
+        bool highlighted = false; // the assignment's list shows its setting
         bool waitShown = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
@@ -241,9 +241,7 @@ private slots:
                         waitShown = v->strip()->waitLabel()->isVisible();
                         // The editor holds the relay's assignment, with its setting.
                         QComboBox *list = e->listOf(entry);
-                        highlighted =
-                            list && list->currentText() == r1.options.find(3)->text.mid(4).trimmed() + QString() ||
-                            (list && list->currentText().contains(r1.options.find(3)->text.mid(4)));
+                        highlighted = list && list->currentText() == r1.options.find(3)->text;
                         e->onCancelClicked();
                     },
                     QStringLiteral("TGroupPRM2"));
