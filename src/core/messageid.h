@@ -115,4 +115,8 @@ enum class MessageId {
     WriteOffline,
     WriteStopped,
     parameter,
+
+    // The terminal view.
+    RelatedParameterNotFound, // "Error: Related Parameter can't be found!"
+    TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
 };

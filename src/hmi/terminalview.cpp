@@ -66,7 +66,7 @@ int TerminalView::relatedEntry(const Configuration &configuration)
 {
     const int entry = configuration.modifiable ? TerminalAssignments::relatedEntry(m_db, configuration.code) : 0;
     if (entry == 0)
-        m_ui.ask(Ui::Error, ParameterNotFound, Ui::Ok);
+        m_ui.error(MessageId::RelatedParameterNotFound, ParameterNotFound);
     return entry;
 }
 
@@ -132,7 +132,7 @@ void TerminalView::show()
     }
     m_networkCommands = true;
     m_listEnabled = true;
-    if (!m_network.networkScanned && m_ui.ask(Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes && runScan)
+    if (!m_network.networkScanned && m_ui.ask(MessageId::TerminalScanQuestion, Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes && runScan)
         runScan();
     if (m_network.networkScanned)
         fillNodes();

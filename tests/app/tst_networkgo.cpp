@@ -181,6 +181,7 @@ private slots:
         QCOMPARE(f.go->go(QStringLiteral("002: Parameters")), NetworkItem::Parameters);
         // The identification stops at the model: nothing is taken over or read.
         QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!")});
+        QCOMPARE(f.ui.messages.first().id, MessageId::DriveModelNotSupported);
         QCOMPARE(f.ui.messages.first().kind, Ui::Warning);
         QCOMPARE(f.state.db.selectedKvaCode, kva);
         QVERIFY(f.overviews.isEmpty());

@@ -149,6 +149,8 @@ private slots:
         QCOMPARE(c.programmedFor, QString());
         QCOMPARE(view.relatedEntry(c), 0);
         QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Error: Related Parameter can't be found!")});
+        QCOMPARE(m_ui.messages.first().id, MessageId::RelatedParameterNotFound);
+        QCOMPARE(m_ui.messages.first().kind, Ui::Error);
     }
 
     void configurationTexts()
@@ -316,6 +318,7 @@ private slots:
         QCOMPARE(fx.ui.texts(),
                  QStringList{QStringLiteral("Network has not been scanned!, would you like to scan it now?")});
         QCOMPARE(fx.ui.messages.first().kind, Ui::Confirmation);
+        QCOMPARE(fx.ui.messages.first().id, MessageId::TerminalScanQuestion);
         QCOMPARE(fx.ui.messages.first().buttons, int(Ui::Yes | Ui::No));
         QCOMPARE(scans, 0);
         QCOMPARE(view.nodeEntries(), QStringList{QStringLiteral("No Network")});
