@@ -199,7 +199,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
     return finish(!t.abort);
 }
 
-bool ParameterTransfer::send(const QVector<int> &list, int mode)
+bool ParameterTransfer::send(const QVector<int> &list, int mode, bool sayStop)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -217,7 +217,7 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
             t.abort = true;
             m_ui.transferHide();
             // A single parameter stays as it was; a partial list leaves a mix behind.
-            if (list.size() > 1)
+            if (sayStop && list.size() > 1)
                 m_ui.warn(MessageId::WriteStopped, WriteStopped.arg(i).arg(list.size()));
             return false;
         }
@@ -313,7 +313,8 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
         }
         return true;
     }
-    return send(list, mode);
+    // The editors report a stop themselves, naming what was written and what not.
+    return send(list, mode, false);
 }
 
 bool ParameterTransfer::writeOne(int entryNumber)

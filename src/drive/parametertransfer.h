@@ -93,7 +93,8 @@ public:
     QVector<int> differences() const;
 
 private:
-    bool send(const QVector<int> &list, int mode);
+    // sayStop: a stop partway is said here (a page's writer says it in its own words).
+    bool send(const QVector<int> &list, int mode, bool sayStop = true);
     bool storeAndFinish(int written);
     void showDriveSelection();
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -266,6 +267,17 @@ void TerminalViewWindow::exec()
     if (m_loop)
         return;
     m_networkBar->setVisible(m_view.networkBarVisible());
+    if (!m_placed) {
+        // Within the screen of the window it opens from; the strip scrolls
+        // where the screen is smaller than the picture.
+        m_placed = true;
+        const QWidget *over = parentWidget() ? parentWidget() : this;
+        if (const QScreen *s = over->screen()) {
+            const QRect area = s->availableGeometry();
+            resize(qMin(width(), area.width() - 16), qMin(height(), area.height() - 40));
+            move(area.x() + (area.width() - width()) / 2, area.y() + qMax(0, (area.height() - height() - 40) / 2));
+        }
+    }
     show();
     raise();
     activateWindow();

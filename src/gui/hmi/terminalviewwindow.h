@@ -115,4 +115,5 @@ private:
     QList<QAction *> m_actions;
     QEventLoop *m_loop = nullptr;
     bool m_filling = false;
+    bool m_placed = false;
 };
