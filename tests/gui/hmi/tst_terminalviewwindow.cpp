@@ -319,6 +319,8 @@ private slots:
                               Case{OverviewKind::Modified, "Modified_Parameters.html"},
                               Case{OverviewKind::Search, "Search_for_Parameters.html"}}) {
             QVERIFY2(p.overviewWindow()->buildOnly({c.kind, QStringLiteral("Ramp")}), c.page);
+            if (c.kind == OverviewKind::Modified)
+                shoot(p.overviewWindow(), QStringLiteral("overview-help"));
             p.overviewWindow()->helpButton()->click();
             QCOMPARE(w.helpPage(), QLatin1String(c.page));
             w.closeHelp();
@@ -345,6 +347,7 @@ private slots:
         // The windows made for one use: the factory default and the wizard selection.
         QString page;
         whenShown<FactoryDefaultDialog>([&](FactoryDefaultDialog *d) {
+            shoot(d, QStringLiteral("factorydefault-help"));
             pressHelp(d);
             page = w.helpPage();
             w.closeHelp();
