@@ -132,7 +132,8 @@ struct DriveCommand {
         state.createLink(*ui);
         state.link->openLink();
         if (!state.link->online()) {
-            if (!state.link->lastOpenError().isEmpty())
+            // Said once: the warning may carry the reason already.
+            if (!state.link->lastOpenError().isEmpty() && !ui->lastMessage().contains(state.link->lastOpenError()))
                 err() << "kdctl " << name << ": " << link.line() << ": " << state.link->lastOpenError() << Qt::endl;
             return false;
         }

@@ -68,7 +68,8 @@ int runReg(const QStringList &argsIn)
     ModbusLink link(s, ui, &db);
     link.openLink();
     if (!link.online()) {
-        if (!link.lastOpenError().isEmpty())
+        // Said once: the warning may carry the reason already.
+        if (!link.lastOpenError().isEmpty() && !ui.lastMessage().contains(link.lastOpenError()))
             err() << "kdctl reg: " << (port.isEmpty() ? tcp : port) << ": " << link.lastOpenError() << Qt::endl;
         return 1;
     }

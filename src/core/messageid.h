@@ -141,4 +141,8 @@ enum class MessageId {
     TrendHeaderMissing,         // "Drive Type Information Missing!", "Firmware Version missing!", "Signal information missing!"
     TrendSpecialScaling,        // "This trend file contains special scaling, would you like to activate ...?"
     TrendSelectionNotSupported, // "FLASH NUMBER NOT SUPPORTED by PROGRAM!", "INVERTER NUMBER NOT SUPPORTED by PROGRAM!"
+
+    // The terminal view.
+    RelatedParameterNotFound, // "Error: Related Parameter can't be found!"
+    TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
 };

@@ -469,7 +469,7 @@ bool DriveSelection::updateControlTableAndDefaultSettings()
     return false;
 }
 
-bool DriveSelection::adoptDriveSelection(const QString &modelMessage)
+bool DriveSelection::adoptDriveSelection(const QString &modelMessage, bool indexAtFoundPosition)
 {
     ParameterDatabase &db = m_db;
     DriveSelectionState &s = state();
@@ -492,7 +492,7 @@ bool DriveSelection::adoptDriveSelection(const QString &modelMessage)
         return false;
     }
     db.selectedFirmware = quint16(number);
-    db.softwareIndex = ps.standardSoftware ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
+    db.softwareIndex = ps.standardSoftware && !indexAtFoundPosition ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
     db.selectedKvaCode = db.models[modelPos].kvaCode;
     s.firmwarePos = s.rememberedFirmwarePos = db.softwareIndex;
     s.modelPos = s.rememberedModelPos = modelPos;

@@ -151,7 +151,9 @@ public:
     bool updateControlTableAndDefaultSettings();
     // The drive's identity differs from the selection: take it over without a
     // question. modelMessage is the warning for an unsupported model.
-    bool adoptDriveSelection(const QString &modelMessage);
+    // indexAtFoundPosition makes the software index the position of the
+    // firmware found, also with "Standard software" on.
+    bool adoptDriveSelection(const QString &modelMessage, bool indexAtFoundPosition = false);
 
     // Called whenever the enabled state of the controls or a list changed.
     std::function<void()> changed;

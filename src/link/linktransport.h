@@ -17,6 +17,9 @@ public:
 
     // Opens with the settings; false with a reason when it cannot.
     virtual bool open(const CommSettings &settings, QString *error) = 0;
+    // The last open was refused for a reason the user can act on (a port
+    // this account may not use); its error text says what to do.
+    virtual bool openRefused() const { return false; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Discards whatever is waiting in both directions.

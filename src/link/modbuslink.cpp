@@ -551,7 +551,11 @@ void ModbusLink::openLink()
         } else {
             m_online = false;
             m_portOpen = false;
-            m_ui.warn(MessageId::PortOpenFailed, PortOpenFailedText);
+            // A port this account may not use: the warning says what to do,
+            // as kdctl does.
+            m_ui.warn(MessageId::PortOpenFailed, m_transport->openRefused() && !reason.isEmpty()
+                                                     ? PortOpenFailedText + QStringLiteral("\r\r") + reason
+                                                     : PortOpenFailedText);
         }
     } else if (medium == CommSettings::ModbusTcp) {
         if (m_transport->open(m_settings, &reason)) {

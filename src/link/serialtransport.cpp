@@ -22,7 +22,9 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
     if (m_port.isOpen())
         m_port.close();
     m_port.setPortName(s.portDevice());
+    m_refused = false;
     if (!m_port.open(QIODevice::ReadWrite)) {
+        m_refused = m_port.error() == QSerialPort::PermissionError;
         if (error) {
             const QFileInfo device(s.portDevice());
             *error = openErrorText(m_port.error(), s.portDevice(), device.isReadable() && device.isWritable(),

@@ -12,6 +12,7 @@ public:
     ~SerialTransport() override;
 
     bool open(const CommSettings &settings, QString *error) override;
+    bool openRefused() const override { return m_refused; }
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
     void flush() override;
@@ -40,5 +41,6 @@ private:
     int bitsPerCharacter() const;
 
     QSerialPort m_port;
+    bool m_refused = false;
     bool m_lowLatency = false;
 };

@@ -1,4 +1,6 @@
+#include "core/ui.h"
 #include "link/commsettings.h"
+#include "link/modbuslink.h"
 #include "link/serialtransport.h"
 
 #include <QtTest>
@@ -34,10 +36,48 @@ QString openFailure(const QString &device)
     return error;
 }
 
+// The messages the link shows when the program opens the device.
+class RecordingUi : public Ui {
+public:
+    QStringList texts;
+    using Ui::ask;
+    Button ask(MessageId, Kind, const QString &text, int buttons) override
+    {
+        texts << text;
+        return buttons & Ok ? Ok : NoButton;
+    }
+    Button reportCommError(const QString &, bool) override { return Abort; }
+    void beep() override {}
+    bool openCommunicationSetup() override { return false; }
+    bool scanResults(const QString &, const QString &, bool *) override { return false; }
+    void driveNetwork(NetworkScan &) override {}
+    int networkTree(const NetworkState &, bool) override { return -1; }
+    DriveConnectedAnswer driveConnected(const QString &, const QString &) override
+    {
+        return DriveConnectedAnswer::Closed;
+    }
+    bool driveSelection(DriveSelection &) override { return false; }
+    void transferShow(bool *) override {}
+    void transferHide() override {}
+    void transferSetInfo(const QString &) override {}
+    void transferSetStatusMinMax(int) override {}
+    void transferSetBar(int, const QString &, const QString &) override {}
+};
+
+QString linkWarning(const QString &device)
+{
+    CommSettings settings;
+    settings.portName = device;
+    RecordingUi ui;
+    ModbusLink link(settings, ui);
+    link.openLink();
+    return link.online() ? QString() : ui.texts.join(QLatin1Char('|'));
+}
+
 // The same in a child process that has given up root, so the permission bits
 // count as they do for an engineer's account. Empty when the child could open
 // the device or could not give up root.
-QString openFailureWithoutRoot(const QString &device)
+QString openFailureWithoutRoot(const QString &device, QString (*attempt)(const QString &) = openFailure)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -49,7 +89,7 @@ QString openFailureWithoutRoot(const QString &device)
         const uid_t nobody = 65534;
         if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0)
             _exit(2);
-        const QByteArray text = openFailure(device).toUtf8();
+        const QByteArray text = attempt(device).toUtf8();
         const bool written = write(out[1], text.constData(), size_t(text.size())) == text.size();
         _exit(written ? 0 : 3);
     }
@@ -124,6 +164,29 @@ private Q_SLOTS:
         if (reason.isEmpty())
             QSKIP("the device opened in spite of its mode: this account overrides file permissions");
         QCOMPARE(reason, QString(DialoutText).replace(QStringLiteral("/dev/ttyUSB0"), device));
+    }
+
+    // The program's warning carries the same remedy (the command line prints it too).
+    void linkWarningNamesTheRemedy()
+    {
+        int master = -1, slave = -1;
+        char name[128];
+        QCOMPARE(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        const QString device = QString::fromLocal8Bit(name);
+        QCOMPARE(chmod(name, 0), 0);
+        const QString warning = geteuid() == 0 ? openFailureWithoutRoot(device, linkWarning) : linkWarning(device);
+        close(slave);
+        close(master);
+        if (warning.isEmpty())
+            QSKIP("the device opened in spite of its mode: this account overrides file permissions");
+        QCOMPARE(warning, ModbusLink::PortOpenFailedText + QStringLiteral("\r\r") +
+                              QString(DialoutText).replace(QStringLiteral("/dev/ttyUSB0"), device));
+    }
+
+    // A missing port gets the plain warning: there is nothing to grant.
+    void missingPortPlainWarning()
+    {
+        QCOMPARE(linkWarning(QStringLiteral("/dev/kd-no-such-port")), ModbusLink::PortOpenFailedText);
     }
 
     // A port that does not exist keeps the system's reason.

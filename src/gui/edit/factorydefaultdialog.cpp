@@ -1,6 +1,7 @@
 #include "gui/edit/factorydefaultdialog.h"
 
 #include "edit/factorydefaultreset.h"
+#include "gui/edit/helpbutton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -31,6 +32,7 @@ FactoryDefaultDialog::FactoryDefaultDialog(QWidget *parent) : QDialog(parent), m
     }
     v->addWidget(box);
     auto *h = new QHBoxLayout;
+    addHelpButton(this, h, [this] { emit helpRequested(HelpTopic); });
     h->addStretch(1);
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("AcceptButton"));
@@ -65,9 +67,11 @@ void FactoryDefaultDialog::onAcceptClicked()
     accept();
 }
 
-quint16 FactoryDefaultDialog::ask(QWidget *parent)
+quint16 FactoryDefaultDialog::ask(QWidget *parent, const std::function<void(const QString &)> &help)
 {
     FactoryDefaultDialog window(parent);
+    if (help)
+        connect(&window, &FactoryDefaultDialog::helpRequested, &window, help);
     window.exec();
     return window.code();
 }

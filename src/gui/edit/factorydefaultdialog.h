@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QButtonGroup;
 class QRadioButton;
 
@@ -11,14 +13,21 @@ class QRadioButton;
 class FactoryDefaultDialog : public QDialog {
     Q_OBJECT
 public:
+    static inline const QString HelpTopic = QStringLiteral("Drive_Parameters");
+
     explicit FactoryDefaultDialog(QWidget *parent = nullptr);
 
     // The code of the chosen scope, or 0 while cancelled.
     quint16 code() const { return m_cancelled ? 0 : m_code; }
-    static quint16 ask(QWidget *parent);
+    // help opens a help topic (the window offers no help without it).
+    static quint16 ask(QWidget *parent, const std::function<void(const QString &)> &help = {});
 
     QRadioButton *scopeButton(const QString &name) const;
     void onAcceptClicked();
+
+signals:
+    // The window's help topic, to be opened by the main window's help.
+    void helpRequested(const QString &topic);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 #include "edit/parametereditor.h"
 #include "edit/quicksetup.h"
 #include "gui/edit/editicons.h"
+#include "gui/edit/helpbutton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,6 +166,8 @@ void ParameterEditorDialog::buildButtons()
     case EditorKind::Single: break;
     }
     h->addStretch(1);
+    m_buttons << addHelpButton(this, qobject_cast<QBoxLayout *>(m_buttonBar->layout()),
+                               [this] { emit helpRequested(ParameterEditor::helpTopic(m_editor.kind())); });
     addButton(QStringLiteral("Print"), "Print", &ParameterEditorDialog::onPrintClicked)->setIcon(editIcon("print"));
     addButton(QStringLiteral("&Ok"), "F3OK", &ParameterEditorDialog::onOkClicked);
     addButton(QStringLiteral("&Cancel"), "ESCCANCEL", &ParameterEditorDialog::onCancelClicked);

@@ -63,6 +63,10 @@ public:
     QLabel *noteLabel() const { return m_note; }
     QPushButton *button(const QString &objectName) const;
 
+signals:
+    // The window's help topic, to be opened by the main window's help.
+    void helpRequested(const QString &topic);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

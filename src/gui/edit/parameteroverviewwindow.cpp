@@ -4,6 +4,7 @@
 #include "edit/parameterreport.h"
 #include "files/projectinfo.h"
 #include "gui/edit/editicons.h"
+#include "gui/edit/helpbutton.h"
 #include "gui/edit/overviewitemmodel.h"
 #include "gui/report/reportexportdialog.h"
 #include "gui/report/reportpreviewdialog.h"
@@ -176,6 +177,7 @@ QWidget *ParameterOverviewWindow::buildGridPage()
     m_edit->setAutoDefault(false);
     connect(m_edit, &QPushButton::clicked, this, &ParameterOverviewWindow::onEditParameterClicked);
     top->addWidget(m_edit);
+    m_help = addHelpButton(this, top, [this] { emit helpRequested(ParameterOverview::helpTopic(m_overview.kind())); });
     auto tool = [page](const char *icon, const QString &hint) {
         auto *b = new QToolButton(page);
         b->setIcon(editIcon(icon));

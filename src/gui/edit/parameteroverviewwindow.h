@@ -79,6 +79,12 @@ public:
     QTimer *timer1() const { return m_timer1; }
     QPushButton *exportButton(ReportFormat format) const;
 
+    QPushButton *helpButton() const { return m_help; }
+
+signals:
+    // The window's help topic, to be opened by the main window's help.
+    void helpRequested(const QString &topic);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -112,6 +118,7 @@ private:
     QRadioButton *m_single = nullptr;
     QRadioButton *m_group = nullptr;
     QPushButton *m_edit = nullptr;
+    QPushButton *m_help = nullptr;
     QLabel *m_wait = nullptr;
     QLabel *m_project = nullptr;
     QLabel *m_programModel = nullptr;

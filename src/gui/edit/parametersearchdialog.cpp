@@ -1,6 +1,8 @@
 #include "gui/edit/parametersearchdialog.h"
 
+#include "edit/parameteroverview.h"
 #include "edit/parametersearch.h"
+#include "gui/edit/helpbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@ ParameterSearchDialog::ParameterSearchDialog(ParameterSearch &search, QWidget *p
     m_box->setMinimumWidth(320);
     v->addWidget(m_box);
     auto *h = new QHBoxLayout;
+    addHelpButton(this, h, [this] { emit helpRequested(ParameterOverview::helpTopic(OverviewKind::Search)); });
     h->addStretch(1);
     m_search = new QPushButton(QStringLiteral("&Search"), this);
     m_search->setObjectName(QStringLiteral("SearchButton"));

@@ -20,6 +20,10 @@ public:
     void onSearchClicked();
     void onCloseClicked();
 
+signals:
+    // The window's help topic, to be opened by the main window's help.
+    void helpRequested(const QString &topic);
+
 protected:
     void showEvent(QShowEvent *event) override;
 

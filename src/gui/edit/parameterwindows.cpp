@@ -39,9 +39,15 @@ ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, 
     m_groupDialog->setSizeSource(parent);
     m_wizardDialog->setSizeSource(m_overviewWindow);
     m_wizardDialog->setQuickSetup(&m_quickSetup);
+    for (ParameterEditorDialog *d : {m_groupDialog.data(), m_singleDialog.data(), m_wizardDialog.data()})
+        connect(d, &ParameterEditorDialog::helpRequested, this, &ParameterWindows::openHelp);
+    connect(m_overviewWindow, &ParameterOverviewWindow::helpRequested, this, &ParameterWindows::openHelp);
+    connect(m_searchDialog, &ParameterSearchDialog::helpRequested, this, &ParameterWindows::openHelp);
 
     QuickSetup &q = m_quickSetup;
-    q.selectionWindow = [this] { return SetupWizardSelectionDialog::ask(m_parent); };
+    q.selectionWindow = [this] {
+        return SetupWizardSelectionDialog::ask(m_parent, [this](const QString &topic) { openHelp(topic); });
+    };
     q.driveSelection = [this] {
         if (!m_state.link)
             return false;
@@ -144,6 +150,17 @@ void ParameterWindows::searchFor(const QString &text)
     m_overviewWindow->showOverview({OverviewKind::Search, text});
 }
 
+void ParameterWindows::searchResults(const QString &text)
+{
+    m_overviewWindow->showOverview({OverviewKind::Search, text});
+}
+
+void ParameterWindows::openHelp(const QString &topic)
+{
+    if (helpOpener)
+        helpOpener(topic);
+}
+
 void ParameterWindows::simplyStart()
 {
     if (m_state.db.count() == 0)
@@ -157,7 +174,7 @@ void ParameterWindows::simplyStart()
         m_groupDialog->execute();
 }
 
-void ParameterWindows::editParameter(int entry, bool single, bool highlight)
+void ParameterWindows::editParameter(int entry, bool single, bool highlight, const std::function<void()> &beforeShow)
 {
     ParameterEditor &editor = single ? m_singleEditor : m_groupEditor;
     ParameterEditorDialog *dialog = single ? m_singleDialog : m_groupDialog;
@@ -166,6 +183,8 @@ void ParameterWindows::editParameter(int entry, bool single, bool highlight)
     if (filled)
         dialog->buildControls();
     QApplication::restoreOverrideCursor();
+    if (beforeShow)
+        beforeShow();
     if (filled)
         dialog->execute();
 }
@@ -178,6 +197,7 @@ void ParameterWindows::quickSetup()
 void ParameterWindows::showWizardResults()
 {
     WizardResultsDialog window([this](QuickSetup::ResultAction action) { runResultAction(action); }, m_parent);
+    connect(&window, &WizardResultsDialog::helpRequested, this, &ParameterWindows::openHelp);
     window.exec();
 }
 
@@ -201,6 +221,8 @@ void ParameterWindows::resetDrive()
     FactoryDefaultReset reset(m_context);
     reset.communicationSetup = [this] { m_commands.drive.driveCommunicationSetup(); };
     reset.chooseNetworkTarget = [this] { return m_commands.steps.chooseNetworkTarget(); };
-    reset.chooseScope = [this] { return FactoryDefaultDialog::ask(m_parent); };
+    reset.chooseScope = [this] {
+        return FactoryDefaultDialog::ask(m_parent, [this](const QString &topic) { openHelp(topic); });
+    };
     reset.run();
 }

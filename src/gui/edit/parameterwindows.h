@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 struct MainCommands;
 class ParameterEditorDialog;
 class ParameterOverviewWindow;
@@ -33,6 +35,9 @@ public:
     // and refresh the analogue-input limits.
     void connectCommands();
 
+    // Opens a help topic (the main window's help); every window's Help button ends here.
+    std::function<void(const QString &topic)> helpOpener;
+
     // ---- the commands
     // "Parameter Overview (Program Memory)", "Parameters" (guarded).
     void programOverview();
@@ -44,14 +49,18 @@ public:
     void searchCommand();
     // The Search overview for a text given elsewhere (welcome screen, main window's box).
     void searchFor(const QString &text);
+    // The Search overview of a fixed text (the terminal view's groups); the
+    // shared search text stays as the user left it.
+    void searchResults(const QString &text);
     // "Simply Start Parameters (View/Edit)", "Simply Start".
     void simplyStart();
     // "Quick setup".
     void quickSetup();
     // "Reset drive to factory default".
     void resetDrive();
-    // The chosen editor for a parameter, modally.
-    void editParameter(int entry, bool single, bool highlight);
+    // The chosen editor for a parameter, modally; beforeShow runs once it is
+    // filled, before it shows.
+    void editParameter(int entry, bool single, bool highlight, const std::function<void()> &beforeShow = {});
 
     // ---- the windows, for the tests
     EditContext &context() { return m_context; }
@@ -66,6 +75,7 @@ public:
 private:
     void showWizardResults();
     void runResultAction(QuickSetup::ResultAction action);
+    void openHelp(const QString &topic);
 
     ProgramState &m_state;
     MainCommands &m_commands;

@@ -1,6 +1,8 @@
 #include "gui/edit/setupwizardselectiondialog.h"
 
+#include "edit/parametereditor.h"
 #include "gui/edit/editicons.h"
+#include "gui/edit/helpbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +43,7 @@ SetupWizardSelectionDialog::SetupWizardSelectionDialog(QWidget *parent) : QDialo
     }
     v->addStretch(1);
     auto *buttons = new QHBoxLayout;
+    addHelpButton(this, buttons, [this] { emit helpRequested(ParameterEditor::helpTopic(EditorKind::Wizard)); });
     buttons->addStretch(1);
     m_offline = new QPushButton(QStringLiteral("O&ffline"), this);
     m_online = new QPushButton(QStringLiteral("&Online"), this);
@@ -76,9 +79,11 @@ void SetupWizardSelectionDialog::choose(QuickSetup::Choice choice)
         accept();
 }
 
-QuickSetup::Choice SetupWizardSelectionDialog::ask(QWidget *parent)
+QuickSetup::Choice SetupWizardSelectionDialog::ask(QWidget *parent, const std::function<void(const QString &)> &help)
 {
     SetupWizardSelectionDialog window(parent);
+    if (help)
+        connect(&window, &SetupWizardSelectionDialog::helpRequested, &window, help);
     window.exec();
     return window.choice();
 }

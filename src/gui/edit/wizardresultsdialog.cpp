@@ -1,6 +1,8 @@
 #include "gui/edit/wizardresultsdialog.h"
 
+#include "edit/parametereditor.h"
 #include "gui/edit/editicons.h"
+#include "gui/edit/helpbutton.h"
 
 #include <QCommandLinkButton>
 #include <QHBoxLayout>
@@ -50,6 +52,7 @@ WizardResultsDialog::WizardResultsDialog(std::function<void(QuickSetup::ResultAc
         v->addWidget(b);
     }
     auto *h = new QHBoxLayout;
+    addHelpButton(this, h, [this] { emit helpRequested(ParameterEditor::helpTopic(EditorKind::Wizard)); });
     h->addStretch(1);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));

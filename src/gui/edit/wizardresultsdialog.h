@@ -18,6 +18,10 @@ public:
 
     QCommandLinkButton *link(QuickSetup::ResultAction action) const;
 
+signals:
+    // The window's help topic, to be opened by the main window's help.
+    void helpRequested(const QString &topic);
+
 private:
     std::function<void(QuickSetup::ResultAction)> m_run;
     QList<QPair<QuickSetup::ResultAction, QCommandLinkButton *>> m_links;

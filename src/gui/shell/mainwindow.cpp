@@ -1,14 +1,17 @@
 #include "gui/shell/mainwindow.h"
 
+#include "app/networkgo.h"
 #include "app/programstate.h"
 #include "core/ui.h"
 #include "gui/app/programpropertiesdialog.h"
 #include "gui/drive/driveselectiondialog.h"
+#include "gui/edit/parameterwindows.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
 #include "gui/edit/parameterwindows.h"
 #include "gui/trend/trendwindows.h"
 #include "link/keypadhost.h"
+#include "hmi/terminalview.h"
 
 #include "drive/drivediscovery.h"
 
@@ -157,10 +160,13 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     c.events.updateCheckStarting = [this] { onUpdateCheckStarting(); };
     // The help buttons of the windows that the shell does not create itself.
     DriveSelectionDialog::helpOpener = [this](const QString &topic) { getHelp(topic); };
+    m_parameters->helpOpener = [this](const QString &topic) { getHelp(topic); };
 
     if (m_state.link)
         connect(m_state.link.get(), &ModbusLink::onlineChanged, this, &MainWindow::onlineChanged);
     onlineChanged(m_state.link && m_state.link->online());
+    // After the online display: the terminal view copies its picture.
+    buildViews();
 
     // The bar layout the user left last time.
     const bool layoutRestored = restoreState(m_store.value(LayoutKey).toByteArray());
@@ -270,7 +276,8 @@ void MainWindow::buildActions()
                 QStringLiteral("Parameters changed from their default settings"), [&p] { p.modifiedOverview(); });
     quickAct = command(QStringLiteral("Quick setup"), "quick", none, QKeySequence(Qt::CTRL | Qt::Key_Q),
                        QStringLiteral("Quick setup wizard"), [&p] { p.quickSetup(); });
-    visualAct = unavailable(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U));
+    visualAct = command(QStringLiteral("Visual setup"), "visual", none, QKeySequence(Qt::CTRL | Qt::Key_U),
+                        QStringLiteral("Configure the drive by its terminals"), [this] { openVisualSetup(); });
     searchAct =
         command(QStringLiteral("Search for parameters"), "search", QStringLiteral("edit-find"),
                 QKeySequence(Qt::Key_F5), QStringLiteral("Search for parameter(s)"), [&p] { p.searchCommand(); });
@@ -480,8 +487,9 @@ void MainWindow::buildToolBars()
     networkBox->setView(tree);
     networkBar->addWidget(networkBox);
     goAct = new QAction(loadIcon("go", QString()), QStringLiteral("Go!"), this);
-    goAct->setEnabled(false);
-    goAct->setToolTip(NotAvailable);
+    goAct->setObjectName(QStringLiteral("GoNetwork"));
+    goAct->setToolTip(QStringLiteral("Open the selected item"));
+    connect(goAct, &QAction::triggered, this, &MainWindow::goNetworkClick);
     networkBar->addAction(goAct);
     scanNetworkAct = command(QStringLiteral("Scan Network"), "scan", QString(), {},
                              QStringLiteral("Scan the drive network"), [this] { m_commands.drive.scanNetwork(); });

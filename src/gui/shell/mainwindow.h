@@ -8,10 +8,14 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 struct ProgramState;
+class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
+class TerminalView;
+class TerminalViewWindow;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -62,6 +66,14 @@ public:
     ParameterWindows &parameterWindows() { return *m_parameters; }
     TrendWindows &trendWindows() { return *m_trend; }
 
+    // "Visual setup": the terminal view, modally.
+    void openVisualSetup();
+    // "Go!" of the network bar on the drop-down's selected item.
+    void goNetworkClick();
+    TerminalViewWindow *terminalViewWindow() const { return m_terminalWindow; }
+    TerminalView &terminalView() { return *m_terminalView; }
+    NetworkGo &networkGo() { return *m_networkGo; }
+
     // The three status panels from the program-wide state.
     void refreshStatusPanels();
     QString panel1Text() const;
@@ -109,6 +121,7 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();
+    void buildViews();
     void prepareToShow();
     void openProgramProperties();
     void rebuildRecentMenu();
@@ -140,4 +153,7 @@ private:
     bool m_closing = false;
     ParameterWindows *m_parameters = nullptr;
     TrendWindows *m_trend = nullptr;
+    std::unique_ptr<NetworkGo> m_networkGo;
+    std::unique_ptr<TerminalView> m_terminalView;
+    TerminalViewWindow *m_terminalWindow = nullptr;
 };

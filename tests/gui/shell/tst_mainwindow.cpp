@@ -203,8 +203,7 @@ void TestMainForm::menusHaveEveryItem()
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a : {w.form->visualAct, w.form->keypadAct, w.form->monitorAct, w.form->diagnosticsAct,
-                       w.form->keypadBtn, w.form->goAct}) {
+    for (QAction *a : {w.form->keypadAct, w.form->monitorAct, w.form->diagnosticsAct, w.form->keypadBtn}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
@@ -213,7 +212,7 @@ void TestMainForm::laterCommandsAreDisabled()
           w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
           w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
           w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
-          w.form->trendBtn})
+          w.form->trendBtn, w.form->visualAct, w.form->goAct})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());
@@ -318,12 +317,12 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
               {QStringLiteral("L4"), QStringLiteral("0")},
               {QStringLiteral("L5"), QStringLiteral("1")}});
     w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No}; // "&No": the drive is not connected
-    w.ui.answers = {Ui::No};                                 // no quick setup
+    w.ui.answers = {Ui::No, Ui::No};                        // no quick setup, no visual setup
     w.form->show();
     QVERIFY(!w.form->welcomeTimer->isActive());
     QVERIFY(waitForTimer(w.form->timer1));
     QCOMPARE(w.ui.welcomeWindows.size(), 0);
-    QCOMPARE(w.ui.texts(), QStringList{CommandText::QuickSetupQuestion});
+    QCOMPARE(w.ui.texts(), QStringList({CommandText::QuickSetupQuestion, CommandText::VisualSetupQuestion}));
     QCOMPARE(w.ui.connectedTexts.size(), 2);
     QCOMPARE(w.ui.connectedTexts.at(1),
              QStringLiteral("KD Series Drive requires input power to be cycled when changes are made to the MODBUS "

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// "Configuration" (TDlg1): a terminal's name, kind and assignment, with
+// "Modify Setting" to edit the assignment parameter.
+class TerminalConfigurationDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TerminalConfigurationDialog(QWidget *parent = nullptr);
+
+    // The three lines; "Modify Setting" shows only when modifiable.
+    void setTexts(const QString &terminal, const QString &description, const QString &programmedFor, bool modifiable);
+    // Shown modally; true when "Modify Setting" closed it.
+    bool execute();
+    bool modifyRequested() const { return m_modify; }
+
+    QLabel *terminalLabel() const { return m_terminal; }
+    QLabel *descriptionLabel() const { return m_description; }
+    QLabel *programmedForLabel() const { return m_programmedFor; }
+    QPushButton *modifyButton() const { return m_modifyButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+
+private:
+    QLabel *m_terminal, *m_description, *m_programmedFor;
+    QPushButton *m_modifyButton, *m_closeButton;
+    bool m_modify = false;
+};

@@ -1,0 +1,98 @@
+// The main window's views: the terminal view and "Go!" of the network bar.
+
+#include "gui/shell/mainwindow.h"
+
+#include "app/networkgo.h"
+#include "app/programstate.h"
+#include "gui/edit/parameterwindows.h"
+#include "gui/hmi/terminalviewwindow.h"
+#include "hmi/terminalview.h"
+
+#include <QAction>
+#include <QComboBox>
+
+void MainWindow::buildViews()
+{
+    m_networkGo = std::make_unique<NetworkGo>(m_commands.steps);
+    // The windows of the Startup menu open through their commands, with the
+    // guards and modes those apply.
+    m_networkGo->openWindow = [this](NetworkItem item) {
+        switch (item) {
+        case NetworkItem::MonitorPanel: monitorAct->trigger(); break;
+        case NetworkItem::TrendRecorder: trendAct->trigger(); break;
+        case NetworkItem::Keypad: keypadAct->trigger(); break;
+        case NetworkItem::Diagnostics: diagnosticsAct->trigger(); break;
+        default: break;
+        }
+    };
+
+    m_terminalView =
+        std::make_unique<TerminalView>(m_state.db, m_state.comm, m_state.network, m_state.link.get(), m_ui);
+    m_terminalView->runScan = [this] { m_commands.drive.scanNetwork(); };
+    TerminalViewCommands c;
+    c.newProject = newAct;
+    c.open = openAct;
+    c.openBackup = openBackupAct;
+    c.save = saveAct;
+    c.saveAs = saveAsAct;
+    c.projectInformation = projectInfoAct;
+    c.programSetup = propertiesAct;
+    c.serialSetup = commSetupAct;
+    c.driveSelection = driveSelectionAct;
+    c.online = onlineAct;
+    c.readAll = readAct;
+    c.writeAll = writeAct;
+    c.compareProgram = compareProgramAct;
+    c.compareFile = compareFileAct;
+    c.overviewProgram = overviewProgramAct;
+    c.overviewDrive = overviewDriveAct;
+    c.modified = modifiedAct;
+    c.search = searchAct;
+    c.restore = restoreAct;
+    c.initializeDrive = resetDriveAct;
+    c.quickSetup = quickAct;
+    c.simplyStart = simplyStartAct;
+    c.keypad = keypadAct;
+    c.monitor = monitorAct;
+    c.diagnostics = diagnosticsAct;
+    c.trend = trendAct;
+    // The programming manual is the one that describes the terminals' settings.
+    c.manual = manualActs[4];
+    c.onlinePicture = connectionBtn;
+    c.go = goAct;
+    c.scan = scanNetworkAct;
+    c.helpPicture = helpContentsAct;
+    m_terminalWindow = new TerminalViewWindow(*m_terminalView, c, m_state.network, m_state.link.get(), m_store, this);
+    TerminalViewWindow &w = *m_terminalWindow;
+    w.help = [this](const QString &topic) { getHelp(topic); };
+    w.editParameter = [this](int entry, const std::function<void()> &beforeShow) {
+        m_parameters->context().overviewNeedsRebuild = false;
+        m_parameters->editParameter(entry, true, true, beforeShow);
+    };
+    w.searchOverview = [this](const QString &text) { m_parameters->searchResults(text); };
+    w.goNetwork = [this](const QString &itemText) { m_networkGo->go(itemText); };
+    w.viewNetwork = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+
+    MainCommands &commands = m_commands;
+    commands.events.openVisualSetup = [this] { openVisualSetup(); };
+    commands.events.networkTreeChanged = [this] {
+        fillNetworkTree();
+        m_terminalWindow->networkTreeChanged();
+    };
+}
+
+void MainWindow::openVisualSetup()
+{
+    m_terminalWindow->exec();
+    refreshStatusPanels();
+}
+
+void MainWindow::goNetworkClick()
+{
+    // Nothing happens unless the drop-down shows an item.
+    const QString text = networkBox->currentIndex() >= 0 ? networkBox->currentText() : QString();
+    m_networkGo->go(text);
+}

@@ -1,0 +1,457 @@
+// The terminal view in the program offscreen: opened from the main window,
+// the terminals' hints, the Configuration dialog and "Modify Setting" with
+// the single-parameter editor, the groups' searches, help, "Exit"; the
+// network bars and "Go!" against a two-station virtual drive; the Help
+// buttons of the parameter windows.
+
+#include "app/networkgo.h"
+#include "app/programstate.h"
+#include "edit/parametereditor.h"
+#include "gui/edit/factorydefaultdialog.h"
+#include "gui/edit/overviewitemmodel.h"
+#include "gui/edit/parametereditordialog.h"
+#include "gui/edit/parameteroverviewwindow.h"
+#include "gui/edit/parametersearchdialog.h"
+#include "gui/edit/parameterwindows.h"
+#include "gui/edit/setupwizardselectiondialog.h"
+#include "gui/hmi/terminalbutton.h"
+#include "gui/hmi/terminalconfigurationdialog.h"
+#include "gui/hmi/terminalstrip.h"
+#include "gui/hmi/terminalviewwindow.h"
+#include "gui/shell/helpwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashscreen.h"
+#include "hmi/terminalview.h"
+
+#include "scriptedui.h"
+#include "simprocess.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Window {
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> store;
+    ProgramState state;
+    ScriptedUi ui;
+    std::unique_ptr<MainWindow> form;
+    SimProcess sim;
+
+    // options: values written to the store before the window exists.
+    explicit Window(const QMap<QString, QString> &options = {})
+    {
+        store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        for (auto it = options.begin(); it != options.end(); ++it)
+            store->setValue(ProgramSettings::optionKey(it.key()), it.value());
+        store->sync();
+        state.db.buildAll();
+        state.db.flashDirectory = dir.path();
+        state.settings.load(*store);
+        state.settings.showScanResults = false;
+        SplashScreen splash(state.shell, {});
+        state.createLink(ui);
+        form = std::make_unique<MainWindow>(state, ui, *store);
+        form->helpFolders = {QStringLiteral(KD_HELP_SOURCE)};
+        form->openUrl = [](const QUrl &) { return true; };
+        // What showing the main window does first: the table of the selection.
+        form->commands().startup.prepareAtShow(dir.path());
+    }
+    ~Window()
+    {
+        ui.answers = {Ui::Ok, Ui::No};
+        form->close();
+    }
+
+    // A network of drives on kdsim, online and scanned.
+    bool StartNetwork(const QStringList &stations)
+    {
+        if (!sim.start({QStringLiteral("--pty"), QStringLiteral("--stations"), stations.join(QLatin1Char(','))}))
+            return false;
+        state.comm.networkType = CommSettings::DriveNetwork;
+        state.comm.portName = sim.ptyPath();
+        state.comm.responseDelayMs = 20;
+        state.settings.nodesToScan = 3;
+        state.link->openLink();
+        if (!state.link->online())
+            return false;
+        form->commands().drive.scanNetwork();
+        return state.network.networkScanned;
+    }
+
+    ParameterDefinition &byCode(const QString &code)
+    {
+        for (ParameterDefinition &e : state.db.table)
+            if (e.code == code)
+                return e;
+        qFatal("no %s", qPrintable(code));
+    }
+
+    QString helpPage() const
+    {
+        const HelpWindow *help = form->helpWindow();
+        return help && help->isVisible() ? QFileInfo(help->browser()->source().toLocalFile()).fileName() : QString();
+    }
+    void closeHelp()
+    {
+        if (form->helpWindow())
+            form->helpWindow()->close();
+    }
+};
+
+// Acts on the first visible window of type T (with that object name) once it shows.
+template<typename T> void whenShown(std::function<void(T *)> act, const QString &name = {})
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, name] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *t = qobject_cast<T *>(w);
+            if (t && t->isVisible() && (name.isEmpty() || t->objectName() == name)) {
+                timer->stop();
+                timer->deleteLater();
+                act(t);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+// Saves a picture of a window when KD_SHOTS_DIR names a folder.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KD_SHOTS_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The action's own receivers are cut (its window is another part's), so
+// that only the signal is seen.
+QSignalSpy *spyOn(QAction *a)
+{
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    a->setEnabled(true);
+    return new QSignalSpy(a, &QAction::triggered);
+}
+
+} // namespace
+
+class TestTerminalViewWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensFromTheMenuAndExitClosesOnlyIt()
+    {
+        Window w;
+        ParameterDefinition &l3a = w.byCode(QStringLiteral("L3A"));
+        l3a.values[VF] = 2;
+        const QString expected = QStringLiteral("L3A = ") + l3a.options.find(2)->text;
+        bool seen = false;
+        whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+            seen = true;
+            QCOMPARE(v->objectName(), QStringLiteral("TVisu"));
+            QCOMPARE(v->windowTitle(), QStringLiteral("Visual Programming"));
+            QVERIFY(v->isModal() || v->windowModality() == Qt::ApplicationModal);
+            QVERIFY(!v->networkBar()->isVisible());
+            QCOMPARE(v->nodeBox()->currentText(), QStringLiteral("No Network"));
+            QVERIFY(!v->nodeBox()->isEnabled());
+            QCOMPARE(v->strip()->ioButton(TerminalKind::LogicInput, 3)->toolTip(), expected);
+            QCOMPARE(v->onlineButton()->text(), QStringLiteral("OFFLINE"));
+            QCOMPARE(v->onlineButton()->toolTip(), QStringLiteral("Press here to go Online!"));
+            QVERIFY(v->strip()->waitLabel()->isHidden());
+            shoot(v, QStringLiteral("terminalview-single"));
+            v->action(QStringLiteral("Exit"))->trigger();
+        });
+        w.form->visualAct->trigger();
+        QVERIFY(seen);
+        QVERIFY(!w.form->terminalViewWindow()->isVisible());
+        QVERIFY(w.ui.messages.isEmpty()); // the program was not asked to end
+        // The bar layout is kept in the program's store.
+        QVERIFY(w.store->contains(TerminalViewWindow::LayoutKey));
+    }
+
+    void welcomeScreenAndStartupQuestionOpenIt()
+    {
+        {
+            Window w({{QStringLiteral("ML1"), QStringLiteral("0")}});
+            w.ui.welcomeChoice = WelcomeVisualSetup;
+            int shown = 0;
+            whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+                ++shown;
+                v->close();
+            });
+            w.form->show();
+            QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 10000);
+            QCOMPARE(w.ui.welcomeWindows.size(), 1);
+        }
+        {
+            // No welcome screen: "Open visual setup screen?" after the quick setup question.
+            Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
+                      {QStringLiteral("L4"), QStringLiteral("0")},
+                      {QStringLiteral("L5"), QStringLiteral("1")}});
+            w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No};
+            w.ui.answers = {Ui::No, Ui::Yes};
+            int shown = 0;
+            whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+                ++shown;
+                v->close();
+            });
+            w.form->show();
+            QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 10000);
+            QCOMPARE(w.ui.texts(), (QStringList{QStringLiteral("Open the KD Series Drive Quick setup?"),
+                                                QStringLiteral("Open visual setup screen?")}));
+        }
+    }
+
+    void terminalDialogAndModifySetting()
+    {
+        Window w;
+        ParameterDefinition &r1 = w.byCode(QStringLiteral("R1"));
+        r1.values[VF] = 3;
+        const int entry = TerminalAssignments::relatedEntry(w.state.db, QStringLiteral("R1"));
+        QVERIFY(entry > 0);
+        w.form->parameterWindows().context().overviewNeedsRebuild = true;
+        QStringList texts;
+        bool modifyVisible = false;
+        QString editorName;
+        bool highlighted = false; // the assignment's list shows its setting
+        bool waitShown = false;
+        whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+            whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
+                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
+                modifyVisible = d->modifyButton()->isVisible();
+                shoot(d, QStringLiteral("terminalview-configuration"));
+                whenShown<ParameterEditorDialog>(
+                    [&](ParameterEditorDialog *e) {
+                        editorName = e->objectName();
+                        waitShown = v->strip()->waitLabel()->isVisible();
+                        // The editor holds the relay's assignment, with its setting.
+                        QComboBox *list = e->listOf(entry);
+                        highlighted = list && list->currentText() == r1.options.find(3)->text;
+                        e->onCancelClicked();
+                    },
+                    QStringLiteral("TGroupPRM2"));
+                d->modifyButton()->click();
+            });
+            v->strip()->ioButton(TerminalKind::RelayOutput, 1)->click();
+            v->close();
+        });
+        w.form->visualAct->trigger();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Relay Output: R1"), QStringLiteral("Relay Output"),
+                                     QStringLiteral("R1 = ") + r1.options.find(3)->text}));
+        QVERIFY(modifyVisible);
+        QCOMPARE(editorName, QStringLiteral("TGroupPRM2"));
+        QVERIFY(!waitShown);
+        QVERIFY(!w.form->parameterWindows().context().overviewNeedsRebuild);
+        QVERIFY(highlighted);
+    }
+    void powerTerminalsAndGroupSearches()
+    {
+        Window w;
+        w.state.settings.lastSearchText = QStringLiteral("Motor+Current");
+        QStringList texts;
+        bool modifyVisible = true;
+        QString overviewCaption;
+        int rows = 0;
+        whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+            whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
+                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
+                modifyVisible = d->modifyButton()->isVisible();
+                d->closeButton()->click();
+            });
+            v->strip()->powerButton(QStringLiteral("P24"))->click();
+            whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
+                overviewCaption = o->windowTitle();
+                rows = o->model()->rowCount();
+                o->reject();
+            });
+            v->strip()->groupButton(TerminalGroup::RelayOutputs)->click();
+            v->close();
+        });
+        w.form->visualAct->trigger();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Terminal 24V"),
+                                     QStringLiteral("Input for external +24 VDC control power supply\n"
+                                                    "+24 VDC(min. 19 V, max. 30 V), Power 30 Watts"),
+                                     QStringLiteral("N/A")}));
+        QVERIFY(!modifyVisible);
+        QCOMPARE(overviewCaption, QStringLiteral("Search results"));
+        QVERIFY(rows > 0);
+        // The relays' search is the view's own: the user's search text stays.
+        QCOMPARE(w.state.settings.lastSearchText, QStringLiteral("Motor+Current"));
+    }
+
+    void helpOfTheViewAndTheParameterWindows()
+    {
+        Window w;
+        QString viewHelp;
+        whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+            v->action(QStringLiteral("Help Contents"))->trigger();
+            viewHelp = w.helpPage();
+            w.closeHelp();
+            v->close();
+        });
+        w.form->visualAct->trigger();
+        QCOMPARE(viewHelp, QStringLiteral("VisualSetup.html"));
+
+        ParameterWindows &p = w.form->parameterWindows();
+        for (ParameterDefinition &e : w.state.db.table) // one modified parameter
+            if (e.code == QLatin1String("ACC"))
+                e.values[VF] = e.activeDefault + 1;
+        struct Case {
+            OverviewKind kind;
+            const char *page;
+        };
+        for (const Case &c : {Case{OverviewKind::Program, "Parameter_Overview.html"},
+                              Case{OverviewKind::Modified, "Modified_Parameters.html"},
+                              Case{OverviewKind::Search, "Search_for_Parameters.html"}}) {
+            QVERIFY2(p.overviewWindow()->buildOnly({c.kind, QStringLiteral("Ramp")}), c.page);
+            if (c.kind == OverviewKind::Modified)
+                shoot(p.overviewWindow(), QStringLiteral("overview-help"));
+            p.overviewWindow()->helpButton()->click();
+            QCOMPARE(w.helpPage(), QLatin1String(c.page));
+            w.closeHelp();
+        }
+        const auto pressHelp = [&](QWidget *window) {
+            auto *b = window->findChild<QPushButton *>(QStringLiteral("HelpButton"));
+            QVERIFY(b);
+            QCOMPARE(b->text(), QStringLiteral("&Help"));
+            b->click();
+        };
+        pressHelp(p.groupEditor());
+        QCOMPARE(w.helpPage(), QStringLiteral("Edit_Parameters.html"));
+        w.closeHelp();
+        pressHelp(p.singleEditor());
+        QCOMPARE(w.helpPage(), QStringLiteral("Edit_Parameters.html"));
+        w.closeHelp();
+        pressHelp(p.wizard());
+        QCOMPARE(w.helpPage(), QStringLiteral("QuickSetup.html"));
+        w.closeHelp();
+        pressHelp(p.searchWindow());
+        QCOMPARE(w.helpPage(), QStringLiteral("Search_for_Parameters.html"));
+        w.closeHelp();
+
+        // The windows made for one use: the factory default and the wizard selection.
+        QString page;
+        whenShown<FactoryDefaultDialog>([&](FactoryDefaultDialog *d) {
+            shoot(d, QStringLiteral("factorydefault-help"));
+            pressHelp(d);
+            page = w.helpPage();
+            w.closeHelp();
+            d->reject();
+        });
+        QCOMPARE(FactoryDefaultDialog::ask(w.form.get(), [&](const QString &t) { w.form->getHelp(t); }), quint16(0));
+        QCOMPARE(page, QStringLiteral("Drive_Parameters.html"));
+        whenShown<SetupWizardSelectionDialog>([&](SetupWizardSelectionDialog *d) {
+            pressHelp(d);
+            page = w.helpPage();
+            w.closeHelp();
+            d->cancelButton()->click();
+        });
+        SetupWizardSelectionDialog::ask(w.form.get(), [&](const QString &t) { w.form->getHelp(t); });
+        QCOMPARE(page, QStringLiteral("QuickSetup.html"));
+    }
+
+    // "Go!" of the main window on each kind of item of a scanned network.
+    void mainWindowGoOnANetwork()
+    {
+        Window w;
+        QVERIFY(w.StartNetwork({"1", "2"}));
+        QComboBox *box = w.form->networkBox;
+        const auto select = [box](const QString &text) {
+            auto *model = qobject_cast<QStandardItemModel *>(box->model());
+            const QList<QStandardItem *> found = model->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return false;
+            box->setRootModelIndex(found.first()->index().parent());
+            box->setCurrentIndex(found.first()->row());
+            box->setRootModelIndex(QModelIndex());
+            return box->currentText() == text;
+        };
+        struct Case {
+            const char *item;
+            QAction *action;
+        };
+        for (const Case &c :
+             {Case{"002: Monitor Panel", w.form->monitorAct}, Case{"001: Trend Recorder", w.form->trendAct},
+              Case{"002: HMI (Keypad)", w.form->keypadAct}, Case{"001: Diagnostics", w.form->diagnosticsAct}}) {
+            std::unique_ptr<QSignalSpy> spy(spyOn(c.action));
+            QVERIFY2(select(QLatin1String(c.item)), c.item);
+            w.form->goAct->trigger();
+            QCOMPARE(spy->size(), 1);
+            QCOMPARE(w.state.link->driveAddress(), QString(QLatin1String(c.item)).left(3).toInt());
+        }
+        // The drive's own item and the root open nothing.
+        std::unique_ptr<QSignalSpy> monitor(spyOn(w.form->monitorAct));
+        QVERIFY(select(QStringLiteral("KD Series Drive Network")));
+        w.form->goAct->trigger();
+        QCOMPARE(monitor->size(), 0);
+
+        // ": Parameters" reads the drive and shows the overview.
+        QString caption;
+        whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
+            caption = o->windowTitle();
+            o->reject();
+        });
+        QVERIFY(select(QStringLiteral("001: Parameters")));
+        w.form->goAct->trigger();
+        QCOMPARE(caption, QStringLiteral("Active Parameters: Program Memory"));
+        QCOMPARE(w.state.link->driveAddress(), 1);
+        QVERIFY(w.ui.commErrors.isEmpty());
+    }
+
+    void networkBarsOfTheView()
+    {
+        Window w;
+        QVERIFY(w.StartNetwork({"1", "2"}));
+        w.state.link->setNodeAddress(2);
+        QStringList entries;
+        int index = -1;
+        bool enabled = false;
+        bool barShown = false;
+        int afterChoice = 0;
+        int afterGo = 0;
+        std::unique_ptr<QSignalSpy> diagnostics(spyOn(w.form->diagnosticsAct));
+        whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
+            barShown = v->networkBar()->isVisible();
+            for (int i = 0; i < v->nodeBox()->count(); ++i)
+                entries << v->nodeBox()->itemText(i);
+            index = v->nodeBox()->currentIndex();
+            enabled = v->nodeBox()->isEnabled();
+            QCOMPARE(v->onlineButton()->text(), QStringLiteral("ONLINE"));
+            shoot(v, QStringLiteral("terminalview-network"));
+            v->nodeBox()->setCurrentIndex(0);
+            emit v->nodeBox()->activated(0);
+            afterChoice = w.state.link->driveAddress();
+            QVERIFY(v->selectTreeItem(QStringLiteral("002: Diagnostics")));
+            v->onGoClicked();
+            afterGo = w.state.link->driveAddress();
+            v->close();
+        });
+        w.form->visualAct->trigger();
+        QVERIFY(barShown);
+        QCOMPARE(entries, (QStringList{QStringLiteral("Node 01"), QStringLiteral("Node 02")}));
+        QCOMPARE(index, 1);
+        QVERIFY(enabled);
+        QCOMPARE(afterChoice, 1);
+        QCOMPARE(afterGo, 2);
+        QCOMPARE(diagnostics->size(), 1);
+        QVERIFY(w.ui.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTerminalViewWindow)
+#include "tst_terminalviewwindow.moc"
