@@ -1,8 +1,6 @@
 // Read-all and write-all of the default model against kdsim paced at 19200
-// baud, against the sum of the per-transaction wire-time limits; and a scan of
-// 16 addresses with one drive.
+// baud, against the sum of the per-transaction wire-time limits.
 
-#include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
 #include "drivefixture.h"
 
@@ -68,18 +66,6 @@ int main(int argc, char *argv[])
                     "tick after a write, + status read, store, 11 ticks); ratio %.2f\n",
                     writeOk ? "ok" : "FAILED", int(writes.size()), writeMs, writeSum, writeLimit,
                     ModbusLink::DelayTickMs, writeMs / writeSum);
-    }
-    {
-        DriveFixture fx;
-        if (!fx.Start({"--pace", "--baud", "19200", "--stations", "5"}))
-            return 1;
-        fx.state.comm.responseDelayMs = 10;
-        fx.state.settings.nodesToScan = 16;
-        QElapsedTimer timer;
-        timer.start();
-        fx.state.driveDiscovery(fx.ui).scanNetwork();
-        std::printf("scan of 16 addresses, one drive (at 5), response delay 10 ms: %.0f ms, %d found\n",
-                    timer.nsecsElapsed() / 1e6, fx.state.network.presentCount());
     }
     return 0;
 }

@@ -82,6 +82,8 @@ void ModbusLink::onDataAvailable()
         return;
     storeReceived(bytes);
     m_owed = qMax<qint64>(0, m_owed - bytes.size());
+    if (m_owed == 0)
+        m_owedFor.clear();
     m_lastByte = m_lastActivity = nowNs();
     emit linkEvent();
 }
@@ -122,13 +124,40 @@ void ModbusLink::resetTimeout()
     m_timeoutDeadline = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
 }
 
+// A late reply to any request the line still owes cannot be taken for a reply to
+// `frame`: each owed request was either this very request (its late reply is
+// the right answer to this one) or, on RTU without echo, went to another
+// station (its reply carries that station's address and is refused as such).
+bool ModbusLink::owedRepliesHarmlessFor(const QByteArray &frame) const
+{
+    if (m_owedFor.isEmpty())
+        return false;
+    const bool stationTellsApart = !isTcp() && !m_settings.echoBack && !frame.isEmpty();
+    for (const QByteArray &owed : m_owedFor) {
+        if (owed == frame)
+            continue;
+        if (stationTellsApart && !owed.isEmpty() && owed.at(0) != frame.at(0))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void ModbusLink::forgetOwed()
+{
+    m_owed = 0;
+    m_owedFor.clear();
+}
+
 // Before a request: spend the transmission delay, and make sure nothing left over
 // from an earlier request can be taken for this one's reply. When the line still
 // owes bytes (a keep-alive's reply, a reply that came too late), they are awaited
-// and discarded, or the line must stay silent for a whole reply time-out; on a
-// shared bus a request also keeps the RTU inter-frame silence.
-void ModbusLink::prepareLine()
+// and discarded, or the line must stay silent for a whole reply time-out, unless
+// no late reply could be mistaken for this request's (owedRepliesHarmlessFor);
+// on a shared bus a request also keeps the RTU inter-frame silence.
+void ModbusLink::prepareLine(const QByteArray &frame)
 {
+    const bool harmless = m_owed > 0 && owedRepliesHarmlessFor(frame);
     const qint64 quietSpan = qint64(m_settings.replyTimeoutMs()) * Ms;
     // On a bus that other stations hear (a drive network, a two-wire line with
     // echo) a request must not run into the previous reply; a single drive on its
@@ -144,15 +173,15 @@ void ModbusLink::prepareLine()
         if (m_owed > 0 && (now - m_lastActivity >= quietSpan || now >= cap)) {
             // Given up on: but a reply this late may still come, so the next good
             // reply cannot tell whose it is (see settleDoubt).
-            m_owed = 0;
+            forgetOwed();
             m_replyInDoubt = true;
         }
         if (now >= cap)
             return;
         qint64 until = txUntil;
-        if (m_owed > 0)
+        if (m_owed > 0 && !harmless)
             until = qMax(until, m_lastActivity + quietSpan);
-        else if (m_lastByte >= 0)
+        if ((m_owed == 0 || harmless) && m_lastByte >= 0)
             until = qMax(until, m_lastByte + gap);
         if (now >= until || !m_portOpen)
             return;
@@ -176,7 +205,7 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         m_busy = wasBusy;
         return false;
     }
-    prepareLine();
+    prepareLine(frame);
     if (!m_portOpen)
         return false;
     clearReceiveBuffer();
@@ -184,6 +213,8 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
     resetTimeout();
     // From here on the line owes this request's reply.
     m_owed += expected;
+    if (!m_owedFor.contains(frame))
+        m_owedFor.append(frame);
     bool ok;
     if (!isTcp() && m_settings.rtsControl) {
         ok = writeSerialWithRts(frame);
@@ -268,6 +299,8 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
         received.size() >= expected || j.result == ReplyJudgement::DriveException || j.exceptionCode == 2;
     if (complete) {
         m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
+        if (m_owed == 0)
+            m_owedFor.clear();
         if (m_replyInDoubt)
             j = settleDoubt(received, j, station, expected, echo, judge);
     }
@@ -536,7 +569,7 @@ void ModbusLink::openLink()
         }
     }
     ++m_connection;
-    m_owed = 0;
+    forgetOwed();
     m_replyInDoubt = false;
     m_lastByte = -1;
     m_lastActivity = nowNs();
@@ -589,7 +622,7 @@ void ModbusLink::closeLink()
     }
     m_portOpen = false;
     m_online = false;
-    m_owed = 0;
+    forgetOwed();
     showLinkOffline();
     emit linkEvent();
 }
@@ -607,7 +640,7 @@ void ModbusLink::portLost()
     }
     m_portOpen = false;
     m_online = false;
-    m_owed = 0;
+    forgetOwed();
     showLinkOffline();
     emit linkEvent();
     if (tcp)

@@ -150,7 +150,9 @@ private:
                                  const QString &description);
     ReplyJudgement settleDoubt(const QByteArray &first, const ReplyJudgement &firstJudgement, quint8 station,
                                int expected, bool echo, const std::function<ReplyJudgement(const QByteArray &)> &judge);
-    void prepareLine();
+    void prepareLine(const QByteArray &frame);
+    bool owedRepliesHarmlessFor(const QByteArray &frame) const;
+    void forgetOwed();
     bool writeSerialWithRts(const QByteArray &frame);
     bool waitUntil(const std::function<bool()> &done, qint64 deadlineNs);
     void portLost();
@@ -185,6 +187,7 @@ private:
     // Stale-reply defence: the bytes the line may still deliver for requests
     // whose replies were not taken, and when the line last showed activity.
     qint64 m_owed = 0;
+    QList<QByteArray> m_owedFor; // the requests whose replies make up m_owed
     qint64 m_lastActivity = 0;
     qint64 m_lastByte = -1;
     bool m_replyInDoubt = false; // a request was given up on: the next reply may be its

@@ -1,7 +1,7 @@
 // Drive identification, the network scan and the selection rules against the
 // virtual drive over a pseudo-terminal.
 #include "drive/drivediscovery.h"
-#include "drivefixture.h"
+#include "scansoak.h"
 
 #include <QtTest>
 
@@ -146,6 +146,47 @@ private slots:
         QCOMPARE(fx.ui.scanAddresses, (QList<int>{1, 2, 3}));
         QCOMPARE(fx.state.network.presentCount(), 2);
         QCOMPARE(fx.state.network.tree.children.size(), 2);
+    }
+
+    // Replies that come after the time-out, at random addresses: the retry
+    // takes a late reply only when it answers the very same request, so every
+    // scan finds exactly the drives on the line with their own values.
+    void scanWithLateRepliesFindsEveryDriveRight()
+    {
+        DriveFixture fx;
+        ScanSoak soak;
+        QVERIFY(soak.start(fx, {1, 2, 5}));
+        QRandomGenerator random(7);
+        for (int i = 0; i < 3; ++i)
+            soak.scan(fx, 6, 0.5, random);
+        qInfo("%d scans, %d late replies: %d phantom, %d missed, %d wrong", soak.scans, soak.late, soak.phantoms,
+              soak.missed, soak.wrongValues);
+        QVERIFY(soak.injected);
+        QVERIFY(soak.late > 0);
+        QCOMPARE(soak.phantoms, 0);
+        QCOMPARE(soak.missed, 0);
+        QCOMPARE(soak.wrongValues, 0);
+    }
+
+    // A drive that answers later than its retry: the next request goes to
+    // another station without waiting for the line to fall silent, so the
+    // late replies land in its window; they carry the other station's address
+    // and are never taken for its reply.
+    void lateReplyOfAnotherStationIsNeverTaken()
+    {
+        DriveFixture fx;
+        ScanSoak soak;
+        QVERIFY(soak.start(fx, {1, 2}));
+        const int t = fx.state.comm.replyTimeoutMs();
+        ModbusLink &link = *fx.state.link;
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(fx.sim.command(QStringLiteral("fault delay %1 1").arg(2 * t + t / 2)).startsWith("OK"));
+            QVERIFY(!link.probeRegister(1, DriveRegister::FirmwareWord).success);
+            const RegisterRead r = link.readRegisterQuiet(2, DriveRegister::FirmwareWord);
+            QVERIFY(r.success);
+            QCOMPARE(r.value, ScanSoak::firmwareOf(2));
+        }
+        QVERIFY(fx.ui.messages.isEmpty());
     }
 
     void scanOnClosedLinkStops()

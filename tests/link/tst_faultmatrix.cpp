@@ -1,6 +1,7 @@
-// Every fault kdsim can inject, for reads and writes, over RTU and TCP, hitting
-// the first attempt, the first five or every attempt: the attempts made, the
-// "Error Detected" dialogs shown, the value returned and what the drive holds.
+// Every fault kdsim can inject, for reads and writes, over RTU (with and without
+// an echoing adapter) and TCP, hitting the first attempt, the first five or
+// every attempt: the attempts made, the "Error Detected" dialogs shown, the
+// value returned and what the drive holds.
 // The dialog is answered Retry once, then Abort.
 #include "linkfixture.h"
 
@@ -13,6 +14,7 @@ constexpr quint16 Held = 601;    // what the drive holds before the request
 constexpr quint16 Written = 603; // what a write sends
 
 enum Op { Read, Write };
+enum Line { Rtu, Tcp, RtuEcho }; // RtuEcho: a two-wire adapter that hears its own transmission
 enum Hits { First = 1, FirstFive = 5, Every = 0 };
 
 } // namespace
@@ -21,6 +23,7 @@ class TestFaultMatrix : public QObject {
     Q_OBJECT
     LinkFixture *m_rtu = nullptr;
     LinkFixture *m_tcp = nullptr;
+    LinkFixture *m_echo = nullptr;
 
 private slots:
     void initTestCase()
@@ -30,16 +33,19 @@ private slots:
         // The program's default response delay: a 100 ms reply time-out.
         QVERIFY(m_rtu->start({}, 10));
         QVERIFY(m_tcp->start({"--tcp", "127.0.0.1:0"}, 10));
+        m_echo = new LinkFixture;
+        QVERIFY(m_echo->start({"--echo"}, 10));
     }
     void cleanupTestCase()
     {
         delete m_rtu;
         delete m_tcp;
+        delete m_echo;
     }
 
     void matrix_data()
     {
-        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("line");
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("hits");
@@ -57,14 +63,26 @@ private slots:
                 const char *opName = op == Read ? "read" : "write";
                 if (refusedWrite) {
                     // A drive that refuses a write is asked once: the dialog comes at once.
-                    QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << false << op << fault << int(First) << 2 << 1 << true;
-                    QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << false << op << fault << int(FirstFive) << 2 << 2 << false;
-                    QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << false << op << fault << int(Every) << 2 << 2 << false;
+                    QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(First) << 2 << 1 << true;
+                    QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(FirstFive) << 2 << 2 << false;
+                    QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(Every) << 2 << 2 << false;
                     continue;
                 }
-                QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << false << op << fault << int(First) << 2 << 0 << true;
-                QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << false << op << fault << int(FirstFive) << 6 << 1 << true;
-                QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << false << op << fault << int(Every) << 6 << 2 << false;
+                if (fault.startsWith(QLatin1String("delay"))) {
+                    // A reply later than the time-out answers the retry, which asks the very
+                    // same thing: however many replies come late, the second attempt has one.
+                    QTest::addRow("rtu %s late first", opName) << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
+                    QTest::addRow("rtu %s late five", opName) << int(Rtu) << op << fault << int(FirstFive) << 2 << 0 << true;
+                    QTest::addRow("rtu %s late every", opName) << int(Rtu) << op << fault << int(Every) << 2 << 0 << true;
+                    // The same with an adapter that echoes the request at once and the reply late.
+                    QTest::addRow("echo %s late echo first", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(First) << 2 << 0 << true;
+                    QTest::addRow("echo %s late echo five", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(FirstFive) << 2 << 0 << true;
+                    QTest::addRow("echo %s late echo every", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(Every) << 2 << 0 << true;
+                    continue;
+                }
+                QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
+                QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(FirstFive) << 6 << 1 << true;
+                QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(Every) << 6 << 2 << false;
             }
         }
         // TCP: the dialog at the first failure.
@@ -72,16 +90,23 @@ private slots:
         for (int op : {Read, Write}) {
             for (const QString &fault : tcpFaults) {
                 const char *opName = op == Read ? "read" : "write";
-                QTest::addRow("tcp %s %s first", opName, qPrintable(fault)) << true << op << fault << int(First) << 2 << 1 << true;
-                QTest::addRow("tcp %s %s five", opName, qPrintable(fault)) << true << op << fault << int(FirstFive) << 2 << 2 << false;
-                QTest::addRow("tcp %s %s every", opName, qPrintable(fault)) << true << op << fault << int(Every) << 2 << 2 << false;
+                if (fault.startsWith(QLatin1String("delay"))) {
+                    // Retry after the dialog asks the very same thing: the late reply answers it.
+                    QTest::addRow("tcp %s late first", opName) << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
+                    QTest::addRow("tcp %s late five", opName) << int(Tcp) << op << fault << int(FirstFive) << 2 << 1 << true;
+                    QTest::addRow("tcp %s late every", opName) << int(Tcp) << op << fault << int(Every) << 2 << 1 << true;
+                    continue;
+                }
+                QTest::addRow("tcp %s %s first", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
+                QTest::addRow("tcp %s %s five", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(FirstFive) << 2 << 2 << false;
+                QTest::addRow("tcp %s %s every", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(Every) << 2 << 2 << false;
             }
         }
     }
 
     void matrix()
     {
-        QFETCH(bool, tcp);
+        QFETCH(int, line);
         QFETCH(int, op);
         QFETCH(QString, fault);
         QFETCH(int, hits);
@@ -89,7 +114,7 @@ private slots:
         QFETCH(int, dialogs);
         QFETCH(bool, success);
 
-        LinkFixture &f = tcp ? *m_tcp : *m_rtu;
+        LinkFixture &f = line == Tcp ? *m_tcp : line == RtuEcho ? *m_echo : *m_rtu;
         QVERIFY(f.link->online());
         QVERIFY(f.cmd(QStringLiteral("fault off")));
         QVERIFY(f.cmd(QStringLiteral("set 1 %1 %2").arg(Reg).arg(Held)));
