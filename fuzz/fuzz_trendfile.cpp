@@ -4,6 +4,7 @@
 #include "fuzzui.h"
 #include "trend/trendfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,10 +13,13 @@
 
 namespace {
 
-// The reader works on files: each input is written to the same scratch file.
+// The reader works on files: each input is written to the same scratch file,
+// in memory where the system offers it (a disk would flush every rewrite).
 const QString &scratchPath()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/kd-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/kd-fuzz-XXXXXX"));
     static const QString path = dir.filePath(QStringLiteral("input.KDO"));
     return path;
 }
