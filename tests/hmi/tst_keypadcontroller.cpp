@@ -4,8 +4,33 @@
 // status lamps; the monitor lines; the offline keypad.
 
 #include "keypadfixture.h"
+#include "link/keypadhost.h"
+#include "trend/trendrecorder.h"
 
 #include <QtTest>
+
+// The shell's part for the tests: the keypad opened and closed beside a
+// polling window, with the closing question.
+class ControllerHost : public KeypadHost {
+public:
+    explicit ControllerHost(KeypadController &keypad) : m_keypad(keypad) {}
+    bool keypadOpen() const override { return m_keypad.active(); }
+    void showKeypad() override
+    {
+        ++shown;
+        if (!m_keypad.active())
+            m_keypad.open();
+    }
+    void closeKeypad() override
+    {
+        if (m_keypad.active() && m_keypad.queryClose())
+            m_keypad.closed();
+    }
+    int shown = 0;
+
+private:
+    KeypadController &m_keypad;
+};
 
 using namespace DriveRegister;
 
@@ -444,6 +469,62 @@ private slots:
         QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
         QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
         QVERIFY(fx.drive.ui.messages.isEmpty());
+    }
+
+    // The keypad beside a running trend recorder: they take turns on the line,
+    // the keypad runs the drive meanwhile and the recording sees the motor
+    // turn; stopping the recorder closes the keypad, which hands the drive
+    // back as the user answers.
+    void turnsWithTheTrendRecorder()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        ProgramState &s = fx.drive.state;
+        QTemporaryDir temp;
+        ControllerHost host(*fx.keypad);
+        TrendContext c{s.db,        s.comm,       s.network,         s.project, s.linkOwner,
+                       fx.drive.ui, s.link.get(), s.scheduler.get(), &host,     temp.path()};
+        TrendRecorder recorder(c);
+        QVERIFY(recorder.prepare());
+        const int frequency = int(recorder.signalList().names().indexOf("Output Frequency"));
+        QVERIFY(frequency > 0);
+        recorder.setChoice(0, frequency);
+        QSignalSpy cycles(&recorder, &TrendRecorder::cycleCompleted);
+        QVERIFY(recorder.start());
+        QVERIFY(fx.Until([&] { return cycles.count() >= 2; }));
+        recorder.requestKeypad();
+        QVERIFY(fx.Until([&] { return host.shown == 1 && fx.keypad->active(); }));
+        KeypadController &k = *fx.keypad;
+        // Turns: the keypad polls only on its turn and hands the line back.
+        int keypadPolls = 0, windowTurnsAfterPoll = 0;
+        QObject::connect(&k, &KeypadController::polled, [&] {
+            ++keypadPolls;
+            windowTurnsAfterPoll += s.linkOwner.turn == LinkOwner::Turn::Window ? 1 : 0;
+        });
+        const int c0 = int(cycles.count());
+        QVERIFY(fx.Until([&] { return keypadPolls >= 4 && cycles.count() >= c0 + 4; }));
+        QCOMPARE(windowTurnsAfterPoll, keypadPolls);
+
+        k.controlOn();
+        QVERIFY(fx.Until([&] { return k.pcControl() && k.display().referenceChannelLamp; }));
+        k.referenceEntered("1800");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return recorder.channel(0).lastValue > 20.0; }, 20000));
+        QVERIFY(fx.Until([&] { return k.display().stateText == "RUN"; }, 20000));
+        QCOMPARE(s.scheduler->pollsInsideTransaction(), 0);
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+
+        // Stop closes the keypad: "Yes" stops the drive first and keeps it open.
+        fx.drive.ui.answers = {Ui::Yes};
+        recorder.stop();
+        QVERIFY(fx.Until([&] { return !recorder.loopActive(); }));
+        QVERIFY(k.active());
+        QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }, 20000));
+        // Alone on the line now: the keypad polls on its own timer.
+        QVERIFY(fx.Polls(2));
+        QVERIFY(!s.linkOwner.windowRunning);
     }
 
     void monitorLinesShowTheirSignals()
