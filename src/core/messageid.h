@@ -145,4 +145,22 @@ enum class MessageId {
     // The terminal view.
     RelatedParameterNotFound, // "Error: Related Parameter can't be found!"
     TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
+
+    // The keypad.
+    KeypadNoMonitorSignals,   // "No Monitor signals Available !" / "No Monitor signals available !"
+    KeypadScanQuestion,       // "Network has not been scanned !, would you like to scan it now ?"
+    KeypadRunRefused,         // "Run command is only active while Online and Control is turned to ON!"
+    KeypadStopRefused,        // "Stop/Reset command is only active while Online and Control is turned to ON!"
+    KeypadDirectionRefused,   // the direction key without PC control
+    KeypadReferenceRefused,   // the reference without the link or the reference channel
+    KeypadRunQuestion,        // "This will send a RUN Command to the drive!, Continue?"
+    KeypadStopQuestion,       // "This will send a STOP Command to the drive!, Continue?"
+    KeypadDirectionQuestion,  // "This will send a direction change command to the drive!, Continue?"
+    KeypadReferenceQuestion,  // "This will send a change of REFERENCE command to the drive!, Continue?"
+    KeypadCloseQuestion,      // "The KD Series Drive is currently set to PC Control, ..."
+    KeypadTableEntryError,    // "Parameter table entry error !, NO. <n>"
+    KeypadCommandsCancelled,  // waiting run, direction or reference commands dropped when the link was lost
+    KeypadLinkLost,           // a run, direction or reference command refused while the link is lost
+    KeypadStopNotSent,        // the keypad closed with a stop it could not send
+    KeypadNetworkQuestion,    // "Network has not been scanned!, would you like to scan the Drive Network now?..."
 };

@@ -9,6 +9,7 @@
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
 #include "gui/edit/parameterwindows.h"
+#include "gui/hmi/keypadwindow.h"
 #include "gui/trend/trendwindows.h"
 #include "link/keypadhost.h"
 #include "hmi/terminalview.h"
@@ -143,7 +144,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_parameters->connectCommands();
     m_trend = new TrendWindows(state, ui, store, this);
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
-    // The keypad beside the recorder: the shell's, once it offers one.
+    // The keypad beside the recorder.
     m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
 
     buildActions();
@@ -189,6 +190,8 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
 
 MainWindow::~MainWindow()
 {
+    // The keypad window before the keypad it shows.
+    delete m_keypadWindow;
     DriveSelectionDialog::helpOpener = nullptr;
 }
 
@@ -301,7 +304,8 @@ void MainWindow::buildActions()
         command(QStringLiteral("Reset drive to factory default"), "resetdrive", none, {},
                 QStringLiteral("Reset the connected drive to its factory settings"), [&p] { p.resetDrive(); });
 
-    keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
+    keypadAct = command(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K),
+                        QStringLiteral("Run the drive from the PC"), [this] { keypadCommand(); });
     monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
     diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
     trendAct = command(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T),

@@ -3,6 +3,7 @@
 #include "app/maincommands.h"
 #include "app/manualopener.h"
 #include "app/updatecheck.h"
+#include "link/keypadhost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,12 +28,14 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class HelpWindow;
+class KeypadController;
+class KeypadWindow;
 class QStandardItemModel;
 class Ui;
 
 // The main window: menus, tool bars, status panels and timers. Every command
 // runs in MainCommands; this window only binds controls to it.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public KeypadHost {
     Q_OBJECT
 public:
     static const QString NotAvailable;       // "Not available yet"
@@ -68,6 +71,16 @@ public:
 
     // "Visual setup": the terminal view, modally.
     void openVisualSetup();
+    // "Keypad (HMI)": offline, or online after the warning (and a scan of a
+    // drive network), modally.
+    void keypadCommand();
+    KeypadController &keypad() { return *m_keypad; }
+    KeypadWindow *keypadWindow() const { return m_keypadWindow; }
+    // The keypad beside a polling window (KeypadHost).
+    bool keypadOpen() const override;
+    void showKeypad() override;
+    void closeKeypad() override;
+
     // "Go!" of the network bar on the drop-down's selected item.
     void goNetworkClick();
     TerminalViewWindow *terminalViewWindow() const { return m_terminalWindow; }
@@ -156,4 +169,6 @@ private:
     std::unique_ptr<NetworkGo> m_networkGo;
     std::unique_ptr<TerminalView> m_terminalView;
     TerminalViewWindow *m_terminalWindow = nullptr;
+    KeypadController *m_keypad = nullptr;
+    KeypadWindow *m_keypadWindow = nullptr;
 };

@@ -1,14 +1,19 @@
-// The main window's views: the terminal view and "Go!" of the network bar.
+// The main window's views: the terminal view, the keypad and "Go!" of the
+// network bar.
 
 #include "gui/shell/mainwindow.h"
 
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "gui/edit/parameterwindows.h"
+#include "gui/hmi/keypadwarningdialog.h"
+#include "gui/hmi/keypadwindow.h"
 #include "gui/hmi/terminalviewwindow.h"
+#include "hmi/keypadcontroller.h"
 #include "hmi/terminalview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 
 void MainWindow::buildViews()
@@ -76,6 +81,18 @@ void MainWindow::buildViews()
             m_state.driveDiscovery(m_ui).showNetworkTree();
     };
 
+    // The keypad, made once: the channels it kept live as long as the program.
+    KeypadContext k{m_state.db,        m_state.comm, m_state.network,         m_state.settings,
+                    m_state.linkOwner, m_ui,         m_state.link.get(), m_state.scheduler.get()};
+    m_keypad = new KeypadController(k, this);
+    m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
+    m_keypad->showNetworkTree = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+    m_keypadWindow = new KeypadWindow(*m_keypad, this);
+    m_keypadWindow->help = [this](const QString &topic) { getHelp(topic); };
+
     MainCommands &commands = m_commands;
     commands.events.openVisualSetup = [this] { openVisualSetup(); };
     commands.events.networkTreeChanged = [this] {
@@ -95,4 +112,49 @@ void MainWindow::goNetworkClick()
     // Nothing happens unless the drop-down shows an item.
     const QString text = networkBox->currentIndex() >= 0 ? networkBox->currentText() : QString();
     m_networkGo->go(text);
+}
+
+void MainWindow::keypadCommand()
+{
+    if (m_state.transfer.busy)
+        return;
+    const KeypadController::Opening opening = m_keypad->openingFor();
+    if (opening == KeypadController::Opening::Nothing)
+        return;
+    if (keypadOpen())
+        closeKeypad();
+    if (keypadOpen())
+        return; // the user kept it open to give the drive back first
+    if (opening == KeypadController::Opening::Online && m_state.settings.warnOnHmiActivation) {
+        KeypadWarningDialog warning(this);
+        warning.setHideDialog(!m_state.settings.warnOnHmiActivation);
+        const bool accepted = warning.execute();
+        m_state.settings.storeValue(m_store, QStringLiteral("L28"), !warning.hideDialog());
+        if (!accepted)
+            return;
+    }
+    m_keypadWindow->execute();
+}
+
+bool MainWindow::keypadOpen() const
+{
+    return m_keypadWindow && m_keypadWindow->isVisible();
+}
+
+void MainWindow::showKeypad()
+{
+    if (keypadOpen()) {
+        m_keypadWindow->raise();
+        m_keypadWindow->activateWindow();
+        return;
+    }
+    // In front of the polling window that asked, which is modal.
+    QWidget *owner = QApplication::activeModalWidget();
+    m_keypadWindow->showBeside(owner && owner != m_keypadWindow ? owner : this);
+}
+
+void MainWindow::closeKeypad()
+{
+    if (keypadOpen())
+        m_keypadWindow->close();
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class KeypadController;
+class Knob;
+class Led;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class SevenSegmentDisplay;
+
+// The keypad (TOPERATOR): the drive's operator panel on the PC. Shown modally
+// from the main window, or beside a polling window that opens it. Every rule
+// is in KeypadController; this binds the controls to it. Esc and F8 are the
+// Stop key wherever the focus is.
+class KeypadWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit KeypadWindow(KeypadController &keypad, QWidget *parent = nullptr);
+    ~KeypadWindow() override;
+
+    // Help topics open through this.
+    std::function<void(const QString &topic)> help;
+
+    // Opens the keypad and shows it modally until it closes.
+    int execute();
+    // Opens the keypad and shows it without blocking, in front of `owner`
+    // (the polling window that asked for it, or the main window).
+    void showBeside(QWidget *owner);
+
+    KeypadController &keypad() { return m_keypad; }
+
+    // ---- controls, for the tests
+    QPushButton *runButton() const { return m_run; }
+    QPushButton *stopButton() const { return m_stop; }
+    QPushButton *directionButton() const { return m_direction; }
+    QPushButton *onButton() const { return m_on; }
+    QPushButton *offButton() const { return m_off; }
+    QPushButton *closeButton() const { return m_close; }
+    QLabel *stateLabel() const { return m_state; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *warningLabel() const { return m_warning; }
+    QLabel *maxFrequencyLabel() const { return m_maxFrequency; }
+    SevenSegmentDisplay *mainDisplay() const { return m_main; }
+    QLineEdit *referenceEdit() const { return m_reference; }
+    Knob *knob() const { return m_knob; }
+    QComboBox *nodeBox() const { return m_nodes; }
+    QComboBox *monitorBox(int n) const { return m_monitorBoxes[size_t(n)]; }
+    QLabel *monitorLine(int n) const { return m_lines[size_t(n)]; }
+    Led *lamp(const QString &name) const;
+    QAction *stopAction() const { return m_stopAction; }
+
+public slots:
+    void reject() override;
+
+private:
+    void build();
+    void refresh();
+    void prepare();
+    void blink();
+    void finish();
+
+    KeypadController &m_keypad;
+    QWidget *m_home;
+    QLabel *m_state, *m_title, *m_unit, *m_warning, *m_maxFrequency, *m_frequencyUnit, *m_referenceUnit;
+    SevenSegmentDisplay *m_main;
+    std::array<QComboBox *, 5> m_monitorBoxes{};
+    std::array<QLabel *, 4> m_lines{};
+    Led *m_forward, *m_reverse, *m_runLamp, *m_fault, *m_commandLamp, *m_referenceLamp;
+    QPushButton *m_run, *m_stop, *m_direction, *m_on, *m_off, *m_close, *m_up, *m_down, *m_help;
+    Knob *m_knob;
+    QLineEdit *m_reference;
+    QComboBox *m_nodes;
+    QAction *m_startAction, *m_stopControlAction, *m_scanAction, *m_treeAction, *m_stopAction;
+    QTimer *m_blinkTimer;
+    bool m_blinkOn = true;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,277 @@
+// The keypad window against kdsim: the drive run from its keys, the trip shown
+// and reset, Esc as the Stop key, the closing question, the warning window and
+// the main window's "Keypad (HMI)". Pictures go to /work/shots/keypad.
+
+#include "../../hmi/keypadfixture.h"
+#include "gui/hmi/keypadwarningdialog.h"
+#include "gui/hmi/keypadwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/led.h"
+#include "gui/widgets/sevensegmentdisplay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+using namespace DriveRegister;
+
+namespace {
+
+void shoot(QWidget &w, const QString &name)
+{
+    const QString dir = QStringLiteral("/work/shots/keypad");
+    if (!QDir().mkpath(dir))
+        return;
+    w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Runs `act` on the next modal window to appear (a message box or a dialog).
+void onNextModal(std::function<void(QWidget *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestKeypadWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+    // Opens the window online, takes PC control and runs at 900 rpm.
+    static bool runFromTheKeys(KeypadFixture &fx, KeypadWindow &w)
+    {
+        w.showBeside(nullptr);
+        if (!fx.Polls(1))
+            return false;
+        w.onButton()->click();
+        if (!fx.Until([&] { return fx.keypad->pcControl() && fx.keypad->display().referenceChannelLamp; }))
+            return false;
+        w.referenceEdit()->setFocus();
+        w.referenceEdit()->selectAll();
+        QTest::keyClicks(w.referenceEdit(), QStringLiteral("900"));
+        QTest::keyClick(w.referenceEdit(), Qt::Key_Return);
+        w.runButton()->click();
+        return fx.Until([&] { return fx.Frequency() == 300 && w.stateLabel()->text() == "RUN"; });
+    }
+
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+
+    void runningDriveIsShown()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        QCOMPARE(w.objectName(), QStringLiteral("TOPERATOR"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("HMI"));
+        QVERIFY(runFromTheKeys(fx, w));
+        QCOMPARE(fx.Get(SpeedReference), 900);
+        // The main display shows the first signal: the frequency reference.
+        QVERIFY(fx.Until([&] { return w.mainDisplay()->text() == "30.0"; }));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : ONLINE (PC Control)"));
+        QCOMPARE(w.stateLabel()->text(), QStringLiteral("RUN"));
+        QCOMPARE(w.titleLabel()->text(), QStringLiteral("Frequency reference"));
+        QVERIFY(w.lamp("RunLed")->isOn());
+        QVERIFY(w.lamp("FwdLed")->isOn());
+        QVERIFY(!w.lamp("FaultLed")->isOn());
+        QVERIFY(!w.onButton()->isEnabled());
+        QVERIFY(w.offButton()->isEnabled());
+        QCOMPARE(w.maxFrequencyLabel()->text(), QStringLiteral("60.0"));
+        QVERIFY(!w.warningLabel()->isVisible());
+        QVERIFY(fx.Polls(6)); // every monitor line once
+        QVERIFY(!w.monitorLine(0)->text().isEmpty());
+        shoot(w, QStringLiteral("keypad-running"));
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+
+        // Esc is the Stop key wherever the focus is; the window stays open.
+        w.referenceEdit()->setFocus();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(w.isVisible());
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        fx.drive.ui.answers = {Ui::No};
+        w.closeButton()->click();
+        QVERIFY(!w.isVisible());
+    }
+
+    void trippedDriveIsShownAndReset()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        QVERIFY(runFromTheKeys(fx, w));
+        QVERIFY(fx.drive.sim.command("trip 1 9").startsWith("OK"));
+        QVERIFY(fx.Until([&] { return w.titleLabel()->text() == "Over current fault"; }));
+        QCOMPARE(w.stateLabel()->text(), QStringLiteral("FLT"));
+        QVERIFY(w.lamp("FaultLed")->isOn());
+        QVERIFY(!w.lamp("RunLed")->isOn());
+        shoot(w, QStringLiteral("keypad-tripped"));
+        // F8 is the Stop key too; with a fault shown it resets.
+        QTest::keyClick(&w, Qt::Key_F8);
+        QVERIFY(fx.Until([&] { return (fx.Get(StatusWord) & 0x0008) == 0; }));
+        QVERIFY(fx.Until([&] { return w.stateLabel()->text() == "RDY"; }));
+        QVERIFY(!w.lamp("FaultLed")->isOn());
+        fx.drive.ui.answers = {Ui::No};
+        w.closeButton()->click();
+    }
+
+    void communicationLostBlinks()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        w.showBeside(nullptr);
+        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.drive.sim.command("fault noreply always").startsWith("OK"));
+        QVERIFY(fx.Until([&] { return w.warningLabel()->isVisible(); }, 30000));
+        QCOMPARE(w.warningLabel()->text(), QStringLiteral("Warning Communication Lost"));
+        // On and off every half second.
+        QSet<QString> looks;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, [&] { looks.insert(w.warningLabel()->styleSheet()); });
+        sample.start(50);
+        QVERIFY(QTest::qWaitFor([&] { return looks.size() == 2; }, 5000));
+        shoot(w, QStringLiteral("keypad-communication-lost"));
+        QVERIFY(fx.drive.sim.command("fault off").startsWith("OK"));
+        QVERIFY(fx.Until([&] { return !w.warningLabel()->isVisible(); }, 30000));
+        w.closeButton()->click();
+    }
+
+    void closeAsksUnderPcControl_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("abort") << int(Ui::Abort) << true;
+        QTest::newRow("yes") << int(Ui::Yes) << true;
+        QTest::newRow("no") << int(Ui::No) << false;
+    }
+    void closeAsksUnderPcControl()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        w.showBeside(nullptr);
+        QVERIFY(fx.Polls(1));
+        w.onButton()->click();
+        QVERIFY(fx.Until([&] { return fx.keypad->pcControl(); }));
+        fx.drive.ui.answers = {Ui::Button(answer)};
+        w.closeButton()->click();
+        QCOMPARE(w.isVisible(), open);
+        QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
+        if (answer == Ui::Yes)
+            QVERIFY(fx.Until([&] { return !fx.keypad->pcControl() && fx.Get(CommandChannel) == 1; }));
+        if (w.isVisible()) {
+            fx.drive.ui.answers = {Ui::No};
+            w.closeButton()->click();
+        }
+        QVERIFY(!w.isVisible());
+        QVERIFY(!fx.drive.state.linkOwner.keypadActive);
+    }
+
+    void warningWindow()
+    {
+        KeypadWarningDialog d;
+        QCOMPARE(d.objectName(), QStringLiteral("TWarning"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Warning"));
+        QVERIFY(d.findChild<QLabel *>("Label1"));
+        QCOMPARE(d.findChild<QLabel *>("Label1")->text(),
+                 QStringLiteral("Make sure it is safe to control the connected drive(s) with this program. Click "
+                                "Accept to continue or Cancel to go back to the previous window."));
+        QCOMPARE(d.hideBox()->text(), QStringLiteral("Hide dialog"));
+        QCOMPARE(d.acceptButton()->text(), QStringLiteral("&Accept"));
+        QCOMPARE(d.cancelButton()->text(), QStringLiteral("&Cancel"));
+        QVERIFY(d.cancelButton()->isDefault());
+        d.show();
+        shoot(d, QStringLiteral("keypad-warning"));
+    }
+
+    // The main window's command: the warning first; Cancel leaves the drive
+    // alone and "Hide dialog" is kept; Accept opens the keypad modally.
+    void mainWindowCommand()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QTemporaryDir dir;
+        QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);
+        MainWindow form(fx.drive.state, fx.drive.ui, store);
+        QVERIFY(form.keypadAct->isEnabled());
+        QVERIFY(form.keypadBtn->isEnabled());
+
+        bool sawWarning = false;
+        onNextModal([&](QWidget *modal) {
+            sawWarning = modal->objectName() == "TWarning";
+            auto *d = qobject_cast<KeypadWarningDialog *>(modal);
+            if (!d) {
+                modal->close();
+                return;
+            }
+            d->hideBox()->setChecked(true);
+            d->cancelButton()->click();
+        });
+        form.keypadAct->trigger();
+        QVERIFY(sawWarning);
+        QVERIFY(!form.keypadOpen());
+        QVERIFY(!fx.drive.state.settings.warnOnHmiActivation);
+        QCOMPARE(store.value(ProgramSettings::optionKey("L28")).toString(), QStringLiteral("0"));
+        QCOMPARE(form.keypad().pollCount(), 0);
+
+        // Without the warning now: the keypad opens at once, modally, online.
+        QString caption;
+        bool polled = false;
+        onNextModal([&](QWidget *modal) {
+            QVERIFY(QTest::qWaitFor([&] { return form.keypad().pollCount() > 0; }, 10000));
+            polled = true;
+            caption = modal->windowTitle();
+            QCOMPARE(modal->objectName(), QStringLiteral("TOPERATOR"));
+            modal->close();
+        });
+        form.keypadAct->trigger();
+        QVERIFY(polled);
+        QCOMPARE(caption, QStringLiteral("KD Series Drive HMI : ONLINE"));
+        QVERIFY(!form.keypadOpen());
+        QVERIFY(!form.keypad().active());
+    }
+
+    void mainWindowCommandOffline()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        fx.drive.state.link->closeLink();
+        QTemporaryDir dir;
+        QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);
+        MainWindow form(fx.drive.state, fx.drive.ui, store);
+        QString caption, maxFrequency;
+        onNextModal([&](QWidget *modal) {
+            caption = modal->windowTitle();
+            if (auto *w = qobject_cast<KeypadWindow *>(modal))
+                maxFrequency = w->maxFrequencyLabel()->text();
+            modal->close();
+        });
+        form.keypadAct->trigger();
+        QCOMPARE(caption, QStringLiteral("KD Series Drive HMI: OFFLINE"));
+        QCOMPARE(maxFrequency, QStringLiteral("60.0"));
+        QCOMPARE(form.keypad().pollCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestKeypadWindow)
+#include "tst_keypadwindow.moc"

@@ -1,0 +1,72 @@
+#pragma once
+
+// A keypad controller on a program state linked to kdsim (or offline).
+
+#include "drivefixture.h"
+#include "hmi/keypadcontroller.h"
+#include "protocol/driveregisters.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class KeypadFixture {
+public:
+    bool Start(const QStringList &simArgs = {})
+    {
+        if (!drive.Start(simArgs))
+            return false;
+        make();
+        return true;
+    }
+    bool StartOffline()
+    {
+        if (!drive.state.db.buildAll())
+            return false;
+        make();
+        return true;
+    }
+    void make()
+    {
+        ProgramState &s = drive.state;
+        KeypadContext c{s.db, s.comm, s.network, s.settings, s.linkOwner, drive.ui, s.link.get(), s.scheduler.get()};
+        keypad = std::make_unique<KeypadController>(c);
+    }
+
+    // Waits for `polls` further polls of the keypad.
+    bool Polls(int polls, int timeoutMs = 15000)
+    {
+        const int target = keypad->pollCount() + polls;
+        return QTest::qWaitFor([&] { return keypad->pollCount() >= target; }, timeoutMs);
+    }
+    bool Until(const std::function<bool()> &condition, int timeoutMs = 15000)
+    {
+        return QTest::qWaitFor(condition, timeoutMs);
+    }
+    // Opens the keypad online and takes the drive under PC control.
+    bool OpenUnderControl()
+    {
+        keypad->open();
+        if (!Polls(1))
+            return false;
+        keypad->controlOn();
+        return Until([&] { return keypad->pcControl() && keypad->display().referenceChannelLamp; });
+    }
+
+    int Get(int reg) { return drive.Get(1, reg); }
+    // The output frequency in tenths of a hertz, signed.
+    int Frequency() { return qint16(quint16(Get(DriveRegister::OutputFrequency))); }
+    QStringList MessageTexts(MessageId id) const
+    {
+        QStringList texts;
+        for (const ScriptedUi::Message &m : drive.ui.messages)
+            if (m.id == id)
+                texts << m.text;
+        return texts;
+    }
+
+    DriveFixture drive;
+    std::unique_ptr<KeypadController> keypad;
+};

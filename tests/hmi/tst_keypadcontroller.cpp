@@ -1,0 +1,645 @@
+// The keypad against kdsim: PC control on and off, run, reverse, reference and
+// stop seen in the drive's registers and ramp; a trip, its text and the reset;
+// the link lost with commands waiting; closing while the drive runs; the
+// status lamps; the monitor lines; the offline keypad.
+
+#include "keypadfixture.h"
+#include "link/keypadhost.h"
+#include "trend/trendrecorder.h"
+
+#include <QtTest>
+
+// The shell's part for the tests: the keypad opened and closed beside a
+// polling window, with the closing question.
+class ControllerHost : public KeypadHost {
+public:
+    explicit ControllerHost(KeypadController &keypad) : m_keypad(keypad) {}
+    bool keypadOpen() const override { return m_keypad.active(); }
+    void showKeypad() override
+    {
+        ++shown;
+        if (!m_keypad.active())
+            m_keypad.open();
+    }
+    void closeKeypad() override
+    {
+        if (m_keypad.active() && m_keypad.queryClose())
+            m_keypad.closed();
+    }
+    int shown = 0;
+
+private:
+    KeypadController &m_keypad;
+};
+
+using namespace DriveRegister;
+
+class TestKeypadController : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+
+    void runReverseReferenceAndStop()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        const int referenceChannelBefore = fx.Get(ReferenceChannel);
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        QCOMPARE(fx.Get(CommandChannel), 10);
+        QCOMPARE(fx.Get(ReferenceChannel), 164);
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QCOMPARE(k.keptChannels(1), qMakePair(1, referenceChannelBefore));
+        QVERIFY(fx.Until([&] { return k.display().caption == "KD Series Drive HMI : ONLINE (PC Control)"; }));
+        QVERIFY(k.display().offEnabled);
+        QVERIFY(!k.display().onEnabled);
+
+        // Half the knob: half the largest reference, in rpm.
+        k.knobMoved(50);
+        QCOMPARE(k.referenceText(), QStringLiteral("900"));
+        QVERIFY(k.knobReleased());
+        QVERIFY(fx.Until([&] { return fx.Get(SpeedReference) == 900; }));
+
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x000F; }));
+        QVERIFY(fx.Until([&] { return k.display().stateText == "ACC"; }));
+        // 900 of 1800 rpm is half of the 60 Hz high speed.
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 300; }));
+        QVERIFY(fx.Until([&] { return k.display().stateText == "RUN"; }));
+        QVERIFY(k.display().forwardLamp);
+        QVERIFY(!k.display().reverseLamp);
+        QVERIFY(k.display().runLamp);
+        QVERIFY(!k.stopped());
+
+        k.directionKey();
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x080F; }));
+        QVERIFY(fx.Until([&] { return fx.Frequency() == -300; }));
+        QVERIFY(fx.Until([&] { return k.display().reverseLamp && !k.display().forwardLamp; }));
+        QVERIFY(k.reverse());
+
+        k.stopResetKey();
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x000E; }));
+        QVERIFY(k.stopped());
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        QVERIFY(fx.Until([&] { return k.display().stateText == "RDY" && !k.display().runLamp; }));
+        QVERIFY2(fx.drive.ui.messages.isEmpty(), qPrintable(fx.drive.ui.messages.value(0).text));
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+        QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
+    }
+
+    void controlOffRestoresTheChannels_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<int>("commandAfter");
+        QTest::addColumn<int>("referenceAfter");
+        QTest::newRow("terminals and AI1 come back") << 3 << 1 << 3 << 1;
+        QTest::newRow("already the link: back to 1 and 1") << 10 << 164 << 1 << 1;
+    }
+    void controlOffRestoresTheChannels()
+    {
+        QFETCH(int, command);
+        QFETCH(int, reference);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.drive.Set(1, CommandChannel, command));
+        QVERIFY(fx.drive.Set(1, ReferenceChannel, reference));
+        KeypadController &k = *fx.keypad;
+        k.open();
+        QVERIFY(fx.Polls(1));
+        k.controlOn();
+        QVERIFY(fx.Until([&] { return k.keptChannels(1).first >= 0; }));
+        QCOMPARE(k.keptChannels(1), qMakePair(command, reference));
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.Until([&] { return k.pcControl(); }));
+        k.controlOff();
+        QFETCH(int, commandAfter);
+        QFETCH(int, referenceAfter);
+        QVERIFY(fx.Until([&] { return fx.Get(CommandChannel) == commandAfter; }));
+        QVERIFY(fx.Until([&] { return fx.Get(ReferenceChannel) == referenceAfter; }));
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0; }));
+        QVERIFY(fx.Until([&] { return !k.pcControl() && k.display().onEnabled; }));
+        QCOMPARE(k.display().caption, QStringLiteral("KD Series Drive HMI : ONLINE"));
+    }
+
+    void controlOffRefusedWhileRunning()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        k.referenceEntered("1800");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        k.controlOff();
+        QVERIFY(fx.Until([&] { return !fx.MessageTexts(MessageId::DriveRunning).isEmpty(); }));
+        QCOMPARE(fx.MessageTexts(MessageId::DriveRunning).first(), ModbusLink::DriveRunningText);
+        QCOMPARE(fx.Get(CommandChannel), 10);
+        QCOMPARE(fx.Get(CommandWord), 0x000F);
+    }
+
+    void commandsRefusedWithoutControl_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("run") << 0 << "Run command is only active while Online and Control is turned to ON!";
+        QTest::newRow("stop") << 1 << "Stop/Reset command is only active while Online and Control is turned to ON!";
+        QTest::newRow("direction") << 2
+                                   << "Direction command is only active while Online and Control is turned to ON!";
+        QTest::newRow("knob") << 3 << "Turn Control to ON before changing the reference!";
+        QTest::newRow("field") << 4 << "Turn Control to ON before changing the Frequency reference!";
+    }
+    void commandsRefusedWithoutControl()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadController &k = *fx.keypad;
+        k.open();
+        QVERIFY(fx.Polls(2));
+        switch (key) {
+        case 0: k.runKey(); break;
+        case 1: k.stopResetKey(); break;
+        case 2: k.directionKey(); break;
+        case 3:
+            k.knobMoved(40);
+            QVERIFY(!k.knobReleased());
+            QCOMPARE(k.knobPosition(), 0.0);
+            QCOMPARE(k.referenceText(), QStringLiteral("0"));
+            break;
+        default: k.referenceEntered("500"); break;
+        }
+        QCOMPARE(fx.drive.ui.messages.size(), 1);
+        QCOMPARE(fx.drive.ui.messages.first().text, text);
+        for (int r = 0; r < KeypadController::RequestCount; ++r)
+            QVERIFY(!k.pending(KeypadController::Request(r)));
+        QVERIFY(fx.Polls(2));
+        QCOMPARE(fx.Get(CommandWord), 0);
+        QCOMPARE(fx.Get(SpeedReference), 0);
+    }
+
+    void confirmationsAskFirst_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("raised");
+        const QString run = "This will send a RUN Command to the drive!, Continue?";
+        const QString stop = "This will send a STOP Command to the drive!, Continue?";
+        const QString dir = "This will send a direction change command to the drive!, Continue?";
+        const QString ref = "This will send a change of REFERENCE command to the drive!, Continue?";
+        QTest::newRow("run yes") << 0 << run << int(Ui::Yes) << true;
+        QTest::newRow("run abort") << 0 << run << int(Ui::Abort) << false;
+        QTest::newRow("stop yes") << 1 << stop << int(Ui::Yes) << true;
+        QTest::newRow("direction abort") << 2 << dir << int(Ui::Abort) << false;
+        QTest::newRow("reference yes") << 3 << ref << int(Ui::Yes) << true;
+    }
+    void confirmationsAskFirst()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        QFETCH(bool, raised);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        ProgramSettings &s = fx.drive.state.settings;
+        s.confirmRun = s.confirmStopReset = s.confirmDirection = s.confirmReferenceChange = true;
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        // Between two polls, so that the request is seen before it is carried out.
+        QSignalSpy polled(&k, &KeypadController::polled);
+        QVERIFY(polled.wait(5000));
+        fx.drive.ui.answers = {Ui::Button(answer)};
+        KeypadController::Request request = KeypadController::RunRequest;
+        switch (key) {
+        case 0: k.runKey(); break;
+        case 1: k.stopResetKey(); request = KeypadController::StopRequest; break;
+        case 2: k.directionKey(); request = KeypadController::DirectionRequest; break;
+        default:
+            k.knobMoved(10);
+            k.knobReleased();
+            request = KeypadController::ReferenceRequest;
+            break;
+        }
+        QCOMPARE(fx.drive.ui.messages.size(), 1);
+        QCOMPARE(fx.drive.ui.messages.first().text, text);
+        QCOMPARE(fx.drive.ui.messages.first().buttons, int(Ui::Yes | Ui::Abort));
+        QCOMPARE(k.pending(request), raised);
+    }
+
+    void tripShowsItsTextAndResets_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("overload") << 17 << "Motor overload fault";
+        QTest::newRow("a code without a text keeps its number") << 120 << "- (fault code 120)";
+    }
+    void tripShowsItsTextAndResets()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        k.referenceEntered("900");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        QVERIFY(fx.drive.sim.command(QStringLiteral("trip 1 %1").arg(code)).startsWith("OK"));
+        QVERIFY(fx.Until([&] { return k.display().faultShown; }));
+        QCOMPARE(k.display().stateText, QStringLiteral("FLT"));
+        QCOMPARE(k.display().faultText, text);
+        QVERIFY(k.display().faultLamp);
+        QVERIFY(!k.display().runLamp);
+        QCOMPARE(fx.Frequency(), 0);
+
+        // The reference the drive holds is replaced by the keypad's after the reset.
+        QVERIFY(fx.drive.Set(1, SpeedReference, 5));
+        k.stopResetKey();
+        QVERIFY(k.pending(KeypadController::ResetRequest));
+        QVERIFY(!k.pending(KeypadController::StopRequest));
+        QVERIFY(fx.Until([&] { return (fx.Get(StatusWord) & 0x0008) == 0; }));
+        QVERIFY(fx.Until([&] { return fx.Get(SpeedReference) == 900; }));
+        QCOMPARE(fx.Get(CommandWord), 14);
+        QVERIFY(k.stopped());
+        QVERIFY(fx.Until([&] { return !k.display().faultShown && k.display().stateText == "RDY"; }));
+        QVERIFY(!k.display().faultLamp);
+        // The fault went into the drive's log.
+        QCOMPARE(fx.Get(FaultRecord1), code);
+        // The run has to be given again: the drive stays stopped.
+        QVERIFY(fx.Polls(3));
+        QCOMPARE(fx.Frequency(), 0);
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+    }
+
+    void faultTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "No fault memorized";
+        QTest::newRow("5") << 5 << "Modbus local serial comm. fault";
+        QTest::newRow("35") << 35 << "Brake's motor 3-phases loss";
+        QTest::newRow("36") << 36 << "- (fault code 36)";
+        QTest::newRow("37") << 37 << "Hardware initialization fault";
+        QTest::newRow("73") << 73 << "Hardware configuration fault";
+        QTest::newRow("74") << 74 << "- (fault code 74)";
+        QTest::newRow("98") << 98 << "- (fault code 98)";
+        QTest::newRow("99") << 99 << "Channel switching fault";
+        QTest::newRow("100") << 100 << "- (fault code 100)";
+    }
+    void faultTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(keypadFaultText(code), text);
+    }
+
+    void statusLampsWithoutControl_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<int>("extended");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("reverse");
+        QTest::newRow("fault over acceleration") << 0x0008 << 0x0000 << 0x0200 << "FLT" << false << false << false;
+        QTest::newRow("accelerating") << 0x0027 << 0x0004 << 0x0204 << "ACC" << true << true << false;
+        QTest::newRow("decelerating") << 0x0027 << 0x0004 << 0x0404 << "DEC" << true << true << false;
+        QTest::newRow("current limit") << 0x0027 << 0x0004 << 0x0804 << "CLI" << true << true << false;
+        QTest::newRow("running in reverse") << 0x0027 << 0x0004 << 0x8000 << "RUN" << true << false << true;
+        QTest::newRow("ready") << 0x0021 << 0x0000 << 0x0000 << "RDY" << false << false << false;
+    }
+    void statusLampsWithoutControl()
+    {
+        QFETCH(int, status);
+        QFETCH(int, running);
+        QFETCH(int, extended);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.drive.Set(1, StatusWord, status));
+        QVERIFY(fx.drive.Set(1, DriveStatusWord, running));
+        QVERIFY(fx.drive.Set(1, ExtendedStatusWord, extended));
+        KeypadController &k = *fx.keypad;
+        k.open();
+        QVERIFY(fx.Polls(2));
+        QTEST(k.display().stateText, "state");
+        QTEST(k.display().runLamp, "run");
+        QTEST(k.display().forwardLamp, "forward");
+        QTEST(k.display().reverseLamp, "reverse");
+        QCOMPARE(k.display().faultLamp, (status & 0x0008) != 0);
+        QCOMPARE(k.display().caption, QStringLiteral("KD Series Drive HMI : ONLINE"));
+    }
+
+    void commandWordGivesTheDirectionUnderControl_data()
+    {
+        QTest::addColumn<int>("word");
+        QTest::addColumn<bool>("reverse");
+        QTest::newRow("0x080F reverse") << 0x080F << true;
+        QTest::newRow("0x000F forward") << 0x000F << false;
+    }
+    void commandWordGivesTheDirectionUnderControl()
+    {
+        QFETCH(int, word);
+        QFETCH(bool, reverse);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.drive.Set(1, CommandWord, word));
+        QVERIFY(fx.Polls(2));
+        QCOMPARE(fx.keypad->display().reverseLamp, reverse);
+        QCOMPARE(fx.keypad->display().forwardLamp, !reverse);
+        QCOMPARE(fx.keypad->reverse(), reverse);
+    }
+
+    // The link lost with a run, a direction change, a reference change and a
+    // stop waiting: the first three go, with a message; the stop is sent when
+    // the drive answers again, and the drive never starts.
+    void linkLostDropsMotionKeepsStop()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QSignalSpy polled(&k, &KeypadController::polled);
+        QVERIFY(polled.wait(5000));
+        // The drive stops answering between two polls, with commands waiting.
+        QVERIFY(fx.drive.sim.command("fault noreply always").startsWith("OK"));
+        k.stopResetKey();
+        k.runKey();
+        k.directionKey();
+        k.knobMoved(50);
+        QVERIFY(k.knobReleased());
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        QVERIFY(fx.Until([&] { return k.display().communicationLost; }, 30000));
+        QVERIFY(!k.pending(KeypadController::RunRequest));
+        QVERIFY(!k.pending(KeypadController::DirectionRequest));
+        QVERIFY(!k.pending(KeypadController::ReferenceRequest));
+        QVERIFY(k.pending(KeypadController::StopRequest));
+        QVERIFY(fx.Until([&] { return !fx.MessageTexts(MessageId::KeypadCommandsCancelled).isEmpty(); }));
+        QCOMPARE(fx.MessageTexts(MessageId::KeypadCommandsCancelled).first(),
+                 QStringLiteral("Communication with the drive was lost. Cancelled, and not sent when communication "
+                                "returns: RUN command, direction change and reference change. Give the command again "
+                                "once the drive answers. The waiting STOP command is kept and will be sent as soon as "
+                                "the drive answers again."));
+        // While the drive does not answer, a run is refused at once.
+        k.runKey();
+        QCOMPARE(fx.drive.ui.messages.last().text, KeypadController::LinkLostRefused);
+        QVERIFY(!k.pending(KeypadController::RunRequest));
+        // No error dialog: the keypad only warns.
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+
+        QVERIFY(fx.drive.sim.command("fault off").startsWith("OK"));
+        QVERIFY(fx.Until([&] { return !k.display().communicationLost; }, 30000));
+        QVERIFY(fx.Until([&] { return k.stopped() && !k.pending(KeypadController::StopRequest); }));
+        QVERIFY(fx.Polls(3));
+        QCOMPARE(fx.Get(CommandWord), 14);
+        QCOMPARE(fx.Get(SpeedReference), 0);
+        QCOMPARE(fx.Frequency(), 0);
+    }
+
+    void closingWhileRunning_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes: stop and remote control first") << int(Ui::Yes) << false;
+        QTest::newRow("no: closes under PC control") << int(Ui::No) << true;
+        QTest::newRow("abort: stays open") << int(Ui::Abort) << false;
+    }
+    void closingWhileRunning()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        k.referenceEntered("900");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 300; }));
+        fx.drive.ui.answers = {Ui::Button(answer)};
+        QCOMPARE(k.queryClose(), closes);
+        QCOMPARE(fx.drive.ui.messages.size(), 1);
+        QCOMPARE(fx.drive.ui.messages.first().text, KeypadController::CloseQuestion);
+        QCOMPARE(fx.drive.ui.messages.first().buttons, int(Ui::Yes | Ui::No | Ui::Abort));
+        if (answer == Ui::Yes) {
+            QVERIFY(k.pending(KeypadController::StopRequest));
+            QVERIFY(k.pending(KeypadController::ControlOffRequest));
+            QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+            QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+            // Leaving PC control waited for the motor; once stopped, OFF completes it.
+            k.controlOff();
+            QVERIFY(fx.Until([&] { return !k.pcControl() && !k.display().referenceChannelLamp; }));
+            QCOMPARE(fx.Get(CommandChannel), 1);
+            QVERIFY(k.queryClose());
+        } else if (answer == Ui::No) {
+            k.closed();
+            QVERIFY(!k.active());
+            const int polls = k.pollCount();
+            QTest::qWait(400);
+            QCOMPARE(k.pollCount(), polls);
+            // As the user chose: the drive goes on under PC control.
+            QCOMPARE(fx.Get(CommandWord), 0x000F);
+        } else {
+            QVERIFY(!k.pending(KeypadController::StopRequest));
+            QVERIFY(k.active());
+        }
+    }
+
+    void closingSendsAWaitingStop()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        fx.drive.state.settings.confirmHmiCloseInPcControl = false;
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        k.referenceEntered("900");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        k.stopResetKey();
+        QVERIFY(k.queryClose());
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        k.closed();
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+    }
+
+    // The keypad beside a running trend recorder: they take turns on the line,
+    // the keypad runs the drive meanwhile and the recording sees the motor
+    // turn; stopping the recorder closes the keypad, which hands the drive
+    // back as the user answers.
+    void turnsWithTheTrendRecorder()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        ProgramState &s = fx.drive.state;
+        QTemporaryDir temp;
+        ControllerHost host(*fx.keypad);
+        TrendContext c{s.db,        s.comm,       s.network,         s.project, s.linkOwner,
+                       fx.drive.ui, s.link.get(), s.scheduler.get(), &host,     temp.path()};
+        TrendRecorder recorder(c);
+        QVERIFY(recorder.prepare());
+        const int frequency = int(recorder.signalList().names().indexOf("Output Frequency"));
+        QVERIFY(frequency > 0);
+        recorder.setChoice(0, frequency);
+        QSignalSpy cycles(&recorder, &TrendRecorder::cycleCompleted);
+        QVERIFY(recorder.start());
+        QVERIFY(fx.Until([&] { return cycles.count() >= 2; }));
+        recorder.requestKeypad();
+        QVERIFY(fx.Until([&] { return host.shown == 1 && fx.keypad->active(); }));
+        KeypadController &k = *fx.keypad;
+        // Turns: the keypad polls only on its turn and hands the line back.
+        int keypadPolls = 0, windowTurnsAfterPoll = 0;
+        QObject::connect(&k, &KeypadController::polled, [&] {
+            ++keypadPolls;
+            windowTurnsAfterPoll += s.linkOwner.turn == LinkOwner::Turn::Window ? 1 : 0;
+        });
+        const int c0 = int(cycles.count());
+        QVERIFY(fx.Until([&] { return keypadPolls >= 4 && cycles.count() >= c0 + 4; }));
+        QCOMPARE(windowTurnsAfterPoll, keypadPolls);
+
+        k.controlOn();
+        QVERIFY(fx.Until([&] { return k.pcControl() && k.display().referenceChannelLamp; }));
+        k.referenceEntered("1800");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return recorder.channel(0).lastValue > 20.0; }, 20000));
+        QVERIFY(fx.Until([&] { return k.display().stateText == "RUN"; }, 20000));
+        QCOMPARE(s.scheduler->pollsInsideTransaction(), 0);
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+
+        // Stop closes the keypad: "Yes" stops the drive first and keeps it open.
+        fx.drive.ui.answers = {Ui::Yes};
+        recorder.stop();
+        QVERIFY(fx.Until([&] { return !recorder.loopActive(); }));
+        QVERIFY(k.active());
+        QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }, 20000));
+        // Alone on the line now: the keypad polls on its own timer.
+        QVERIFY(fx.Polls(2));
+        QVERIFY(!s.linkOwner.windowRunning);
+    }
+
+    void monitorLinesShowTheirSignals()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.drive.Set(1, MotorCurrent, 123));
+        QVERIFY(fx.drive.Set(1, MotorTorque, 65516)); // -2.0 %
+        KeypadController &k = *fx.keypad;
+        k.open();
+        const QStringList names = k.signalList().names();
+        QVERIFY(names.size() > 5);
+        QCOMPARE(k.display().monitorChoice, (std::array<int, 5>{{1, 2, 3, 4, 5}}));
+        k.chooseMonitor(0, int(names.indexOf("Motor Current")));
+        k.chooseMonitor(1, int(names.indexOf("Output Torque")));
+        k.chooseMonitor(2, 0);
+        QVERIFY(fx.Polls(6));
+        QCOMPARE(k.display().mainText, QStringLiteral("12.3"));
+        QCOMPARE(k.display().mainTitle, QStringLiteral("Motor Current"));
+        QCOMPARE(k.display().mainUnit, QStringLiteral("A"));
+        QCOMPARE(k.display().smallLines[0], QStringLiteral("-2.0 %"));
+        QCOMPARE(k.display().smallLines[1], QString());
+        k.chooseMonitor(0, 0);
+        QVERIFY(fx.Polls(5));
+        QCOMPARE(k.display().mainText, QStringLiteral("999999"));
+        QCOMPARE(k.display().mainTitle, QString());
+        QCOMPARE(k.display().maxFrequencyText, QStringLiteral("60.0"));
+        QCOMPARE(k.referenceScale(), 10);
+    }
+
+    void offlineNeverPolls()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.StartOffline());
+        KeypadController &k = *fx.keypad;
+        k.open();
+        QVERIFY(k.offlineMode());
+        QVERIFY(!k.active());
+        QCOMPARE(k.display().caption, QStringLiteral("KD Series Drive HMI: OFFLINE"));
+        QCOMPARE(k.display().maxFrequencyText, QStringLiteral("60.0"));
+        QCOMPARE(k.referenceText(), QStringLiteral("0.00"));
+        QVERIFY(!k.display().onEnabled);
+        QVERIFY(!k.display().offEnabled);
+        QCOMPARE(k.display().nodeEntries, QStringList{"No Network"});
+        QTest::qWait(350);
+        QCOMPARE(k.pollCount(), 0);
+        k.runKey();
+        QCOMPARE(fx.drive.ui.messages.last().text, KeypadController::RunRefused);
+        QVERIFY(k.queryClose());
+    }
+
+    void mainMonitorKeysWrap()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.StartOffline());
+        KeypadController &k = *fx.keypad;
+        k.open();
+        const int last = k.signalList().size() - 1;
+        QCOMPARE(k.display().monitorChoice[0], 1);
+        k.mainMonitorDown();
+        QCOMPARE(k.display().monitorChoice[0], last);
+        k.mainMonitorUp();
+        QCOMPARE(k.display().monitorChoice[0], 1);
+        k.mainMonitorUp();
+        QCOMPARE(k.display().monitorChoice[0], 2);
+        k.chooseMonitor(0, 0);
+        k.mainMonitorDown();
+        QCOMPARE(k.display().monitorChoice[0], last);
+    }
+
+    void monitorValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<int>("referenceScale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain, scale 10") << 0 << 10.0 << 0.0 << 123 << 10 << "12.3";
+        QTest::newRow("plain negative") << 0 << 10.0 << -200.0 << 65516 << 10 << "-2.0";
+        QTest::newRow("unsigned without negative minimum") << 0 << 1.0 << 0.0 << 65516 << 10 << "65516";
+        QTest::newRow("percent, scale 81.92") << 0 << 81.92 << 0.0 << 4096 << 10 << "50.00";
+        QTest::newRow("current") << 3 << 10.0 << 0.0 << 87 << 10 << "8.7";
+        QTest::newRow("frequency tenths") << 4 << 10.0 << -1600.0 << 600 << 10 << "60.0";
+        QTest::newRow("frequency negative") << 4 << 10.0 << -1600.0 << 65526 << 10 << "-1.0";
+        QTest::newRow("frequency of 30000") << 4 << 10.0 << 0.0 << 15000 << 30000 << "30.0";
+        QTest::newRow("100 and more: one decimal") << 0 << 100.0 << 0.0 << 12345 << 10 << "123.5";
+        QTest::newRow("type 7 above 10000") << 7 << 100000.0 << 0.0 << 50000 << 10 << "0.50";
+        QTest::newRow("type 9") << 9 << 1.0 << 0.0 << 30 << 10 << "0.5";
+        QTest::newRow("type 10") << 10 << 1.0 << 0.0 << 4096 << 10 << "50.0";
+    }
+    void monitorValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, scale);
+        QFETCH(double, min);
+        QFETCH(int, raw);
+        QFETCH(int, referenceScale);
+        ParameterDefinition s;
+        s.editType = quint8(kind);
+        s.scale = float(scale);
+        s.min = float(min);
+        const KeypadValue v = keypadMonitorValue(s, quint16(raw), 60.0, referenceScale);
+        QVERIFY(v.ok);
+        QTEST(keypadValueText(v), "text");
+    }
+
+    void zeroScaleIsATableError()
+    {
+        ParameterDefinition s;
+        s.editType = 3;
+        s.scale = 0;
+        QVERIFY(!keypadMonitorValue(s, 10, 60.0, 10).ok);
+    }
+};
+
+QTEST_MAIN(TestKeypadController)
+#include "tst_keypadcontroller.moc"
