@@ -145,4 +145,10 @@ enum class MessageId {
     // The terminal view.
     RelatedParameterNotFound, // "Error: Related Parameter can't be found!"
     TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
+
+    // Diagnostics.
+    DiagnosticsOffline,      // "You are currently OFFLINE, in order to view status real-time ..."
+    DiagnosticsScanFirst,    // "Please scan network first !"
+    DiagnosticsScanQuestion, // "Network has not been scanned !, would you like to scan it now ?"
+    DiagnosticsCommFailed,   // "Communication failed no Status Report Available"
 };
