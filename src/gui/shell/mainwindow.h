@@ -14,6 +14,7 @@ struct ProgramState;
 class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
+class DiagnosticsWindow;
 class TerminalView;
 class TerminalViewWindow;
 class QAction;
@@ -68,6 +69,10 @@ public:
 
     // "Visual setup": the terminal view, modally.
     void openVisualSetup();
+    // "Diagnostics": a new status and fault window, modal, destroyed when it closes.
+    void openDiagnostics();
+    // The diagnostics window while it is open, else null.
+    DiagnosticsWindow *diagnosticsWindow() const { return m_diagnostics; }
     // "Go!" of the network bar on the drop-down's selected item.
     void goNetworkClick();
     TerminalViewWindow *terminalViewWindow() const { return m_terminalWindow; }
@@ -156,4 +161,5 @@ private:
     std::unique_ptr<NetworkGo> m_networkGo;
     std::unique_ptr<TerminalView> m_terminalView;
     TerminalViewWindow *m_terminalWindow = nullptr;
+    DiagnosticsWindow *m_diagnostics = nullptr; // while it is open
 };
