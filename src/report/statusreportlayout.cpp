@@ -16,7 +16,7 @@ ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
 }
 
 using O = ReportObject;
-constexpr qreal Line = 4.6;
+constexpr qreal Line = 4.2;
 
 void text(ReportModel &r, const QString &name, qreal x, qreal y, qreal w, const QString &t,
           const ReportTextStyle &s = style(9), qreal h = Line)
@@ -109,54 +109,67 @@ ReportModel StatusReportLayout::create()
     rule(r, 23.5, width);
 
     // The lamps on the left, drive and motor signals on the right.
-    heading(r, QStringLiteral("StatusHeading"), 0, 25.5, colW, QStringLiteral("Status"));
+    qreal y = 25.5;
+    heading(r, QStringLiteral("StatusHeading"), 0, y, colW, QStringLiteral("Status"));
+    heading(r, QStringLiteral("DriveSignalsHeading"), right, y, colW, QStringLiteral("Drive Signals"));
+    y += 5.5;
     for (int n = 1; n <= LampCount; ++n)
-        field(r, QStringLiteral("LBL%1Caption").arg(n), lampCaptions().at(n - 1), lampObject(n), 0,
-              31 + (n - 1) * Line, 50, colW - 50);
-    heading(r, QStringLiteral("DriveSignalsHeading"), right, 25.5, colW, QStringLiteral("Drive Signals"));
+        field(r, QStringLiteral("LBL%1Caption").arg(n), lampCaptions().at(n - 1), lampObject(n), 0, y + (n - 1) * Line,
+              50, colW - 50);
     for (int n = 1; n <= DriveSignalCount; ++n)
         field(r, QStringLiteral("VAL%1Caption").arg(n), driveSignalCaptions().at(n - 1), driveSignalObject(n), right,
-              31 + (n - 1) * Line, 45, colW - 45);
-    heading(r, QStringLiteral("MotorHeading"), right, 65.5, colW, QStringLiteral("Motor"));
+              y + (n - 1) * Line, 45, colW - 45);
+    const qreal motorTop = y + DriveSignalCount * Line + 1.5;
+    heading(r, QStringLiteral("MotorHeading"), right, motorTop, colW, QStringLiteral("Motor"));
     for (int n = 1; n <= MotorSignalCount; ++n)
         field(r, QStringLiteral("MOT%1Caption").arg(n), motorSignalCaptions().at(n - 1), motorSignalObject(n), right,
-              71 + (n - 1) * Line, 45, colW - 45);
-    rule(r, 111, width);
+              motorTop + 5.5 + (n - 1) * Line, 45, colW - 45);
+    y += LampCount * Line + 1.5;
+    rule(r, y, width);
 
     // Analog signals on the left, inputs and outputs on the right.
-    heading(r, QStringLiteral("AnalogHeading"), 0, 113, colW, QStringLiteral("Analog Signals"));
+    y += 2;
+    heading(r, QStringLiteral("AnalogHeading"), 0, y, colW, QStringLiteral("Analog Signals"));
+    heading(r, QStringLiteral("IoHeading"), right, y, colW, QStringLiteral("I/O Status"));
+    y += 5.5;
     for (int n = 1; n <= 4; ++n)
         field(r, QStringLiteral("AI%1Caption").arg(n), QStringLiteral("AI%1").arg(n), QStringLiteral("AI%1").arg(n),
-              0, 118.5 + (n - 1) * Line, 20, 40);
+              0, y + (n - 1) * Line, 20, 40);
     for (int n = 1; n <= 3; ++n)
         field(r, QStringLiteral("AO%1Caption").arg(n), QStringLiteral("AO%1").arg(n), QStringLiteral("AO%1").arg(n),
-              0, 118.5 + (n + 3) * Line, 20, 40);
-    heading(r, QStringLiteral("IoHeading"), right, 113, colW, QStringLiteral("I/O Status"));
-    field(r, QStringLiteral("DIGIN_Caption"), QStringLiteral("Logic Inputs"), QStringLiteral("DIGIN_Label"), right,
-          118.5, 30, colW - 30, 2 * Line);
+              0, y + (n + 3) * Line, 20, 40);
+    // Fourteen inputs take two lines.
+    field(r, QStringLiteral("DIGIN_Caption"), QStringLiteral("Logic Inputs"), QStringLiteral("DIGIN_Label"), right, y,
+          30, colW - 30, 2 * Line);
     field(r, QStringLiteral("DIGOUT_Caption"), QStringLiteral("Relay Outputs"), QStringLiteral("DIGOUT_Label"), right,
-          118.5 + 2 * Line, 30, colW - 30);
+          y + 2 * Line, 30, colW - 30);
     field(r, QStringLiteral("LOGICOUT_Caption"), QStringLiteral("Logic Outputs"), QStringLiteral("LOGICOUT_Label"),
-          right, 118.5 + 3 * Line, 30, colW - 30);
-    rule(r, 152, width);
+          right, y + 3 * Line, 30, colW - 30);
+    y += 7 * Line + 1.5;
+    rule(r, y, width);
 
-    heading(r, QStringLiteral("FaultHeading"), 0, 154, width, QStringLiteral("Active Fault / Fault Log"));
-    field(r, QStringLiteral("FaultCaption"), QStringLiteral("Active/Last Fault:"), QStringLiteral("FaultLabel1"), 0,
-          159.5, 40, width - 40);
-    field(r, QStringLiteral("FLT1Caption"), QStringLiteral("Fault Record 1:"), QStringLiteral("FLT1"), 0,
-          159.5 + Line, 40, width - 40);
-    field(r, QStringLiteral("FLT2Caption"), QStringLiteral("Fault Record 2:"), QStringLiteral("FLT2"), 0,
-          159.5 + 2 * Line, 40, width - 40);
+    y += 2;
+    heading(r, QStringLiteral("FaultHeading"), 0, y, width, QStringLiteral("Active Fault / Fault Log"));
+    y += 5.5;
+    field(r, QStringLiteral("FaultCaption"), QStringLiteral("Active/Last Fault:"), QStringLiteral("FaultLabel1"), 0, y,
+          40, width - 40);
+    field(r, QStringLiteral("FLT1Caption"), QStringLiteral("Fault Record 1:"), QStringLiteral("FLT1"), 0, y + Line, 40,
+          width - 40);
+    field(r, QStringLiteral("FLT2Caption"), QStringLiteral("Fault Record 2:"), QStringLiteral("FLT2"), 0, y + 2 * Line,
+          40, width - 40);
     field(r, QStringLiteral("ONLINE_Caption"), QStringLiteral("Drive status:"), QStringLiteral("ONLINE_Label"), 0,
-          159.5 + 3 * Line + 1.5, 40, width - 40);
-    rule(r, 181, width);
+          y + 3 * Line + 1.5, 40, width - 40);
+    y += 4 * Line + 3;
+    rule(r, y, width);
 
     // The project information last: it grows with its lines and pushes nothing.
-    heading(r, QStringLiteral("InformationHeading"), 0, 183, width, QStringLiteral("Information"));
-    ReportObject info = O::makeText(QStringLiteral("UserInfo"), QRectF(0, 188.5, width, Line), QString(), style(9));
+    y += 2;
+    heading(r, QStringLiteral("InformationHeading"), 0, y, width, QStringLiteral("Information"));
+    y += 5.5;
+    ReportObject info = O::makeText(QStringLiteral("UserInfo"), QRectF(0, y, width, Line), QString(), style(8));
     info.grows = true;
     r.addObject(ReportBandKind::Title, info);
-    r.setBandHeight(ReportBandKind::Title, 194);
+    r.setBandHeight(ReportBandKind::Title, y + Line + 1);
 
     const auto F = ReportBandKind::PageFooter;
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));

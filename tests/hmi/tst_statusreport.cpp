@@ -120,7 +120,17 @@ private slots:
     {
         QFETCH(int, lines);
         const ReportModel r = StatusReport::create(runningDrive(), QStringLiteral("ONLINE"), project(lines));
-        QCOMPARE(ReportRenderer(r).pageCount(), 1);
+        const ReportRenderer renderer(r);
+        QCOMPARE(renderer.pageCount(), 1);
+        // The grown title band stays clear of the footer.
+        const qreal room = r.pageSizeMm().height() - r.margins().top() - r.margins().bottom() -
+                           r.bandHeight(ReportBandKind::PageFooter);
+        QVERIFY2(renderer.titleBandHeightMm() <= room,
+                 qPrintable(QStringLiteral("%1 > %2").arg(renderer.titleBandHeightMm()).arg(room)));
+        // A picture of the page when KD_SHOTS_DIR names a folder.
+        const QString shots = qEnvironmentVariable("KD_SHOTS_DIR");
+        if (!shots.isEmpty())
+            ReportRenderer(r).renderPage(0, 100).save(shots + QStringLiteral("/status-report-%1.png").arg(lines));
     }
 
     void htmlReadsBack()
