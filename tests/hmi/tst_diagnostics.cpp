@@ -344,7 +344,8 @@ private slots:
             fx.drive.state.link->closeLink();
         else
             QCOMPARE(fx.drive.sim.command(QStringLiteral("fault noreply always")), QStringLiteral("OK"));
-        QVERIFY(finished.wait(20000));
+        // Closing the link reports a waiting read at once: the loop may have ended already.
+        QVERIFY(!finished.isEmpty() || finished.wait(20000));
         QCOMPARE(fx.drive.ui.messages.size(), 1);
         QCOMPARE(fx.drive.ui.messages.first().id, MessageId::DiagnosticsCommFailed);
         QCOMPARE(fx.drive.ui.messages.first().kind, Ui::Warning);
