@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -228,6 +229,70 @@ private slots:
         QCOMPARE(ui.messages.first().id, MessageId::DiagnosticsOffline);
         QCOMPARE(form.diagnosticsWindow(), nullptr);
         QVERIFY(form.findChildren<DiagnosticsWindow *>().isEmpty());
+        ui.answers = {Ui::Ok, Ui::No};
+        form.close();
+    }
+
+    // "Go!" on a drive's ": Diagnostics" item of a scanned network: the window
+    // lists the network's drives with that drive chosen, and reads it.
+    void goOnANetworkDrive()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        ProgramState state;
+        QVERIFY(state.db.buildAll());
+        state.db.flashDirectory = dir.path();
+        state.settings.showScanResults = false;
+        ScriptedUi ui;
+        SplashScreen splash(state.shell, {});
+        state.createLink(ui);
+        MainWindow form(state, ui, store);
+        form.openUrl = [](const QUrl &) { return true; };
+        form.commands().startup.prepareAtShow(dir.path());
+        SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--pty"), QStringLiteral("--stations"), QStringLiteral("1,2")}));
+        state.comm.networkType = CommSettings::DriveNetwork;
+        state.comm.portName = sim.ptyPath();
+        state.comm.responseDelayMs = 20;
+        state.settings.nodesToScan = 3;
+        state.link->openLink();
+        QVERIFY(state.link->online());
+        form.commands().drive.scanNetwork();
+        QVERIFY(state.network.networkScanned);
+        QCOMPARE(sim.command(QStringLiteral("trip 2 21")), QStringLiteral("OK"));
+
+        QComboBox *box = form.networkBox;
+        auto *model = qobject_cast<QStandardItemModel *>(box->model());
+        const QList<QStandardItem *> found =
+            model->findItems(QStringLiteral("002: Diagnostics"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        box->setRootModelIndex(found.first()->index().parent());
+        box->setCurrentIndex(found.first()->row());
+        box->setRootModelIndex(QModelIndex());
+
+        QStringList nodes;
+        QString node, mnemonic;
+        bool enabled = false;
+        whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
+            QTRY_VERIFY(d->nodeBox()->count() == 2);
+            for (int i = 0; i < d->nodeBox()->count(); ++i)
+                nodes << d->nodeBox()->itemText(i);
+            node = d->nodeBox()->currentText();
+            enabled = d->nodeBox()->isEnabled() && d->scanAction()->isEnabled() && d->treeAction()->isEnabled();
+            QSignalSpy done(&d->controller(), &DiagnosticsController::cycleCompleted);
+            d->startButton()->click();
+            done.wait(30000);
+            mnemonic = d->activeFaultMnemonic()->text();
+            d->close();
+        });
+        form.goAct->trigger();
+        QCOMPARE(nodes, (QStringList{QStringLiteral("Node 001"), QStringLiteral("Node 002")}));
+        QCOMPARE(node, QStringLiteral("Node 002"));
+        QVERIFY(enabled);
+        QCOMPARE(mnemonic, QStringLiteral("PHF"));
+        QCOMPARE(state.link->driveAddress(), 2);
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(!state.linkOwner.windowRunning);
         ui.answers = {Ui::Ok, Ui::No};
         form.close();
     }
