@@ -22,12 +22,11 @@ const char *const kFaultsHelp =
     "  Exit status 0 when everything was read; 1 when the link failed, or when a fault is\n"
     "  still active after --clear.\n";
 
-const char *const kStatusHelp =
-    "  Reads the words the diagnostics window reads and prints them decoded: the status,\n"
-    "  drive status and extended status words as lamps (ON/OFF), the drive and motor\n"
-    "  signals with their units, the logic inputs, relays and logic outputs, the analog\n"
-    "  inputs and outputs in percent, and the active fault.\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 when everything was read, 1 when the link failed.\n";
+const char *const kStatusHelp = "  Reads the words the diagnostics window reads and prints them decoded: the status,\n"
+                                "  drive status and extended status words as lamps (ON/OFF), the drive and motor\n"
+                                "  signals with their units, the logic inputs, relays and logic outputs, the analog\n"
+                                "  inputs and outputs in percent, and the active fault.\n" KD_LINK_OPTIONS_HELP
+                                "  Exit status 0 when everything was read, 1 when the link failed.\n";
 
 namespace {
 
@@ -67,8 +66,7 @@ int openSession(const QString &command, const QStringList &args, const QStringLi
     s->link->openLink();
     if (!s->link->online()) {
         if (!s->link->lastOpenError().isEmpty() && !s->ui.lastMessage().contains(s->link->lastOpenError()))
-            err() << "kdctl " << command << ": " << s->options.line() << ": " << s->link->lastOpenError()
-                  << Qt::endl;
+            err() << "kdctl " << command << ": " << s->options.line() << ": " << s->link->lastOpenError() << Qt::endl;
         return 1;
     }
     return 0;
@@ -95,8 +93,7 @@ QString faultLine(int code)
 
 void printFaults(const V &v)
 {
-    out() << "Active fault:      " << v.activeFault() << ' ' << DiagnosticsFaults::activeText(v.activeFault())
-          << "\n";
+    out() << "Active fault:      " << v.activeFault() << ' ' << DiagnosticsFaults::activeText(v.activeFault()) << "\n";
     out() << "Active/Last Fault: " << faultLine(v.lastFault()) << "\n";
     for (int n = 1; n <= V::FaultRecordCount; ++n)
         out() << "Fault Record " << n << ":    " << faultLine(v.faultRecord(n)) << "\n";
@@ -177,9 +174,7 @@ int runStatus(const QStringList &args)
     for (int n = 0; n < V::LampCount; ++n)
         out() << "  " << QString(V::lampCaption(L(n)) + QLatin1Char(':')).leftJustified(24) << onOff(v.lamp(L(n)))
               << "\n";
-    auto signal = [&v](S sig) {
-        out() << "  " << V::caption(sig).leftJustified(24) << v.valueWithUnit(sig) << "\n";
-    };
+    auto signal = [&v](S sig) { out() << "  " << V::caption(sig).leftJustified(24) << v.valueWithUnit(sig) << "\n"; };
     out() << "\nDrive Signals\n";
     for (S sig : {S::FrequencyReference, S::OutputFrequency, S::HmiFrequencyReference, S::HmiTorqueReference,
                   S::MainsVoltage, S::DriveThermal, S::Energy})

@@ -12,8 +12,7 @@ inline const QString Offline = QStringLiteral(
     "You are currently OFFLINE, in order to view status real-time you must first estabilish communication with the "
     "unit.\rSelect the \"Go Online\" option from the main window to establish communication.");
 inline const QString ScanFirst = QStringLiteral("Please scan network first !");
-inline const QString ScanQuestion =
-    QStringLiteral("Network has not been scanned !, would you like to scan it now ?");
+inline const QString ScanQuestion = QStringLiteral("Network has not been scanned !, would you like to scan it now ?");
 inline const QString CommFailed = QStringLiteral("Communication failed no Status Report Available");
 inline const QString LinkOnline = QStringLiteral("ONLINE");
 inline const QString LinkOffline = QStringLiteral("OFFLINE");

@@ -10,26 +10,46 @@ namespace {
 using namespace DriveRegister;
 
 constexpr std::array<quint16, DiagnosticsValues::EntryCount> Registers = {
-    StatusWord,         FrequencyReference,
-    OutputFrequency,    MotorCurrent,
-    MotorVoltage,       MainsVoltage,
-    MotorTorque,        HmiFrequencyReference,
-    MotorSpeed,         MotorThermal,
-    EnergyUnit,         ActiveFault,
-    Energy,             MotorPower,
-    Counters,           Counters + 1,
-    Counters + 2,       Counters + 3,
-    Counters + 4,       AnalogInput1,
-    AnalogInput1 + 1,   AnalogInput1 + 2,
-    AnalogInput1 + 3,   AnalogOutput1,
-    AnalogOutput1 + 1,  AnalogOutput1 + 2,
-    LogicInputs,        Outputs,
-    DriveStatusWord,    DriveThermal,
-    ExtendedStatusWord, LastFault,
-    FaultRecord1,       FaultRecord1 + 1,
-    FaultRecord1 + 2,   FaultRecord1 + 3,
-    FaultRecord1 + 4,   FaultRecord1 + 5,
-    FaultRecord1 + 6,   FaultRecord1 + 7,
+    StatusWord,
+    FrequencyReference,
+    OutputFrequency,
+    MotorCurrent,
+    MotorVoltage,
+    MainsVoltage,
+    MotorTorque,
+    HmiFrequencyReference,
+    MotorSpeed,
+    MotorThermal,
+    EnergyUnit,
+    ActiveFault,
+    Energy,
+    MotorPower,
+    Counters,
+    Counters + 1,
+    Counters + 2,
+    Counters + 3,
+    Counters + 4,
+    AnalogInput1,
+    AnalogInput1 + 1,
+    AnalogInput1 + 2,
+    AnalogInput1 + 3,
+    AnalogOutput1,
+    AnalogOutput1 + 1,
+    AnalogOutput1 + 2,
+    LogicInputs,
+    Outputs,
+    DriveStatusWord,
+    DriveThermal,
+    ExtendedStatusWord,
+    LastFault,
+    FaultRecord1,
+    FaultRecord1 + 1,
+    FaultRecord1 + 2,
+    FaultRecord1 + 3,
+    FaultRecord1 + 4,
+    FaultRecord1 + 5,
+    FaultRecord1 + 6,
+    FaultRecord1 + 7,
 };
 
 struct SignalInfo {
@@ -124,8 +144,7 @@ QString DiagnosticsValues::signedText(quint16 word, bool tenths)
 {
     const int v = qint16(word);
     const int magnitude = std::abs(v);
-    const QString text =
-        tenths ? QString::number(magnitude / 10.0, 'f', 1) : QString::number(magnitude);
+    const QString text = tenths ? QString::number(magnitude / 10.0, 'f', 1) : QString::number(magnitude);
     return v < 0 ? QLatin1Char('-') + text : text;
 }
 

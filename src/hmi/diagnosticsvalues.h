@@ -98,8 +98,8 @@ public:
     bool setRegister(quint16 reg, quint16 value);
 
     // ---- texts
-    static QString caption(Signal signal); // "Output frequency:"
-    static QString lampCaption(Lamp lamp); // "Ready to switch on"
+    static QString caption(Signal signal);  // "Output frequency:"
+    static QString lampCaption(Lamp lamp);  // "Ready to switch on"
     QString valueText(Signal signal) const; // "31.5", "-10.0", "945"
     QString unit(Signal signal) const;      // "Hz"; the energy's from its unit word
     // Value text, a space and unit.

@@ -22,8 +22,8 @@ void StatusReport::fill(ReportModel &report, const DiagnosticsValues &values, co
     using L = DiagnosticsValues::Lamp;
     using S = DiagnosticsValues::Signal;
     const QLocale locale = QLocale::system();
-    report.setText(QStringLiteral("ReportDate"), locale.toString(when.date(), QLocale::ShortFormat) +
-                                                     QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat));
+    report.setText(QStringLiteral("ReportDate"), locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                                                     locale.toString(when.time(), QLocale::LongFormat));
     QString info;
     for (const QString &line : project.lines)
         info += line + QLatin1Char('\n');
@@ -34,12 +34,16 @@ void StatusReport::fill(ReportModel &report, const DiagnosticsValues &values, co
     for (int n = 1; n <= StatusReportLayout::LampCount; ++n)
         report.setText(StatusReportLayout::lampObject(n),
                        values.lamp(L(n - 1)) ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    const S drive[] = {S::FrequencyReference, S::HmiFrequencyReference, S::HmiTorqueReference, S::OutputFrequency,
-                       S::MainsVoltage,       S::DriveThermal,          S::Energy};
+    const S drive[] = {S::FrequencyReference,
+                       S::HmiFrequencyReference,
+                       S::HmiTorqueReference,
+                       S::OutputFrequency,
+                       S::MainsVoltage,
+                       S::DriveThermal,
+                       S::Energy};
     for (int n = 1; n <= StatusReportLayout::DriveSignalCount; ++n)
         report.setText(StatusReportLayout::driveSignalObject(n), values.valueWithUnit(drive[n - 1]));
-    const S motor[] = {S::MotorCurrent, S::MotorSpeed, S::MotorVoltage, S::MotorPower, S::MotorTorque,
-                       S::MotorThermal};
+    const S motor[] = {S::MotorCurrent, S::MotorSpeed, S::MotorVoltage, S::MotorPower, S::MotorTorque, S::MotorThermal};
     for (int n = 1; n <= StatusReportLayout::MotorSignalCount; ++n)
         report.setText(StatusReportLayout::motorSignalObject(n), values.valueWithUnit(motor[n - 1]));
     for (int n = 1; n <= DiagnosticsValues::AnalogInputCount; ++n)

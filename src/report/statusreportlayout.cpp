@@ -104,8 +104,7 @@ ReportModel StatusReportLayout::create()
     rule(r, 10, width, 0.5);
     field(r, QStringLiteral("ProjectLabel"), QStringLiteral("Project:"), QStringLiteral("ProjectName"), 0, 12.5, 30,
           width - 30);
-    field(r, QStringLiteral("UserLabel"), QStringLiteral("User:"), QStringLiteral("UserName"), 0, 17.5, 30,
-          width - 30);
+    field(r, QStringLiteral("UserLabel"), QStringLiteral("User:"), QStringLiteral("UserName"), 0, 17.5, 30, width - 30);
     rule(r, 23.5, width);
 
     // The lamps on the left, drive and motor signals on the right.
@@ -133,11 +132,11 @@ ReportModel StatusReportLayout::create()
     heading(r, QStringLiteral("IoHeading"), right, y, colW, QStringLiteral("I/O Status"));
     y += 5.5;
     for (int n = 1; n <= 4; ++n)
-        field(r, QStringLiteral("AI%1Caption").arg(n), QStringLiteral("AI%1").arg(n), QStringLiteral("AI%1").arg(n),
-              0, y + (n - 1) * Line, 20, 40);
+        field(r, QStringLiteral("AI%1Caption").arg(n), QStringLiteral("AI%1").arg(n), QStringLiteral("AI%1").arg(n), 0,
+              y + (n - 1) * Line, 20, 40);
     for (int n = 1; n <= 3; ++n)
-        field(r, QStringLiteral("AO%1Caption").arg(n), QStringLiteral("AO%1").arg(n), QStringLiteral("AO%1").arg(n),
-              0, y + (n + 3) * Line, 20, 40);
+        field(r, QStringLiteral("AO%1Caption").arg(n), QStringLiteral("AO%1").arg(n), QStringLiteral("AO%1").arg(n), 0,
+              y + (n + 3) * Line, 20, 40);
     // Fourteen inputs take two lines.
     field(r, QStringLiteral("DIGIN_Caption"), QStringLiteral("Logic Inputs"), QStringLiteral("DIGIN_Label"), right, y,
           30, colW - 30, 2 * Line);

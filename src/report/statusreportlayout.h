@@ -8,8 +8,7 @@
 
 #include "report/reportmodel.h"
 
-class StatusReportLayout
-{
+class StatusReportLayout {
 public:
     static constexpr int LampCount = 17;
     static constexpr int DriveSignalCount = 7;

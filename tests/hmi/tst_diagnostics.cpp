@@ -83,11 +83,11 @@ struct DiagFixture {
     {
         ProgramState &s = drive.state;
         keypad = std::make_unique<KeypadStandIn>(s.linkOwner);
-        DiagnosticsContext c{s.comm, s.network, s.linkOwner, drive.ui, s.db.size, s.link.get(), s.scheduler.get(),
-                             keypad.get(), [this] {
-                                 ++scans;
-                                 drive.state.networkScan(drive.ui).run(nullptr);
-                             }};
+        DiagnosticsContext c{
+            s.comm, s.network, s.linkOwner, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), keypad.get(), [this] {
+                ++scans;
+                drive.state.networkScan(drive.ui).run(nullptr);
+            }};
         diag = std::make_unique<DiagnosticsController>(c, offline);
         diag->open();
     }
@@ -230,14 +230,30 @@ private slots:
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("record");
-        QTest::newRow("none") << 0 << "NOF" << "No fault memorized" << "-";
-        QTest::newRow("over current") << 9 << "OCF" << "Over current fault" << "Over current fault";
-        QTest::newRow("motor overload") << 17 << "OLF" << "Motor overload fault" << "Motor overload fault";
-        QTest::newRow("gap 36") << 36 << "---" << "Error (fault code 36)" << "Error (fault code 36)";
-        QTest::newRow("73") << 73 << "HCF" << "Hardware configuration fault" << "Hardware configuration fault";
-        QTest::newRow("gap 74") << 74 << "---" << "Error (fault code 74)" << "Error (fault code 74)";
-        QTest::newRow("99") << 99 << "CSF" << "Channel switching fault" << "Channel switching fault";
-        QTest::newRow("150") << 150 << "---" << "Error (fault code 150)" << "Error (fault code 150)";
+        QTest::newRow("none") << 0 << "NOF"
+                              << "No fault memorized"
+                              << "-";
+        QTest::newRow("over current") << 9 << "OCF"
+                                      << "Over current fault"
+                                      << "Over current fault";
+        QTest::newRow("motor overload") << 17 << "OLF"
+                                        << "Motor overload fault"
+                                        << "Motor overload fault";
+        QTest::newRow("gap 36") << 36 << "---"
+                                << "Error (fault code 36)"
+                                << "Error (fault code 36)";
+        QTest::newRow("73") << 73 << "HCF"
+                            << "Hardware configuration fault"
+                            << "Hardware configuration fault";
+        QTest::newRow("gap 74") << 74 << "---"
+                                << "Error (fault code 74)"
+                                << "Error (fault code 74)";
+        QTest::newRow("99") << 99 << "CSF"
+                            << "Channel switching fault"
+                            << "Channel switching fault";
+        QTest::newRow("150") << 150 << "---"
+                             << "Error (fault code 150)"
+                             << "Error (fault code 150)";
     }
     void faultTexts()
     {
@@ -349,8 +365,7 @@ private slots:
         QCOMPARE(fx.drive.ui.messages.size(), 1);
         QCOMPARE(fx.drive.ui.messages.first().id, MessageId::DiagnosticsCommFailed);
         QCOMPARE(fx.drive.ui.messages.first().kind, Ui::Warning);
-        QCOMPARE(fx.drive.ui.messages.first().text,
-                 QStringLiteral("Communication failed no Status Report Available"));
+        QCOMPARE(fx.drive.ui.messages.first().text, QStringLiteral("Communication failed no Status Report Available"));
         QCOMPARE(fx.drive.ui.beeps, 1);
         QVERIFY(!fx.diag->running());
         QVERIFY(fx.diag->startEnabled());

@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(r.text("UserName"), QStringLiteral("J. Smith"));
         QCOMPARE(r.text("UserInfo"), QStringLiteral("Information line 1\nInformation line 2\n"));
         QVERIFY(r.text("ReportDate").contains(QLocale::system().toString(when.date(), QLocale::ShortFormat)));
-        const QStringList lamps = {"OFF", "ON",  "ON",  "ON",  "ON",  "ON",  "OFF", "ON", "OFF",
-                                   "OFF", "ON",  "OFF", "OFF", "OFF", "OFF", "OFF", "OFF"};
+        const QStringList lamps = {"OFF", "ON", "ON",  "ON",  "ON",  "ON",  "OFF", "ON", "OFF",
+                                   "OFF", "ON", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF"};
         for (int n = 1; n <= 17; ++n)
             QCOMPARE(r.text(QStringLiteral("LBL%1").arg(n)), lamps.at(n - 1));
         const QStringList drive = {"50.0 Hz", "50.0 Hz", "0.0 %", "31.5 Hz", "401.2 Vac", "41 %", "17 kWh"};
@@ -144,11 +144,11 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(f.readAll());
         QVERIFY(html.contains(QStringLiteral("<title>Status Report</title>")));
-        for (const QString &t : {QStringLiteral("Conveyor line 3"), QStringLiteral("Drive running"),
-                                 QStringLiteral("31.5 Hz"), QStringLiteral("(LI1) (LI3)"),
-                                 QStringLiteral("Motor overload fault"), QStringLiteral("Error (fault code 150)"),
-                                 QStringLiteral("OFFLINE"), QStringLiteral("Information line 3"),
-                                 QStringLiteral("KD Series Orvex Software")})
+        for (const QString &t :
+             {QStringLiteral("Conveyor line 3"), QStringLiteral("Drive running"), QStringLiteral("31.5 Hz"),
+              QStringLiteral("(LI1) (LI3)"), QStringLiteral("Motor overload fault"),
+              QStringLiteral("Error (fault code 150)"), QStringLiteral("OFFLINE"), QStringLiteral("Information line 3"),
+              QStringLiteral("KD Series Orvex Software")})
             QVERIFY2(html.contains(t), qPrintable(t));
         QVERIFY(!html.contains(QStringLiteral("[Page#]")));
     }

@@ -90,8 +90,8 @@ QColor lampColour(L lamp)
 
 } // namespace
 
-DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool openedOffline,
-                                     const ProjectInfo &project, QWidget *parent)
+DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool openedOffline, const ProjectInfo &project,
+                                     QWidget *parent)
     : QDialog(parent), m_controller(context, openedOffline), m_project(project)
 {
     setObjectName(QStringLiteral("TStatFault"));
@@ -126,19 +126,20 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     };
     m_start = button(QStringLiteral("Start"), QStyle::SP_MediaPlay, QStringLiteral("Start"),
                      QStringLiteral("StartButton"), [this] { startCommand(); });
-    m_stop = button(QStringLiteral("Stop"), QStyle::SP_MediaStop, QStringLiteral("Stop"),
-                    QStringLiteral("StopButton"), [this] { stopCommand(); });
+    m_stop = button(QStringLiteral("Stop"), QStyle::SP_MediaStop, QStringLiteral("Stop"), QStringLiteral("StopButton"),
+                    [this] { stopCommand(); });
     m_demo = button(QStringLiteral("Demo On/Off"), QStyle::SP_MediaSeekForward, QStringLiteral("Run Demo Mode"),
                     QStringLiteral("DemoButton"), [this] { demoCommand(); });
     bar->addStretch(1);
-    button(QStringLiteral("Help"), QStyle::SP_CustomBase, QStringLiteral("Get Help!"), QStringLiteral("HelpButton"), [this] {
-        if (help)
-            help(DiagnosticsText::HelpTopic);
-    });
+    button(QStringLiteral("Help"), QStyle::SP_CustomBase, QStringLiteral("Get Help!"), QStringLiteral("HelpButton"),
+           [this] {
+               if (help)
+                   help(DiagnosticsText::HelpTopic);
+           });
     button(QStringLiteral("Preview"), QStyle::SP_CustomBase, QStringLiteral("Status Report Preview"),
            QStringLiteral("PreviewButton"), [this] { previewCommand(); });
-    button(QStringLiteral("Print"), QStyle::SP_CustomBase, QStringLiteral("Print Report"), QStringLiteral("PrintButton"),
-           [this] { printCommand(); });
+    button(QStringLiteral("Print"), QStyle::SP_CustomBase, QStringLiteral("Print Report"),
+           QStringLiteral("PrintButton"), [this] { printCommand(); });
     button(QStringLiteral("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("Close Status Panel"),
            QStringLiteral("CloseButton"), [this] { close(); });
     root->addLayout(bar);
@@ -208,16 +209,21 @@ void DiagnosticsWindow::buildMenus()
     auto *menus = new QMenuBar(this);
     layout()->setMenuBar(menus);
     QMenu *file = menus->addMenu(QStringLiteral("&File"));
-    m_startAct = menuEntry(file, QStringLiteral("Start"), this, [this] { startCommand(); }, QKeySequence(Qt::Key_F6));
-    m_stopAct = menuEntry(file, QStringLiteral("Stop"), this, [this] { stopCommand(); }, QKeySequence(Qt::Key_F7));
+    m_startAct = menuEntry(
+        file, QStringLiteral("Start"), this, [this] { startCommand(); }, QKeySequence(Qt::Key_F6));
+    m_stopAct = menuEntry(
+        file, QStringLiteral("Stop"), this, [this] { stopCommand(); }, QKeySequence(Qt::Key_F7));
     file->addSeparator();
     menuEntry(file, QStringLiteral("Print preview"), this, [this] { previewCommand(); });
-    menuEntry(file, QStringLiteral("Print..."), this, [this] { printCommand(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    menuEntry(file, QStringLiteral("Demo Mode"), this, [this] { demoCommand(); }, QKeySequence(Qt::ALT | Qt::Key_D));
+    menuEntry(
+        file, QStringLiteral("Print..."), this, [this] { printCommand(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    menuEntry(
+        file, QStringLiteral("Demo Mode"), this, [this] { demoCommand(); }, QKeySequence(Qt::ALT | Qt::Key_D));
     file->addSeparator();
     menuEntry(file, QStringLiteral("E&xit"), this, [this] { close(); });
     QMenu *control = menus->addMenu(QStringLiteral("&Control"));
-    m_keypadAct = menuEntry(control, QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
+    m_keypadAct =
+        menuEntry(control, QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
     QMenu *network = menus->addMenu(QStringLiteral("&Network"));
     m_scanAct = menuEntry(network, QStringLiteral("&Scan Network"), this, [this] { m_controller.scanNetwork(); });
     m_treeAct = menuEntry(network, QStringLiteral("Network &Tree"), this, [this] {
@@ -226,10 +232,13 @@ void DiagnosticsWindow::buildMenus()
             viewNetwork();
     });
     QMenu *helpMenu = menus->addMenu(QStringLiteral("&Help"));
-    menuEntry(helpMenu, QStringLiteral("Help"), this, [this] {
-        if (help)
-            help(DiagnosticsText::HelpTopic);
-    }, QKeySequence(Qt::Key_F1));
+    menuEntry(
+        helpMenu, QStringLiteral("Help"), this,
+        [this] {
+            if (help)
+                help(DiagnosticsText::HelpTopic);
+        },
+        QKeySequence(Qt::Key_F1));
 }
 
 QWidget *DiagnosticsWindow::buildStatusPage()
@@ -327,12 +336,12 @@ QWidget *DiagnosticsWindow::buildIoPage()
         }
         return box;
     };
-    grid->addWidget(analogGroup(QStringLiteral("Analog Inputs"), QStringLiteral("AI"), V::AnalogInputCount,
-                                m_analogIn.data()),
-                    1, 1);
-    grid->addWidget(analogGroup(QStringLiteral("Analog Outputs"), QStringLiteral("AO"), V::AnalogOutputCount,
-                                m_analogOut.data()),
-                    1, 2);
+    grid->addWidget(
+        analogGroup(QStringLiteral("Analog Inputs"), QStringLiteral("AI"), V::AnalogInputCount, m_analogIn.data()), 1,
+        1);
+    grid->addWidget(
+        analogGroup(QStringLiteral("Analog Outputs"), QStringLiteral("AO"), V::AnalogOutputCount, m_analogOut.data()),
+        1, 2);
 
     auto *legend = makeLamp(page, QStringLiteral("I/O Active"), Green, QStringLiteral("IoActiveLegend"));
     legend->setOn(true);
@@ -398,8 +407,8 @@ QWidget *DiagnosticsWindow::buildExportPage()
     m_mailStatus->setObjectName(QStringLiteral("MailStatusLabel"));
     row->addWidget(m_mailStatus, 1);
     form->addRow(QString(), row);
-    auto *hint = new QLabel(QStringLiteral("Click on create e-mail to send the report as a PDF attachment to recipient."),
-                            mail);
+    auto *hint =
+        new QLabel(QStringLiteral("Click on create e-mail to send the report as a PDF attachment to recipient."), mail);
     hint->setWordWrap(true);
     form->addRow(QString(), hint);
     v->addWidget(mail);
