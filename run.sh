@@ -113,6 +113,9 @@ PROJECT="$DEMO/virtual-drive.KDS"
 COUNT=$(grep -c '^[A-Z0-9]*=.*;' "$PROJECT" || true)
 echo
 echo "Read all parameters of the virtual drive into $PROJECT ($COUNT parameter lines)."
+echo
+echo "The drive's fault log (kdctl faults; kdctl status prints its status, inputs and outputs):"
+"$KDCTL" faults --port "$PTY"
 echo "Show it with:   $KDCTL show $PROJECT"
 echo "On a desktop, run ./run.sh there to open the program with a virtual drive,"
 echo "or open this project in the program with File > Open... ."

@@ -55,3 +55,9 @@ int runRecord(const QStringList &args);
 int runTrendShow(const QStringList &args);
 extern const char *const kRecordHelp;
 extern const char *const kTrendShowHelp;
+
+// The diagnostics commands (diagnosticscommands.cpp).
+int runFaults(const QStringList &args);
+int runStatus(const QStringList &args);
+extern const char *const kFaultsHelp;
+extern const char *const kStatusHelp;

@@ -55,6 +55,8 @@ const CliCommand kCommands[] = {
      "DEVICE | --tcp ADDRESS[:PORT]) [line options]",
      kRecordHelp, runRecord},
     {"trend-show", "trend-show FILE.KDO [--csv]", kTrendShowHelp, runTrendShow},
+    {"faults", "faults [--clear] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kFaultsHelp, runFaults},
+    {"status", "status (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kStatusHelp, runStatus},
 };
 
 void printUsage(QTextStream &s)

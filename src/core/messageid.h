@@ -163,4 +163,9 @@ enum class MessageId {
     KeypadLinkLost,           // a run, direction or reference command refused while the link is lost
     KeypadStopNotSent,        // the keypad closed with a stop it could not send
     KeypadNetworkQuestion,    // "Network has not been scanned!, would you like to scan the Drive Network now?..."
+    // Diagnostics.
+    DiagnosticsOffline,      // "You are currently OFFLINE, in order to view status real-time ..."
+    DiagnosticsScanFirst,    // "Please scan network first !"
+    DiagnosticsScanQuestion, // "Network has not been scanned !, would you like to scan it now ?"
+    DiagnosticsCommFailed,   // "Communication failed no Status Report Available"
 };

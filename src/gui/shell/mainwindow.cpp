@@ -307,7 +307,9 @@ void MainWindow::buildActions()
     keypadAct = command(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K),
                         QStringLiteral("Run the drive from the PC"), [this] { keypadCommand(); });
     monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
-    diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
+    diagnosticsAct = command(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D),
+                             QStringLiteral("The drive's status, inputs, outputs and fault history"),
+                             [this] { openDiagnostics(); });
     trendAct = command(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T),
                        QStringLiteral("Record drive signals against time"), [this] { m_trend->openRecorder(); });
 

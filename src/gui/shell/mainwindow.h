@@ -15,6 +15,7 @@ struct ProgramState;
 class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
+class DiagnosticsWindow;
 class TerminalView;
 class TerminalViewWindow;
 class QAction;
@@ -81,6 +82,10 @@ public:
     void showKeypad() override;
     void closeKeypad() override;
 
+    // "Diagnostics": a new status and fault window, modal, destroyed when it closes.
+    void openDiagnostics();
+    // The diagnostics window while it is open, else null.
+    DiagnosticsWindow *diagnosticsWindow() const { return m_diagnostics; }
     // "Go!" of the network bar on the drop-down's selected item.
     void goNetworkClick();
     TerminalViewWindow *terminalViewWindow() const { return m_terminalWindow; }
@@ -171,4 +176,5 @@ private:
     TerminalViewWindow *m_terminalWindow = nullptr;
     KeypadController *m_keypad = nullptr;
     KeypadWindow *m_keypadWindow = nullptr;
+    DiagnosticsWindow *m_diagnostics = nullptr; // while it is open
 };

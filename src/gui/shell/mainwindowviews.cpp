@@ -6,11 +6,13 @@
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "gui/edit/parameterwindows.h"
+#include "gui/hmi/diagnosticswindow.h"
 #include "gui/hmi/keypadwarningdialog.h"
 #include "gui/hmi/keypadwindow.h"
 #include "gui/hmi/terminalviewwindow.h"
 #include "hmi/keypadcontroller.h"
 #include "hmi/terminalview.h"
+#include "link/keypadhost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +106,32 @@ void MainWindow::buildViews()
 void MainWindow::openVisualSetup()
 {
     m_terminalWindow->exec();
+    refreshStatusPanels();
+}
+
+void MainWindow::openDiagnostics()
+{
+    if (m_state.transfer.busy || m_diagnostics)
+        return;
+    const bool offline = !(m_state.link && m_state.link->online());
+    DiagnosticsContext context{m_state.comm,
+                               m_state.network,
+                               m_state.linkOwner,
+                               m_ui,
+                               m_state.db.size,
+                               m_state.link.get(),
+                               m_state.scheduler.get(),
+                               dynamic_cast<KeypadHost *>(this),
+                               [this] { m_commands.drive.scanNetwork(); }};
+    DiagnosticsWindow window(context, offline, m_state.project, this);
+    window.help = [this](const QString &topic) { getHelp(topic); };
+    window.viewNetwork = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+    m_diagnostics = &window;
+    window.exec();
+    m_diagnostics = nullptr;
     refreshStatusPanels();
 }
 

@@ -203,7 +203,7 @@ void TestMainForm::menusHaveEveryItem()
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a : {w.form->monitorAct, w.form->diagnosticsAct}) {
+    for (QAction *a : {w.form->monitorAct}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
@@ -212,7 +212,8 @@ void TestMainForm::laterCommandsAreDisabled()
           w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
           w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
           w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
-          w.form->trendBtn, w.form->visualAct, w.form->goAct, w.form->keypadAct, w.form->keypadBtn})
+          w.form->trendBtn, w.form->visualAct, w.form->goAct, w.form->keypadAct, w.form->keypadBtn,
+          w.form->diagnosticsAct, w.form->diagnosticsBtn})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());

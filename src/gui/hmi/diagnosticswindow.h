@@ -1,0 +1,125 @@
+#pragma once
+
+#include "hmi/diagnosticscontroller.h"
+#include "report/reportformat.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class Led;
+class MailHandoff;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class ReportMailer;
+class ReportModel;
+struct ProjectInfo;
+
+// "Status and Fault Diagnoses": the drive's status words as lamps, its
+// signals, inputs, outputs and analog channels, the active fault and the
+// fault log, read in a cycle; the status report. The logic is the
+// DiagnosticsController; this binds the controls to it.
+class DiagnosticsWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int StatusBarMs = 500;
+
+    DiagnosticsWindow(const DiagnosticsContext &context, bool openedOffline, const ProjectInfo &project,
+                      QWidget *parent = nullptr);
+    ~DiagnosticsWindow() override;
+
+    DiagnosticsController &controller() { return m_controller; }
+    // Opens a help topic; unset, Help does nothing.
+    std::function<void(const QString &topic)> help;
+    // The Network Tree window for viewing; unset, the entry does nothing.
+    std::function<void()> viewNetwork;
+
+    // The status report as it would be printed now.
+    ReportModel report() const;
+
+    // The controls, for tests and screenshots.
+    QTabWidget *pages() const { return m_tabs; }
+    QComboBox *nodeBox() const { return m_nodeBox; }
+    QPushButton *startButton() const { return m_start; }
+    QPushButton *stopButton() const { return m_stop; }
+    QAction *keypadAction() const { return m_keypadAct; }
+    QAction *scanAction() const { return m_scanAct; }
+    QAction *treeAction() const { return m_treeAct; }
+    QLabel *linkStatePanel() const { return m_linkPanel; }
+    QLabel *statusPanel() const { return m_statusPanel; }
+    Led *lamp(DiagnosticsValues::Lamp lamp) const { return m_lamps[size_t(lamp)]; }
+    QLabel *signalLabel(DiagnosticsValues::Signal signal) const { return m_signals[size_t(signal)]; }
+    QLabel *activeFaultMnemonic() const { return m_faultMnemonic; }
+    QLabel *activeFaultDescription() const { return m_faultDescription; }
+    QLabel *faultRecordLabel(int n) const { return m_records[size_t(n)]; } // 0: "Active/Last Fault:", 1..8
+    Led *faultActiveLamp() const { return m_faultActive; }
+    Led *logicInputLamp(int n) const { return m_inputs[size_t(n - 1)]; }
+    Led *relayLamp(int n) const { return m_relays[size_t(n - 1)]; }
+    Led *logicOutputLamp(int n) const { return m_outputs[size_t(n - 1)]; }
+    QLabel *analogInputLabel(int n) const { return m_analogIn[size_t(n - 1)]; }
+    QLabel *analogOutputLabel(int n) const { return m_analogOut[size_t(n - 1)]; }
+    QLabel *mailStatusLabel() const { return m_mailStatus; }
+
+    // The buttons and menu entries.
+    void startCommand();
+    void stopCommand();
+    void demoCommand();
+    void previewCommand();
+    void printCommand();
+    void exportCommand(ReportFormat format);
+    void mailCommand();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    QWidget *buildStatusPage();
+    QWidget *buildIoPage();
+    QWidget *buildFaultPage();
+    QWidget *buildExportPage();
+    void buildMenus();
+    void refreshDisplays();
+    void refreshState();
+    void refreshStatusBar();
+    void refreshNodeList();
+
+    DiagnosticsController m_controller;
+    const ProjectInfo &m_project;
+    bool m_opened = false;
+
+    QTabWidget *m_tabs = nullptr;
+    QComboBox *m_nodeBox = nullptr;
+    QPushButton *m_start = nullptr, *m_stop = nullptr, *m_demo = nullptr;
+    QAction *m_startAct = nullptr, *m_stopAct = nullptr, *m_keypadAct = nullptr, *m_scanAct = nullptr,
+            *m_treeAct = nullptr;
+    QLabel *m_linkPanel = nullptr, *m_statusPanel = nullptr;
+    QTimer *m_statusTimer = nullptr;
+
+    std::array<Led *, DiagnosticsValues::LampCount> m_lamps{};
+    std::array<QLabel *, DiagnosticsValues::SignalCount> m_signals{};
+    std::array<QLabel *, DiagnosticsValues::SignalCount> m_units{};
+    QLabel *m_faultMnemonic = nullptr, *m_faultDescription = nullptr;
+    Led *m_faultActive = nullptr;
+    std::array<QLabel *, 1 + DiagnosticsValues::FaultRecordCount> m_records{};
+    std::array<Led *, DiagnosticsValues::LogicInputCount> m_inputs{};
+    std::array<Led *, DiagnosticsValues::RelayCount> m_relays{};
+    std::array<Led *, DiagnosticsValues::LogicOutputCount> m_outputs{};
+    std::array<QLabel *, DiagnosticsValues::AnalogInputCount> m_analogIn{};
+    std::array<QLabel *, DiagnosticsValues::AnalogOutputCount> m_analogOut{};
+
+    MailHandoff *m_handoff = nullptr;
+    ReportMailer *m_mailer = nullptr;
+    QLineEdit *m_mailTo = nullptr, *m_mailSubject = nullptr;
+    QPlainTextEdit *m_mailMessage = nullptr;
+    QLabel *m_mailStatus = nullptr;
+    QPushButton *m_mailButton = nullptr;
+};

@@ -1,0 +1,302 @@
+// "Status and Fault Diagnoses" offscreen: against kdsim with the drive
+// running and tripped, the pages' lamps and texts, Stop, the demo offline,
+// the status bar texts, and the main window's "Diagnostics" command.
+
+#include "app/programstate.h"
+#include "gui/hmi/diagnosticswindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashscreen.h"
+#include "gui/widgets/led.h"
+#include "hmi/diagnosticsvalues.h"
+#include "report/reportmodel.h"
+
+#include "drivefixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using V = DiagnosticsValues;
+using L = DiagnosticsValues::Lamp;
+using S = DiagnosticsValues::Signal;
+
+// Saves a picture of a window when KD_SHOTS_DIR names a folder.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KD_SHOTS_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+struct DiagWindow {
+    DriveFixture drive;
+    std::unique_ptr<DiagnosticsWindow> window;
+
+    bool Start()
+    {
+        if (!drive.Start({}))
+            return false;
+        ProgramState &s = drive.state;
+        s.project.projectName = QStringLiteral("Conveyor line 3");
+        DiagnosticsContext c{s.comm,       s.network,         s.linkOwner, drive.ui, s.db.size,
+                             s.link.get(), s.scheduler.get(), nullptr,     {}};
+        window = std::make_unique<DiagnosticsWindow>(c, false, s.project);
+        window->resize(940, 560);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    bool Cycle()
+    {
+        QSignalSpy done(&window->controller(), &DiagnosticsController::cycleCompleted);
+        if (!window->controller().loopActive())
+            window->startButton()->click();
+        return done.wait(30000);
+    }
+};
+
+// Acts on the first visible window of type T once it shows.
+template<typename T> void whenShown(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(t);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestDiagnosticsWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+
+    void driveRunning()
+    {
+        DiagWindow w;
+        QVERIFY(w.Start());
+        DriveFixture &d = w.drive;
+        // Terminal control: LI1 runs forward to the reference on AI1.
+        QVERIFY(d.Set(1, 5222, 4096));
+        QCOMPARE(d.sim.command(QStringLiteral("inputs 1 0x0009")), QStringLiteral("OK"));
+        QVERIFY(d.Set(1, 5211, 0x0103));
+        QTRY_VERIFY_WITH_TIMEOUT(d.Get(1, 3202) > 100, 20000);
+        QCOMPARE(w.window->objectName(), QStringLiteral("TStatFault"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("KD Series Drive Status : ONLINE"));
+        QVERIFY(!w.window->nodeBox()->isEnabled());
+        QCOMPARE(w.window->nodeBox()->currentText(), QStringLiteral("No Network"));
+
+        QVERIFY(w.Cycle());
+        QVERIFY(!w.window->startButton()->isEnabled());
+        QVERIFY(w.window->stopButton()->isEnabled());
+        QTRY_COMPARE(w.window->statusPanel()->text(), QStringLiteral(" STATUS: ACTIVE"));
+        QCOMPARE(w.window->linkStatePanel()->text(), QStringLiteral("ONLINE"));
+        QVERIFY(w.window->lamp(L::DriveRunning)->isOn());
+        QVERIFY(!w.window->lamp(L::Stop)->isOn());
+        QVERIFY(!w.window->lamp(L::Fault)->isOn());
+        QVERIFY(w.window->signalLabel(S::OutputFrequency)->text().toDouble() > 10.0);
+        QCOMPARE(w.window->signalLabel(S::HmiTorqueReference)->text(), QStringLiteral("0.0"));
+        QVERIFY(w.window->logicInputLamp(1)->isOn());
+        QVERIFY(!w.window->logicInputLamp(2)->isOn());
+        QVERIFY(w.window->logicInputLamp(4)->isOn());
+        QVERIFY(w.window->relayLamp(1)->isOn() && w.window->relayLamp(2)->isOn());
+        QVERIFY(w.window->logicOutputLamp(1)->isOn());
+        QCOMPARE(w.window->analogInputLabel(1)->text(), QStringLiteral("50.0 %"));
+        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("NOF"));
+        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("No fault memorized"));
+        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("-"));
+        shoot(w.window.get(), QStringLiteral("diagnostics-running-status"));
+        w.window->pages()->setCurrentIndex(1);
+        shoot(w.window.get(), QStringLiteral("diagnostics-running-io"));
+
+        // The report as it would print now.
+        const ReportModel r = w.window->report();
+        QCOMPARE(r.text(QStringLiteral("LBL2")), QStringLiteral("ON"));
+        QCOMPARE(r.text(QStringLiteral("DIGIN_Label")), QStringLiteral("(LI1) (LI4) "));
+        QCOMPARE(r.text(QStringLiteral("ProjectName")), QStringLiteral("Conveyor line 3"));
+        QCOMPARE(r.text(QStringLiteral("ONLINE_Label")), QStringLiteral("ONLINE"));
+
+        // Stop: the run ends at its next step, without a message.
+        QSignalSpy finished(&w.window->controller(), &DiagnosticsController::loopFinished);
+        w.window->stopButton()->click();
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QVERIFY(w.window->startButton()->isEnabled());
+        QVERIFY(!w.window->keypadAction()->isEnabled());
+        QTRY_COMPARE(w.window->statusPanel()->text(),
+                     QStringLiteral(" STATUS: OFF (Click start button to activate real-time status and diagnostics)"));
+        QVERIFY(d.ui.messages.isEmpty());
+    }
+
+    void driveTripped()
+    {
+        DiagWindow w;
+        QVERIFY(w.Start());
+        DriveFixture &d = w.drive;
+        QCOMPARE(d.sim.command(QStringLiteral("trip 1 9")), QStringLiteral("OK"));
+        QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
+        QCOMPARE(d.sim.command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
+        QVERIFY(w.Cycle());
+        QVERIFY(w.window->lamp(L::Fault)->isOn());
+        QVERIFY(w.window->faultActiveLamp()->isOn());
+        QVERIFY(w.window->lamp(L::Stop)->isOn());
+        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("OLF"));
+        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("Motor overload fault"));
+        QCOMPARE(w.window->faultRecordLabel(0)->text(), QStringLiteral("Motor overload fault"));
+        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("Motor overload fault"));
+        QCOMPARE(w.window->faultRecordLabel(2)->text(), QStringLiteral("Over current fault"));
+        QCOMPARE(w.window->faultRecordLabel(3)->text(), QStringLiteral("-"));
+        shoot(w.window.get(), QStringLiteral("diagnostics-tripped-status"));
+        w.window->pages()->setCurrentIndex(2);
+        shoot(w.window.get(), QStringLiteral("diagnostics-tripped-faults"));
+
+        // A code this program does not know shows its number.
+        QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
+        QCOMPARE(d.sim.command(QStringLiteral("trip 1 150")), QStringLiteral("OK"));
+        QVERIFY(w.Cycle());
+        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("---"));
+        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("Error (fault code 150)"));
+        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("Error (fault code 150)"));
+        w.window->pages()->setCurrentIndex(3);
+        shoot(w.window.get(), QStringLiteral("diagnostics-export"));
+        w.window->close();
+        QVERIFY(!w.window->controller().loopActive());
+    }
+
+    // The main window's command opens a new window, offline here, with its
+    // demo; the window is gone when it closes.
+    void openedFromMainWindowOffline()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        ProgramState state;
+        QVERIFY(state.db.buildAll());
+        state.db.flashDirectory = dir.path();
+        ScriptedUi ui;
+        SplashScreen splash(state.shell, {});
+        state.createLink(ui);
+        MainWindow form(state, ui, store);
+        form.openUrl = [](const QUrl &) { return true; };
+        form.commands().startup.prepareAtShow(dir.path());
+        QVERIFY(form.diagnosticsAct->isEnabled());
+
+        QString caption, status, demoStatus, online, frequency;
+        bool nodeBoxEnabled = true;
+        whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
+            caption = d->windowTitle();
+            nodeBoxEnabled = d->nodeBox()->isEnabled();
+            status = d->statusPanel()->text();
+            online = d->linkStatePanel()->text();
+            d->startButton()->click(); // offline: the message, nothing read
+            d->demoCommand();
+            QSignalSpy refreshed(&d->controller(), &DiagnosticsController::refreshed);
+            refreshed.wait(3000);
+            QTRY_COMPARE(d->statusPanel()->text(), QStringLiteral(" STATUS: DEMO RUNNING"));
+            demoStatus = d->statusPanel()->text();
+            frequency = d->signalLabel(S::OutputFrequency)->text();
+            shoot(d, QStringLiteral("diagnostics-offline-demo"));
+            d->close();
+        });
+        form.diagnosticsAct->trigger();
+        QCOMPARE(caption, QStringLiteral("KD Series Drive Status : OFFLINE"));
+        QVERIFY(!nodeBoxEnabled);
+        QCOMPARE(status, QStringLiteral(" STATUS: OFF"));
+        QCOMPARE(online, QStringLiteral("OFFLINE"));
+        QCOMPARE(demoStatus, QStringLiteral(" STATUS: DEMO RUNNING"));
+        QCOMPARE(frequency, QStringLiteral("31.5"));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().id, MessageId::DiagnosticsOffline);
+        QCOMPARE(form.diagnosticsWindow(), nullptr);
+        QVERIFY(form.findChildren<DiagnosticsWindow *>().isEmpty());
+        ui.answers = {Ui::Ok, Ui::No};
+        form.close();
+    }
+
+    // "Go!" on a drive's ": Diagnostics" item of a scanned network: the window
+    // lists the network's drives with that drive chosen, and reads it.
+    void goOnANetworkDrive()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        ProgramState state;
+        QVERIFY(state.db.buildAll());
+        state.db.flashDirectory = dir.path();
+        state.settings.showScanResults = false;
+        ScriptedUi ui;
+        SplashScreen splash(state.shell, {});
+        state.createLink(ui);
+        MainWindow form(state, ui, store);
+        form.openUrl = [](const QUrl &) { return true; };
+        form.commands().startup.prepareAtShow(dir.path());
+        SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--pty"), QStringLiteral("--stations"), QStringLiteral("1,2")}));
+        state.comm.networkType = CommSettings::DriveNetwork;
+        state.comm.portName = sim.ptyPath();
+        state.comm.responseDelayMs = 20;
+        state.settings.nodesToScan = 3;
+        state.link->openLink();
+        QVERIFY(state.link->online());
+        form.commands().drive.scanNetwork();
+        QVERIFY(state.network.networkScanned);
+        QCOMPARE(sim.command(QStringLiteral("trip 2 21")), QStringLiteral("OK"));
+
+        QComboBox *box = form.networkBox;
+        auto *model = qobject_cast<QStandardItemModel *>(box->model());
+        const QList<QStandardItem *> found =
+            model->findItems(QStringLiteral("002: Diagnostics"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        box->setRootModelIndex(found.first()->index().parent());
+        box->setCurrentIndex(found.first()->row());
+        box->setRootModelIndex(QModelIndex());
+
+        QStringList nodes;
+        QString node, mnemonic;
+        bool enabled = false;
+        whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
+            QTRY_VERIFY(d->nodeBox()->count() == 2);
+            for (int i = 0; i < d->nodeBox()->count(); ++i)
+                nodes << d->nodeBox()->itemText(i);
+            node = d->nodeBox()->currentText();
+            enabled = d->nodeBox()->isEnabled() && d->scanAction()->isEnabled() && d->treeAction()->isEnabled();
+            QSignalSpy done(&d->controller(), &DiagnosticsController::cycleCompleted);
+            d->startButton()->click();
+            done.wait(30000);
+            mnemonic = d->activeFaultMnemonic()->text();
+            d->close();
+        });
+        form.goAct->trigger();
+        QCOMPARE(nodes, (QStringList{QStringLiteral("Node 001"), QStringLiteral("Node 002")}));
+        QCOMPARE(node, QStringLiteral("Node 002"));
+        QVERIFY(enabled);
+        QCOMPARE(mnemonic, QStringLiteral("PHF"));
+        QCOMPARE(state.link->driveAddress(), 2);
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(!state.linkOwner.windowRunning);
+        ui.answers = {Ui::Ok, Ui::No};
+        form.close();
+    }
+};
+
+QTEST_MAIN(TestDiagnosticsWindow)
+#include "tst_diagnosticswindow.moc"
