@@ -527,6 +527,48 @@ private slots:
         QVERIFY(!s.linkOwner.windowRunning);
     }
 
+    // "Keypad (HMI)" on a drive network not yet scanned: the question, the
+    // scan, then the node list of the drives found.
+    void networkOpeningAsksToScan()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        ProgramState &s = fx.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        KeypadController &k = *fx.keypad;
+        int scans = 0;
+        k.runScan = [&] { ++scans; };
+        fx.drive.ui.answers = {Ui::No};
+        QCOMPARE(k.openingFor(), KeypadController::Opening::Nothing);
+        QCOMPARE(fx.drive.ui.messages.last().text,
+                 QStringLiteral("Network has not been scanned!, would you like to scan the Drive Network now?\rNOTE: "
+                                "It is not possible to use the operator when the Drive Network has not been scanned."));
+        QCOMPARE(fx.drive.ui.messages.last().kind, Ui::Information);
+        QCOMPARE(fx.drive.ui.messages.last().buttons, int(Ui::Yes | Ui::No));
+        QCOMPARE(scans, 0);
+
+        k.runScan = [&] {
+            ++scans;
+            s.network.networkScanned = true;
+            s.network.node(1).present = true;
+            s.network.node(5).present = true;
+        };
+        fx.drive.ui.answers = {Ui::Yes};
+        QCOMPARE(k.openingFor(), KeypadController::Opening::Online);
+        QCOMPARE(scans, 1);
+        k.open();
+        QCOMPARE(k.display().nodeEntries, (QStringList{"Node 001", "Node 005"}));
+        QCOMPARE(k.display().nodeIndex, 0);
+        QVERIFY(k.display().nodeListEnabled);
+        QVERIFY(k.display().networkCommandsEnabled);
+        QVERIFY(fx.Polls(1));
+        k.chooseNode(1);
+        QCOMPARE(s.link->driveAddress(), 5);
+        QCOMPARE(k.display().nodeIndex, 1);
+        k.closed();
+        QVERIFY(!k.active());
+    }
+
     void monitorLinesShowTheirSignals()
     {
         KeypadFixture fx;
