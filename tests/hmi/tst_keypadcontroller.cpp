@@ -147,8 +147,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("run") << 0 << "Run command is only active while Online and Control is turned to ON!";
         QTest::newRow("stop") << 1 << "Stop/Reset command is only active while Online and Control is turned to ON!";
-        QTest::newRow("direction") << 2
-                                   << "Direction command is only active while Online and Control is turned to ON!";
+        QTest::newRow("direction") << 2 << "Direction command is only active while Online and Control is turned to ON!";
         QTest::newRow("knob") << 3 << "Turn Control to ON before changing the reference!";
         QTest::newRow("field") << 4 << "Turn Control to ON before changing the Frequency reference!";
     }
@@ -217,8 +216,14 @@ private slots:
         KeypadController::Request request = KeypadController::RunRequest;
         switch (key) {
         case 0: k.runKey(); break;
-        case 1: k.stopResetKey(); request = KeypadController::StopRequest; break;
-        case 2: k.directionKey(); request = KeypadController::DirectionRequest; break;
+        case 1:
+            k.stopResetKey();
+            request = KeypadController::StopRequest;
+            break;
+        case 2:
+            k.directionKey();
+            request = KeypadController::DirectionRequest;
+            break;
         default:
             k.knobMoved(10);
             k.knobReleased();
