@@ -39,8 +39,7 @@ const QString KeypadController::ReferenceNeedsControl =
 const QString KeypadController::FrequencyReferenceNeedsControl =
     QStringLiteral("Turn Control to ON before changing the Frequency reference!");
 const QString KeypadController::RunQuestion = QStringLiteral("This will send a RUN Command to the drive!, Continue?");
-const QString KeypadController::StopQuestion =
-    QStringLiteral("This will send a STOP Command to the drive!, Continue?");
+const QString KeypadController::StopQuestion = QStringLiteral("This will send a STOP Command to the drive!, Continue?");
 const QString KeypadController::DirectionQuestion =
     QStringLiteral("This will send a direction change command to the drive!, Continue?");
 const QString KeypadController::ReferenceQuestion =
@@ -74,16 +73,16 @@ const QString CaptionOffline = QStringLiteral("KD Series Drive HMI : OFFLINE");
 const QString PcControlSuffix = QStringLiteral(" (PC Control)");
 
 constexpr quint16 MaxFrequencyRegister = 3104; // 0.1 Hz
-constexpr quint16 FaultBit = 0x0008;          // 3201
-constexpr quint16 RunningBit = 0x0004;        // 3250
-constexpr quint16 ForwardBit = 1 << 2;        // 3206
-constexpr quint16 AcceleratingBit = 1 << 9;   // 3206
-constexpr quint16 DeceleratingBit = 1 << 10;  // 3206
-constexpr quint16 CurrentLimitBit = 1 << 11;  // 3206
+constexpr quint16 FaultBit = 0x0008;           // 3201
+constexpr quint16 RunningBit = 0x0004;         // 3250
+constexpr quint16 ForwardBit = 1 << 2;         // 3206
+constexpr quint16 AcceleratingBit = 1 << 9;    // 3206
+constexpr quint16 DeceleratingBit = 1 << 10;   // 3206
+constexpr quint16 CurrentLimitBit = 1 << 11;   // 3206
 constexpr quint16 ReverseRunningBit = 1 << 15; // 3206
-constexpr quint16 RunCommandBit = 0x0001;     // 8501
-constexpr quint16 FaultResetBit = 0x0080;     // 8501
-constexpr quint16 ReverseCommandBit = 0x0800; // 8501
+constexpr quint16 RunCommandBit = 0x0001;      // 8501
+constexpr quint16 FaultResetBit = 0x0080;      // 8501
+constexpr quint16 ReverseCommandBit = 0x0800;  // 8501
 
 } // namespace
 
@@ -256,7 +255,8 @@ bool KeypadController::queryClose()
     const bool channelLamp = m_display.commandChannelLamp || m_display.referenceChannelLamp;
     if (!channelLamp || !online() || !m_ctx.settings.confirmHmiCloseInPcControl)
         return true;
-    switch (m_ctx.ui.ask(MessageId::KeypadCloseQuestion, Ui::Confirmation, CloseQuestion, Ui::Yes | Ui::No | Ui::Abort)) {
+    switch (
+        m_ctx.ui.ask(MessageId::KeypadCloseQuestion, Ui::Confirmation, CloseQuestion, Ui::Yes | Ui::No | Ui::Abort)) {
     case Ui::No: return true;
     case Ui::Yes:
         raise(StopRequest);
@@ -657,8 +657,8 @@ void KeypadController::carryOut()
         read(CommandWord, [this](bool ok, quint16 word) {
             if (!ok)
                 return refresh();
-            const quint16 next = (word & ReverseCommandBit) ? quint16(word & ~ReverseCommandBit)
-                                                            : quint16(word | ReverseCommandBit);
+            const quint16 next =
+                (word & ReverseCommandBit) ? quint16(word & ~ReverseCommandBit) : quint16(word | ReverseCommandBit);
             write(CommandWord, next, [this](bool) { refresh(); });
         });
         return;
@@ -727,8 +727,7 @@ void KeypadController::controlOffCommand()
         const QPair<int, int> kept = keptChannels(station());
         // Back to where the drive was; the terminals when that is unknown.
         const quint16 command = kept.first <= 0 || kept.first == ModbusCommandChannel ? 1 : quint16(kept.first);
-        const quint16 reference =
-            kept.second <= 0 || kept.second == ModbusReferenceChannel ? 1 : quint16(kept.second);
+        const quint16 reference = kept.second <= 0 || kept.second == ModbusReferenceChannel ? 1 : quint16(kept.second);
         write(CommandChannel, command, [this, reference](bool w1) {
             if (!w1)
                 return refresh();
@@ -757,31 +756,31 @@ void KeypadController::refresh()
 void KeypadController::refreshLimits()
 {
     read(MaxFrequencyRegister, [this](bool ok, quint16 value) {
-             m_maxFrequency = ok ? value / 10.0 : 60.0;
-             read(MaxSpeedReference, [this](bool ok2, quint16 value2) {
-                 m_maxReference = ok2 ? double(value2) : 1800.0;
-                 m_referenceScale = 10;
-                 m_display.frequencyUnit = QStringLiteral("Hz");
-                 m_display.maxFrequencyText = QString::number(m_maxFrequency, 'f', 1);
-                 if (m_referenceText.toDouble() > m_maxReference)
-                     m_referenceText = QString::number(m_maxReference, 'f', 0);
-                 // The state text.
-                 const quint16 s = m_status[0], run = m_status[1], ext = m_status[2];
-                 if (s & FaultBit)
-                     m_display.stateText = QStringLiteral("FLT");
-                 else if (ext & AcceleratingBit)
-                     m_display.stateText = QStringLiteral("ACC");
-                 else if (ext & DeceleratingBit)
-                     m_display.stateText = QStringLiteral("DEC");
-                 else if (ext & CurrentLimitBit)
-                     m_display.stateText = QStringLiteral("CLI");
-                 else if (run & RunningBit)
-                     m_display.stateText = QStringLiteral("RUN");
-                 else
-                     m_display.stateText = QStringLiteral("RDY");
-                 refreshChannels();
-             });
-         });
+        m_maxFrequency = ok ? value / 10.0 : 60.0;
+        read(MaxSpeedReference, [this](bool ok2, quint16 value2) {
+            m_maxReference = ok2 ? double(value2) : 1800.0;
+            m_referenceScale = 10;
+            m_display.frequencyUnit = QStringLiteral("Hz");
+            m_display.maxFrequencyText = QString::number(m_maxFrequency, 'f', 1);
+            if (m_referenceText.toDouble() > m_maxReference)
+                m_referenceText = QString::number(m_maxReference, 'f', 0);
+            // The state text.
+            const quint16 s = m_status[0], run = m_status[1], ext = m_status[2];
+            if (s & FaultBit)
+                m_display.stateText = QStringLiteral("FLT");
+            else if (ext & AcceleratingBit)
+                m_display.stateText = QStringLiteral("ACC");
+            else if (ext & DeceleratingBit)
+                m_display.stateText = QStringLiteral("DEC");
+            else if (ext & CurrentLimitBit)
+                m_display.stateText = QStringLiteral("CLI");
+            else if (run & RunningBit)
+                m_display.stateText = QStringLiteral("RUN");
+            else
+                m_display.stateText = QStringLiteral("RDY");
+            refreshChannels();
+        });
+    });
 }
 
 void KeypadController::refreshChannels()

@@ -38,7 +38,7 @@ struct KeypadContext {
 // What the keypad window shows; filled by the poll and the user's actions.
 struct KeypadDisplay {
     QString caption;
-    QString stateText; // RDY, RUN, ACC, DEC, CLI or FLT; empty before the first poll
+    QString stateText;                 // RDY, RUN, ACC, DEC, CLI or FLT; empty before the first poll
     bool commandChannelLamp = false;   // 8423 reads 10
     bool referenceChannelLamp = false; // 8413 reads 164
     bool channelsKnown = false;        // the channel lamps were read at least once
@@ -77,15 +77,15 @@ struct KeypadDisplay {
 class KeypadController : public QObject {
     Q_OBJECT
 public:
-    static const QString FormName;  // "TOPERATOR"
-    static const QString FormCaption; // "HMI"
-    static const QString HelpTopic; // "Keypad"
-    static const QString NoNetwork; // "No Network"
+    static const QString FormName;          // "TOPERATOR"
+    static const QString FormCaption;       // "HMI"
+    static const QString HelpTopic;         // "Keypad"
+    static const QString NoNetwork;         // "No Network"
     static const QString CommunicationLost; // "Warning Communication Lost"
     // Messages.
-    static const QString NoSignalsBuilding;   // "No Monitor signals Available !"
-    static const QString NoSignalsShowing;    // "No Monitor signals available !"
-    static const QString ScanQuestion;        // "Network has not been scanned !, would you like to scan it now ?"
+    static const QString NoSignalsBuilding; // "No Monitor signals Available !"
+    static const QString NoSignalsShowing;  // "No Monitor signals available !"
+    static const QString ScanQuestion;      // "Network has not been scanned !, would you like to scan it now ?"
     static const QString RunRefused;
     static const QString StopRefused;
     static const QString DirectionNeedsControl;
@@ -109,8 +109,16 @@ public:
     static constexpr quint16 ModbusCommandChannel = 10;
     static constexpr quint16 ModbusReferenceChannel = 164;
 
-    enum Request { StopRequest, RunRequest, ResetRequest, DirectionRequest, ReferenceRequest, ControlOnRequest,
-                   ControlOffRequest, RequestCount };
+    enum Request {
+        StopRequest,
+        RunRequest,
+        ResetRequest,
+        DirectionRequest,
+        ReferenceRequest,
+        ControlOnRequest,
+        ControlOffRequest,
+        RequestCount
+    };
 
     explicit KeypadController(const KeypadContext &context, QObject *parent = nullptr);
     ~KeypadController() override;

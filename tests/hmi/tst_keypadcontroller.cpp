@@ -147,8 +147,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("run") << 0 << "Run command is only active while Online and Control is turned to ON!";
         QTest::newRow("stop") << 1 << "Stop/Reset command is only active while Online and Control is turned to ON!";
-        QTest::newRow("direction") << 2
-                                   << "Direction command is only active while Online and Control is turned to ON!";
+        QTest::newRow("direction") << 2 << "Direction command is only active while Online and Control is turned to ON!";
         QTest::newRow("knob") << 3 << "Turn Control to ON before changing the reference!";
         QTest::newRow("field") << 4 << "Turn Control to ON before changing the Frequency reference!";
     }
@@ -217,8 +216,14 @@ private slots:
         KeypadController::Request request = KeypadController::RunRequest;
         switch (key) {
         case 0: k.runKey(); break;
-        case 1: k.stopResetKey(); request = KeypadController::StopRequest; break;
-        case 2: k.directionKey(); request = KeypadController::DirectionRequest; break;
+        case 1:
+            k.stopResetKey();
+            request = KeypadController::StopRequest;
+            break;
+        case 2:
+            k.directionKey();
+            request = KeypadController::DirectionRequest;
+            break;
         default:
             k.knobMoved(10);
             k.knobReleased();
@@ -525,6 +530,48 @@ private slots:
         // Alone on the line now: the keypad polls on its own timer.
         QVERIFY(fx.Polls(2));
         QVERIFY(!s.linkOwner.windowRunning);
+    }
+
+    // "Keypad (HMI)" on a drive network not yet scanned: the question, the
+    // scan, then the node list of the drives found.
+    void networkOpeningAsksToScan()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        ProgramState &s = fx.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        KeypadController &k = *fx.keypad;
+        int scans = 0;
+        k.runScan = [&] { ++scans; };
+        fx.drive.ui.answers = {Ui::No};
+        QCOMPARE(k.openingFor(), KeypadController::Opening::Nothing);
+        QCOMPARE(fx.drive.ui.messages.last().text,
+                 QStringLiteral("Network has not been scanned!, would you like to scan the Drive Network now?\rNOTE: "
+                                "It is not possible to use the operator when the Drive Network has not been scanned."));
+        QCOMPARE(fx.drive.ui.messages.last().kind, Ui::Information);
+        QCOMPARE(fx.drive.ui.messages.last().buttons, int(Ui::Yes | Ui::No));
+        QCOMPARE(scans, 0);
+
+        k.runScan = [&] {
+            ++scans;
+            s.network.networkScanned = true;
+            s.network.node(1).present = true;
+            s.network.node(5).present = true;
+        };
+        fx.drive.ui.answers = {Ui::Yes};
+        QCOMPARE(k.openingFor(), KeypadController::Opening::Online);
+        QCOMPARE(scans, 1);
+        k.open();
+        QCOMPARE(k.display().nodeEntries, (QStringList{"Node 001", "Node 005"}));
+        QCOMPARE(k.display().nodeIndex, 0);
+        QVERIFY(k.display().nodeListEnabled);
+        QVERIFY(k.display().networkCommandsEnabled);
+        QVERIFY(fx.Polls(1));
+        k.chooseNode(1);
+        QCOMPARE(s.link->driveAddress(), 5);
+        QCOMPARE(k.display().nodeIndex, 1);
+        k.closed();
+        QVERIFY(!k.active());
     }
 
     void monitorLinesShowTheirSignals()

@@ -316,9 +316,8 @@ void KeypadWindow::build()
     connect(m_help, &QPushButton::clicked, this, openHelp);
     connect(m_nodes, &QComboBox::activated, this, [&k](int index) { k.chooseNode(index); });
     for (int n = 0; n < 5; ++n)
-        connect(m_monitorBoxes[size_t(n)], &QComboBox::activated, this, [&k, n](int entry) {
-            k.chooseMonitor(n, entry);
-        });
+        connect(m_monitorBoxes[size_t(n)], &QComboBox::activated, this,
+                [&k, n](int entry) { k.chooseMonitor(n, entry); });
     connect(m_knob, &Knob::moved, this, [&k](double v) { k.knobMoved(v); });
     connect(m_knob, &Knob::released, this, [this, &k](double) {
         k.knobReleased();
@@ -397,7 +396,7 @@ void KeypadWindow::refresh()
 
     m_state->setText(d.stateText.isEmpty() ? QStringLiteral("---") : d.stateText);
     m_state->setStyleSheet(d.stateText == QLatin1String("FLT") ? QStringLiteral("color: #ff5050;")
-                                                                : QStringLiteral("color: #7CFC00;"));
+                                                               : QStringLiteral("color: #7CFC00;"));
     m_forward->setOn(d.forwardLamp);
     m_reverse->setOn(d.reverseLamp);
     m_runLamp->setOn(d.runLamp);

@@ -251,6 +251,34 @@ private slots:
         QVERIFY(!form.keypad().active());
     }
 
+    // "HMI Panel (Keypad)" of the modal trend recorder: the keypad opens in
+    // front of it, as its child so that it takes input, polls, and goes home
+    // to the main window when it closes.
+    void besideTheModalTrendRecorder()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QTemporaryDir dir;
+        QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);
+        MainWindow form(fx.drive.state, fx.drive.ui, store);
+        bool shown = false, polled = false, wasChild = false;
+        onNextModal([&](QWidget *modal) {
+            form.showKeypad();
+            shown = form.keypadOpen();
+            wasChild = form.keypadWindow()->parentWidget() == modal;
+            polled = QTest::qWaitFor([&] { return form.keypad().pollCount() >= 2; }, 10000);
+            form.closeKeypad();
+            modal->close();
+        });
+        form.trendAct->trigger();
+        QVERIFY(shown);
+        QVERIFY(wasChild);
+        QVERIFY(polled);
+        QVERIFY(!form.keypadOpen());
+        QCOMPARE(form.keypadWindow()->parentWidget(), &form);
+        QVERIFY(!fx.drive.state.linkOwner.keypadActive);
+    }
+
     void mainWindowCommandOffline()
     {
         KeypadFixture fx;
