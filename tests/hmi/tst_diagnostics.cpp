@@ -372,6 +372,7 @@ private slots:
         QVERIFY(fx.diag->keypadMenuEnabled());
         QVERIFY(!fx.drive.state.linkOwner.windowRunning);
         if (!closeLink) {
+            QCOMPARE(fx.diag->statusText(), DiagnosticsText::StatusIdle);
             // The drive answers again: Start begins a new run.
             QCOMPARE(fx.drive.sim.command(QStringLiteral("fault off")), QStringLiteral("OK"));
             QVERIFY(fx.RunCycles(1));
