@@ -10,6 +10,7 @@
 #include "gui/shell/helpwindow.h"
 #include "gui/edit/parameterwindows.h"
 #include "gui/trend/trendwindows.h"
+#include "gui/monitor/monitorwindows.h"
 #include "link/keypadhost.h"
 #include "hmi/terminalview.h"
 
@@ -145,6 +146,14 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
     // The keypad beside the recorder: the shell's, once it offers one.
     m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_monitor = new MonitorWindows(state, ui, store, this);
+    m_monitor->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_monitor->scanNetwork = [this] { m_commands.drive.scanNetwork(); };
+    m_monitor->showNetworkTree = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+    m_monitor->help = [this](const QString &topic) { getHelp(topic); };
 
     buildActions();
     buildMenus();
@@ -302,7 +311,9 @@ void MainWindow::buildActions()
                 QStringLiteral("Reset the connected drive to its factory settings"), [&p] { p.resetDrive(); });
 
     keypadAct = unavailable(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K));
-    monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
+    monitorAct = command(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M),
+                         QStringLiteral("Watch drive signals on meters and the PI chart"),
+                         [this] { m_monitor->openPanel(); });
     diagnosticsAct = unavailable(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D));
     trendAct = command(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T),
                        QStringLiteral("Record drive signals against time"), [this] { m_trend->openRecorder(); });

@@ -14,6 +14,7 @@ struct ProgramState;
 class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
+class MonitorWindows;
 class TerminalView;
 class TerminalViewWindow;
 class QAction;
@@ -65,6 +66,7 @@ public:
 
     ParameterWindows &parameterWindows() { return *m_parameters; }
     TrendWindows &trendWindows() { return *m_trend; }
+    MonitorWindows &monitorWindows() { return *m_monitor; }
 
     // "Visual setup": the terminal view, modally.
     void openVisualSetup();
@@ -153,6 +155,7 @@ private:
     bool m_closing = false;
     ParameterWindows *m_parameters = nullptr;
     TrendWindows *m_trend = nullptr;
+    MonitorWindows *m_monitor = nullptr;
     std::unique_ptr<NetworkGo> m_networkGo;
     std::unique_ptr<TerminalView> m_terminalView;
     TerminalViewWindow *m_terminalWindow = nullptr;

@@ -203,7 +203,7 @@ void TestMainForm::menusHaveEveryItem()
 void TestMainForm::laterCommandsAreDisabled()
 {
     Window w;
-    for (QAction *a : {w.form->keypadAct, w.form->monitorAct, w.form->diagnosticsAct, w.form->keypadBtn}) {
+    for (QAction *a : {w.form->keypadAct, w.form->diagnosticsAct, w.form->keypadBtn}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
     }
@@ -212,7 +212,7 @@ void TestMainForm::laterCommandsAreDisabled()
           w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
           w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
           w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
-          w.form->trendBtn, w.form->visualAct, w.form->goAct})
+          w.form->trendBtn, w.form->visualAct, w.form->goAct, w.form->monitorAct, w.form->monitorBtn})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());
