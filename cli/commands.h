@@ -55,3 +55,9 @@ int runRecord(const QStringList &args);
 int runTrendShow(const QStringList &args);
 extern const char *const kRecordHelp;
 extern const char *const kTrendShowHelp;
+
+// The monitor commands (monitorcommands.cpp).
+int runWatch(const QStringList &args);
+int runMonitorShow(const QStringList &args);
+extern const char *const kWatchHelp;
+extern const char *const kMonitorShowHelp;

@@ -55,6 +55,10 @@ const CliCommand kCommands[] = {
      "DEVICE | --tcp ADDRESS[:PORT]) [line options]",
      kRecordHelp, runRecord},
     {"trend-show", "trend-show FILE.KDO [--csv]", kTrendShowHelp, runTrendShow},
+    {"watch",
+     "watch SIGNAL... [--interval MS] [--count N] [--csv] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kWatchHelp, runWatch},
+    {"monitor-show", "monitor-show FILE.KDM", kMonitorShowHelp, runMonitorShow},
 };
 
 void printUsage(QTextStream &s)

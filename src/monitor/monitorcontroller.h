@@ -71,6 +71,7 @@ public:
     ~MonitorController() override;
 
     Ui &ui() { return m_ctx.ui; }
+    const ProjectInfo &project() const { return m_ctx.project; }
     void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
     KeypadHost *keypadHost() const { return m_ctx.keypad; }
 

@@ -9,7 +9,15 @@
 #include "gui/widgets/lineargauge.h"
 #include "gui/widgets/sevensegmentdisplay.h"
 #include "gui/widgets/slidingscale.h"
+#include "gui/report/reportexportdialog.h"
+#include "gui/report/reportpreviewdialog.h"
+#include "gui/report/reportprinter.h"
 #include "gui/widgets/stripchart.h"
+#include "monitor/monitorreport.h"
+#include "platform/mailhandoff.h"
+#include "platform/runtimefolder.h"
+#include "report/monitorreportlayout.h"
+#include "report/reportmailer.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
 #include "monitor/monitorkeys.h"
@@ -76,6 +84,10 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     setObjectName(QStringLiteral("TMoni"));
     setWindowTitle(MonitorText::Caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    m_handoff = new MailHandoff(this);
+    m_mailer = new ReportMailer(*m_handoff, privateRuntimeFolder(), this);
+    connect(m_mailer, &ReportMailer::failed, this,
+            [this](const QString &message) { m_controller.ui().warn(MessageId::MailFailed, message); });
     auto *layout = new QVBoxLayout(this);
     buildMenu();
     m_pages = new QTabWidget;
@@ -164,22 +176,12 @@ void MonitorPanel::buildMenu()
     file->addAction(QStringLiteral("Open Configuration File"), this, [this] { m_controller.loadFile(); });
     file->addAction(QStringLiteral("Save Signal Selection"), this, [this] { m_controller.saveFile(); });
     file->addSeparator();
-    m_previewAct = file->addAction(QStringLiteral("Print Preview"), this, [this] {
-        if (previewReport)
-            previewReport(*this);
-    });
-    m_printAct = file->addAction(QStringLiteral("Print"), this, [this] {
-        if (printReport)
-            printReport(*this);
-    });
-    m_exportAct = file->addAction(QStringLiteral("Export"), this, [this] {
-        if (exportReport)
-            exportReport(*this);
-    });
-    m_mailAct = file->addAction(QStringLiteral("E-mail"), this, [this] {
-        if (mailReport)
-            mailReport(*this);
-    });
+    file->addAction(QStringLiteral("Print Preview"), this, &MonitorPanel::previewReport);
+    file->addAction(QStringLiteral("Print"), this, &MonitorPanel::printReport);
+    QMenu *exportMenu = file->addMenu(QStringLiteral("Export"));
+    for (ReportFormat format : allReportFormats())
+        exportMenu->addAction(reportFormatCaption(format), this, [this, format] { exportReport(format); });
+    file->addAction(QStringLiteral("E-mail"), this, &MonitorPanel::mailReport);
     file->addSeparator();
     file->addAction(QStringLiteral("&Close"), this, &MonitorPanel::reject);
     QMenu *monitor = bar->addMenu(QStringLiteral("&Monitor"));
@@ -463,10 +465,6 @@ void MonitorPanel::updateControls()
     const bool networkOnline = m_controller.networkMode() && m_controller.online();
     m_scanAct->setEnabled(networkOnline && !running);
     m_treeAct->setEnabled(networkOnline);
-    m_previewAct->setEnabled(bool(previewReport));
-    m_printAct->setEnabled(bool(printReport));
-    m_exportAct->setEnabled(bool(exportReport));
-    m_mailAct->setEnabled(bool(mailReport));
     QString status;
     if (demo)
         status = QStringLiteral("DEMO MODE");
@@ -643,6 +641,38 @@ bool MonitorPanel::eventFilter(QObject *watched, QEvent *event)
 QImage MonitorPanel::piChartPicture(const QSize &size)
 {
     return m_piChart->toPixmap(size.width(), size.height()).toImage();
+}
+
+// ------------------------------------------------------------ the report
+
+ReportModel MonitorPanel::report()
+{
+    return MonitorReport::create(m_controller, m_controller.project(), piChartPicture(QSize(1500, 820)));
+}
+
+void MonitorPanel::previewReport()
+{
+    const ReportModel r = report();
+    ReportPreviewDialog::showPreview(r, this);
+}
+
+void MonitorPanel::printReport()
+{
+    const ReportModel r = report();
+    ReportPrinter::printWithDialog(r, this);
+}
+
+void MonitorPanel::exportReport(ReportFormat format)
+{
+    // Export errors end the export quietly, as for the other reports.
+    const ReportModel r = report();
+    ReportExportDialog::exportReport(r, format, MonitorReportLayout::fileBaseName(), QString(), this);
+}
+
+void MonitorPanel::mailReport()
+{
+    const ReportModel r = report();
+    m_mailer->send(r, MonitorReportLayout::fileBaseName(), QString(), MonitorReportLayout::title(), QString());
 }
 
 // ------------------------------------------------------------ closing

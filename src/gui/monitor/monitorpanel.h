@@ -2,6 +2,7 @@
 
 #include "monitor/monitorcontroller.h"
 #include "monitor/signalscaling.h"
+#include "report/reportformat.h"
 
 #include <QDialog>
 
@@ -12,6 +13,9 @@ class AngularGauge;
 class Knob;
 class LedBar;
 class LinearGauge;
+class MailHandoff;
+class ReportMailer;
+class ReportModel;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -38,8 +42,6 @@ public:
     std::function<void()> scanNetwork;
     std::function<void()> showNetworkTree;
     std::function<void(const QString &topic)> help;
-    // The report's outputs; unset ones leave their buttons disabled.
-    std::function<void(MonitorPanel &)> previewReport, printReport, exportReport, mailReport;
 
     // The controls, for the tests and screenshots.
     QPushButton *startButton() const { return m_start; }
@@ -69,8 +71,14 @@ public:
     // The meter selection and scaling of channel n (0-based), modal.
     void editMeter(int n);
     void editScale(int n);
-    // The meter of channel n shown as a picture (for the report).
+    // The PI chart as a picture (for the report).
     QImage piChartPicture(const QSize &size);
+    // The monitor report of what the panel shows now, and its outputs.
+    ReportModel report();
+    void previewReport();
+    void printReport();
+    void exportReport(ReportFormat format);
+    void mailReport();
 
     // Closing: the loop and demo mode stop, the keypad closes, the PI span is stored.
     void reject() override;
@@ -129,7 +137,8 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_paused = nullptr;
     QPushButton *m_start = nullptr, *m_stop = nullptr, *m_demo = nullptr;
+    MailHandoff *m_handoff = nullptr;
+    ReportMailer *m_mailer = nullptr;
     QAction *m_keypadAct = nullptr, *m_scanAct = nullptr, *m_treeAct = nullptr, *m_stopAct = nullptr,
-            *m_demoAct = nullptr, *m_previewAct = nullptr, *m_printAct = nullptr, *m_exportAct = nullptr,
-            *m_mailAct = nullptr;
+            *m_demoAct = nullptr;
 };

@@ -34,10 +34,6 @@ MonitorPanel *MonitorWindows::panel()
             if (help)
                 help(topic);
         };
-        m_panel->previewReport = previewReport;
-        m_panel->printReport = printReport;
-        m_panel->exportReport = exportReport;
-        m_panel->mailReport = mailReport;
     }
     return m_panel;
 }

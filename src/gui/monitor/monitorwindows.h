@@ -33,7 +33,6 @@ public:
     std::function<void()> scanNetwork;
     std::function<void()> showNetworkTree;
     std::function<void(const QString &topic)> help;
-    std::function<void(MonitorPanel &)> previewReport, printReport, exportReport, mailReport;
 
 signals:
     void closed();

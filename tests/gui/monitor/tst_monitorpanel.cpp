@@ -15,6 +15,8 @@
 #include "gui/widgets/stripchart.h"
 #include "monitor/monitorkeys.h"
 #include "protocol/driveregisters.h"
+#include "report/reportexporter.h"
+#include "report/reportmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,6 +167,48 @@ private slots:
         QCOMPARE(t.panel->angularGauge(0)->value(), 0.0); // the gauges rest at 0
         QCOMPARE(t.panel->piHint()->text(), QStringLiteral("Click here to activate cursor"));
         QVERIFY(t.drive.ui.messages.isEmpty());
+    }
+
+    // The report is filled by name from what the panel shows.
+    void reportOfTheRunningPanel()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.drive.state.project.setProjectName(QStringLiteral("Pump station 7"));
+        t.drive.state.project.setUserName(QStringLiteral("A. Engineer"));
+        QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
+        QVERIFY(t.drive.Set(1, R::PiGain, 150));
+        QVERIFY(t.drive.Set(1, R::PiIntegral, 25));
+        QVERIFY(t.drive.Set(1, R::PiReference, 600));
+        QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
+        QVERIFY(t.drive.Set(1, R::MotorCurrent, 123));
+        t.Choose(0, QStringLiteral("Output Frequency"));
+        t.Choose(1, QStringLiteral("Motor Current"));
+        QVERIFY(t.RunCycles(4));
+        QTest::qWait(1500);
+        QVERIFY(t.Stop());
+        const ReportModel r = t.panel->report();
+        QCOMPARE(r.documentTitle(), QStringLiteral("Monitor Report"));
+        QCOMPARE(r.text(QStringLiteral("ProjectName")), QStringLiteral("Pump station 7"));
+        QCOMPARE(r.text(QStringLiteral("UserName")), QStringLiteral("A. Engineer"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL1")), QStringLiteral("Output Frequency"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL3")), QStringLiteral("NOT USED"));
+        QCOMPARE(r.text(QStringLiteral("VAL2")), QStringLiteral("12.3 A"));
+        QCOMPARE(r.text(QStringLiteral("VAL1")), t.panel->valueLabel(0)->text());
+        QCOMPARE(r.text(QStringLiteral("VAL3")), QString());
+        QCOMPARE(r.text(QStringLiteral("NODE1")), QStringLiteral("<No Network>"));
+        QCOMPARE(r.text(QStringLiteral("PIDVAL1")), QStringLiteral("1.50"));
+        QCOMPARE(r.text(QStringLiteral("PIDVAL2")), QStringLiteral("2.5s."));
+        QCOMPARE(r.text(QStringLiteral("PIDSIG1")), t.panel->piText(0)->text());
+        QCOMPARE(r.text(QStringLiteral("ONLINE_Label")), QStringLiteral("ONLINE"));
+        QVERIFY(r.isVisible(QStringLiteral("CHART01")));
+        QVERIFY(!r.object(QStringLiteral("CHART01"))->picture.isNull());
+        QTemporaryDir out;
+        QVERIFY(ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).size() > 1000);
+        const QString shots = qEnvironmentVariable("KD_SHOTS");
+        if (!shots.isEmpty())
+            QVERIFY(ReportExporter(r).exportTo(ReportFormat::Jpeg, QDir(shots).filePath(QStringLiteral("report.jpg"))).ok);
     }
 
     void fixedScaleMakesABipolarGauge()
