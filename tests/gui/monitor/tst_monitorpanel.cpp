@@ -207,8 +207,12 @@ private slots:
         QVERIFY(ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
         QVERIFY(QFileInfo(out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).size() > 1000);
         const QString shots = qEnvironmentVariable("KD_SHOTS");
-        if (!shots.isEmpty())
-            QVERIFY(ReportExporter(r).exportTo(ReportFormat::Jpeg, QDir(shots).filePath(QStringLiteral("report.jpg"))).ok);
+        if (!shots.isEmpty()) {
+            const ReportExportResult jpg =
+                ReportExporter(r).exportTo(ReportFormat::Jpeg, out.filePath(QStringLiteral("report.jpg")));
+            QVERIFY(jpg.ok);
+            QImage(jpg.files.value(0)).save(QDir(shots).filePath(QStringLiteral("report.png")));
+        }
     }
 
     void fixedScaleMakesABipolarGauge()
