@@ -169,6 +169,14 @@ bool MonitorController::networkMode() const
     return m_ctx.comm.isNetwork();
 }
 
+bool MonitorController::offerScan()
+{
+    if (!networkMode() || m_ctx.network.networkScanned || m_loopActive)
+        return false;
+    return m_ctx.ui.ask(MessageId::MonitorScanQuestion, Ui::Confirmation, MonitorText::ScanQuestion,
+                        Ui::Yes | Ui::No) == Ui::Yes;
+}
+
 QList<int> MonitorController::nodeAddresses() const
 {
     QList<int> list;

@@ -101,6 +101,9 @@ public:
 
     // ---- nodes
     bool networkMode() const;
+    // The panel's showing on a network link that was not scanned: asks whether
+    // to scan now; true for Yes.
+    bool offerScan();
     QList<int> nodeAddresses() const;
     static QString nodeText(int address);
     // The address in a node text's characters 6 to 8 ("Node 003" is 3), or 0.

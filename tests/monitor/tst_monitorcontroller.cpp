@@ -141,6 +141,50 @@ private slots:
         QCOMPARE(m.channelNodeText(4), QStringLiteral("Node 005"));
     }
 
+    // A command's blocking reads beside the running loop: every one gets its
+    // own answer, and no poll ever lands inside a transaction.
+    void commandReadsBesideTheLoop()
+    {
+        MonitorFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.drive.Set(1, R::MotorCurrent, 123));
+        QVERIFY(fx.drive.Set(1, R::MotorTorque, 77));
+        MonitorController &m = *fx.monitor;
+        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
+        m.setChoice(1, fx.Choice(QStringLiteral("Output Frequency")));
+        QVERIFY(fx.RunCycles(2));
+        for (int i = 0; i < 30; ++i) {
+            const RegisterRead r = fx.drive.state.link->readRegister(1, R::MotorTorque);
+            QVERIFY(r);
+            QCOMPARE(r.value, quint16(77));
+        }
+        QVERIFY(fx.RunCycles(2));
+        QVERIFY(fx.StopAndWait());
+        QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
+        QCOMPARE(m.channel(0).reading.text, QStringLiteral("12.3"));
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+    }
+
+    void scanQuestionOnAnUnscannedNetwork()
+    {
+        MonitorFixture fx;
+        QVERIFY(fx.StartOffline());
+        QVERIFY(!fx.monitor->offerScan()); // a single drive: no question
+        fx.drive.state.comm.networkType = CommSettings::DriveNetwork;
+        fx.drive.ui.answers = {Ui::Yes};
+        QVERIFY(fx.monitor->offerScan());
+        QCOMPARE(fx.drive.ui.messages.last().text,
+                 QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
+        QCOMPARE(fx.drive.ui.messages.last().buttons, int(Ui::Yes | Ui::No));
+        fx.drive.ui.answers = {Ui::No};
+        QVERIFY(!fx.monitor->offerScan());
+        fx.drive.state.network.networkScanned = true;
+        const int asked = int(fx.drive.ui.messages.size());
+        QVERIFY(!fx.monitor->offerScan());
+        QCOMPARE(int(fx.drive.ui.messages.size()), asked);
+    }
+
     void startChecks()
     {
         MonitorFixture fx;

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -405,6 +406,14 @@ void MonitorPanel::showEvent(QShowEvent *event)
     }
     fillNodeLists();
     updateControls();
+    // Asked once the panel is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && m_controller.offerScan() && scanNetwork) {
+            scanNetwork();
+            fillNodeLists();
+            updateControls();
+        }
+    });
 }
 
 void MonitorPanel::fillSignalLists()
