@@ -114,5 +114,8 @@ COUNT=$(grep -c '^[A-Z0-9]*=.*;' "$PROJECT" || true)
 echo
 echo "Read all parameters of the virtual drive into $PROJECT ($COUNT parameter lines)."
 echo "Show it with:   $KDCTL show $PROJECT"
+echo
+echo "Five samples of the drive's output frequency and motor current, as the monitor panel converts them:"
+"$KDCTL" watch "Output Frequency" "Motor Current" --count 5 --interval 200 --port "$PTY" || true
 echo "On a desktop, run ./run.sh there to open the program with a virtual drive,"
 echo "or open this project in the program with File > Open... ."

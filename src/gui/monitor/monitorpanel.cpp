@@ -186,7 +186,11 @@ void MonitorPanel::buildMenu()
     file->addSeparator();
     file->addAction(QStringLiteral("&Close"), this, &MonitorPanel::reject);
     QMenu *monitor = bar->addMenu(QStringLiteral("&Monitor"));
-    monitor->addAction(QStringLiteral("Start"), this, [this] { m_start->click(); });
+    QAction *startAct = monitor->addAction(QStringLiteral("Start"), this, [this] {
+        if (m_start->isEnabled())
+            m_start->click();
+    });
+    startAct->setShortcut(QKeySequence(Qt::Key_F6));
     m_stopAct = monitor->addAction(QStringLiteral("Stop"), this, [this] { m_controller.stop(); });
     m_stopAct->setShortcut(QKeySequence(Qt::Key_F7));
     m_demoAct = monitor->addAction(QStringLiteral("Demo Mode"), this, [this] { m_controller.setDemo(!m_controller.demo()); });

@@ -39,7 +39,7 @@ StripChart::StripChart(int lineCount, QWidget *parent) : QCustomPlot(parent)
     xAxis->setLabelFont(small);
     for (int i = 0; i < qMax(1, lineCount); ++i) {
         QCPGraph *g = addGraph();
-        g->setPen(QPen(Qt::black, 1.5));
+        g->setPen(QPen(Qt::black, 1)); // a one-pixel pen keeps the fast line path of the raster engine
         g->setAdaptiveSampling(true);
     }
     yAxis->setRange(0, 100);
@@ -51,7 +51,7 @@ void StripChart::setLineColour(int line, const QColor &colour)
     if (QCPGraph *g = graph(line)) {
         if (g->pen().color() == colour)
             return;
-        g->setPen(QPen(colour, 1.5));
+        g->setPen(QPen(colour, 1));
         replot(rpQueuedReplot);
     }
 }
