@@ -402,6 +402,10 @@ void MonitorPanel::showEvent(QShowEvent *event)
     if (hasSignals && signalBox(0)->count() != m_controller.signalList().size())
         fillSignalLists();
     if (!m_controller.loopActive()) {
+        // The node lists show the link's current drive (the one "Go!" chose).
+        for (int n = 0; n < MonitorController::ChannelCount; ++n)
+            m_controller.channel(n).node = 0;
+        m_controller.setPiNode(0);
         m_controller.loadMeterSettings();
         m_filling = true;
         m_piSpan->setCurrentIndex(m_controller.piTimeSpan());

@@ -18,6 +18,8 @@
 #include "report/reportexporter.h"
 #include "report/reportmodel.h"
 
+#include "link/commsettings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -213,6 +215,31 @@ private slots:
             QVERIFY(jpg.ok);
             QImage(jpg.files.value(0)).save(QDir(shots).filePath(QStringLiteral("report.png")));
         }
+    }
+
+    // On a scanned network the node lists offer the drives found, the link's drive chosen.
+    void nodeListsOnANetwork()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.panel->hide();
+        ProgramState &s = t.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        s.network.node(1).present = true;
+        s.network.node(5).present = true;
+        s.network.networkScanned = true;
+        s.link->setNodeAddress(5);
+        t.panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.panel.get()));
+        QCOMPARE(t.panel->nodeBox(0)->count(), 2);
+        QCOMPARE(t.panel->nodeBox(0)->itemText(0), QStringLiteral("Node 001"));
+        QCOMPARE(t.panel->nodeBox(2)->currentText(), QStringLiteral("Node 005"));
+        QCOMPARE(t.panel->controller().channelAddress(2), 5);
+        QVERIFY(t.panel->nodeBox(2)->isEnabled());
+        t.panel->nodeBox(2)->setCurrentIndex(0);
+        QCOMPARE(t.panel->controller().channelAddress(2), 1);
+        QVERIFY(t.panel->scanAction()->isEnabled());
+        shoot(t.panel.get(), QStringLiteral("panel-network"));
     }
 
     void fixedScaleMakesABipolarGauge()
