@@ -66,6 +66,7 @@ MeterSelectionDialog::MeterSelectionDialog(QWidget *parent) : QDialog(parent)
     for (int i = 0; i <= 40; ++i)
         chart->addPoint(0, now + i * 0.25, 50 + 35 * std::sin(i / 4.0));
     chart->setInteractions({});
+    chart->xAxis->setTickLabels(false); // too small for clock times
     m_samples = {angular, linear, sliding, m_digits, chart};
     for (int t = 0; t < MeterSelection::TypeCount; ++t) {
         auto *button = new QRadioButton(MeterSettings::meterTypeText(t));
