@@ -117,5 +117,8 @@ echo
 echo "The drive's fault log (kdctl faults; kdctl status prints its status, inputs and outputs):"
 "$KDCTL" faults --port "$PTY"
 echo "Show it with:   $KDCTL show $PROJECT"
+echo
+echo "Five samples of the drive's output frequency and motor current, as the monitor panel converts them:"
+"$KDCTL" watch "Output Frequency" "Motor Current" --count 5 --interval 200 --port "$PTY" || true
 echo "On a desktop, run ./run.sh there to open the program with a virtual drive,"
 echo "or open this project in the program with File > Open... ."

@@ -4,7 +4,7 @@
 # from its seeds in tests/data. Prints the executions per second of each target
 # and every finding; a finding is a file to turn into a fixture in tests/data.
 #
-#   bench/fuzz.sh MINUTES [TARGET...]     TARGET: settingsfile flashfile rtureply tcpreply simrequest trendfile
+#   bench/fuzz.sh MINUTES [TARGET...]     TARGET: settingsfile flashfile rtureply tcpreply simrequest trendfile monitorfile
 #
 # The corpus each run grows is kept in build-fuzz/fuzz-corpus/<target> and
 # taken up again by the next run; findings land in build-fuzz/fuzz-findings.
@@ -19,7 +19,7 @@ SECONDS_EACH=$(awk -v m="$1" 'BEGIN { s = int(m * 60 + 0.5); print (s < 1 ? 1 : 
 shift
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(settingsfile flashfile rtureply tcpreply simrequest trendfile)
+  TARGETS=(settingsfile flashfile rtureply tcpreply simrequest trendfile monitorfile)
 fi
 
 scripts/deps.sh fuzz

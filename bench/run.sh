@@ -28,3 +28,5 @@ echo "== stale-reply soak (a million reads with late replies injected; about hal
 "$BUILD/bench/bench_stalesoak"
 echo "== trend recorder (six channels at 19200 baud against the wire-time limit, the largest trend file)"
 "$BUILD/bench/bench_trend"
+echo "== monitor panel (four channels at 19200 baud against the wire-time limit, 24-hour strip chart redraw, idle CPU, memory over simulated days)"
+"$BUILD/bench/bench_monitor"

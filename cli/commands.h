@@ -61,3 +61,8 @@ int runFaults(const QStringList &args);
 int runStatus(const QStringList &args);
 extern const char *const kFaultsHelp;
 extern const char *const kStatusHelp;
+// The monitor commands (monitorcommands.cpp).
+int runWatch(const QStringList &args);
+int runMonitorShow(const QStringList &args);
+extern const char *const kWatchHelp;
+extern const char *const kMonitorShowHelp;

@@ -57,6 +57,10 @@ const CliCommand kCommands[] = {
     {"trend-show", "trend-show FILE.KDO [--csv]", kTrendShowHelp, runTrendShow},
     {"faults", "faults [--clear] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kFaultsHelp, runFaults},
     {"status", "status (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kStatusHelp, runStatus},
+    {"watch",
+     "watch SIGNAL... [--interval MS] [--count N] [--csv] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     kWatchHelp, runWatch},
+    {"monitor-show", "monitor-show FILE.KDM", kMonitorShowHelp, runMonitorShow},
 };
 
 void printUsage(QTextStream &s)

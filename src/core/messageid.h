@@ -168,4 +168,19 @@ enum class MessageId {
     DiagnosticsScanFirst,    // "Please scan network first !"
     DiagnosticsScanQuestion, // "Network has not been scanned !, would you like to scan it now ?"
     DiagnosticsCommFailed,   // "Communication failed no Status Report Available"
+    // The monitor panel.
+    MonitorNoSignals,       // "No Monitor signals Available !"
+    MonitorOffline,         // "You are currently OFFLINE, in order to use the monitor panel real-time ..."
+    MonitorScanFirst,       // "Please scan network first !"
+    MonitorCommFailed,      // "Communication failed, monitor function stopped!, Press Start to Retry."
+    MonitorNothingSelected, // "Please select any of the monitor signals on the left side ..."
+    MonitorTableEntryError, // "Parameter table entry error !, NO. <n>"
+    MonitorScanQuestion,    // "Network has not been scanned !, would you like to scan it now?"
+    MonitorWrongExtension,  // "The Extension specified does not match the monitor panel's file extension, ..."
+    MonitorFileExists,      // "<file> already exists!\rDo you want to replace it?"
+    MonitorFileError,       // "FILE ERROR!"
+    MonitorFileOrder,       // the signals of a monitor file before its flash number or drive type
+    MonitorFileLineError,   // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
+    MonitorFileItemError,   // "Error in line : <n> !"
+    MonitorFileMissing,     // "DRIVE TYPE INFORMATION MISSING !", " FLASH NUMBER MISSING !", " SIGNAL INFORMATION MISSING !"
 };

@@ -11,6 +11,7 @@
 #include "gui/edit/parameterwindows.h"
 #include "gui/hmi/keypadwindow.h"
 #include "gui/trend/trendwindows.h"
+#include "gui/monitor/monitorwindows.h"
 #include "link/keypadhost.h"
 #include "hmi/terminalview.h"
 
@@ -146,6 +147,14 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
     // The keypad beside the recorder.
     m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_monitor = new MonitorWindows(state, ui, store, this);
+    m_monitor->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_monitor->scanNetwork = [this] { m_commands.drive.scanNetwork(); };
+    m_monitor->showNetworkTree = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+    m_monitor->help = [this](const QString &topic) { getHelp(topic); };
 
     buildActions();
     buildMenus();
@@ -208,21 +217,6 @@ QAction *MainWindow::command(const QString &text, const char *icon, const QStrin
     // A command started from a key press or a timer while a transfer runs is dropped.
     connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
     addAction(a); // shortcuts work while the bars are hidden
-    return a;
-}
-
-QAction *MainWindow::unavailable(const QString &text, const char *icon, const QString &themeName,
-                                 const QKeySequence &key)
-{
-    auto *a = new QAction(text, this);
-    if (icon)
-        a->setIcon(loadIcon(icon, themeName));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    a->setEnabled(false);
-    a->setToolTip(NotAvailable);
-    a->setStatusTip(NotAvailable);
-    addAction(a);
     return a;
 }
 
@@ -306,7 +300,9 @@ void MainWindow::buildActions()
 
     keypadAct = command(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K),
                         QStringLiteral("Run the drive from the PC"), [this] { keypadCommand(); });
-    monitorAct = unavailable(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M));
+    monitorAct = command(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M),
+                         QStringLiteral("Watch drive signals on meters and the PI chart"),
+                         [this] { m_monitor->openPanel(); });
     diagnosticsAct = command(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D),
                              QStringLiteral("The drive's status, inputs, outputs and fault history"),
                              [this] { openDiagnostics(); });

@@ -16,6 +16,7 @@ class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
 class DiagnosticsWindow;
+class MonitorWindows;
 class TerminalView;
 class TerminalViewWindow;
 class QAction;
@@ -69,6 +70,7 @@ public:
 
     ParameterWindows &parameterWindows() { return *m_parameters; }
     TrendWindows &trendWindows() { return *m_trend; }
+    MonitorWindows &monitorWindows() { return *m_monitor; }
 
     // "Visual setup": the terminal view, modally.
     void openVisualSetup();
@@ -156,7 +158,6 @@ private:
     void homePageClick();
     QAction *command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                      const QString &hint, std::function<void()> run);
-    QAction *unavailable(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key);
 
     ProgramState &m_state;
     Ui &m_ui;
@@ -171,6 +172,7 @@ private:
     bool m_closing = false;
     ParameterWindows *m_parameters = nullptr;
     TrendWindows *m_trend = nullptr;
+    MonitorWindows *m_monitor = nullptr;
     std::unique_ptr<NetworkGo> m_networkGo;
     std::unique_ptr<TerminalView> m_terminalView;
     TerminalViewWindow *m_terminalWindow = nullptr;

@@ -132,7 +132,7 @@ class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
     void menusHaveEveryItem();
-    void laterCommandsAreDisabled();
+    void everyCommandIsEnabled();
     void statusPanelsShowAndClick();
     void toolBarsAndLayout();
     void firstRunShowsUpdatesThenWelcome();
@@ -200,20 +200,16 @@ void TestMainForm::menusHaveEveryItem()
         QVERIFY(!a->isVisible()); // no recent files yet
 }
 
-void TestMainForm::laterCommandsAreDisabled()
+void TestMainForm::everyCommandIsEnabled()
 {
     Window w;
-    for (QAction *a : {w.form->monitorAct}) {
-        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-        QCOMPARE(a->toolTip(), QStringLiteral("Not available yet"));
-    }
     for (QAction *a :
          {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn,
           w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
           w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
           w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
           w.form->trendBtn, w.form->visualAct, w.form->goAct, w.form->keypadAct, w.form->keypadBtn,
-          w.form->diagnosticsAct, w.form->diagnosticsBtn})
+          w.form->diagnosticsAct, w.form->diagnosticsBtn, w.form->monitorAct, w.form->monitorBtn})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());

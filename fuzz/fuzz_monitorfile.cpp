@@ -1,0 +1,39 @@
+// The monitor file reader (.KDM) on any bytes, split into lines as reading a
+// file does: whatever it says is said once, and an accepted file's item lines
+// hold two-digit entries.
+
+#include "monitor/monitorfile.h"
+
+#include <QList>
+#include <QPair>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        while (line.endsWith('\r'))
+            line.chop(1);
+
+    QList<QPair<int, QString>> said;
+    MonitorFileReader reader([&said](MessageId id, int, const QString &text, int) {
+        const QPair<int, QString> message(int(id), text);
+        // The reader looks at a file twice; a problem is told once.
+        if (said.contains(message))
+            std::abort();
+        said.append(message);
+    });
+    MonitorFileContent content;
+    if (!reader.readLines(lines, &content))
+        return 0;
+    for (int n = 0; n < MonitorFileData::ChannelCount; ++n)
+        if (content.signalIndexes[size_t(n)] < 0 || content.signalIndexes[size_t(n)] > 99 ||
+            content.meterTypes[size_t(n)] < 0 || content.meterTypes[size_t(n)] > 99)
+            std::abort();
+    return 0;
+}

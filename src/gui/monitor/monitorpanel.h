@@ -1,0 +1,144 @@
+#pragma once
+
+#include "monitor/monitorcontroller.h"
+#include "monitor/signalscaling.h"
+#include "report/reportformat.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class AngularGauge;
+class Knob;
+class LedBar;
+class LinearGauge;
+class MailHandoff;
+class ReportMailer;
+class ReportModel;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class SevenSegmentDisplay;
+class SlidingScale;
+class StripChart;
+
+// "Monitor Panel": four drive signals on the meters of the user's choice and
+// the chart of the drive's PI controller. The logic is the MonitorController;
+// this binds the controls to it and draws what it reports.
+class MonitorPanel : public QDialog {
+    Q_OBJECT
+public:
+    MonitorPanel(const MonitorContext &context, SignalScaling &scaling, QWidget *parent = nullptr);
+    ~MonitorPanel() override;
+
+    MonitorController &controller() { return m_controller; }
+
+    // The main window's commands the panel offers.
+    std::function<void()> scanNetwork;
+    std::function<void()> showNetworkTree;
+    std::function<void(const QString &topic)> help;
+
+    // The controls, for the tests and screenshots.
+    QPushButton *startButton() const { return m_start; }
+    QPushButton *stopButton() const { return m_stop; }
+    QPushButton *demoButton() const { return m_demo; }
+    QComboBox *signalBox(int n) const { return m_channels[size_t(n)].signal; }
+    QComboBox *nodeBox(int n) const { return m_channels[size_t(n)].node; }
+    QLabel *valueLabel(int n) const { return m_channels[size_t(n)].value; }
+    QLabel *piValueLabel(int n) const { return m_channels[size_t(n)].piValue; }
+    QStackedWidget *meters(int n) const { return m_channels[size_t(n)].meters; }
+    AngularGauge *angularGauge(int n) const { return m_channels[size_t(n)].angular; }
+    LinearGauge *linearGauge(int n) const { return m_channels[size_t(n)].linear; }
+    SlidingScale *slidingScale(int n) const { return m_channels[size_t(n)].sliding; }
+    SevenSegmentDisplay *digits(int n) const { return m_channels[size_t(n)].digits; }
+    LedBar *ledBar(int n) const { return m_channels[size_t(n)].bar; }
+    StripChart *stripChart(int n) const { return m_channels[size_t(n)].chart; }
+    StripChart *piChart() const { return m_piChart; }
+    QLabel *piText(int line) const { return m_piTexts[size_t(line)]; }
+    QLabel *piHint() const { return m_piHint; }
+    Knob *knob(int n) const { return m_knobs[size_t(n)]; }
+    QLabel *statusLabel() const { return m_status; }
+    QTabWidget *pages() const { return m_pages; }
+    QAction *keypadAction() const { return m_keypadAct; }
+    QAction *scanAction() const { return m_scanAct; }
+    QAction *treeAction() const { return m_treeAct; }
+
+    // The meter selection and scaling of channel n (0-based), modal.
+    void editMeter(int n);
+    void editScale(int n);
+    // The PI chart as a picture (for the report).
+    QImage piChartPicture(const QSize &size);
+    // The monitor report of what the panel shows now, and its outputs.
+    ReportModel report();
+    void previewReport();
+    void printReport();
+    void exportReport(ReportFormat format);
+    void mailReport();
+
+    // Closing: the loop and demo mode stop, the keypad closes, the PI span is stored.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Channel {
+        QGroupBox *box = nullptr;
+        QComboBox *signal = nullptr;
+        QComboBox *node = nullptr;
+        QLabel *name = nullptr;
+        QLabel *value = nullptr;   // V n
+        QLabel *piValue = nullptr; // V nA
+        QStackedWidget *meters = nullptr;
+        AngularGauge *angular = nullptr;
+        LinearGauge *linear = nullptr;
+        SlidingScale *sliding = nullptr;
+        QWidget *digital = nullptr;
+        SevenSegmentDisplay *digits = nullptr;
+        LedBar *bar = nullptr;
+        StripChart *chart = nullptr;
+    };
+
+    QWidget *buildMetersPage();
+    QWidget *buildPiPage();
+    void buildMenu();
+    void fillSignalLists();
+    void fillNodeLists();
+    void updateControls();
+    void updateChannelLook(int n);
+    void applyMeter(int n);
+    void restartAxes();
+    void onReading(int n);
+    void onPiPoint(double time, double feedback, double input, double output);
+    void onPiState();
+    void resetMaxima(int n);
+    void applyPiSpan(int index);
+
+    MonitorController m_controller;
+    SignalScaling &m_scaling;
+    bool m_filling = false;
+    bool m_closing = false;
+
+    QTabWidget *m_pages = nullptr;
+    std::array<Channel, MonitorController::ChannelCount> m_channels;
+    StripChart *m_piChart = nullptr;
+    std::array<QLabel *, 3> m_piTexts{};
+    std::array<Knob *, 3> m_knobs{};
+    QLabel *m_piHint = nullptr;
+    QComboBox *m_piNode = nullptr;
+    QComboBox *m_piSpan = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_paused = nullptr;
+    QPushButton *m_start = nullptr, *m_stop = nullptr, *m_demo = nullptr;
+    MailHandoff *m_handoff = nullptr;
+    ReportMailer *m_mailer = nullptr;
+    QAction *m_keypadAct = nullptr, *m_scanAct = nullptr, *m_treeAct = nullptr, *m_stopAct = nullptr,
+            *m_demoAct = nullptr;
+};

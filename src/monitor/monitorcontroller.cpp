@@ -1,0 +1,851 @@
+#include "monitor/monitorcontroller.h"
+
+#include "core/ui.h"
+#include "drive/networkstate.h"
+#include "files/projectinfo.h"
+#include "link/commsettings.h"
+#include "link/keypadhost.h"
+#include "link/linkowner.h"
+#include "link/modbuslink.h"
+#include "monitor/monitorfile.h"
+#include "monitor/monitorkeys.h"
+#include "params/drivemodel.h"
+#include "params/parameterdatabase.h"
+#include "protocol/driveregisters.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+namespace R = DriveRegister;
+
+// Parameter registers of the references read at Start.
+constexpr quint16 MaxFrequencyRegister = 3104; // maximum frequency, 0.1 Hz
+constexpr quint16 MotorVoltageRegister = 9601; // nominal motor voltage, V
+
+// The PI chart's registers, in the order they are read at every step 5.
+constexpr std::array<quint16, 6> PiRegisters = {R::PiFeedbackMin, R::PiFeedbackMax, R::PiOutputMax,
+                                                R::PiFeedback,    R::PiError,       R::PiOutput};
+enum PiIndex { FeedbackMin, FeedbackMax, OutputMax, Feedback, Error, Output };
+
+constexpr int PiStep = 5;
+
+double nowSeconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+// A drive that answers none of the reads of this many passes in a row is gone.
+constexpr int MinimumFailuresForLoss = 3;
+
+} // namespace
+
+MonitorController::MonitorController(const MonitorContext &context, QObject *parent)
+    : QObject(parent), m_ctx(context), m_meterSettings(context.store)
+{
+    m_passTimer.setSingleShot(true);
+    connect(&m_passTimer, &QTimer::timeout, this, &MonitorController::pass);
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] {
+        if (m_poller && m_poller->pending() > 0)
+            setPaused(true);
+    });
+    m_demoTimer.setInterval(DemoTickMs);
+    connect(&m_demoTimer, &QTimer::timeout, this, &MonitorController::demoTick);
+}
+
+MonitorController::~MonitorController()
+{
+    if (m_loopActive)
+        m_ctx.linkOwner.windowRunning = false;
+}
+
+// ------------------------------------------------------------ preparation
+
+bool MonitorController::prepare()
+{
+    if (m_loopActive)
+        return true;
+    if (m_list.needsRebuild(m_ctx.db)) {
+        m_list.rebuild(m_ctx.db);
+        for (MonitorChannel &c : m_channels) {
+            c.choice = 0;
+            c.reading = {};
+        }
+        emit signalListRebuilt();
+    }
+    if (m_list.isEmpty()) {
+        m_ctx.ui.beep();
+        m_ctx.ui.ask(MessageId::MonitorNoSignals, Ui::Warning, MonitorText::NoSignalsAvailable, Ui::Ok);
+        return false;
+    }
+    if (!demo())
+        m_listsEnabled = true;
+    emit stateChanged();
+    return true;
+}
+
+void MonitorController::loadMeterSettings()
+{
+    if (m_loopActive)
+        return;
+    for (int n = 0; n < ChannelCount; ++n) {
+        m_channels[size_t(n)].meter = m_meterSettings.load(n + 1);
+        emit meterChanged(n);
+    }
+    m_piTimeSpan = m_meterSettings.loadPiTimeSpan();
+}
+
+void MonitorController::setChoice(int n, int choice)
+{
+    MonitorChannel &c = m_channels[size_t(n)];
+    c.choice = m_list.isEmpty() ? 0 : qBound(0, choice, m_list.size() - 1);
+    c.reading = {};
+    emit maximumReset(n);
+    emit channelChanged(n);
+}
+
+ParameterDefinition *MonitorController::definition(int n)
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+}
+
+const ParameterDefinition *MonitorController::definition(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+}
+
+bool MonitorController::hasSignal(int n) const
+{
+    const ParameterDefinition *d = definition(n);
+    return d && d->scale >= 0;
+}
+
+bool MonitorController::readsSignal(int n) const
+{
+    const ParameterDefinition *d = definition(n);
+    return d && d->scale > 0;
+}
+
+QString MonitorController::signalTitle(int n) const
+{
+    return m_list.names().value(m_channels[size_t(n)].choice);
+}
+
+QString MonitorController::unitText(int n) const
+{
+    const ParameterDefinition *d = definition(n);
+    return d ? d->unit : QString();
+}
+
+void MonitorController::applyMeterSelection(int n, const MeterSelection &selection)
+{
+    MeterSelection s = selection;
+    s.meterType = qBound(0, s.meterType, MeterSelection::TypeCount - 1);
+    s.ledColour = qBound(0, s.ledColour, 4);
+    s.chartColour = qBound(0, s.chartColour, 4);
+    s.timeSpan = qBound(0, s.timeSpan, MonitorTimeSpan::Last);
+    m_channels[size_t(n)].meter = s;
+    m_meterSettings.store(n + 1, s);
+    emit meterChanged(n);
+}
+
+void MonitorController::setPiTimeSpan(int index)
+{
+    m_piTimeSpan = qBound(0, index, MonitorTimeSpan::Last);
+}
+
+// ------------------------------------------------------------ nodes
+
+bool MonitorController::networkMode() const
+{
+    return m_ctx.comm.isNetwork();
+}
+
+bool MonitorController::offerScan()
+{
+    if (!networkMode() || m_ctx.network.networkScanned || m_loopActive)
+        return false;
+    return m_ctx.ui.ask(MessageId::MonitorScanQuestion, Ui::Confirmation, MonitorText::ScanQuestion,
+                        Ui::Yes | Ui::No) == Ui::Yes;
+}
+
+QList<int> MonitorController::nodeAddresses() const
+{
+    QList<int> list;
+    for (int a = 1; a <= 254 && a <= NetworkState::NodeCount; ++a)
+        if (m_ctx.network.node(a).present)
+            list << a;
+    return list;
+}
+
+QString MonitorController::nodeText(int address)
+{
+    return QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0'));
+}
+
+int MonitorController::addressOfNodeText(const QString &text)
+{
+    bool ok = false;
+    const int a = text.mid(5, 3).toInt(&ok, 10);
+    return ok ? a : 0;
+}
+
+QString MonitorController::channelNodeText(int n) const
+{
+    if (!networkMode())
+        return MonitorText::NoNetwork;
+    const int a = n == ChannelCount + 1 ? m_piNode : m_channels[size_t(n - 1)].node;
+    return nodeText(a > 0 ? a : (m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address));
+}
+
+int MonitorController::channelAddress(int n) const
+{
+    if (networkMode() && m_channels[size_t(n)].node > 0)
+        return m_channels[size_t(n)].node;
+    return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
+}
+
+int MonitorController::piAddress() const
+{
+    if (networkMode() && m_piNode > 0)
+        return m_piNode;
+    return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
+}
+
+// ------------------------------------------------------------ Start
+
+bool MonitorController::online() const
+{
+    return m_ctx.link && m_ctx.link->online();
+}
+
+QString MonitorController::statusLabel() const
+{
+    if (demo())
+        return QStringLiteral("DEMO MODE");
+    return online() ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE");
+}
+
+bool MonitorController::start()
+{
+    setDemo(false);
+    if (m_loopActive)
+        return false;
+    if (!online() || !m_ctx.scheduler) {
+        m_ctx.ui.ask(MessageId::MonitorOffline, Ui::Confirmation, MonitorText::Offline, Ui::Ok);
+        return false;
+    }
+    emit maximumReset(-1);
+    emit axesRestarted();
+    if (networkMode() && !m_ctx.network.networkScanned) {
+        m_ctx.ui.ask(MessageId::MonitorScanFirst, Ui::Information, MonitorText::ScanFirst, Ui::Ok);
+        return false;
+    }
+    m_loopActive = true;
+    m_stopRequested = false;
+    m_listsEnabled = false;
+    m_keypadRequest = false;
+    m_ctx.linkOwner.windowRunning = true;
+    if (keypadOpen())
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    emit stateChanged();
+    if (!startReferences())
+        return false;
+    if (!m_loopActive || m_stopRequested) { // stopped or closed while the references were read
+        finish();
+        return false;
+    }
+    m_step = 0;
+    m_failures = 0;
+    m_readsDone = 0;
+    m_pi = {};
+    m_poller = std::make_unique<LinkScheduler::Poller>(*m_ctx.scheduler, LinkScheduler::Role::Monitor);
+    emit piStateChanged();
+    emit stateChanged();
+    scheduleNextPass();
+    return true;
+}
+
+void MonitorController::failStart(bool showMessage)
+{
+    m_loopActive = false;
+    m_stopRequested = false;
+    m_listsEnabled = true;
+    m_ctx.linkOwner.windowRunning = false;
+    if (keypadOpen())
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    emit stateChanged();
+    emit loopFinished();
+    if (showMessage)
+        m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok);
+}
+
+bool MonitorController::startReferences()
+{
+    return networkMode() ? startNetworkReferences() : startSingleReferences();
+}
+
+bool MonitorController::startNetworkReferences()
+{
+    ModbusLink &link = *m_ctx.link;
+    for (int n = 0; n < ChannelCount; ++n) {
+        if (!hasSignal(n))
+            continue;
+        MonitorReferences &ref = m_channels[size_t(n)].references;
+        const int a = channelAddress(n);
+        const RegisterRead f = link.readRegister(a, MaxFrequencyRegister);
+        if (!f) {
+            ref.maxFrequency = MonitorReferences::DefaultMaxFrequency;
+            failStart();
+            return false;
+        }
+        ref.maxFrequency = f.value / 10.0;
+        const RegisterRead i = link.readRegister(a, R::RatedCurrent);
+        if (!i) {
+            ref.secondReference = MonitorReferences::DefaultSecondReference;
+            failStart();
+            return false;
+        }
+        ref.secondReference = i.value / 10.0;
+        const RegisterRead u = link.readRegister(a, MotorVoltageRegister);
+        if (!u) {
+            ref.motorVoltage = MonitorReferences::DefaultMotorVoltage;
+            failStart();
+            return false;
+        }
+        ref.motorVoltage = u.value;
+    }
+    const RegisterRead assignment = link.readRegisterQuiet(piAddress(), R::PiAssignment);
+    m_piOn = false;
+    if (assignment) {
+        const RegisterRead f = link.readRegister(piAddress(), MaxFrequencyRegister);
+        if (!f) {
+            m_piReferences.maxFrequency = MonitorReferences::DefaultMaxFrequency;
+            failStart();
+            return false;
+        }
+        m_piReferences.maxFrequency = f.value / 10.0;
+        m_piOn = assignment.value >= 1 && assignment.value <= 8;
+    }
+    return readPiSettings();
+}
+
+bool MonitorController::startSingleReferences()
+{
+    ModbusLink &link = *m_ctx.link;
+    const int a = link.driveAddress();
+    const RegisterRead assignment = link.readRegisterQuiet(a, R::PiAssignment);
+    m_piOn = assignment && assignment.value >= 1 && assignment.value <= 8;
+    if (!readPiSettings())
+        return false;
+    auto fill = [this](auto member, double value) {
+        for (MonitorChannel &c : m_channels)
+            c.references.*member = value;
+        m_piReferences.*member = value;
+    };
+    const RegisterRead f = link.readRegister(a, MaxFrequencyRegister);
+    if (!f) {
+        fill(&MonitorReferences::maxFrequency, MonitorReferences::DefaultMaxFrequency);
+        failStart();
+        return false;
+    }
+    const RegisterRead u = link.readRegister(a, MotorVoltageRegister);
+    if (!u) {
+        fill(&MonitorReferences::motorVoltage, MonitorReferences::DefaultMotorVoltage);
+        failStart();
+        return false;
+    }
+    if (!link.readRegister(a, R::DriveTypeLow)) {
+        failStart();
+        return false;
+    }
+    const RegisterRead i = link.readRegister(a, R::RatedCurrent);
+    if (!i) {
+        fill(&MonitorReferences::secondReference, MonitorReferences::DefaultSecondReference);
+        failStart();
+        return false;
+    }
+    fill(&MonitorReferences::maxFrequency, f.value / 10.0);
+    fill(&MonitorReferences::motorVoltage, double(u.value));
+    fill(&MonitorReferences::secondReference, i.value / 10.0);
+    return true;
+}
+
+bool MonitorController::readPiSettings()
+{
+    bool any = false;
+    for (int n = 0; n < ChannelCount; ++n)
+        any = any || hasSignal(n);
+    if (!m_piOn && !any) {
+        failStart(false);
+        m_ctx.ui.ask(MessageId::MonitorNothingSelected, Ui::Information, MonitorText::NothingSelected, Ui::Ok);
+        return false;
+    }
+    if (!m_piOn)
+        return true;
+    ModbusLink &link = *m_ctx.link;
+    const int a = piAddress();
+    const RegisterRead p = link.readRegisterQuiet(a, R::PiGain);
+    if (!p) {
+        failStart();
+        return false;
+    }
+    const RegisterRead i = link.readRegisterQuiet(a, R::PiIntegral);
+    if (!i) {
+        failStart();
+        return false;
+    }
+    if (!link.readRegisterQuiet(a, R::PiDerivative)) {
+        failStart();
+        return false;
+    }
+    m_pGain = p.value / 100.0;
+    m_iTime = i.value / 10.0;
+    emit piStateChanged();
+    return true;
+}
+
+// ------------------------------------------------------------ Stop, close, keypad
+
+void MonitorController::stop()
+{
+    if (demo()) {
+        // The lists stay disabled until the panel is shown again or a loop stops.
+        m_demoTimer.stop();
+        emit stateChanged();
+        return;
+    }
+    if (!m_loopActive)
+        return;
+    m_stopRequested = true;
+    m_listsEnabled = true;
+    emit maximumReset(-1);
+    emit stateChanged();
+}
+
+void MonitorController::close()
+{
+    m_demoTimer.stop();
+    if (m_loopActive) {
+        m_stopRequested = true;
+        finish();
+    }
+    if (keypadOpen() && m_ctx.keypad)
+        m_ctx.keypad->closeKeypad();
+    m_meterSettings.storePiTimeSpan(m_piTimeSpan);
+    m_listsEnabled = true;
+    emit stateChanged();
+}
+
+void MonitorController::requestKeypad()
+{
+    if (!m_ctx.keypad)
+        return;
+    if (m_ctx.keypad->keypadOpen()) {
+        m_ctx.keypad->showKeypad();
+        return;
+    }
+    if (m_loopActive) {
+        m_keypadRequest = true;
+        return;
+    }
+    m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    m_ctx.keypad->showKeypad();
+}
+
+bool MonitorController::keypadOpen() const
+{
+    return m_ctx.keypad ? m_ctx.keypad->keypadOpen() : m_ctx.linkOwner.keypadActive;
+}
+
+bool MonitorController::ownerIsWindow() const
+{
+    return m_ctx.linkOwner.turn == LinkOwner::Turn::Window;
+}
+
+void MonitorController::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    emit pausedChanged(paused);
+}
+
+// ------------------------------------------------------------ the loop
+
+void MonitorController::scheduleNextPass()
+{
+    // Every pass starts from the event loop, so Stop, Close and the other
+    // controls act between passes. While the keypad has the line the loop
+    // looks for its turn again after a short wait instead of running empty passes.
+    const bool keypadTurn = !ownerIsWindow() && keypadOpen();
+    setPaused(keypadTurn);
+    m_passTimer.start(keypadTurn ? TurnCheckMs : 0);
+}
+
+void MonitorController::pass()
+{
+    if (!m_loopActive)
+        return;
+    m_step = m_step % PiStep + 1;
+    if (m_step <= ChannelCount) {
+        const int n = m_step - 1;
+        if (m_stopRequested) {
+            finish();
+            return;
+        }
+        if (readsSignal(n)) {
+            if (ownerIsWindow()) {
+                QPointer<MonitorController> self(this);
+                m_pauseTimer.start(PauseShownAfterMs);
+                m_poller->read(channelAddress(n), definition(n)->Register, [self, n](const Result &r) {
+                    if (self)
+                        self->onChannelRead(n, r);
+                });
+                return;
+            }
+            m_step = m_step == 1 ? PiStep : m_step - 1; // the same channel again on the next pass
+        }
+        endOfPass();
+        return;
+    }
+    if (m_piOn) {
+        if (ownerIsWindow()) {
+            readPi(0);
+            return;
+        }
+        m_step = ChannelCount;
+    }
+    endOfPass();
+}
+
+bool MonitorController::countFailure(const Result &r)
+{
+    if (r.status == LinkScheduler::Status::Done) {
+        m_failures = 0;
+        ++m_readsDone;
+        return false;
+    }
+    if (r.status == LinkScheduler::Status::Skipped &&
+        (r.reason == LinkScheduler::SkipReason::Offline || r.reason == LinkScheduler::SkipReason::LinkClosed)) {
+        stopForLostLink();
+        return true;
+    }
+    if (r.status == LinkScheduler::Status::Failed && ++m_failures >= readsPerCycle()) {
+        // A single failed read is skipped; a drive that answers no read of a
+        // whole cycle has stopped answering.
+        stopForLostLink();
+        return true;
+    }
+    return false;
+}
+
+int MonitorController::readsPerCycle() const
+{
+    int reads = m_piOn ? int(PiRegisters.size()) : 0;
+    for (int n = 0; n < ChannelCount; ++n)
+        if (readsSignal(n))
+            ++reads;
+    return std::max(reads, MinimumFailuresForLoss);
+}
+
+void MonitorController::stopForLostLink()
+{
+    m_stopRequested = true;
+    m_listsEnabled = true;
+    finish();
+    m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok);
+}
+
+void MonitorController::tableError(int n)
+{
+    const int position = m_list.signalPosition(m_channels[size_t(n)].choice);
+    m_stopRequested = true;
+    m_listsEnabled = true;
+    finish();
+    m_ctx.ui.ask(MessageId::MonitorTableEntryError, Ui::Error, MonitorText::TableEntryError + QString::number(position),
+                 Ui::Ok);
+}
+
+void MonitorController::onChannelRead(int n, const Result &r)
+{
+    m_pauseTimer.stop();
+    setPaused(false);
+    if (!m_loopActive)
+        return;
+    if (countFailure(r))
+        return;
+    if (r.status == LinkScheduler::Status::Done) {
+        if (m_stopRequested) {
+            finish();
+            return;
+        }
+        convertAndShow(n, r.value);
+        if (!m_loopActive)
+            return;
+    }
+    endOfPass();
+}
+
+void MonitorController::convertAndShow(int n, quint16 raw)
+{
+    ParameterDefinition *def = definition(n);
+    if (!def)
+        return;
+    ConvertedReading reading;
+    const ConversionStatus s = convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode,
+                                                   m_ctx.db.size.in, &reading);
+    if (s == ConversionStatus::TableError) {
+        tableError(n);
+        return;
+    }
+    m_channels[size_t(n)].reading = reading; // without a reading the displays are disabled
+    emit readingChanged(n);
+}
+
+void MonitorController::readPi(int index)
+{
+    QPointer<MonitorController> self(this);
+    m_pauseTimer.start(PauseShownAfterMs);
+    m_poller->read(piAddress(), PiRegisters[size_t(index)], [self, index](const Result &r) {
+        if (self)
+            self->onPiRead(index, r);
+    });
+}
+
+void MonitorController::onPiRead(int index, const Result &r)
+{
+    m_pauseTimer.stop();
+    setPaused(false);
+    if (!m_loopActive)
+        return;
+    if (countFailure(r))
+        return;
+    if (r.status != LinkScheduler::Status::Done || m_stopRequested) {
+        endOfPass();
+        return;
+    }
+    m_piRaw[size_t(index)] = r.value;
+    if (index + 1 < int(PiRegisters.size())) {
+        readPi(index + 1);
+        return;
+    }
+    const double fbMax = m_piRaw[FeedbackMax];
+    const double outMax = m_piRaw[OutputMax];
+    const double feedback = fbMax != 0 ? m_piRaw[Feedback] / fbMax * 100.0 : 0.0;
+    const double input = fbMax != 0 ? double(qint16(m_piRaw[Error])) / fbMax * 100.0 : 0.0;
+    const double output = outMax != 0 ? m_piRaw[Output] / outMax * 100.0 : 0.0;
+    addPiPoint(feedback, input, output);
+    endOfPass();
+}
+
+void MonitorController::addPiPoint(double feedback, double input, double output)
+{
+    m_pi = {feedback, input, output, true};
+    emit piPointAdded(nowSeconds(), feedback, input, output);
+}
+
+QString MonitorController::percentText(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" %");
+}
+
+void MonitorController::endOfPass()
+{
+    if (m_step == PiStep)
+        emit cycleCompleted();
+    // The line's turn: the keypad gets it while it is open, or when it was asked for.
+    if (!keypadOpen()) {
+        if (m_keypadRequest && m_ctx.keypad) {
+            m_keypadRequest = false;
+            m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+            m_ctx.keypad->showKeypad();
+        } else {
+            m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
+        }
+    } else if (ownerIsWindow()) {
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    }
+    if (m_stopRequested) {
+        finish();
+        return;
+    }
+    if (m_loopActive)
+        scheduleNextPass();
+}
+
+void MonitorController::finish()
+{
+    if (!m_loopActive)
+        return;
+    m_passTimer.stop();
+    m_pauseTimer.stop();
+    m_loopActive = false;
+    m_stopRequested = false;
+    m_listsEnabled = true;
+    m_poller.reset();
+    m_ctx.linkOwner.windowRunning = false;
+    if (keypadOpen())
+        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+    setPaused(false);
+    emit stateChanged();
+    emit loopFinished();
+}
+
+// ------------------------------------------------------------ demo mode
+
+void MonitorController::setDemo(bool on)
+{
+    if (on == demo())
+        return;
+    if (!on) {
+        m_demoTimer.stop();
+        emit stateChanged();
+        return;
+    }
+    if (m_loopActive)
+        return;
+    // The demonstration shows the list's entries 2 to 5.
+    for (int n = 0; n < ChannelCount; ++n) {
+        MonitorChannel &c = m_channels[size_t(n)];
+        c.choice = qMin(n + 2, qMax(0, m_list.size() - 1));
+        c.references = {};
+        if (m_ctx.db.size.umot > 0)
+            c.references.motorVoltage = m_ctx.db.size.umot;
+        c.reading = {};
+        emit channelChanged(n);
+    }
+    m_demoStep = 0;
+    m_demoFeedback = 0;
+    m_demoIntegral = 0;
+    m_listsEnabled = false;
+    emit maximumReset(-1);
+    emit axesRestarted();
+    m_demoTimer.start();
+    emit stateChanged();
+}
+
+void MonitorController::demoTick()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    const int n = m_demoStep;
+    m_demoStep = (m_demoStep + 1) % ChannelCount;
+    quint16 raw = 0;
+    switch (n) {
+    case 0: raw = quint16(315 + random->bounded(10)); break;
+    case 1: raw = quint16(qRound(m_ctx.db.size.in * 5) + random->bounded(2)); break;
+    case 2: raw = quint16(qRound(m_ctx.db.size.umot / 2)); break;
+    default: raw = quint16(600 + random->bounded(5)); break;
+    }
+    ParameterDefinition *def = definition(n);
+    if (def && def->scale > 0) {
+        ConvertedReading reading;
+        if (convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode, m_ctx.db.size.in,
+                                &reading) == ConversionStatus::Ok) {
+            m_channels[size_t(n)].reading = reading;
+            emit readingChanged(n);
+        }
+    }
+    // A PI loop with gain 0.1 and integral 1 driving a lagging process to 50 %.
+    constexpr double SetPoint = 50, Gain = 0.1, Integral = 1, Dt = DemoTickMs / 1000.0;
+    const double error = SetPoint - m_demoFeedback;
+    m_demoIntegral = qBound(0.0, m_demoIntegral + Integral * error * Dt, 100.0);
+    const double output = qBound(0.0, Gain * error + m_demoIntegral, 100.0);
+    m_demoFeedback += (output - m_demoFeedback) * 0.05;
+    addPiPoint(m_demoFeedback, error, output);
+}
+
+// ------------------------------------------------------------ monitor files
+
+bool MonitorController::saveFile()
+{
+    stop();
+    setDemo(false);
+    QString proposed = m_lastFile;
+    if (proposed.isEmpty() && !m_ctx.project.projectName.trimmed().isEmpty())
+        proposed = m_ctx.project.projectName.trimmed() + MonitorKeys::Extension;
+    if (proposed.isEmpty())
+        proposed = MonitorKeys::DefaultSaveName;
+    QString path = m_ctx.ui.saveFileName(MonitorKeys::SaveTitle, MonitorKeys::FileFilter, proposed);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty() && suffix.compare(QLatin1String("KDM"), Qt::CaseInsensitive) != 0)
+        m_ctx.ui.ask(MessageId::MonitorWrongExtension, Ui::Warning, MonitorText::WrongExtension, Ui::Ok);
+    if (suffix.compare(QLatin1String("KDM"), Qt::CaseSensitive) != 0) {
+        const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+        path = base + MonitorKeys::Extension;
+    }
+    if (QFileInfo::exists(path) &&
+        m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning, path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) !=
+            Ui::Yes)
+        return false;
+    if (!saveFileTo(path)) {
+        m_ctx.ui.ask(MessageId::MonitorFileError, Ui::Warning, MonitorText::FileError, Ui::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool MonitorController::saveFileTo(const QString &path, QString *error)
+{
+    MonitorFileData d;
+    const QList<int> nodes = nodeAddresses();
+    for (int n = 0; n < ChannelCount; ++n) {
+        const MonitorChannel &c = m_channels[size_t(n)];
+        d.signalTitles[size_t(n)] = signalTitle(n);
+        d.nodeTexts[size_t(n)] = channelNodeText(n + 1);
+        d.signalIndexes[size_t(n)] = c.choice;
+        d.nodeIndexes[size_t(n)] = networkMode() ? qMax(0, int(nodes.indexOf(channelAddress(n)))) : 0;
+        d.meterTypes[size_t(n)] = c.meter.meterType;
+    }
+    d.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
+    d.firmwareNumber = m_ctx.db.selectedFirmware;
+    if (!writeMonitorFile(path, d, error))
+        return false;
+    m_lastFile = path;
+    return true;
+}
+
+bool MonitorController::loadFile()
+{
+    if (online())
+        stop();
+    const QString path = m_ctx.ui.openFileName(MonitorKeys::OpenTitle, MonitorKeys::FileFilter);
+    if (path.isEmpty())
+        return false;
+    return loadFileFrom(path);
+}
+
+bool MonitorController::loadFileFrom(const QString &path)
+{
+    MonitorFileReader reader(MonitorFileReader::reportTo(m_ctx.ui));
+    MonitorFileContent content;
+    if (!reader.read(path, &content))
+        return false;
+    for (int n = 0; n < ChannelCount; ++n) {
+        // An entry the list does not have keeps the channel's signal.
+        const int choice = content.signalIndexes[size_t(n)];
+        if (choice >= 0 && choice < m_list.size() && !m_loopActive)
+            setChoice(n, choice);
+        if (content.hasMeterTypes) {
+            const int type = content.meterTypes[size_t(n)];
+            if (type >= 0 && type < MeterSelection::TypeCount) {
+                MeterSelection s = m_channels[size_t(n)].meter;
+                s.meterType = type;
+                applyMeterSelection(n, s);
+            }
+        }
+    }
+    m_lastFile = path;
+    return true;
+}

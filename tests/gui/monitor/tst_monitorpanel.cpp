@@ -1,0 +1,377 @@
+// The monitor panel's windows: the panel against kdsim with each meter type,
+// the converted texts on the meters, the PI chart, demo mode, the meter
+// selection and the signal scaling windows, and the main window's command.
+// With KD_SHOTS set to a folder, the panel is saved there as PNGs.
+
+#include "drivefixture.h"
+#include "gui/monitor/meterselectiondialog.h"
+#include "gui/monitor/monitorpanel.h"
+#include "gui/monitor/signalscalingdialog.h"
+#include "gui/widgets/angulargauge.h"
+#include "gui/widgets/ledbar.h"
+#include "gui/widgets/lineargauge.h"
+#include "gui/widgets/sevensegmentdisplay.h"
+#include "gui/widgets/slidingscale.h"
+#include "gui/widgets/stripchart.h"
+#include "monitor/monitorkeys.h"
+#include "protocol/driveregisters.h"
+#include "report/reportexporter.h"
+#include "report/reportmodel.h"
+
+#include "link/commsettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace R = DriveRegister;
+
+namespace {
+
+struct PanelUnderTest {
+    QTemporaryDir dir;
+    DriveFixture drive;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<SignalScaling> scaling;
+    std::unique_ptr<MonitorPanel> panel;
+
+    bool Start(bool online = true, const std::function<void(QSettings &)> &before = {})
+    {
+        store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        if (before)
+            before(*store);
+        if (online) {
+            if (!drive.Start({}))
+                return false;
+        } else if (!drive.state.db.buildAll()) {
+            return false;
+        }
+        scaling = std::make_unique<SignalScaling>(*store);
+        ProgramState &s = drive.state;
+        MonitorContext c{s.db,     s.comm,   s.network,    s.project,         s.linkOwner,
+                         drive.ui, *store,   s.link.get(), s.scheduler.get(), nullptr};
+        panel = std::make_unique<MonitorPanel>(c, *scaling);
+        panel->show();
+        return QTest::qWaitForWindowExposed(panel.get());
+    }
+    void Choose(int n, const QString &name)
+    {
+        QComboBox *box = panel->signalBox(n);
+        box->setCurrentIndex(box->findText(name));
+    }
+    bool RunCycles(int cycles)
+    {
+        QSignalSpy spy(&panel->controller(), &MonitorController::cycleCompleted);
+        panel->startButton()->click();
+        QDeadlineTimer deadline(15000);
+        while (spy.count() < cycles && !deadline.hasExpired())
+            spy.wait(200);
+        return spy.count() >= cycles;
+    }
+    bool Stop()
+    {
+        if (!panel->controller().loopActive())
+            return true;
+        QSignalSpy finished(&panel->controller(), &MonitorController::loopFinished);
+        panel->stopButton()->click();
+        return !panel->controller().loopActive() || finished.wait(10000);
+    }
+};
+
+void shoot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KD_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestMonitorPanel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+
+    // A stored meter type shows only that meter; the texts follow the drive.
+    void eachMeterTypeAgainstTheDrive_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int t = 0; t < MeterSelection::TypeCount; ++t)
+            QTest::addRow("%s", qPrintable(MeterSettings::meterTypeText(t))) << t;
+    }
+
+    void eachMeterTypeAgainstTheDrive()
+    {
+        QFETCH(int, type);
+        PanelUnderTest t;
+        QVERIFY(t.Start(true, [type](QSettings &s) {
+            for (int n = 1; n <= 4; ++n) {
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORMTR%1").arg(n), QString::number(type));
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORLEDC%1").arg(n), QString::number(n - 1));
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORSIGC%1").arg(n), QString::number(n));
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB%1").arg(n), QStringLiteral("5"));
+            }
+        }));
+        QCOMPARE(t.panel->objectName(), QStringLiteral("TMoni"));
+        QCOMPARE(t.panel->windowTitle(), QStringLiteral("KD Series Drive Monitor Panel : ONLINE"));
+        for (int n = 0; n < 4; ++n) {
+            QCOMPARE(t.panel->meters(n)->currentIndex(), type);
+            QVERIFY(t.panel->meters(n)->currentWidget()->isVisible());
+            QCOMPARE(t.panel->nodeBox(n)->currentText(), QStringLiteral("No Network"));
+        }
+        QCOMPARE(t.panel->stripChart(0)->timeTitle(), QStringLiteral("Time Span: 10 sec"));
+        QCOMPARE(t.panel->stripChart(0)->lineColour(0), QColor(0xff, 0, 0));
+        QCOMPARE(t.panel->stripChart(1)->lineColour(0), QColor(0, 0, 0xff));
+        QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK"))); // run forward
+        QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
+        QVERIFY(t.drive.Set(1, R::PiReference, 600)); // the PI loop settles at 60 %
+        QVERIFY(t.drive.Set(1, R::MotorTorque, 65516)); // -2.0 %
+        t.Choose(0, QStringLiteral("Output Frequency"));
+        t.Choose(1, QStringLiteral("Motor Current"));
+        t.Choose(2, QStringLiteral("Motor Voltage"));
+        t.Choose(3, QStringLiteral("Output Torque"));
+        QVERIFY(t.RunCycles(6));
+        QTest::qWait(2500); // the ramp moves the needles
+        QVERIFY(!t.panel->signalBox(0)->isEnabled());
+        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" Hz")));
+        QCOMPARE(t.panel->valueLabel(3)->text(), QStringLiteral("-2.0 %"));
+        QCOMPARE(t.panel->piValueLabel(3)->text(), QStringLiteral("-2.0 %"));
+        QCOMPARE(t.panel->angularGauge(3)->minimum(), -200.0);
+        QCOMPARE(t.panel->angularGauge(3)->colourBands().size(), 5);
+        QCOMPARE(t.panel->angularGauge(0)->maximum(), t.drive.Get(1, 3104) / 10.0);
+        QCOMPARE(t.panel->digits(3)->text(), QStringLiteral("-2.0"));
+        QCOMPARE(t.panel->digits(0)->digitColour(), QColor(0, 0xff, 0));
+        QCOMPARE(t.panel->digits(1)->digitColour(), QColor(0xff, 0, 0));
+        QVERIFY(t.panel->stripChart(0)->pointCount(0) >= 2);
+        QVERIFY(t.panel->piText(0)->text().endsWith(QLatin1String(" %")));
+        QCOMPARE(t.panel->piHint()->text(), QStringLiteral("PID Chart"));
+        shoot(t.panel.get(), QStringLiteral("panel-meter%1").arg(type));
+        if (type == 0) {
+            t.panel->pages()->setCurrentIndex(1);
+            QTest::qWait(300);
+            shoot(t.panel.get(), QStringLiteral("panel-pi"));
+            t.panel->pages()->setCurrentIndex(0);
+        }
+        QVERIFY(t.Stop());
+        QVERIFY(t.panel->signalBox(0)->isEnabled());
+        QCOMPARE(t.panel->angularGauge(0)->value(), 0.0); // the gauges rest at 0
+        QCOMPARE(t.panel->piHint()->text(), QStringLiteral("Click here to activate cursor"));
+        QVERIFY(t.drive.ui.messages.isEmpty());
+    }
+
+    // The report is filled by name from what the panel shows.
+    void reportOfTheRunningPanel()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.drive.state.project.setProjectName(QStringLiteral("Pump station 7"));
+        t.drive.state.project.setUserName(QStringLiteral("A. Engineer"));
+        QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
+        QVERIFY(t.drive.Set(1, R::PiGain, 150));
+        QVERIFY(t.drive.Set(1, R::PiIntegral, 25));
+        QVERIFY(t.drive.Set(1, R::PiReference, 600));
+        QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
+        QVERIFY(t.drive.Set(1, R::MotorCurrent, 123));
+        t.Choose(0, QStringLiteral("Output Frequency"));
+        t.Choose(1, QStringLiteral("Motor Current"));
+        QVERIFY(t.RunCycles(4));
+        QTest::qWait(1500);
+        QVERIFY(t.Stop());
+        const ReportModel r = t.panel->report();
+        QCOMPARE(r.documentTitle(), QStringLiteral("Monitor Report"));
+        QCOMPARE(r.text(QStringLiteral("ProjectName")), QStringLiteral("Pump station 7"));
+        QCOMPARE(r.text(QStringLiteral("UserName")), QStringLiteral("A. Engineer"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL1")), QStringLiteral("Output Frequency"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL3")), QStringLiteral("NOT USED"));
+        QCOMPARE(r.text(QStringLiteral("VAL2")), QStringLiteral("12.3 A"));
+        QCOMPARE(r.text(QStringLiteral("VAL1")), t.panel->valueLabel(0)->text());
+        QCOMPARE(r.text(QStringLiteral("VAL3")), QString());
+        QCOMPARE(r.text(QStringLiteral("NODE1")), QStringLiteral("<No Network>"));
+        QCOMPARE(r.text(QStringLiteral("PIDVAL1")), QStringLiteral("1.50"));
+        QCOMPARE(r.text(QStringLiteral("PIDVAL2")), QStringLiteral("2.5s."));
+        QCOMPARE(r.text(QStringLiteral("PIDSIG1")), t.panel->piText(0)->text());
+        QCOMPARE(r.text(QStringLiteral("ONLINE_Label")), QStringLiteral("ONLINE"));
+        QVERIFY(r.isVisible(QStringLiteral("CHART01")));
+        QVERIFY(!r.object(QStringLiteral("CHART01"))->picture.isNull());
+        QTemporaryDir out;
+        QVERIFY(ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).size() > 1000);
+        const QString shots = qEnvironmentVariable("KD_SHOTS");
+        if (!shots.isEmpty()) {
+            const ReportExportResult jpg =
+                ReportExporter(r).exportTo(ReportFormat::Jpeg, out.filePath(QStringLiteral("report.jpg")));
+            QVERIFY(jpg.ok);
+            QImage(jpg.files.value(0)).save(QDir(shots).filePath(QStringLiteral("report.png")));
+        }
+    }
+
+    // On a scanned network the node lists offer the drives found, the link's drive chosen.
+    void nodeListsOnANetwork()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.panel->hide();
+        ProgramState &s = t.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        s.network.node(1).present = true;
+        s.network.node(5).present = true;
+        s.network.networkScanned = true;
+        s.link->setNodeAddress(5);
+        t.panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.panel.get()));
+        QCOMPARE(t.panel->nodeBox(0)->count(), 2);
+        QCOMPARE(t.panel->nodeBox(0)->itemText(0), QStringLiteral("Node 001"));
+        QCOMPARE(t.panel->nodeBox(2)->currentText(), QStringLiteral("Node 005"));
+        QCOMPARE(t.panel->controller().channelAddress(2), 5);
+        QVERIFY(t.panel->nodeBox(2)->isEnabled());
+        t.panel->nodeBox(2)->setCurrentIndex(0);
+        QCOMPARE(t.panel->controller().channelAddress(2), 1);
+        QVERIFY(t.panel->scanAction()->isEnabled());
+        shoot(t.panel.get(), QStringLiteral("panel-network"));
+    }
+
+    void fixedScaleMakesABipolarGauge()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 1, QStringLiteral("50.00"), true));
+        QVERIFY(t.drive.Set(1, R::MotorTorque, 100)); // 10.0 %
+        t.Choose(0, QStringLiteral("Output Torque"));
+        QVERIFY(t.RunCycles(2));
+        QVERIFY(t.Stop());
+        QCOMPARE(t.panel->angularGauge(0)->minimum(), -50.0);
+        QCOMPARE(t.panel->angularGauge(0)->maximum(), 50.0);
+        QCOMPARE(t.panel->stripChart(0)->valueRange().upper, 50.0);
+        QCOMPARE(t.panel->ledBar(0)->percent(), 20.0);
+        QCOMPARE(t.panel->slidingScale(0)->span(), 100.0);
+    }
+
+    void demoModeOffline()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start(false));
+        QCOMPARE(t.panel->windowTitle(), QStringLiteral("KD Series Drive Monitor Panel : OFFLINE"));
+        t.panel->demoButton()->click();
+        QVERIFY(t.panel->controller().demo());
+        QTest::qWait(900);
+        QCOMPARE(t.panel->signalBox(0)->currentText(), QStringLiteral("Output Frequency"));
+        QVERIFY(!t.panel->signalBox(0)->isEnabled());
+        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" Hz")));
+        QVERIFY(t.panel->piChart()->pointCount(0) >= 5);
+        QCOMPARE(t.panel->statusLabel()->text(), QStringLiteral("DEMO MODE"));
+        shoot(t.panel.get(), QStringLiteral("panel-demo"));
+        t.panel->stopButton()->click();
+        QVERIFY(!t.panel->controller().demo());
+        // Start offline: the demo has ended, the message says why nothing runs.
+        t.panel->demoButton()->click();
+        t.panel->startButton()->click();
+        QVERIFY(!t.panel->controller().demo());
+        QCOMPARE(t.drive.ui.messages.last().id, MessageId::MonitorOffline);
+    }
+
+    void meterSelectionCancelKeepsTheType()
+    {
+        MeterSelectionDialog d;
+        QCOMPARE(d.objectName(), QStringLiteral("TSETMONI"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Meter Selection"));
+        d.setSelection({1, 9, 7, 40});
+        QVERIFY(d.typeButton(1)->isChecked());
+        QCOMPARE(d.ledColourBox()->currentIndex(), 0); // a stored 4 and above shows as lime
+        QCOMPARE(d.chartColourBox()->currentIndex(), 4);
+        QCOMPARE(d.timeSpanBox()->currentText(), QStringLiteral("24 hrs"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(d.sample(0), Qt::LeftButton);
+        QVERIFY(d.typeButton(0)->isChecked());
+        d.ledColourBox()->setCurrentIndex(1);
+        emit d.ledColourBox()->activated(1);
+        QVERIFY(d.typeButton(3)->isChecked());
+        d.chartColourBox()->setCurrentIndex(2);
+        emit d.chartColourBox()->activated(2);
+        QVERIFY(d.typeButton(4)->isChecked());
+        QVERIFY(d.colourDot()->styleSheet().contains(QLatin1String("#0000ff")));
+        shoot(&d, QStringLiteral("meter-selection"));
+        QCOMPARE(d.selection(), (MeterSelection{4, 1, 2, 26}));
+        // Cancel through the static runner keeps the channel as it was.
+        QTimer::singleShot(50, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("TSETMONI") && w->isVisible() && w->property("channel").isValid())
+                    static_cast<QDialog *>(w)->reject();
+        });
+        bool accepted = true;
+        const MeterSelection kept = MeterSelectionDialog::choose(nullptr, 2, {2, 0, 0, 3}, &accepted);
+        QVERIFY(!accepted);
+        QCOMPARE(kept, (MeterSelection{2, 0, 0, 3}));
+    }
+
+    void scalingWindow()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        SignalScaling scaling(store);
+        SignalScalingDialog d(scaling, SignalScaling::User::Monitor, 2);
+        QCOMPARE(d.objectName(), QStringLiteral("TSCALE"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Monitor Signal 2 Scaling"));
+        QCOMPARE(d.maximumField()->text(), QStringLiteral("100.00"));
+        QCOMPARE(d.maximumField()->maxLength(), 8);
+        QCOMPARE(d.activateBox()->text(), QStringLiteral("Activate scaling"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.maximumField()->setFocus();
+        d.maximumField()->selectAll();
+        QTest::keyClicks(d.maximumField(), QStringLiteral("5x0a00"));
+        QCOMPARE(d.maximumField()->text(), QStringLiteral("5000")); // only digits and the point
+        emit d.maximumField()->editingFinished();
+        QCOMPARE(d.maximumField()->text(), QStringLiteral("2000.00"));
+        d.maximumField()->setText(QStringLiteral("0"));
+        emit d.maximumField()->editingFinished();
+        QCOMPARE(d.maximumField()->text(), QStringLiteral("1.00"));
+        d.maximumField()->setText(QStringLiteral("50"));
+        d.activateBox()->setChecked(true);
+        shoot(&d, QStringLiteral("signal-scaling"));
+        d.accept();
+        QCOMPARE(scaling.maximum(SignalScaling::User::Monitor, 2), 50.0);
+        QVERIFY(scaling.isOn(SignalScaling::User::Monitor, 2));
+        QCOMPARE(store.value(MonitorKeys::ScaleGroup + QStringLiteral("/MSCALE2")).toString(), QStringLiteral("50.00"));
+        SignalScaling restarted(store);
+        QCOMPARE(restarted.maximum(SignalScaling::User::Monitor, 2), 50.0);
+        QVERIFY(!restarted.isOn(SignalScaling::User::Monitor, 2));
+        // The trend recorder's channels open the same window.
+        SignalScalingDialog trend(scaling, SignalScaling::User::Trend, 5);
+        QCOMPARE(trend.windowTitle(), QStringLiteral("Oscilloscope Signal 5 Scaling"));
+        QVERIFY(!trend.findChildren<QLabel *>().isEmpty());
+        bool equals = false;
+        for (QLabel *l : trend.findChildren<QLabel *>())
+            equals = equals || l->text() == QLatin1String("Equals 100%");
+        QVERIFY(equals);
+    }
+
+    void closingStoresThePiSpanAndGivesTheLineBack()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.Choose(0, QStringLiteral("Motor Current"));
+        QVERIFY(t.RunCycles(1));
+        QVERIFY(t.drive.state.linkOwner.windowRunning);
+        t.panel->controller().setPiTimeSpan(7);
+        t.panel->reject();
+        QVERIFY(!t.panel->controller().loopActive());
+        QVERIFY(!t.drive.state.linkOwner.windowRunning);
+        QCOMPARE(t.store->value(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB5")).toString(), QStringLiteral("7"));
+    }
+};
+
+QTEST_MAIN(TestMonitorPanel)
+#include "tst_monitorpanel.moc"
