@@ -145,4 +145,9 @@ enum class MessageId {
     // The terminal view.
     RelatedParameterNotFound, // "Error: Related Parameter can't be found!"
     TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
+
+    // The trend recorder's chart, playback and settings.
+    TrendSwitchReadout,     // "Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"
+    TrendNoPlaybackSignals, // "NO PLAYBACK SIGNALS SELECTED!"
+    TrendCsvFailed,         // the samples could not be written as CSV
 };

@@ -473,10 +473,12 @@ void TrendRecorder::plot(int n, double value, bool updateLabel)
     TrendChannel &c = m_channels[size_t(n)];
     const ParameterDefinition *def = definition(n);
     if (def) {
-        const ScalePair pair = trendScalePair(*def, c.base);
+        const ScalePair pair = plotScale(n, trendScalePair(*def, c.base));
         c.fullScale = pair.full;
         c.zeroScale = pair.zero;
-        c.unit = def->unit;
+        c.unit = liveUnit(n);
+        if (updateLabel && !settings.scaleActive[size_t(n)])
+            settings.units[size_t(n)] = def->unit.left(TrendSettings::UnitLength);
     }
     if (m_points.isEmpty())
         startPoint();
@@ -549,27 +551,60 @@ void TrendRecorder::clearChart()
 
 double TrendRecorder::percentOf(double value, double fullScale, double zeroScale)
 {
-    if (zeroScale == -fullScale)
-        return fullScale == 0 ? 0 : std::round(100 * value / fullScale);
-    return fullScale == zeroScale ? 0 : 100 * value / (fullScale - zeroScale);
+    return TrendPlot::chartValue(value, fullScale, zeroScale, false);
 }
 
-namespace {
-
-int decimalsOfScale(double s)
+double TrendRecorder::chartValue(int n, double value) const
 {
-    if (s > 1000 && s <= 10000)
-        return 4;
-    if (s > 100 && s <= 1000)
-        return 3;
-    if (s > 10 && s <= 100)
-        return 2;
-    if (s > 1 && s <= 10)
-        return 1;
-    return 0;
+    const TrendChannel &c = m_channels[size_t(n)];
+    return TrendPlot::chartValue(value, c.fullScale, c.zeroScale, settings.realValues);
 }
 
-} // namespace
+void TrendRecorder::setFixedScale(int n, double maximum, bool on)
+{
+    if (n < 0 || n >= ChannelCount)
+        return;
+    m_fixedMaximum[size_t(n)] = maximum;
+    m_fixedOn[size_t(n)] = on;
+}
+
+ScalePair TrendRecorder::plotScale(int n, const ScalePair &own) const
+{
+    if (!m_fixedOn[size_t(n)])
+        return own;
+    const double max = m_fixedMaximum[size_t(n)];
+    ScalePair p = own;
+    p.full = max;
+    p.zero = own.zero < 0 ? -max : 0;
+    return p;
+}
+
+QString TrendRecorder::liveUnit(int n) const
+{
+    if (settings.scaleActive[size_t(n)])
+        return settings.units[size_t(n)];
+    const ParameterDefinition *def = definition(n);
+    return def ? def->unit : QString();
+}
+
+std::array<TrendPlotChannel, TrendChannelCount> TrendRecorder::plotChannels() const
+{
+    std::array<TrendPlotChannel, TrendChannelCount> list;
+    for (int n = 0; n < ChannelCount; ++n) {
+        const TrendChannel &c = m_channels[size_t(n)];
+        TrendPlotChannel &p = list[size_t(n)];
+        const ParameterDefinition *def = definition(n);
+        p.on = c.on;
+        p.hasSignal = c.hasSignal && def;
+        p.fullScale = c.fullScale;
+        p.zeroScale = c.zeroScale;
+        p.scale = def ? def->scale : 1;
+        p.bitKind = def && def->editType >= 20;
+        // A loaded recording speaks in its own units.
+        p.unit = m_playbackLoaded ? c.unit : (def ? def->unit : QString());
+    }
+    return list;
+}
 
 QString TrendRecorder::valueLabel(int n) const
 {
@@ -578,12 +613,7 @@ QString TrendRecorder::valueLabel(int n) const
     const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
     if (!def || !c.hasSignal)
         return prefix;
-    QString text;
-    if (def->editType >= 20)
-        text = c.lastValue > 0 ? QStringLiteral("Closed") : QStringLiteral("Open");
-    else
-        text = QString::number(c.lastValue, 'f', decimalsOfScale(def->scale)).left(10);
-    return prefix + text + QLatin1Char(' ') + c.unit;
+    return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->editType >= 20) + QLatin1Char(' ') + c.unit;
 }
 
 QString TrendRecorder::scaleLabel(int n) const
@@ -592,7 +622,7 @@ QString TrendRecorder::scaleLabel(int n) const
     const ParameterDefinition *def = definition(n);
     if (!def || !c.hasSignal)
         return QStringLiteral("-");
-    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', decimalsOfScale(def->scale)) +
+    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', TrendPlot::liveDecimals(def->scale)) +
            QLatin1Char(' ') + c.unit;
 }
 
@@ -928,10 +958,14 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
         c.name = m_list.names().value(c.choice).left(30);
         c.zeroScale = data.minimum[size_t(n)];
         c.fullScale = data.maximum[size_t(n)];
-        if (data.hasUnits)
+        if (data.hasUnits) {
             c.unit = data.units[size_t(n)];
-        else if (def)
+            settings.units[size_t(n)] = data.units[size_t(n)].left(TrendSettings::UnitLength);
+        } else if (def) {
             c.unit = def->unit;
+        }
+        if (data.hasScaleActive)
+            settings.scaleActive[size_t(n)] = data.activateScaling && data.scaleActive[size_t(n)];
     }
     if (!data.infoLines.isEmpty())
         m_ctx.project.setLines(data.infoLines);
