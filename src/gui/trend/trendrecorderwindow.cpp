@@ -53,21 +53,6 @@ const QColor kListColour = colourOf(16509401);
 
 } // namespace
 
-// Date-time labels about six to a window: the long labels need the room.
-class SpanTicker : public QCPAxisTickerDateTime {
-protected:
-    double getTickStep(const QCPRange &range) override
-    {
-        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,     10,    15,    30,
-                                           60,   120,  300,  600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
-        const double wanted = range.size() / 6;
-        for (double s : steps)
-            if (s >= wanted)
-                return s;
-        return wanted;
-    }
-};
-
 namespace {
 
 QString hms(qint64 seconds)
