@@ -26,3 +26,5 @@ echo "== stale-reply soak (a million reads with late replies injected; about hal
 "$BUILD/bench/bench_stalesoak"
 echo "== trend recorder (six channels at 19200 baud against the wire-time limit, the largest trend file)"
 "$BUILD/bench/bench_trend"
+echo "== trend chart (the largest recording: first draw, zoom and pan steps, cursor readout)"
+"$BUILD/bench/bench_trendplot"

@@ -150,4 +150,5 @@ enum class MessageId {
     TrendSwitchReadout,     // "Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"
     TrendNoPlaybackSignals, // "NO PLAYBACK SIGNALS SELECTED!"
     TrendCsvFailed,         // the samples could not be written as CSV
+    TrendDemoOffline,       // "Demo mode can only be used offline."
 };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cmath>
@@ -42,6 +43,8 @@ TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent) : QOb
 {
     m_passTimer.setSingleShot(true);
     connect(&m_passTimer, &QTimer::timeout, this, &TrendRecorder::pass);
+    m_demoTimer.setInterval(DemoTickMs);
+    connect(&m_demoTimer, &QTimer::timeout, this, &TrendRecorder::demoTick);
     // A playback file left by an earlier run counts as an unsaved recording.
     m_tempExists = !tempFilePath().isEmpty() && QFileInfo::exists(tempFilePath());
     m_unsaved = m_tempExists;
@@ -153,11 +156,15 @@ bool TrendRecorder::online() const
 
 QString TrendRecorder::onlineText() const
 {
+    if (!online() && demoRunning())
+        return TrendText::StatusDemoMode;
     return online() ? TrendText::StatusOnline : TrendText::StatusOffline;
 }
 
 QString TrendRecorder::statusText() const
 {
+    if (demoRunning())
+        return TrendText::StatusDemo;
     if (!online())
         return TrendText::StatusOff;
     return m_running ? TrendText::StatusActive : TrendText::StatusIdle;
@@ -283,6 +290,7 @@ bool TrendRecorder::readBaseValues()
 
 void TrendRecorder::stop()
 {
+    m_demoTimer.stop();
     m_running = false;
     m_stopRequested = true;
     if (!m_playbackOnly && m_recordingOn)
@@ -486,6 +494,64 @@ void TrendRecorder::plot(int n, double value, bool updateLabel)
     if (updateLabel)
         c.lastValue = value;
     emit valuePlotted(n);
+}
+
+void TrendRecorder::plotScaled(int n, double value, double fullScale, double zeroScale)
+{
+    TrendChannel &c = m_channels[size_t(n)];
+    c.fullScale = fullScale;
+    c.zeroScale = zeroScale;
+    c.unit = liveUnit(n);
+    if (m_points.isEmpty())
+        startPoint();
+    m_points.last().values[size_t(n)] = value;
+    c.lastValue = value;
+    emit valuePlotted(n);
+}
+
+bool TrendRecorder::toggleDemo()
+{
+    if (online() || m_playbackLoaded) {
+        m_ctx.ui.ask(MessageId::TrendDemoOffline, Ui::Information, TrendText::DemoOffline, Ui::Ok);
+        return false;
+    }
+    if (m_list.size() > 3) {
+        for (int n = 0; n < ChannelCount; ++n)
+            setChoice(n, n == 0 ? 2 : n == 1 ? 3 : 0);
+    }
+    if (demoRunning()) {
+        stop();
+        emit stateChanged();
+        return true;
+    }
+    if (m_loopActive || m_list.size() <= 3)
+        return false;
+    clearChart();
+    for (int n = 0; n < ChannelCount; ++n) {
+        TrendChannel &c = m_channels[size_t(n)];
+        c.hasSignal = n < 2;
+        c.on = n < 2;
+        c.name = n == 0 ? QStringLiteral("Demo (Simulation)") : m_list.names().value(c.choice).left(30);
+        c.base.maxFrequency = 60;
+        settings.scaleActive[size_t(n)] = n < 2 ? false : settings.scaleActive[size_t(n)];
+    }
+    m_windowStart = nowSeconds();
+    emit channelsChanged();
+    m_demoTimer.start();
+    emit stateChanged();
+    return true;
+}
+
+void TrendRecorder::demoTick()
+{
+    m_running = true;
+    startPoint();
+    QRandomGenerator *random = QRandomGenerator::global();
+    const double maxFrequency = m_channels[0].base.maxFrequency;
+    plotScaled(0, (315 + random->bounded(5)) / 10.0, maxFrequency, 0);
+    const double in = m_ctx.db.size.in;
+    plotScaled(1, (std::lround(7 * in) + random->bounded(2)) / 10.0, in, 0);
+    emit cycleCompleted();
 }
 
 void TrendRecorder::endOfPass()

@@ -155,6 +155,12 @@ public:
     QString valueLabel(int n) const;
     QString scaleLabel(int n) const;
 
+    // ---- demo mode: made-up values on channels 1 and 2 while offline
+    static constexpr int DemoTickMs = 250;
+    // Starts the demo, or stops it when it runs; false (after the message) when online or a recording is loaded.
+    bool toggleDemo();
+    bool demoRunning() const { return m_demoTimer.isActive(); }
+
     // ---- recording and trend files
     void recordingOn();
     void recordingOff();
@@ -214,6 +220,8 @@ private:
     bool keypadOpen() const;
     void startPoint();
     void plot(int n, double value, bool updateLabel);
+    void plotScaled(int n, double value, double fullScale, double zeroScale);
+    void demoTick();
     void writeDataLine();
     bool writeHeader();
     void closeTempFile();
@@ -224,6 +232,7 @@ private:
     std::array<TrendChannel, ChannelCount> m_channels;
     std::unique_ptr<LinkScheduler::Poller> m_poller;
     QTimer m_passTimer;
+    QTimer m_demoTimer;
 
     bool m_playbackOnly = false;
     bool m_running = false;    // RecorderRunning

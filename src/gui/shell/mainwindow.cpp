@@ -1,4 +1,5 @@
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/reportinformationdialog.h"
 
 #include "app/networkgo.h"
 #include "app/programstate.h"
@@ -143,6 +144,10 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_parameters->connectCommands();
     m_trend = new TrendWindows(state, ui, store, this);
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
+    m_trend->setReportInformationEditor([this](QStringList &lines) {
+        ReportInformationDialog dialog(this);
+        dialog.execute(lines);
+    });
     // The keypad beside the recorder: the shell's, once it offers one.
     m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
 

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
+// Visible points up to which the lines are drawn antialiased.
+constexpr qsizetype SmoothPointLimit = 20000;
 
 Qt::PenStyle gridPenStyle(int item)
 {
@@ -79,6 +81,23 @@ void TrendRecorderWindow::setUpChart()
     c->yAxis->setNumberFormat(QStringLiteral("f"));
     c->yAxis->setNumberPrecision(2);
     c->setBackground(Qt::white);
+    // Wide lines over long recordings: the fast polyline keeps each draw short.
+    c->setPlottingHint(QCP::phFastPolylines, true);
+    c->setNoAntialiasingOnDrag(true);
+    // Smooth lines while the window holds few points; a window over a long
+    // recording is drawn without antialiasing, which is several times faster.
+    connect(c, &QCustomPlot::beforeReplot, this, [this] {
+        const QCPRange x = m_chart->xAxis->range();
+        qsizetype visible = 0;
+        for (int n = 0; n < m_chart->graphCount(); ++n) {
+            QCPGraph *g = m_chart->graph(n);
+            if (!g->visible() || g->dataCount() == 0)
+                continue;
+            const auto data = g->data();
+            visible += data->findEnd(x.upper) - data->findBegin(x.lower);
+        }
+        m_chart->setNotAntialiasedElements(visible > SmoothPointLimit ? QCP::aePlottables : QCP::aeNone);
+    });
     c->setCursor(Qt::PointingHandCursor);
     c->legend->setVisible(false);
     c->legend->setMaximumSize(150, QWIDGETSIZE_MAX);
@@ -474,6 +493,8 @@ QString TrendRecorderWindow::chartHint() const
 
 void TrendRecorderWindow::setChartMode(ChartMode mode)
 {
+    if (m_recorder.demoRunning())
+        return;
     m_mode = mode;
     if (QAbstractButton *b = m_modeButtons->button(int(mode)))
         b->setChecked(true);

@@ -100,6 +100,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_save = button(QStringLiteral("&Save"), "SaveRecord1", QStringLiteral("Save the recording as a trend file"));
     m_open = button(QStringLiteral("&Open"), "PlayBack1", QStringLiteral("Play back a recording"));
     m_keypad = button(QStringLiteral("HMI &Panel (Keypad)"), "DigitalOperator1", QStringLiteral("Open the keypad"));
+    m_demo = button(QStringLiteral("Demo On/Off"), "DemoMode", QStringLiteral("Made-up values while offline"));
     m_closeButton = button(QStringLiteral("&Close"), "CloseButton", QStringLiteral("Close the trend recorder"));
 
     auto *menuBar = new QMenuBar(this);
@@ -122,6 +123,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     view->addAction(QStringLiteral("Zoom"), this, [this] { setChartMode(ChartMode::Zoom); });
     view->addSeparator();
     view->addAction(QStringLiteral("Reset view"), this, &TrendRecorderWindow::resetView);
+    view->addAction(QStringLiteral("Demo Mode"), m_demo, &QPushButton::click);
     m_legendAction = view->addAction(QStringLiteral("Show legend"));
     m_legendAction->setCheckable(true);
     connect(m_legendAction, &QAction::toggled, this, [this](bool on) {
@@ -134,10 +136,11 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     setup->addAction(QStringLiteral("Signal Colors"), this, &TrendRecorderWindow::editSignalColors);
     setup->addAction(QStringLiteral("HMI &Panel (Keypad)"), m_keypad, &QPushButton::click);
     QMenu *report = menuBar->addMenu(QStringLiteral("&Report"));
-    report->addAction(QStringLiteral("Trend Information"), this, [this] {
+    QAction *info = report->addAction(QStringLiteral("Trend Information"), this, [this] {
         if (editReportInformation)
             editReportInformation(m_reportLines ? *m_reportLines : m_ownReportLines);
     });
+    info->setObjectName(QStringLiteral("Comments1"));
     report->addAction(QStringLiteral("Trend Report Preview"), this, &TrendRecorderWindow::previewReport);
     report->addAction(QStringLiteral("Print Trend Report"), this, &TrendRecorderWindow::printReport);
     report->addAction(QStringLiteral("Export"), this, [this] { m_pages->setCurrentIndex(2); });
@@ -162,6 +165,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_triggerLed->setBlinkInterval(250);
     commands->addWidget(m_triggerLed);
     commands->addStretch();
+    commands->addWidget(m_demo);
     commands->addWidget(m_keypad);
     commands->addWidget(m_closeButton);
 
@@ -229,6 +233,13 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     });
     connect(m_open, &QPushButton::clicked, this, &TrendRecorderWindow::openRecordingCommand);
     connect(m_keypad, &QPushButton::clicked, this, [this] { m_recorder.requestKeypad(); });
+    connect(m_demo, &QPushButton::clicked, this, [this] {
+        if (!m_recorder.demoRunning())
+            setChartMode(ChartMode::Plot);
+        m_recorder.toggleDemo();
+        m_pages->setCurrentIndex(0);
+        updateControls();
+    });
     connect(m_closeButton, &QPushButton::clicked, this, &TrendRecorderWindow::closeWindow);
 
     connect(&m_recorder, &TrendRecorder::chartCleared, this, &TrendRecorderWindow::onChartCleared);
@@ -557,6 +568,8 @@ void TrendRecorderWindow::showEvent(QShowEvent *event)
     m_blinkTimer->start();
     m_clock->start(m_playback.interval());
     clockTick();
+    if (auto *info = findChild<QAction *>(QStringLiteral("Comments1")))
+        info->setEnabled(bool(editReportInformation));
     // The channels' "Scale" buttons need the signal scaling window connected.
     const bool scaling = isSignalConnected(QMetaMethod::fromSignal(&TrendRecorderWindow::scaleChannelRequested));
     for (Row &r : m_rows)
@@ -659,12 +672,13 @@ void TrendRecorderWindow::onSignalChanged(int n, int choice)
 
 void TrendRecorderWindow::updateControls()
 {
-    const bool running = m_recorder.running() || m_recorder.loopActive();
+    const bool running = m_recorder.running() || m_recorder.loopActive() || m_recorder.demoRunning();
     const bool playbackOnly = m_recorder.playbackOnly();
     const bool recording = m_recorder.recording();
     const bool haveList = !m_recorder.signalList().isEmpty();
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
+    m_demo->setEnabled(!m_recorder.loopActive());
     m_clear->setEnabled(!running && !playbackOnly);
     // Recording is switched on before Start; Stop switches it off.
     m_recordOn->setEnabled(!playbackOnly && !recording && !running);
@@ -883,7 +897,7 @@ void TrendRecorderWindow::replotIfDirty()
         return;
     m_dirty = false;
     const QVector<TrendSample> &points = m_recorder.points();
-    if (m_recorder.loopActive() && !points.isEmpty()) {
+    if ((m_recorder.loopActive() || m_recorder.demoRunning()) && !points.isEmpty()) {
         // Live: the window follows the newest point once it reaches the right edge.
         const double span = m_recorder.timeBase.span() * SecondsPerDay;
         const double latest = points.last().time;

@@ -58,6 +58,7 @@ public:
     QPushButton *recordOffButton() const { return m_recordOff; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *openButton() const { return m_open; }
+    QPushButton *demoButton() const { return m_demo; }
     QComboBox *signalBox(int n) const { return m_rows[size_t(n)].signal; }
     QCheckBox *onBox(int n) const { return m_rows[size_t(n)].on; }
     QLabel *valueLabel(int n) const { return m_rows[size_t(n)].value; }
@@ -215,7 +216,7 @@ private:
     QCustomPlot *m_chart = nullptr;
     QPushButton *m_start = nullptr, *m_stop = nullptr, *m_clear = nullptr, *m_recordOn = nullptr,
                 *m_recordOff = nullptr, *m_save = nullptr, *m_open = nullptr, *m_keypad = nullptr,
-                *m_closeButton = nullptr;
+                *m_closeButton = nullptr, *m_demo = nullptr;
     std::array<Row, TrendRecorder::ChannelCount> m_rows;
     QComboBox *m_timeBase = nullptr;
     QSlider *m_knob = nullptr;

@@ -23,6 +23,8 @@ TrendRecorderWindow *TrendWindows::window()
             m_state.db, m_state.comm,       m_state.network,         m_state.project, m_state.linkOwner,
             m_ui,       m_state.link.get(), m_state.scheduler.get(), m_keypad,        privateRuntimeFolder()};
         m_window = new TrendRecorderWindow(context, m_store, m_parent);
+        m_window->setReportLines(&m_state.shell.reportLines);
+        m_window->editReportInformation = m_reportEditor;
     }
     return m_window;
 }
@@ -32,6 +34,13 @@ void TrendWindows::setKeypadHost(KeypadHost *host)
     m_keypad = host;
     if (m_window)
         m_window->recorder().setKeypadHost(host);
+}
+
+void TrendWindows::setReportInformationEditor(std::function<void(QStringList &lines)> editor)
+{
+    m_reportEditor = std::move(editor);
+    if (m_window)
+        m_window->editReportInformation = m_reportEditor;
 }
 
 void TrendWindows::openRecorder()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
 
 class KeypadHost;
 class QSettings;
@@ -19,6 +22,8 @@ public:
 
     // The keypad beside the recorder, when the shell has one.
     void setKeypadHost(KeypadHost *host);
+    // The shell's "Report Information" window, for the recorder's "Trend Information".
+    void setReportInformationEditor(std::function<void(QStringList &lines)> editor);
 
     // "Trend Recorder": modal, live when online, playback only when not.
     // Does nothing while a parameter transfer runs.
@@ -35,5 +40,6 @@ private:
     QSettings &m_store;
     QWidget *m_parent;
     KeypadHost *m_keypad = nullptr;
+    std::function<void(QStringList &lines)> m_reportEditor;
     TrendRecorderWindow *m_window = nullptr;
 };

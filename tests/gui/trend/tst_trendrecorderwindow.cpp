@@ -676,6 +676,48 @@ private slots:
         w.close();
     }
 
+    void demoModeOffline()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        w.demoButton()->click();
+        QVERIFY(w.recorder().demoRunning());
+        QCOMPARE(w.signalBox(0)->currentText(), QStringLiteral("Output Frequency"));
+        QCOMPARE(w.signalBox(1)->currentText(), QStringLiteral("Motor Current"));
+        QCOMPARE(w.chart()->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
+        QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: DEMO RUNNING"));
+        QTRY_VERIFY(w.chart()->graph(0)->dataCount() >= 3);
+        QVERIFY(!w.chart()->graph(2)->visible());
+        // 31.5 .. 31.9 Hz of the 60 Hz maximum frequency, in percent.
+        const double v = w.chart()->graph(0)->data()->begin()->value;
+        QVERIFY2(v >= 52.5 && v <= 100 * 31.9 / 60 + 1e-9, qPrintable(QString::number(v)));
+        QVERIFY(w.valueLabel(0)->text().startsWith(QLatin1String("1: 31.")));
+        QCOMPARE(w.report().text(QStringLiteral("ONLINE_Label")), QStringLiteral("DEMO MODE"));
+        // Chart modes are ignored while it runs.
+        w.setChartMode(TrendRecorderWindow::ChartMode::Zoom);
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
+        w.stopButton()->click();
+        QVERIFY(!w.recorder().demoRunning());
+        QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
+        const int points = w.chart()->graph(0)->dataCount();
+        QTest::qWait(600);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), points);
+        w.close();
+    }
+
+    void demoModeRefusedOnline()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        w.demoButton()->click();
+        QVERIFY(!w.recorder().demoRunning());
+        QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("Demo mode can only be used offline."));
+        QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendDemoOffline);
+        w.close();
+    }
+
     void mainWindowOpensTheRecorder()
     {
         QTemporaryDir dir;
