@@ -151,4 +151,5 @@ enum class MessageId {
     TrendNoPlaybackSignals, // "NO PLAYBACK SIGNALS SELECTED!"
     TrendCsvFailed,         // the samples could not be written as CSV
     TrendDemoOffline,       // "Demo mode can only be used offline."
+    TrendScanQuestion,      // "Network has not been scanned!, would you like to scan it now?"
 };

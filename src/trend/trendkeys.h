@@ -101,6 +101,8 @@ inline const QString SwitchReadout =
 inline const QString NoPlaybackSignals = QStringLiteral("NO PLAYBACK SIGNALS SELECTED!");
 inline const QString ScalingOrder = QStringLiteral("Minimum level exceeds maximum level!");
 inline const QString StatusDemoMode = QStringLiteral("DEMO MODE");
+inline const QString ScanQuestion = QStringLiteral("Network has not been scanned!, would you like to scan it now?");
+inline const QString NoNetwork = QStringLiteral("No Network");
 inline const QString DemoOffline = QStringLiteral("Demo mode can only be used offline.");
 
 inline const QString HintDraw = QStringLiteral("DRAW MODE: Click here to activate the measurement cursor");

@@ -117,7 +117,17 @@ int TrendRecorder::channelAddress(int n) const
 {
     if (networkMode() && m_channels[size_t(n)].node > 0)
         return m_channels[size_t(n)].node;
+    return activeAddress();
+}
+
+int TrendRecorder::activeAddress() const
+{
     return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
+}
+
+bool TrendRecorder::networkScanned() const
+{
+    return m_ctx.network.networkScanned;
 }
 
 QList<int> TrendRecorder::nodeAddresses() const

@@ -97,6 +97,9 @@ public:
     // The drive address a channel reads from.
     int channelAddress(int n) const;
     bool networkMode() const;
+    bool networkScanned() const;
+    // The drive address of single-drive mode and the one the network commands act on.
+    int activeAddress() const;
     // The drives the node lists offer ("Node 003" is address 3).
     QList<int> nodeAddresses() const;
     static QString nodeText(int address);

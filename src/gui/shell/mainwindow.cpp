@@ -148,6 +148,11 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
         ReportInformationDialog dialog(this);
         dialog.execute(lines);
     });
+    m_trend->setNetworkCommands([this] { m_commands.drive.scanNetwork(); },
+                                [this] {
+                                    if (m_state.link)
+                                        m_state.driveDiscovery(m_ui).showNetworkTree();
+                                });
     // The keypad beside the recorder: the shell's, once it offers one.
     m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
 

@@ -135,6 +135,14 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     setup->addAction(QStringLiteral("Set Custom Rate"), this, &TrendRecorderWindow::editCustomRate);
     setup->addAction(QStringLiteral("Signal Colors"), this, &TrendRecorderWindow::editSignalColors);
     setup->addAction(QStringLiteral("HMI &Panel (Keypad)"), m_keypad, &QPushButton::click);
+    setup->addSeparator();
+    m_scanAction = setup->addAction(QStringLiteral("&Scan Network"), this, &TrendRecorderWindow::scanNetworkCommand);
+    m_scanAction->setObjectName(QStringLiteral("ScanNetw"));
+    m_treeAction = setup->addAction(QStringLiteral("Network &Tree"), this, [this] {
+        if (viewNetwork)
+            viewNetwork();
+    });
+    m_treeAction->setObjectName(QStringLiteral("SHOWNW"));
     QMenu *report = menuBar->addMenu(QStringLiteral("&Report"));
     QAction *info = report->addAction(QStringLiteral("Trend Information"), this, [this] {
         if (editReportInformation)
@@ -560,7 +568,7 @@ void TrendRecorderWindow::showEvent(QShowEvent *event)
     }
     if (!m_recorder.loopActive()) {
         m_recorder.prepare();
-        fillNodeLists();
+        fillNodeLists(true);
     }
     m_statusTimer->start();
     m_elapsedTimer->start();
@@ -635,25 +643,64 @@ void TrendRecorderWindow::fillSignalLists()
     updateControls();
 }
 
-void TrendRecorderWindow::fillNodeLists()
+void TrendRecorderWindow::fillNodeLists(bool ask)
 {
-    const bool network = m_recorder.networkMode();
-    const QList<int> nodes = m_recorder.nodeAddresses();
+    const bool network = m_recorder.networkMode() && m_recorder.online();
+    m_scanAction->setEnabled(network && bool(scanNetwork));
+    m_treeAction->setEnabled(network && bool(viewNetwork));
+    if (network && !m_recorder.networkScanned() && ask && scanNetwork &&
+        m_recorder.ui().ask(MessageId::TrendScanQuestion, Ui::Confirmation, TrendText::ScanQuestion,
+                            Ui::Yes | Ui::No) == Ui::Yes)
+        scanNetwork();
+    if (network && m_recorder.networkScanned()) {
+        fillNodeEntries();
+        return;
+    }
+    // Outside network mode each list holds "No Network".
     m_filling = true;
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         QComboBox *box = m_rows[size_t(n)].node;
-        box->setVisible(network);
+        box->clear();
+        box->addItem(TrendText::NoNetwork, 0);
+        box->setCurrentIndex(0);
+        box->setEnabled(false);
+        m_recorder.channel(n).node = 0;
+    }
+    m_filling = false;
+}
+
+void TrendRecorderWindow::fillNodeEntries()
+{
+    // Every drive the scan found, in address order; the active drive selected.
+    const QList<int> nodes = m_recorder.nodeAddresses();
+    const int active = m_recorder.activeAddress();
+    m_filling = true;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        QComboBox *box = m_rows[size_t(n)].node;
         box->clear();
         for (int a : nodes)
             box->addItem(TrendRecorder::nodeText(a), a);
-        int &node = m_recorder.channel(n).node;
-        const int at = box->findData(node);
-        if (at >= 0)
-            box->setCurrentIndex(at);
-        else if (box->count() > 0)
-            node = box->itemData(0).toInt();
+        const int at = box->findData(active);
+        box->setCurrentIndex(at >= 0 ? at : 0);
+        m_recorder.channel(n).node = box->currentData().toInt();
+        box->setEnabled(true);
     }
     m_filling = false;
+}
+
+void TrendRecorderWindow::scanNetworkCommand()
+{
+    if (!scanNetwork || m_recorder.loopActive())
+        return;
+    m_clock->stop();
+    for (Row &r : m_rows)
+        r.node->setEnabled(false);
+    scanNetwork();
+    if (m_recorder.networkScanned())
+        fillNodeEntries();
+    for (Row &r : m_rows)
+        r.node->setEnabled(true);
+    m_clock->start(m_playback.interval());
 }
 
 void TrendRecorderWindow::onSignalChanged(int n, int choice)
@@ -692,7 +739,7 @@ void TrendRecorderWindow::updateControls()
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         Row &r = m_rows[size_t(n)];
         r.signal->setEnabled(haveList && !running && !playbackOnly && !recording);
-        r.node->setEnabled(!running && !playbackOnly);
+        r.node->setEnabled(!running && !playbackOnly && r.node->itemData(0).toInt() > 0);
     }
     m_realBox->setEnabled(!running);
     for (QAbstractButton *b : m_modeButtons->buttons())

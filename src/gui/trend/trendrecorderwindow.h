@@ -129,6 +129,12 @@ public:
     // The "Scale" button of channel n was clicked: the signal scaling window opens for it.
     void onScaleChannelClicked(int channel);
 
+    // ---- network mode: the shell's network scan and network tree
+    std::function<void()> scanNetwork;
+    std::function<void()> viewNetwork;
+    // "&Scan Network": the scan, then the node lists anew.
+    void scanNetworkCommand();
+
     // ---- report and export
     // "Report Information": the lines the report prints, and their editor.
     void setReportLines(QStringList *lines) { m_reportLines = lines; }
@@ -191,7 +197,8 @@ private:
     void chartMouseMove(QMouseEvent *event);
     void rememberWindow(double start);
     void fillSignalLists();
-    void fillNodeLists();
+    void fillNodeLists(bool ask);
+    void fillNodeEntries();
     void updateControls();
     void updateTriggerSummary();
     void updateStatus();
@@ -255,6 +262,8 @@ private:
     QLabel *m_hintLabel = nullptr;
     QPushButton *m_resetView = nullptr;
     QAction *m_legendAction = nullptr;
+    QAction *m_scanAction = nullptr;
+    QAction *m_treeAction = nullptr;
     double m_rememberedStart = 0; // the window's left edge at load or Start
     bool m_rememberedSet = false;
 

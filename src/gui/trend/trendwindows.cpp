@@ -25,6 +25,8 @@ TrendRecorderWindow *TrendWindows::window()
         m_window = new TrendRecorderWindow(context, m_store, m_parent);
         m_window->setReportLines(&m_state.shell.reportLines);
         m_window->editReportInformation = m_reportEditor;
+        m_window->scanNetwork = m_scanNetwork;
+        m_window->viewNetwork = m_viewNetwork;
     }
     return m_window;
 }
@@ -41,6 +43,16 @@ void TrendWindows::setReportInformationEditor(std::function<void(QStringList &li
     m_reportEditor = std::move(editor);
     if (m_window)
         m_window->editReportInformation = m_reportEditor;
+}
+
+void TrendWindows::setNetworkCommands(std::function<void()> scan, std::function<void()> view)
+{
+    m_scanNetwork = std::move(scan);
+    m_viewNetwork = std::move(view);
+    if (m_window) {
+        m_window->scanNetwork = m_scanNetwork;
+        m_window->viewNetwork = m_viewNetwork;
+    }
 }
 
 void TrendWindows::openRecorder()

@@ -24,6 +24,8 @@ public:
     void setKeypadHost(KeypadHost *host);
     // The shell's "Report Information" window, for the recorder's "Trend Information".
     void setReportInformationEditor(std::function<void(QStringList &lines)> editor);
+    // The shell's network scan and network tree, for the recorder's network menu.
+    void setNetworkCommands(std::function<void()> scan, std::function<void()> view);
 
     // "Trend Recorder": modal, live when online, playback only when not.
     // Does nothing while a parameter transfer runs.
@@ -41,5 +43,6 @@ private:
     QWidget *m_parent;
     KeypadHost *m_keypad = nullptr;
     std::function<void(QStringList &lines)> m_reportEditor;
+    std::function<void()> m_scanNetwork, m_viewNetwork;
     TrendRecorderWindow *m_window = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "gui/trend/trendrecorderwindow.h"
 #include "gui/trend/trendwindows.h"
 #include "gui/trend/triggerwindow.h"
+#include "link/commsettings.h"
 #include "params/drivemodel.h"
 #include "protocol/driveregisters.h"
 #include "report/reportrenderer.h"
@@ -673,6 +674,56 @@ private slots:
         t.drive.ui.answers = {Ui::Ok};
         QVERIFY(!w.exportCsvCommand());
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendCsvFailed);
+        w.close();
+    }
+
+    // The node lists: "No Network" outside network mode; in network mode the
+    // drives the scan found, after the question when the network was not scanned.
+    void nodeListsOfNetworkMode()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(), QStringLiteral("No Network"));
+        QVERIFY(!t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->isEnabled());
+        t.window->close();
+
+        ProgramState &s = t.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        s.network.node(1).present = true;
+        s.network.node(5).present = true;
+        int scans = 0;
+        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
+                       t.drive.ui, s.link.get(), s.scheduler.get(), nullptr,   t.dir.path()};
+        TrendRecorderWindow w(c, *t.store);
+        w.scanNetwork = [&] {
+            ++scans;
+            s.network.networkScanned = true;
+        };
+        w.viewNetwork = [] {};
+        t.drive.ui.answers = {Ui::Yes};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(t.drive.ui.messages.last().text,
+                 QStringLiteral("Network has not been scanned!, would you like to scan it now?"));
+        QCOMPARE(scans, 1);
+        auto *node = w.findChild<QComboBox *>(QStringLiteral("Node3"));
+        QCOMPARE(node->count(), 2);
+        QCOMPARE(node->itemText(0), QStringLiteral("Node 001"));
+        QCOMPARE(node->itemText(1), QStringLiteral("Node 005"));
+        QCOMPARE(node->currentText(), QStringLiteral("Node 001")); // the active drive
+        QVERIFY(node->isEnabled());
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("ScanNetw"))->isEnabled());
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("SHOWNW"))->isEnabled());
+        node->setCurrentIndex(1);
+        QCOMPARE(w.recorder().channel(2).node, 5);
+        QCOMPARE(w.report().text(QStringLiteral("NODE3")), QStringLiteral("Node 005"));
+        // "&Scan Network" scans again and fills the lists anew.
+        s.network.node(7).present = true;
+        w.findChild<QAction *>(QStringLiteral("ScanNetw"))->trigger();
+        QCOMPARE(scans, 2);
+        QCOMPARE(node->count(), 3);
+        QCOMPARE(node->currentText(), QStringLiteral("Node 001"));
+        t.drive.ui.answers = {Ui::No};
         w.close();
     }
 
