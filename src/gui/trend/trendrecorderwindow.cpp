@@ -358,6 +358,8 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
         r.on->setToolTip(QStringLiteral("Show the channel on the chart"));
         r.node = new QComboBox(page);
         r.node->setObjectName(QStringLiteral("Node") + d);
+        r.node->setMinimumContentsLength(10);
+        r.node->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         r.value = new QLabel(d + QStringLiteral(": "), page);
         r.value->setObjectName(QStringLiteral("S%1C").arg(n + 1));
         r.value->setMinimumWidth(180);
