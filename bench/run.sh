@@ -30,3 +30,5 @@ echo "== trend recorder (six channels at 19200 baud against the wire-time limit,
 "$BUILD/bench/bench_trend"
 echo "== monitor panel (four channels at 19200 baud against the wire-time limit, 24-hour strip chart redraw, idle CPU, memory over simulated days)"
 "$BUILD/bench/bench_monitor"
+echo "== trend chart (the largest recording: first draw, zoom and pan steps, cursor readout)"
+"$BUILD/bench/bench_trendplot"

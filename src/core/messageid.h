@@ -183,4 +183,10 @@ enum class MessageId {
     MonitorFileLineError,   // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
     MonitorFileItemError,   // "Error in line : <n> !"
     MonitorFileMissing,     // "DRIVE TYPE INFORMATION MISSING !", " FLASH NUMBER MISSING !", " SIGNAL INFORMATION MISSING !"
+    // The trend recorder's chart, playback and settings.
+    TrendSwitchReadout,     // "Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"
+    TrendNoPlaybackSignals, // "NO PLAYBACK SIGNALS SELECTED!"
+    TrendCsvFailed,         // the samples could not be written as CSV
+    TrendDemoOffline,       // "Demo mode can only be used offline."
+    TrendScanQuestion,      // "Network has not been scanned!, would you like to scan it now?"
 };

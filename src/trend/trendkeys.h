@@ -9,6 +9,31 @@ namespace TrendKeys {
 inline const QString SettingsGroup = QStringLiteral("OSC/SETTINGS/OSC");
 inline const QString TimeBase = QStringLiteral("TIMEBASE");
 inline const QString TimeBaseKnob = QStringLiteral("TIMEBASE_KNB");
+inline const QString Legend = QStringLiteral("LEGEND");
+inline const QString AmPm = QStringLiteral("AMPM");
+inline const QString Grid = QStringLiteral("Grid");
+inline const QString YScale = QStringLiteral("YSCALE");
+inline const QString AutoY = QStringLiteral("AUTOY");
+inline const QString MaxY = QStringLiteral("MAXY");
+inline const QString MinY = QStringLiteral("MINY");
+inline const QString RealValues = QStringLiteral("REALVAL");
+// Other sections of the recorder's key; n is the channel digit.
+inline const QString ColoursGroup = QStringLiteral("OSC/SETTINGS/COLORS");
+inline QString colourValue(int n) { return QStringLiteral("COLORSIG%1").arg(n); }
+inline QString lineWidthGroup(int n) { return QStringLiteral("OSC/SETTINGS/SIGNAL%1").arg(n); }
+inline QString lineWidthValue(int n) { return QStringLiteral("CHANNELLW%1").arg(n); }
+inline const QString ScalingGroup = QStringLiteral("OSC/SETTINGS/SCALE");
+inline QString scalingMinValue(int n) { return QStringLiteral("OSCALE%1MIN").arg(n); }
+inline QString scalingMaxValue(int n) { return QStringLiteral("OSCALE%1MAX").arg(n); }
+inline QString scalingActiveValue(int n) { return QStringLiteral("OSCALE_ACTIVE%1").arg(n); }
+inline QString scalingUnitValue(int n) { return QStringLiteral("OSCALE_UNIT%1").arg(n); }
+// The signal scaling window's fixed maxima of the recorder's channels.
+inline const QString FixedScaleGroup = QStringLiteral("SCL/SETTINGS/SCALE");
+inline QString fixedScaleValue(int n) { return QStringLiteral("OSCALE%1").arg(n); }
+
+// Report and exports.
+inline const QString ReportBaseName = QStringLiteral("KD PROJECT Trend");
+inline const QString ChartPictureName = QStringLiteral("TRDCHART.WMF");
 
 // The playback file of the last recording, kept in the program's private temporary folder.
 inline const QString TempFileName = QStringLiteral("KDOSC.TMP");
@@ -70,6 +95,20 @@ inline const QString SpecialScaling =
     QStringLiteral("This trend file contains special scaling, would you like to activate the special scaling?");
 inline const QString FlashNotSupported = QStringLiteral("FLASH NUMBER NOT SUPPORTED by PROGRAM!");
 inline const QString InverterNotSupported = QStringLiteral("INVERTER NUMBER NOT SUPPORTED by PROGRAM!");
+
+inline const QString SwitchReadout =
+    QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?");
+inline const QString NoPlaybackSignals = QStringLiteral("NO PLAYBACK SIGNALS SELECTED!");
+inline const QString ScalingOrder = QStringLiteral("Minimum level exceeds maximum level!");
+inline const QString StatusDemoMode = QStringLiteral("DEMO MODE");
+inline const QString ScanQuestion = QStringLiteral("Network has not been scanned!, would you like to scan it now?");
+inline const QString NoNetwork = QStringLiteral("No Network");
+inline const QString DemoOffline = QStringLiteral("Demo mode can only be used offline.");
+
+inline const QString HintDraw = QStringLiteral("DRAW MODE: Click here to activate the measurement cursor");
+inline const QString HintZoom = QStringLiteral("ZOOM MODE: Hold right mouse button down to draw zoom box");
+inline const QString HintCursor = QStringLiteral("CURSOR MODE: Click right mouse button to hide cursor");
+inline const QString HintScroll = QStringLiteral("Hold left mouse button down to scroll");
 
 inline const QString StatusOnline = QStringLiteral("ONLINE");
 inline const QString StatusOffline = QStringLiteral("OFFLINE");

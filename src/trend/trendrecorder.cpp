@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cmath>
@@ -42,6 +43,8 @@ TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent) : QOb
 {
     m_passTimer.setSingleShot(true);
     connect(&m_passTimer, &QTimer::timeout, this, &TrendRecorder::pass);
+    m_demoTimer.setInterval(DemoTickMs);
+    connect(&m_demoTimer, &QTimer::timeout, this, &TrendRecorder::demoTick);
     // A playback file left by an earlier run counts as an unsaved recording.
     m_tempExists = !tempFilePath().isEmpty() && QFileInfo::exists(tempFilePath());
     m_unsaved = m_tempExists;
@@ -114,7 +117,17 @@ int TrendRecorder::channelAddress(int n) const
 {
     if (networkMode() && m_channels[size_t(n)].node > 0)
         return m_channels[size_t(n)].node;
+    return activeAddress();
+}
+
+int TrendRecorder::activeAddress() const
+{
     return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
+}
+
+bool TrendRecorder::networkScanned() const
+{
+    return m_ctx.network.networkScanned;
 }
 
 QList<int> TrendRecorder::nodeAddresses() const
@@ -153,11 +166,15 @@ bool TrendRecorder::online() const
 
 QString TrendRecorder::onlineText() const
 {
+    if (!online() && demoRunning())
+        return TrendText::StatusDemoMode;
     return online() ? TrendText::StatusOnline : TrendText::StatusOffline;
 }
 
 QString TrendRecorder::statusText() const
 {
+    if (demoRunning())
+        return TrendText::StatusDemo;
     if (!online())
         return TrendText::StatusOff;
     return m_running ? TrendText::StatusActive : TrendText::StatusIdle;
@@ -283,6 +300,7 @@ bool TrendRecorder::readBaseValues()
 
 void TrendRecorder::stop()
 {
+    m_demoTimer.stop();
     m_running = false;
     m_stopRequested = true;
     if (!m_playbackOnly && m_recordingOn)
@@ -473,10 +491,12 @@ void TrendRecorder::plot(int n, double value, bool updateLabel)
     TrendChannel &c = m_channels[size_t(n)];
     const ParameterDefinition *def = definition(n);
     if (def) {
-        const ScalePair pair = trendScalePair(*def, c.base);
+        const ScalePair pair = plotScale(n, trendScalePair(*def, c.base));
         c.fullScale = pair.full;
         c.zeroScale = pair.zero;
-        c.unit = def->unit;
+        c.unit = liveUnit(n);
+        if (updateLabel && !settings.scaleActive[size_t(n)])
+            settings.units[size_t(n)] = def->unit.left(TrendSettings::UnitLength);
     }
     if (m_points.isEmpty())
         startPoint();
@@ -484,6 +504,64 @@ void TrendRecorder::plot(int n, double value, bool updateLabel)
     if (updateLabel)
         c.lastValue = value;
     emit valuePlotted(n);
+}
+
+void TrendRecorder::plotScaled(int n, double value, double fullScale, double zeroScale)
+{
+    TrendChannel &c = m_channels[size_t(n)];
+    c.fullScale = fullScale;
+    c.zeroScale = zeroScale;
+    c.unit = liveUnit(n);
+    if (m_points.isEmpty())
+        startPoint();
+    m_points.last().values[size_t(n)] = value;
+    c.lastValue = value;
+    emit valuePlotted(n);
+}
+
+bool TrendRecorder::toggleDemo()
+{
+    if (online() || m_playbackLoaded) {
+        m_ctx.ui.ask(MessageId::TrendDemoOffline, Ui::Information, TrendText::DemoOffline, Ui::Ok);
+        return false;
+    }
+    if (m_list.size() > 3) {
+        for (int n = 0; n < ChannelCount; ++n)
+            setChoice(n, n == 0 ? 2 : n == 1 ? 3 : 0);
+    }
+    if (demoRunning()) {
+        stop();
+        emit stateChanged();
+        return true;
+    }
+    if (m_loopActive || m_list.size() <= 3)
+        return false;
+    clearChart();
+    for (int n = 0; n < ChannelCount; ++n) {
+        TrendChannel &c = m_channels[size_t(n)];
+        c.hasSignal = n < 2;
+        c.on = n < 2;
+        c.name = n == 0 ? QStringLiteral("Demo (Simulation)") : m_list.names().value(c.choice).left(30);
+        c.base.maxFrequency = 60;
+        settings.scaleActive[size_t(n)] = n < 2 ? false : settings.scaleActive[size_t(n)];
+    }
+    m_windowStart = nowSeconds();
+    emit channelsChanged();
+    m_demoTimer.start();
+    emit stateChanged();
+    return true;
+}
+
+void TrendRecorder::demoTick()
+{
+    m_running = true;
+    startPoint();
+    QRandomGenerator *random = QRandomGenerator::global();
+    const double maxFrequency = m_channels[0].base.maxFrequency;
+    plotScaled(0, (315 + random->bounded(5)) / 10.0, maxFrequency, 0);
+    const double in = m_ctx.db.size.in;
+    plotScaled(1, (std::lround(7 * in) + random->bounded(2)) / 10.0, in, 0);
+    emit cycleCompleted();
 }
 
 void TrendRecorder::endOfPass()
@@ -549,27 +627,60 @@ void TrendRecorder::clearChart()
 
 double TrendRecorder::percentOf(double value, double fullScale, double zeroScale)
 {
-    if (zeroScale == -fullScale)
-        return fullScale == 0 ? 0 : std::round(100 * value / fullScale);
-    return fullScale == zeroScale ? 0 : 100 * value / (fullScale - zeroScale);
+    return TrendPlot::chartValue(value, fullScale, zeroScale, false);
 }
 
-namespace {
-
-int decimalsOfScale(double s)
+double TrendRecorder::chartValue(int n, double value) const
 {
-    if (s > 1000 && s <= 10000)
-        return 4;
-    if (s > 100 && s <= 1000)
-        return 3;
-    if (s > 10 && s <= 100)
-        return 2;
-    if (s > 1 && s <= 10)
-        return 1;
-    return 0;
+    const TrendChannel &c = m_channels[size_t(n)];
+    return TrendPlot::chartValue(value, c.fullScale, c.zeroScale, settings.realValues);
 }
 
-} // namespace
+void TrendRecorder::setFixedScale(int n, double maximum, bool on)
+{
+    if (n < 0 || n >= ChannelCount)
+        return;
+    m_fixedMaximum[size_t(n)] = maximum;
+    m_fixedOn[size_t(n)] = on;
+}
+
+ScalePair TrendRecorder::plotScale(int n, const ScalePair &own) const
+{
+    if (!m_fixedOn[size_t(n)])
+        return own;
+    const double max = m_fixedMaximum[size_t(n)];
+    ScalePair p = own;
+    p.full = max;
+    p.zero = own.zero < 0 ? -max : 0;
+    return p;
+}
+
+QString TrendRecorder::liveUnit(int n) const
+{
+    if (settings.scaleActive[size_t(n)])
+        return settings.units[size_t(n)];
+    const ParameterDefinition *def = definition(n);
+    return def ? def->unit : QString();
+}
+
+std::array<TrendPlotChannel, TrendChannelCount> TrendRecorder::plotChannels() const
+{
+    std::array<TrendPlotChannel, TrendChannelCount> list;
+    for (int n = 0; n < ChannelCount; ++n) {
+        const TrendChannel &c = m_channels[size_t(n)];
+        TrendPlotChannel &p = list[size_t(n)];
+        const ParameterDefinition *def = definition(n);
+        p.on = c.on;
+        p.hasSignal = c.hasSignal && def;
+        p.fullScale = c.fullScale;
+        p.zeroScale = c.zeroScale;
+        p.scale = def ? def->scale : 1;
+        p.bitKind = def && def->editType >= 20;
+        // A loaded recording speaks in its own units.
+        p.unit = m_playbackLoaded ? c.unit : (def ? def->unit : QString());
+    }
+    return list;
+}
 
 QString TrendRecorder::valueLabel(int n) const
 {
@@ -578,12 +689,7 @@ QString TrendRecorder::valueLabel(int n) const
     const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
     if (!def || !c.hasSignal)
         return prefix;
-    QString text;
-    if (def->editType >= 20)
-        text = c.lastValue > 0 ? QStringLiteral("Closed") : QStringLiteral("Open");
-    else
-        text = QString::number(c.lastValue, 'f', decimalsOfScale(def->scale)).left(10);
-    return prefix + text + QLatin1Char(' ') + c.unit;
+    return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->editType >= 20) + QLatin1Char(' ') + c.unit;
 }
 
 QString TrendRecorder::scaleLabel(int n) const
@@ -592,7 +698,7 @@ QString TrendRecorder::scaleLabel(int n) const
     const ParameterDefinition *def = definition(n);
     if (!def || !c.hasSignal)
         return QStringLiteral("-");
-    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', decimalsOfScale(def->scale)) +
+    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', TrendPlot::liveDecimals(def->scale)) +
            QLatin1Char(' ') + c.unit;
 }
 
@@ -928,10 +1034,14 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
         c.name = m_list.names().value(c.choice).left(30);
         c.zeroScale = data.minimum[size_t(n)];
         c.fullScale = data.maximum[size_t(n)];
-        if (data.hasUnits)
+        if (data.hasUnits) {
             c.unit = data.units[size_t(n)];
-        else if (def)
+            settings.units[size_t(n)] = data.units[size_t(n)].left(TrendSettings::UnitLength);
+        } else if (def) {
             c.unit = def->unit;
+        }
+        if (data.hasScaleActive)
+            settings.scaleActive[size_t(n)] = data.activateScaling && data.scaleActive[size_t(n)];
     }
     if (!data.infoLines.isEmpty())
         m_ctx.project.setLines(data.infoLines);

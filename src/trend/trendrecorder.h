@@ -3,6 +3,8 @@
 #include "link/linkscheduler.h"
 #include "trend/trendconversion.h"
 #include "trend/trendfile.h"
+#include "trend/trendplot.h"
+#include "trend/trendsettings.h"
 #include "trend/trendsignallist.h"
 #include "trend/trendtiming.h"
 
@@ -71,6 +73,7 @@ public:
     ~TrendRecorder() override;
 
     Ui &ui() { return m_ctx.ui; }
+    const ProjectInfo &projectInfo() const { return m_ctx.project; }
     // The keypad beside the recorder, when the shell has one.
     void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
 
@@ -94,9 +97,28 @@ public:
     // The drive address a channel reads from.
     int channelAddress(int n) const;
     bool networkMode() const;
+    bool networkScanned() const;
+    // The drive address of single-drive mode and the one the network commands act on.
+    int activeAddress() const;
     // The drives the node lists offer ("Node 003" is address 3).
     QList<int> nodeAddresses() const;
     static QString nodeText(int address);
+
+    // ---- display settings and scaling
+    TrendSettings settings;
+    // The fixed maximum of a channel (the signal scaling window's value) and
+    // whether it replaces the signal's own full scale in the plot.
+    void setFixedScale(int n, double maximum, bool on);
+    double fixedMaximum(int n) const { return m_fixedMaximum[size_t(n)]; }
+    bool fixedScaleOn(int n) const { return m_fixedOn[size_t(n)]; }
+    // The scale pair the plot uses for a signal's own pair: the fixed maximum
+    // when it is on (a symmetric or negative zero follows it as -maximum).
+    ScalePair plotScale(int n, const ScalePair &own) const;
+    // What the chart needs of the six channels to draw and read them.
+    std::array<TrendPlotChannel, TrendChannelCount> plotChannels() const;
+    // The unit a live value is shown with: the custom unit when the
+    // channel's custom scaling is active, else the signal's own.
+    QString liveUnit(int n) const;
 
     // ---- trigger, time base and sample rate
     TrendTrigger trigger;
@@ -131,8 +153,16 @@ public:
     void clearChart();
     // Percent of full scale as drawn, and the value label "n: value unit".
     static double percentOf(double value, double fullScale, double zeroScale);
+    // The chart value of a sample with the current display (percent or real values).
+    double chartValue(int n, double value) const;
     QString valueLabel(int n) const;
     QString scaleLabel(int n) const;
+
+    // ---- demo mode: made-up values on channels 1 and 2 while offline
+    static constexpr int DemoTickMs = 250;
+    // Starts the demo, or stops it when it runs; false (after the message) when online or a recording is loaded.
+    bool toggleDemo();
+    bool demoRunning() const { return m_demoTimer.isActive(); }
 
     // ---- recording and trend files
     void recordingOn();
@@ -193,6 +223,8 @@ private:
     bool keypadOpen() const;
     void startPoint();
     void plot(int n, double value, bool updateLabel);
+    void plotScaled(int n, double value, double fullScale, double zeroScale);
+    void demoTick();
     void writeDataLine();
     bool writeHeader();
     void closeTempFile();
@@ -203,6 +235,7 @@ private:
     std::array<TrendChannel, ChannelCount> m_channels;
     std::unique_ptr<LinkScheduler::Poller> m_poller;
     QTimer m_passTimer;
+    QTimer m_demoTimer;
 
     bool m_playbackOnly = false;
     bool m_running = false;    // RecorderRunning
@@ -227,4 +260,6 @@ private:
     bool m_playbackLoaded = false;
     QString m_caption;
     TrendFileData m_fileData;
+    std::array<double, TrendChannelCount> m_fixedMaximum{100, 100, 100, 100, 100, 100};
+    std::array<bool, TrendChannelCount> m_fixedOn{};
 };

@@ -1,21 +1,22 @@
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/reportinformationdialog.h"
 
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "core/ui.h"
+#include "drive/drivediscovery.h"
 #include "gui/app/programpropertiesdialog.h"
 #include "gui/drive/driveselectiondialog.h"
 #include "gui/edit/parameterwindows.h"
+#include "gui/hmi/keypadwindow.h"
+#include "gui/monitor/monitorwindows.h"
+#include "gui/monitor/signalscalingdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/helpwindow.h"
-#include "gui/edit/parameterwindows.h"
-#include "gui/hmi/keypadwindow.h"
 #include "gui/trend/trendwindows.h"
-#include "gui/monitor/monitorwindows.h"
-#include "link/keypadhost.h"
 #include "hmi/terminalview.h"
-
-#include "drive/drivediscovery.h"
+#include "link/keypadhost.h"
+#include "monitor/signalscaling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,16 +146,35 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_parameters->connectCommands();
     m_trend = new TrendWindows(state, ui, store, this);
     connect(m_trend, &TrendWindows::closed, this, &MainWindow::refreshStatusPanels);
+    m_trend->setReportInformationEditor([this](QStringList &lines) {
+        ReportInformationDialog dialog(this);
+        dialog.execute(lines);
+    });
+    m_trend->setNetworkCommands([this] { m_commands.drive.scanNetwork(); },
+                                [this] {
+                                    if (m_state.link)
+                                        m_state.driveDiscovery(m_ui).showNetworkTree();
+                                });
     // The keypad beside the recorder.
-    m_trend->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_trend->setKeypadHost(this);
     m_monitor = new MonitorWindows(state, ui, store, this);
-    m_monitor->setKeypadHost(dynamic_cast<KeypadHost *>(this));
+    m_monitor->setKeypadHost(this);
     m_monitor->scanNetwork = [this] { m_commands.drive.scanNetwork(); };
     m_monitor->showNetworkTree = [this] {
         if (m_state.link)
             m_state.driveDiscovery(m_ui).showNetworkTree();
     };
     m_monitor->help = [this](const QString &topic) { getHelp(topic); };
+    m_trend->setHelp([this](const QString &topic) { getHelp(topic); });
+    // The recorder's channels share the monitor's signal scaling window and store.
+    m_trend->setScaleEditor([this](QWidget *parent, int channel, double *maximum, bool *on) {
+        SignalScaling &scaling = m_monitor->signalScaling();
+        if (!SignalScalingDialog::edit(scaling, SignalScaling::User::Trend, channel + 1, parent))
+            return false;
+        *maximum = scaling.maximum(SignalScaling::User::Trend, channel + 1);
+        *on = scaling.isOn(SignalScaling::User::Trend, channel + 1);
+        return true;
+    });
 
     buildActions();
     buildMenus();

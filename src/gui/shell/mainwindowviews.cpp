@@ -121,7 +121,7 @@ void MainWindow::openDiagnostics()
                                m_state.db.size,
                                m_state.link.get(),
                                m_state.scheduler.get(),
-                               dynamic_cast<KeypadHost *>(this),
+                               this,
                                [this] { m_commands.drive.scanNetwork(); }};
     DiagnosticsWindow window(context, offline, m_state.project, this);
     window.help = [this](const QString &topic) { getHelp(topic); };

@@ -2,15 +2,21 @@
 
 #include "core/ui.h"
 #include "gui/trend/sampleratedialog.h"
+#include "gui/trend/signalcolorsdialog.h"
 #include "gui/trend/trendfiledialog.h"
 #include "gui/trend/triggerwindow.h"
 #include "gui/widgets/led.h"
 #include "params/parameterdefinition.h"
+#include "platform/mailhandoff.h"
+#include "report/reportmailer.h"
 #include "trend/trendkeys.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QColorDialog>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -33,13 +40,9 @@
 
 namespace {
 
-// The stored default colours of the six channels, as the settings keep them
-// (decimal, blue in the high byte).
-constexpr unsigned kDefaultColours[TrendRecorder::ChannelCount] = {255, 16711680, 0, 32768, 8388736, 16776960};
-
 QColor colourOf(unsigned bgr)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return TrendSettings::colour(bgr);
 }
 
 constexpr double SecondsPerDay = 86400.0;
@@ -48,20 +51,9 @@ constexpr int ReplotMs = 100;
 // The design colour of an unused signal list, and the list of a used one.
 const QColor kListColour = colourOf(16509401);
 
-// Date-time labels about six to a window: the long labels need the room.
-class SpanTicker : public QCPAxisTickerDateTime {
-protected:
-    double getTickStep(const QCPRange &range) override
-    {
-        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,     10,    15,    30,
-                                           60,   120,  300,  600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
-        const double wanted = range.size() / 6;
-        for (double s : steps)
-            if (s >= wanted)
-                return s;
-        return wanted;
-    }
-};
+} // namespace
+
+namespace {
 
 QString hms(qint64 seconds)
 {
@@ -83,6 +75,14 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
 
     m_triggerWindow = new TriggerWindow(this);
     m_sampleRateDialog = new SampleRateDialog(this);
+    m_colorsDialog = new SignalColorsDialog(this);
+    chooseColour = [this](const QColor &initial, const QString &title) {
+        return QColorDialog::getColor(initial, this, title);
+    };
+    m_colorsDialog->chooseColour = [this](const QColor &initial, const QString &title) {
+        return chooseColour(initial, title);
+    };
+    connect(m_colorsDialog, &SignalColorsDialog::colourChanged, this, &TrendRecorderWindow::setChannelColour);
 
     // Command buttons.
     auto button = [this](const QString &text, const char *name, const QString &hint) {
@@ -100,6 +100,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_save = button(QStringLiteral("&Save"), "SaveRecord1", QStringLiteral("Save the recording as a trend file"));
     m_open = button(QStringLiteral("&Open"), "PlayBack1", QStringLiteral("Play back a recording"));
     m_keypad = button(QStringLiteral("HMI &Panel (Keypad)"), "DigitalOperator1", QStringLiteral("Open the keypad"));
+    m_demo = button(QStringLiteral("Demo On/Off"), "DemoMode", QStringLiteral("Made-up values while offline"));
     m_closeButton = button(QStringLiteral("&Close"), "CloseButton", QStringLiteral("Close the trend recorder"));
 
     auto *menuBar = new QMenuBar(this);
@@ -111,10 +112,53 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     file->addAction(QStringLiteral("&Save"), m_save, &QPushButton::click);
     file->addSeparator();
     file->addAction(QStringLiteral("Exit"), this, &TrendRecorderWindow::closeWindow);
+    QMenu *edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    QAction *copy = edit->addAction(QStringLiteral("Copy"), this, &TrendRecorderWindow::copyToClipboard);
+    copy->setObjectName(QStringLiteral("CopytoClipboard1"));
+    edit->addAction(QStringLiteral("Clear"), m_clear, &QPushButton::click);
+    QMenu *view = menuBar->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("Normal"), this, [this] { setChartMode(ChartMode::Plot); });
+    view->addAction(QStringLiteral("Cursor"), this, [this] { setChartMode(ChartMode::Cursor); });
+    view->addAction(QStringLiteral("Scroll"), this, [this] { setChartMode(ChartMode::Scroll); });
+    view->addAction(QStringLiteral("Zoom"), this, [this] { setChartMode(ChartMode::Zoom); });
+    view->addSeparator();
+    view->addAction(QStringLiteral("Reset view"), this, &TrendRecorderWindow::resetView);
+    view->addAction(QStringLiteral("Demo Mode"), m_demo, &QPushButton::click);
+    m_legendAction = view->addAction(QStringLiteral("Show legend"));
+    m_legendAction->setCheckable(true);
+    connect(m_legendAction, &QAction::toggled, this, [this](bool on) {
+        if (m_legendBox->isChecked() != on)
+            m_legendBox->setChecked(on);
+    });
     QMenu *setup = menuBar->addMenu(QStringLiteral("&Setup"));
     setup->addAction(QStringLiteral("Trigger..."), this, &TrendRecorderWindow::editTrigger);
     setup->addAction(QStringLiteral("Set Custom Rate"), this, &TrendRecorderWindow::editCustomRate);
+    setup->addAction(QStringLiteral("Signal Colors"), this, &TrendRecorderWindow::editSignalColors);
     setup->addAction(QStringLiteral("HMI &Panel (Keypad)"), m_keypad, &QPushButton::click);
+    setup->addSeparator();
+    m_scanAction = setup->addAction(QStringLiteral("&Scan Network"), this, &TrendRecorderWindow::scanNetworkCommand);
+    m_scanAction->setObjectName(QStringLiteral("ScanNetw"));
+    m_treeAction = setup->addAction(QStringLiteral("Network &Tree"), this, [this] {
+        if (viewNetwork)
+            viewNetwork();
+    });
+    m_treeAction->setObjectName(QStringLiteral("SHOWNW"));
+    QMenu *report = menuBar->addMenu(QStringLiteral("&Report"));
+    QAction *info = report->addAction(QStringLiteral("Trend Information"), this, [this] {
+        if (editReportInformation)
+            editReportInformation(m_reportLines ? *m_reportLines : m_ownReportLines);
+    });
+    info->setObjectName(QStringLiteral("Comments1"));
+    report->addAction(QStringLiteral("Trend Report Preview"), this, &TrendRecorderWindow::previewReport);
+    report->addAction(QStringLiteral("Print Trend Report"), this, &TrendRecorderWindow::printReport);
+    report->addAction(QStringLiteral("Export"), this, [this] { m_pages->setCurrentIndex(2); });
+    QMenu *helpMenu = menuBar->addMenu(QStringLiteral("&Help"));
+    QAction *helpAction = helpMenu->addAction(QStringLiteral("Help"), this, [this] {
+        if (help)
+            help(QStringLiteral("Trend_Recorder"));
+    });
+    helpAction->setObjectName(QStringLiteral("HelpAction"));
+    helpAction->setShortcut(QKeySequence::HelpContents);
 
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {m_start, m_stop, m_clear})
@@ -136,6 +180,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_triggerLed->setBlinkInterval(250);
     commands->addWidget(m_triggerLed);
     commands->addStretch();
+    commands->addWidget(m_demo);
     commands->addWidget(m_keypad);
     commands->addWidget(m_closeButton);
 
@@ -143,6 +188,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
     m_pages->addTab(buildTrenderPage(), QStringLiteral("Trender"));
     m_pages->addTab(buildSetupPage(), QStringLiteral("Setup"));
+    m_pages->addTab(buildExportPage(), QStringLiteral("Export / E-Mail"));
 
     m_status1 = new QLabel(this);
     m_status1->setObjectName(QStringLiteral("StatusPanel1"));
@@ -173,6 +219,9 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
 
     connect(m_start, &QPushButton::clicked, this, [this] {
         m_pages->setCurrentIndex(0);
+        if (m_playback.automatic())
+            toggleAutomatic();
+        setChartMode(ChartMode::Plot);
         if (m_recorder.start())
             m_runClock.start();
         updateControls();
@@ -181,12 +230,31 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
         m_recorder.stop();
         updateControls();
     });
-    connect(m_clear, &QPushButton::clicked, this, [this] { m_recorder.clearChart(); });
-    connect(m_recordOn, &QPushButton::clicked, this, [this] { m_recorder.recordingOn(); });
-    connect(m_recordOff, &QPushButton::clicked, this, [this] { m_recorder.recordingOff(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_recorder.saveRecordingCommand(); });
+    connect(m_clear, &QPushButton::clicked, this, &TrendRecorderWindow::clearCommand);
+    connect(m_recordOn, &QPushButton::clicked, this, [this] {
+        if (m_playback.automatic())
+            toggleAutomatic();
+        m_recorder.recordingOn();
+    });
+    connect(m_recordOff, &QPushButton::clicked, this, [this] {
+        if (m_playback.automatic())
+            toggleAutomatic();
+        m_recorder.recordingOff();
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_playback.automatic())
+            toggleAutomatic();
+        m_recorder.saveRecordingCommand();
+    });
     connect(m_open, &QPushButton::clicked, this, &TrendRecorderWindow::openRecordingCommand);
     connect(m_keypad, &QPushButton::clicked, this, [this] { m_recorder.requestKeypad(); });
+    connect(m_demo, &QPushButton::clicked, this, [this] {
+        if (!m_recorder.demoRunning())
+            setChartMode(ChartMode::Plot);
+        m_recorder.toggleDemo();
+        m_pages->setCurrentIndex(0);
+        updateControls();
+    });
     connect(m_closeButton, &QPushButton::clicked, this, &TrendRecorderWindow::closeWindow);
 
     connect(&m_recorder, &TrendRecorder::chartCleared, this, &TrendRecorderWindow::onChartCleared);
@@ -221,13 +289,23 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
             const bool border = armed != n + 1 || m_blinkOn;
             m_rows[size_t(n)].swatch->setStyleSheet(
                 QStringLiteral("background:%1; border:%2;")
-                    .arg(colourOf(kDefaultColours[n]).name(),
+                    .arg(m_recorder.settings.channelColour(n).name(),
                          border ? QStringLiteral("1px solid black") : QStringLiteral("1px solid transparent")));
         }
     });
     m_replotTimer = new QTimer(this);
     m_replotTimer->setInterval(ReplotMs);
     connect(m_replotTimer, &QTimer::timeout, this, &TrendRecorderWindow::replotIfDirty);
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("Timer1"));
+    m_clock->setInterval(TrendPlayback::ManualInterval);
+    connect(m_clock, &QTimer::timeout, this, &TrendRecorderWindow::clockTick);
+    m_handoff = new MailHandoff(this);
+    m_mailer = new ReportMailer(*m_handoff, m_recorder.tempFilePath().isEmpty() ? QString() : QFileInfo(m_recorder.tempFilePath()).path(), this);
+    connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
+    connect(m_mailer, &ReportMailer::finished, this, [this](bool) { m_mailButton->setEnabled(true); });
+    connect(m_mailer, &ReportMailer::failed, this,
+            [this](const QString &message) { m_recorder.ui().warn(MessageId::MailFailed, message); });
 
     m_recorder.selectSampleItem(0);
     updateTriggerSummary();
@@ -241,27 +319,9 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
     m_chart = new QCustomPlot(page);
     m_chart->setObjectName(QStringLiteral("OSC1"));
     m_chart->setMinimumHeight(300);
-    auto ticker = QSharedPointer<SpanTicker>::create();
-    // The recorder's default labels: 12-hour clock with milliseconds.
-    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss.zzz AP"));
-    ticker->setTickCount(6);
-    m_chart->xAxis->setTicker(ticker);
-    m_chart->xAxis->setLabel(QStringLiteral("Time"));
-    m_chart->yAxis->setLabel(QStringLiteral("%"));
-    m_chart->yAxis->setRange(0, 120);
-    m_chart->yAxis->ticker()->setTickCount(7);
-    m_chart->yAxis->setNumberFormat(QStringLiteral("f"));
-    m_chart->yAxis->setNumberPrecision(2);
-    m_chart->xAxis->grid()->setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0, Qt::DotLine));
-    m_chart->yAxis->grid()->setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0, Qt::DotLine));
-    m_chart->setCursor(Qt::PointingHandCursor);
-    m_chart->legend->setVisible(false);
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QCPGraph *g = m_chart->addGraph();
-        g->setPen(QPen(colourOf(kDefaultColours[n]), 2));
-        g->setName(QStringLiteral("-"));
-        g->setAdaptiveSampling(true);
-    }
+    setUpChart();
+    QWidget *chartBar = buildChartBar(page);
+    QWidget *playbackBar = buildPlaybackBar(page);
 
     // Time span: the time base and the knob.
     m_timeBase = new QComboBox(page);
@@ -296,7 +356,7 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
         r.swatch->setObjectName(QStringLiteral("SIGCOLOR") + d);
         r.swatch->setFixedSize(18, 18);
         r.swatch->setStyleSheet(
-            QStringLiteral("background:%1; border:1px solid black;").arg(colourOf(kDefaultColours[n]).name()));
+            QStringLiteral("background:%1; border:1px solid black;").arg(m_recorder.settings.channelColour(n).name()));
         r.signal = new QComboBox(page);
         r.signal->setObjectName(QStringLiteral("Signal") + d);
         r.signal->setMinimumWidth(220);
@@ -305,18 +365,43 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
         r.on->setToolTip(QStringLiteral("Show the channel on the chart"));
         r.node = new QComboBox(page);
         r.node->setObjectName(QStringLiteral("Node") + d);
+        r.node->setMinimumContentsLength(10);
+        r.node->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         r.value = new QLabel(d + QStringLiteral(": "), page);
         r.value->setObjectName(QStringLiteral("S%1C").arg(n + 1));
         r.value->setMinimumWidth(180);
         r.scale = new QLabel(QStringLiteral("-"), page);
         r.scale->setObjectName(QStringLiteral("SIG%1SCALE").arg(n + 1));
         r.scale->setMinimumWidth(160);
+        r.width = new QComboBox(page);
+        r.width->setObjectName(QStringLiteral("W") + d);
+        r.width->addItems(TrendSettings::lineWidthItems());
+        r.width->setToolTip(QStringLiteral("Line width"));
+        r.scaleButton = new QPushButton(QStringLiteral("Scale"), page);
+        r.scaleButton->setObjectName(QStringLiteral("ScaleButton") + d);
+        r.scaleButton->setToolTip(QStringLiteral("Fixed scale of this signal"));
+        r.scaleButton->setAutoDefault(false);
+        // Shown once the signal scaling window is connected.
+        r.scaleButton->setVisible(false);
+        r.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
+        r.swatch->setCursor(Qt::PointingHandCursor);
+        r.swatch->installEventFilter(this);
         rows->addWidget(r.swatch, n, 0);
         rows->addWidget(r.signal, n, 1);
         rows->addWidget(r.on, n, 2);
         rows->addWidget(r.node, n, 3);
-        rows->addWidget(r.value, n, 4);
-        rows->addWidget(r.scale, n, 5);
+        rows->addWidget(r.width, n, 4);
+        rows->addWidget(r.value, n, 5);
+        rows->addWidget(r.scale, n, 6);
+        rows->addWidget(r.scaleButton, n, 7);
+        connect(r.width, &QComboBox::currentIndexChanged, this, [this, n](int item) {
+            if (m_filling || item < 0)
+                return;
+            m_recorder.settings.lineWidth[size_t(n)] = item;
+            applyChannelLook(n);
+            m_chart->replot(QCustomPlot::rpQueuedReplot);
+        });
+        connect(r.scaleButton, &QPushButton::clicked, this, [this, n] { onScaleChannelClicked(n); });
         connect(r.signal, &QComboBox::currentIndexChanged, this, [this, n](int choice) {
             if (!m_filling)
                 onSignalChanged(n, choice);
@@ -325,7 +410,9 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
             if (m_filling)
                 return;
             m_recorder.setChannelOn(n, on);
-            m_chart->graph(n)->setVisible(on);
+            applyChannelLook(n);
+            if (m_mode == ChartMode::Cursor)
+                updateReadout();
             m_chart->replot(QCustomPlot::rpQueuedReplot);
         });
         connect(r.node, &QComboBox::currentIndexChanged, this, [this, n](int) {
@@ -333,10 +420,12 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
                 m_recorder.channel(n).node = m_rows[size_t(n)].node->currentData().toInt();
         });
     }
-    rows->setColumnStretch(4, 1);
+    rows->setColumnStretch(5, 1);
 
     auto *layout = new QVBoxLayout(page);
+    layout->addWidget(chartBar);
     layout->addWidget(m_chart, 1);
+    layout->addWidget(playbackBar);
     layout->addLayout(spanRow);
     layout->addLayout(rows);
     return page;
@@ -375,9 +464,90 @@ QWidget *TrendRecorderWindow::buildSetupPage()
     });
     connect(m_custRate, &QPushButton::clicked, this, &TrendRecorderWindow::editCustomRate);
 
+    auto check = [this](const QString &text, const char *name, QWidget *parent) {
+        auto *b = new QCheckBox(text, parent);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    auto *gridOther = new QGroupBox(QStringLiteral("Grid / Other"), page);
+    m_grid = new QComboBox(gridOther);
+    m_grid->setObjectName(QStringLiteral("GridSelect"));
+    m_grid->addItems(TrendSettings::gridItems());
+    m_legendBox = check(QStringLiteral("Show legend"), "Showlegend1", gridOther);
+    m_ampmBox = check(QStringLiteral("12 Hr am/pm X-axis"), "AMPM", gridOther);
+    auto *colours = new QPushButton(QStringLiteral("Change signal colors"), gridOther);
+    colours->setObjectName(QStringLiteral("SetSignalColors"));
+    colours->setAutoDefault(false);
+    auto *gl = new QGridLayout(gridOther);
+    gl->addWidget(new QLabel(QStringLiteral("Grid:"), gridOther), 0, 0);
+    gl->addWidget(m_grid, 0, 1);
+    gl->addWidget(m_legendBox, 1, 0, 1, 2);
+    gl->addWidget(m_ampmBox, 2, 0, 1, 2);
+    gl->addWidget(colours, 3, 0, 1, 2);
+    gl->setColumnStretch(2, 1);
+
+    auto *axis = new QGroupBox(QStringLiteral("Axis / Scaling"), page);
+    m_yRange = new QComboBox(axis);
+    m_yRange->setObjectName(QStringLiteral("YAXISRANGING"));
+    m_yRange->addItems(TrendSettings::yRangeItems());
+    m_autoBox = check(QStringLiteral("Automatic Scaling"), "AutoScaleCheckBox", axis);
+    m_maxBox = check(QStringLiteral("Maximum Adjust Enabled"), "MaxScaleAdjust", axis);
+    m_minBox = check(QStringLiteral("Minimum Adjust Enabled"), "MinScaleAdjust", axis);
+    m_realBox = check(QStringLiteral("Display Actual Values on Y-Axis"), "RealVal", axis);
+    auto *al = new QGridLayout(axis);
+    al->addWidget(new QLabel(QStringLiteral("Y-axis range:"), axis), 0, 0);
+    al->addWidget(m_yRange, 0, 1);
+    al->addWidget(m_autoBox, 1, 0, 1, 2);
+    al->addWidget(m_maxBox, 2, 0, 1, 2);
+    al->addWidget(m_minBox, 3, 0, 1, 2);
+    al->addWidget(m_realBox, 4, 0, 1, 2);
+    al->setColumnStretch(2, 1);
+
+    connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int item) {
+        if (m_filling || item < 0)
+            return;
+        m_recorder.settings.grid = item;
+        applyGrid();
+    });
+    connect(m_legendBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling && m_settingsLoaded)
+            setLegendShown(on);
+    });
+    connect(m_ampmBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_filling || !m_settingsLoaded)
+            return;
+        m_recorder.settings.ampm = on;
+        applyAxisFormat();
+    });
+    connect(m_yRange, &QComboBox::currentIndexChanged, this, [this](int item) {
+        if (m_filling || !m_settingsLoaded || item < 0)
+            return;
+        m_recorder.settings.yScale = item;
+        fitYAxis();
+        m_chart->replot(QCustomPlot::rpQueuedReplot);
+    });
+    for (QCheckBox *b : {m_autoBox, m_maxBox, m_minBox}) {
+        connect(b, &QCheckBox::toggled, this, [this] {
+            if (m_filling)
+                return;
+            m_recorder.settings.autoY = m_autoBox->isChecked();
+            m_recorder.settings.maxY = m_maxBox->isChecked();
+            m_recorder.settings.minY = m_minBox->isChecked();
+            fitYAxis();
+            m_chart->replot(QCustomPlot::rpQueuedReplot);
+        });
+    }
+    connect(m_realBox, &QCheckBox::toggled, this, &TrendRecorderWindow::onRealValuesToggled);
+    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::editSignalColors);
+
+    auto *options = new QHBoxLayout;
+    options->addWidget(gridOther);
+    options->addWidget(axis);
+
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(trigger);
     layout->addWidget(recording);
+    layout->addLayout(options);
     layout->addStretch();
     return page;
 }
@@ -392,23 +562,35 @@ void TrendRecorderWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_closing = false;
-    if (!m_settingsLoaded) {
+    // The stored settings are read at every showing while the loop is not running.
+    if (!m_settingsLoaded || !m_recorder.loopActive()) {
+        m_settingsLoaded = false;
         const TrendTimeBase t = TrendTimeBase::restore(m_store);
         m_filling = true;
         m_timeBase->setCurrentIndex(t.index);
         m_knob->setValue(t.knob);
         m_filling = false;
+        m_recorder.settings = TrendSettings::restore(m_store);
+        applySettings();
         m_settingsLoaded = true;
         applyTimeBase();
     }
     if (!m_recorder.loopActive()) {
         m_recorder.prepare();
-        fillNodeLists();
+        fillNodeLists(true);
     }
     m_statusTimer->start();
     m_elapsedTimer->start();
     m_replotTimer->start();
     m_blinkTimer->start();
+    m_clock->start(m_playback.interval());
+    clockTick();
+    if (auto *info = findChild<QAction *>(QStringLiteral("Comments1")))
+        info->setEnabled(bool(editReportInformation));
+    // The channels' "Scale" buttons need the signal scaling window connected.
+    const bool scaling = isSignalConnected(QMetaMethod::fromSignal(&TrendRecorderWindow::scaleChannelRequested));
+    for (Row &r : m_rows)
+        r.scaleButton->setVisible(scaling);
     updateStatus();
     updateControls();
 }
@@ -436,13 +618,17 @@ void TrendRecorderWindow::leave()
     if (!m_closing) {
         m_closing = true;
         // Stops, offers saving the recording, and keeps the time base for the next opening.
+        if (m_playback.automatic())
+            toggleAutomatic();
         m_recorder.close();
+        setChartMode(ChartMode::Plot);
         TrendTimeBase t;
         t.index = m_timeBase->currentIndex();
         t.knob = m_knob->value();
         t.store(m_store);
+        storeSettings();
     }
-    for (QTimer *timer : {m_statusTimer, m_elapsedTimer, m_replotTimer, m_blinkTimer})
+    for (QTimer *timer : {m_statusTimer, m_elapsedTimer, m_replotTimer, m_blinkTimer, m_clock})
         timer->stop();
 }
 
@@ -466,25 +652,64 @@ void TrendRecorderWindow::fillSignalLists()
     updateControls();
 }
 
-void TrendRecorderWindow::fillNodeLists()
+void TrendRecorderWindow::fillNodeLists(bool ask)
 {
-    const bool network = m_recorder.networkMode();
-    const QList<int> nodes = m_recorder.nodeAddresses();
+    const bool network = m_recorder.networkMode() && m_recorder.online();
+    m_scanAction->setEnabled(network && bool(scanNetwork));
+    m_treeAction->setEnabled(network && bool(viewNetwork));
+    if (network && !m_recorder.networkScanned() && ask && scanNetwork &&
+        m_recorder.ui().ask(MessageId::TrendScanQuestion, Ui::Confirmation, TrendText::ScanQuestion,
+                            Ui::Yes | Ui::No) == Ui::Yes)
+        scanNetwork();
+    if (network && m_recorder.networkScanned()) {
+        fillNodeEntries();
+        return;
+    }
+    // Outside network mode each list holds "No Network".
     m_filling = true;
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         QComboBox *box = m_rows[size_t(n)].node;
-        box->setVisible(network);
+        box->clear();
+        box->addItem(TrendText::NoNetwork, 0);
+        box->setCurrentIndex(0);
+        box->setEnabled(false);
+        m_recorder.channel(n).node = 0;
+    }
+    m_filling = false;
+}
+
+void TrendRecorderWindow::fillNodeEntries()
+{
+    // Every drive the scan found, in address order; the active drive selected.
+    const QList<int> nodes = m_recorder.nodeAddresses();
+    const int active = m_recorder.activeAddress();
+    m_filling = true;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
+        QComboBox *box = m_rows[size_t(n)].node;
         box->clear();
         for (int a : nodes)
             box->addItem(TrendRecorder::nodeText(a), a);
-        int &node = m_recorder.channel(n).node;
-        const int at = box->findData(node);
-        if (at >= 0)
-            box->setCurrentIndex(at);
-        else if (box->count() > 0)
-            node = box->itemData(0).toInt();
+        const int at = box->findData(active);
+        box->setCurrentIndex(at >= 0 ? at : 0);
+        m_recorder.channel(n).node = box->currentData().toInt();
+        box->setEnabled(true);
     }
     m_filling = false;
+}
+
+void TrendRecorderWindow::scanNetworkCommand()
+{
+    if (!scanNetwork || m_recorder.loopActive())
+        return;
+    m_clock->stop();
+    for (Row &r : m_rows)
+        r.node->setEnabled(false);
+    scanNetwork();
+    if (m_recorder.networkScanned())
+        fillNodeEntries();
+    for (Row &r : m_rows)
+        r.node->setEnabled(true);
+    m_clock->start(m_playback.interval());
 }
 
 void TrendRecorderWindow::onSignalChanged(int n, int choice)
@@ -503,12 +728,13 @@ void TrendRecorderWindow::onSignalChanged(int n, int choice)
 
 void TrendRecorderWindow::updateControls()
 {
-    const bool running = m_recorder.running() || m_recorder.loopActive();
+    const bool running = m_recorder.running() || m_recorder.loopActive() || m_recorder.demoRunning();
     const bool playbackOnly = m_recorder.playbackOnly();
     const bool recording = m_recorder.recording();
     const bool haveList = !m_recorder.signalList().isEmpty();
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
+    m_demo->setEnabled(!m_recorder.loopActive());
     m_clear->setEnabled(!running && !playbackOnly);
     // Recording is switched on before Start; Stop switches it off.
     m_recordOn->setEnabled(!playbackOnly && !recording && !running);
@@ -522,8 +748,14 @@ void TrendRecorderWindow::updateControls()
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         Row &r = m_rows[size_t(n)];
         r.signal->setEnabled(haveList && !running && !playbackOnly && !recording);
-        r.node->setEnabled(!running && !playbackOnly);
+        r.node->setEnabled(!running && !playbackOnly && r.node->itemData(0).toInt() > 0);
     }
+    m_realBox->setEnabled(!running);
+    for (QAbstractButton *b : m_modeButtons->buttons())
+        b->setEnabled(!running);
+    m_timeSelect->setEnabled(!running);
+    m_resetView->setEnabled(!running);
+    updatePlaybackControls();
     m_triggerLed->setOn(m_recorder.triggerArmed());
     m_triggerLed->setBlinking(m_recorder.triggerArmed());
     m_recordLed->setOn(recording);
@@ -573,9 +805,13 @@ void TrendRecorderWindow::applyTimeBase()
     m_minLabel->setText(t.minimumLabel());
     if (!m_settingsLoaded)
         return;
-    const double start = m_recorder.playbackLoaded() && !m_recorder.points().isEmpty()
-                             ? m_recorder.windowStart()
-                             : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    if (m_playback.loaded()) {
+        m_playback.setSpan(t.span() * SecondsPerDay);
+        showPlaybackWindow();
+        return;
+    }
+    const double start = m_recorder.loopActive() && m_rememberedSet ? m_chart->xAxis->range().lower
+                                                                    : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     m_chart->xAxis->setRange(start, start + t.span() * SecondsPerDay);
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -640,20 +876,27 @@ void TrendRecorderWindow::onChartCleared()
 {
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
         m_chart->graph(n)->data()->clear();
-    m_chart->yAxis->setRange(0, 120);
+    m_playback.unload();
+    m_cursorPoint = -1;
+    fitYAxis();
     m_dirty = true;
+    updatePlaybackControls();
 }
 
 void TrendRecorderWindow::onValuePlotted(int n)
 {
-    const TrendChannel &c = m_recorder.channel(n);
     const TrendSample &p = m_recorder.points().last();
-    const double percent = TrendRecorder::percentOf(p.values[size_t(n)], c.fullScale, c.zeroScale);
-    m_chart->graph(n)->addData(p.time, percent);
-    if (percent > m_chart->yAxis->range().upper)
-        m_chart->yAxis->setRangeUpper(percent * 1.1);
-    if (percent < m_chart->yAxis->range().lower)
-        m_chart->yAxis->setRangeLower(percent * 1.1);
+    const double v = m_recorder.chartValue(n, p.values[size_t(n)]);
+    m_chart->graph(n)->addData(p.time, v);
+    // Automatic scaling widens the axis as the values need it.
+    const TrendSettings &s = m_recorder.settings;
+    if (s.autoY) {
+        const QCPRange y = m_chart->yAxis->range();
+        if (s.maxY && v > y.upper)
+            m_chart->yAxis->setRangeUpper(v + 0.1 * qMax(qAbs(v), 1.0));
+        if (s.minY && v < y.lower)
+            m_chart->yAxis->setRangeLower(v - 0.1 * qMax(qAbs(v), 1.0));
+    }
     m_rows[size_t(n)].value->setText(m_recorder.valueLabel(n));
     m_rows[size_t(n)].scale->setText(m_recorder.scaleLabel(n));
 }
@@ -671,11 +914,11 @@ void TrendRecorderWindow::onChannelsChanged()
         r.value->setEnabled(c.hasSignal);
         r.value->setText(QString::number(n + 1) + QStringLiteral(": "));
         r.scale->setText(QStringLiteral("-"));
-        QCPGraph *g = m_chart->graph(n);
-        g->setVisible(c.hasSignal && c.on);
-        g->setName(c.hasSignal ? c.name : QStringLiteral("-"));
+        m_chart->graph(n)->setName(c.hasSignal ? c.name : QStringLiteral("-"));
+        applyChannelLook(n);
     }
     m_filling = false;
+    rememberWindow(m_recorder.windowStart());
     const double span = m_recorder.timeBase.span() * SecondsPerDay;
     m_chart->xAxis->setRange(m_recorder.windowStart(), m_recorder.windowStart() + span);
     m_dirty = true;
@@ -683,35 +926,23 @@ void TrendRecorderWindow::onChannelsChanged()
 
 void TrendRecorderWindow::onRecordingLoaded()
 {
-    const QVector<TrendSample> &points = m_recorder.points();
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        const TrendChannel &c = m_recorder.channel(n);
-        QVector<double> keys, values;
-        keys.reserve(points.size());
-        values.reserve(points.size());
-        for (const TrendSample &s : points) {
-            const double v = s.values[size_t(n)];
-            if (std::isnan(v))
-                continue;
-            keys.append(s.time);
-            values.append(TrendRecorder::percentOf(v, c.fullScale, c.zeroScale));
-        }
-        m_chart->graph(n)->setData(keys, values, true);
+    if (m_playback.automatic())
+        toggleAutomatic();
+    refreshGraphs();
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
         m_rows[size_t(n)].scale->setText(m_recorder.scaleLabel(n));
-    }
-    bool found = false;
-    QCPRange all(0, 120);
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        const QCPRange r = m_chart->graph(n)->getValueRange(found);
-        if (found) {
-            all.lower = qMin(all.lower, r.lower);
-            all.upper = qMax(all.upper, r.upper * 1.05);
-        }
-    }
-    m_chart->yAxis->setRange(all);
+    const QVector<TrendSample> &points = m_recorder.points();
     const double span = m_recorder.timeBase.span() * SecondsPerDay;
+    if (m_recorder.playbackLoaded() && !points.isEmpty()) {
+        m_playback.load(points.first().time, points.last().time, int(points.size()), span);
+        rememberWindow(points.first().time);
+    } else {
+        m_playback.unload();
+    }
+    setChartMode(ChartMode::Plot);
     m_chart->xAxis->setRange(m_recorder.windowStart(), m_recorder.windowStart() + span);
     setWindowTitle(m_recorder.playbackCaption());
+    updatePlaybackControls();
     m_dirty = true;
     replotIfDirty();
 }
@@ -722,7 +953,7 @@ void TrendRecorderWindow::replotIfDirty()
         return;
     m_dirty = false;
     const QVector<TrendSample> &points = m_recorder.points();
-    if (m_recorder.loopActive() && !points.isEmpty()) {
+    if ((m_recorder.loopActive() || m_recorder.demoRunning()) && !points.isEmpty()) {
         // Live: the window follows the newest point once it reaches the right edge.
         const double span = m_recorder.timeBase.span() * SecondsPerDay;
         const double latest = points.last().time;

@@ -2,12 +2,30 @@
 
 #include "trend/trendrecorder.h"
 
+#include "report/reportformat.h"
+#include "trend/trendplot.h"
+
+#include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 
 class Led;
+class MailHandoff;
+class QAction;
+class QButtonGroup;
+class QCPItemStraightLine;
+class QCPItemTracer;
+class QLineEdit;
+class QMouseEvent;
+class QPlainTextEdit;
+class QWheelEvent;
+class ReportMailer;
+class ReportModel;
+class SignalColorsDialog;
 class QCheckBox;
 class QComboBox;
 class QCustomPlot;
@@ -40,6 +58,7 @@ public:
     QPushButton *recordOffButton() const { return m_recordOff; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *openButton() const { return m_open; }
+    QPushButton *demoButton() const { return m_demo; }
     QComboBox *signalBox(int n) const { return m_rows[size_t(n)].signal; }
     QCheckBox *onBox(int n) const { return m_rows[size_t(n)].on; }
     QLabel *valueLabel(int n) const { return m_rows[size_t(n)].value; }
@@ -58,7 +77,88 @@ public:
     // "&Open": the "Trend File" choice, then the load.
     void openRecordingCommand();
 
+    // ---- chart modes, cursor and view
+    enum class ChartMode { Plot, Cursor, Scroll, Zoom };
+    ChartMode chartMode() const { return m_mode; }
+    void setChartMode(ChartMode mode);
+    QString chartHint() const;
+    // The measurement cursor's channel (0..5) and time; the readout goes to the value labels.
+    void setCursorChannel(int n);
+    void placeCursor(double time);
+    double cursorTime() const { return m_cursorTime; }
+    int cursorPoint() const { return m_cursorPoint; }
+    QColor cursorColour() const { return m_cursorColour; }
+    // Mouse wheel over the chart: the time axis zooms around `time` (factor < 1 zooms in).
+    void zoomTime(double factor, double time);
+    // Drag: the time axis moves by `seconds`.
+    void panTime(double seconds);
+    // Back to the remembered window with the full Y range.
+    void resetView();
+    void setLegendShown(bool on);
+    // "Clear": the chart's data and the Y axis as set.
+    void clearCommand();
+    void copyToClipboard();
+
+    // ---- playback
+    const TrendPlayback &playback() const { return m_playback; }
+    QSlider *playbackBar() const { return m_playbackBar; }
+    QSlider *speedBar() const { return m_speedBar; }
+    QPushButton *playbackButton(const char *name) const;
+    // One tick of the window's clock (every 250 ms, faster in automatic playback).
+    void clockTick();
+
+    // ---- settings
+    const TrendSettings &settings() const { return m_recorder.settings; }
+    // The settings controls, by the names they are stored under.
+    QComboBox *gridBox() const { return m_grid; }
+    QComboBox *yRangeBox() const { return m_yRange; }
+    QComboBox *lineWidthBox(int n) const { return m_rows[size_t(n)].width; }
+    QCheckBox *optionBox(const char *name) const;
+    QLabel *swatch(int n) const { return m_rows[size_t(n)].swatch; }
+    // A channel's colour: to the chart, the swatch and the store at once.
+    void setChannelColour(int n, const QColor &colour);
+    // "Signal Colors".
+    void editSignalColors();
+    SignalColorsDialog *signalColorsDialog() const { return m_colorsDialog; }
+    // The colour dialog; replaceable for tests.
+    std::function<QColor(const QColor &initial, const QString &title)> chooseColour;
+
+    // The signal scaling window's values for channel n (0..5): the fixed
+    // maximum that replaces the signal's full scale while `on`.
+    void setFixedScale(int n, double maximum, bool on);
+    // The "Scale" button of channel n was clicked: the signal scaling window opens for it.
+    void onScaleChannelClicked(int channel);
+
+    // ---- network mode: the shell's network scan and network tree
+    std::function<void()> scanNetwork;
+    std::function<void()> viewNetwork;
+    // "&Scan Network": the scan, then the node lists anew.
+    void scanNetworkCommand();
+
+    // ---- report and export
+    // "Report Information": the lines the report prints, and their editor.
+    void setReportLines(QStringList *lines) { m_reportLines = lines; }
+    std::function<void(QStringList &lines)> editReportInformation;
+    // The program's help window at a topic.
+    std::function<void(const QString &topic)> help;
+    ReportModel report();
+    QImage chartPicture(int width, int height);
+    void previewReport();
+    void printReport();
+    void exportReport(ReportFormat format);
+    // "CSV": the samples on the chart, through the save dialog; false when nothing was written.
+    bool exportCsvCommand();
+    bool exportCsvTo(const QString &path, QString *error);
+    void createMail();
+    QLineEdit *mailTo() const { return m_mailTo; }
+    QLabel *mailStatus() const { return m_mailStatus; }
+
+signals:
+    // The signal scaling window is wanted for channel n (0..5).
+    void scaleChannelRequested(int channel);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -71,12 +171,36 @@ private:
         QComboBox *node = nullptr;
         QLabel *value = nullptr;
         QLabel *scale = nullptr;
+        QComboBox *width = nullptr;
+        QPushButton *scaleButton = nullptr;
     };
 
     QWidget *buildTrenderPage();
     QWidget *buildSetupPage();
+    QWidget *buildExportPage();
+    QWidget *buildChartBar(QWidget *page);
+    QWidget *buildPlaybackBar(QWidget *page);
+    void setUpChart();
+    void applySettings();
+    void storeSettings();
+    void applyChannelLook(int n);
+    void applyGrid();
+    void applyAxisFormat();
+    void fitYAxis();
+    void onRealValuesToggled(bool on);
+    void refreshGraphs();
+    void refreshSwatches();
+    void updateReadout();
+    void updatePlaybackControls();
+    void showPlaybackWindow();
+    void playbackCommand(void (TrendPlayback::*step)());
+    void toggleAutomatic();
+    void chartMousePress(QMouseEvent *event);
+    void chartMouseMove(QMouseEvent *event);
+    void rememberWindow(double start);
     void fillSignalLists();
-    void fillNodeLists();
+    void fillNodeLists(bool ask);
+    void fillNodeEntries();
     void updateControls();
     void updateTriggerSummary();
     void updateStatus();
@@ -101,7 +225,7 @@ private:
     QCustomPlot *m_chart = nullptr;
     QPushButton *m_start = nullptr, *m_stop = nullptr, *m_clear = nullptr, *m_recordOn = nullptr,
                 *m_recordOff = nullptr, *m_save = nullptr, *m_open = nullptr, *m_keypad = nullptr,
-                *m_closeButton = nullptr;
+                *m_closeButton = nullptr, *m_demo = nullptr;
     std::array<Row, TrendRecorder::ChannelCount> m_rows;
     QComboBox *m_timeBase = nullptr;
     QSlider *m_knob = nullptr;
@@ -125,4 +249,51 @@ private:
     QTimer *m_blinkTimer = nullptr;
     bool m_blinkOn = false;
     QElapsedTimer m_runClock;
+
+    // Chart modes, cursor, view.
+    ChartMode m_mode = ChartMode::Plot;
+    QButtonGroup *m_modeButtons = nullptr;
+    QComboBox *m_timeSelect = nullptr;
+    QLabel *m_cursorSwatch = nullptr;
+    QColor m_cursorColour = Qt::black;
+    QCPItemStraightLine *m_cursorLine = nullptr;
+    QCPItemTracer *m_cursorTracer = nullptr;
+    int m_cursorChannel = 0;
+    int m_cursorPoint = -1;
+    double m_cursorTime = 0;
+    QLabel *m_hintLabel = nullptr;
+    QPushButton *m_resetView = nullptr;
+    QAction *m_legendAction = nullptr;
+    QAction *m_scanAction = nullptr;
+    QAction *m_treeAction = nullptr;
+    double m_rememberedStart = 0; // the window's left edge at load or Start
+    bool m_rememberedSet = false;
+
+    // Playback.
+    TrendPlayback m_playback;
+    QSlider *m_playbackBar = nullptr;
+    QSlider *m_speedBar = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    std::array<QPushButton *, 6> m_playButtons{};
+    QTimer *m_clock = nullptr;
+    QLabel *m_timeDisplay = nullptr;
+    QLabel *m_dateDisplay = nullptr;
+
+    // Settings.
+    QComboBox *m_grid = nullptr;
+    QComboBox *m_yRange = nullptr;
+    QCheckBox *m_legendBox = nullptr, *m_ampmBox = nullptr, *m_autoBox = nullptr, *m_maxBox = nullptr,
+              *m_minBox = nullptr, *m_realBox = nullptr;
+    SignalColorsDialog *m_colorsDialog = nullptr;
+
+    // Report and export.
+    QStringList *m_reportLines = nullptr;
+    QStringList m_ownReportLines;
+    MailHandoff *m_handoff = nullptr;
+    ReportMailer *m_mailer = nullptr;
+    QLineEdit *m_mailTo = nullptr;
+    QLineEdit *m_mailSubject = nullptr;
+    QPlainTextEdit *m_mailMessage = nullptr;
+    QLabel *m_mailStatus = nullptr;
+    QPushButton *m_mailButton = nullptr;
 };

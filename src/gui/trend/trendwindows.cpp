@@ -23,8 +23,41 @@ TrendRecorderWindow *TrendWindows::window()
             m_state.db, m_state.comm,       m_state.network,         m_state.project, m_state.linkOwner,
             m_ui,       m_state.link.get(), m_state.scheduler.get(), m_keypad,        privateRuntimeFolder()};
         m_window = new TrendRecorderWindow(context, m_store, m_parent);
+        m_window->setReportLines(&m_state.shell.reportLines);
+        m_window->editReportInformation = m_reportEditor;
+        m_window->scanNetwork = m_scanNetwork;
+        m_window->viewNetwork = m_viewNetwork;
+        m_window->help = m_help;
+        connectScaleEditor();
     }
     return m_window;
+}
+
+void TrendWindows::connectScaleEditor()
+{
+    if (!m_window || !m_scaleEditor)
+        return;
+    connect(m_window, &TrendRecorderWindow::scaleChannelRequested, m_window, [this](int channel) {
+        double maximum = 0;
+        bool on = false;
+        if (m_scaleEditor(m_window, channel, &maximum, &on))
+            m_window->setFixedScale(channel, maximum, on);
+    });
+}
+
+void TrendWindows::setHelp(std::function<void(const QString &topic)> help)
+{
+    m_help = std::move(help);
+    if (m_window)
+        m_window->help = m_help;
+}
+
+void TrendWindows::setScaleEditor(ScaleEditor editor)
+{
+    const bool first = !m_scaleEditor;
+    m_scaleEditor = std::move(editor);
+    if (first)
+        connectScaleEditor();
 }
 
 void TrendWindows::setKeypadHost(KeypadHost *host)
@@ -32,6 +65,23 @@ void TrendWindows::setKeypadHost(KeypadHost *host)
     m_keypad = host;
     if (m_window)
         m_window->recorder().setKeypadHost(host);
+}
+
+void TrendWindows::setReportInformationEditor(std::function<void(QStringList &lines)> editor)
+{
+    m_reportEditor = std::move(editor);
+    if (m_window)
+        m_window->editReportInformation = m_reportEditor;
+}
+
+void TrendWindows::setNetworkCommands(std::function<void()> scan, std::function<void()> view)
+{
+    m_scanNetwork = std::move(scan);
+    m_viewNetwork = std::move(view);
+    if (m_window) {
+        m_window->scanNetwork = m_scanNetwork;
+        m_window->viewNetwork = m_viewNetwork;
+    }
 }
 
 void TrendWindows::openRecorder()

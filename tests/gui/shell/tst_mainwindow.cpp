@@ -9,6 +9,8 @@
 #include "gui/app/programpropertiesdialog.h"
 #include "gui/drive/driveselectiondialog.h"
 #include "gui/link/commsetupdialog.h"
+#include "gui/monitor/monitorwindows.h"
+#include "gui/monitor/signalscalingdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/automaticupdatesdialog.h"
 #include "gui/shell/helpwindow.h"
@@ -17,6 +19,9 @@
 #include "gui/shell/reportinformationdialog.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/shell/welcomedialog.h"
+#include "gui/trend/trendrecorderwindow.h"
+#include "gui/trend/trendwindows.h"
+#include "monitor/signalscaling.h"
 
 #include "loopbackhttpserver.h"
 #include "scriptedui.h"
@@ -133,6 +138,7 @@ class TestMainForm : public QObject {
 private slots:
     void menusHaveEveryItem();
     void everyCommandIsEnabled();
+    void trendRecorderScalingAndHelp();
     void statusPanelsShowAndClick();
     void toolBarsAndLayout();
     void firstRunShowsUpdatesThenWelcome();
@@ -216,6 +222,42 @@ void TestMainForm::everyCommandIsEnabled()
     QVERIFY(w.form->searchEdit->isEnabled());
     QCOMPARE(w.form->readBtn->toolTip(), QStringLiteral("Read all parameters from the drive"));
     QCOMPARE(w.form->writeBtn->toolTip(), QStringLiteral("Write all parameters to the drive"));
+}
+
+// A channel's "Scale" in the trend recorder opens the signal scaling window
+// the monitor panel shares, and what is accepted is stored and drawn; its
+// Help opens the recorder's page of the program's help.
+void TestMainForm::trendRecorderScalingAndHelp()
+{
+    Window w;
+    TrendRecorderWindow *recorder = w.form->trendWindows().window();
+    auto *button = recorder->findChild<QPushButton *>(QStringLiteral("ScaleButton2"));
+    QVERIFY(button);
+    QString caption;
+    QTimer::singleShot(0, recorder, [&caption] {
+        auto *dialog = qobject_cast<SignalScalingDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        dialog->maximumField()->setText(QStringLiteral("50"));
+        dialog->activateBox()->setChecked(true);
+        dialog->accept();
+    });
+    button->click();
+    QCOMPARE(caption, QStringLiteral("Oscilloscope Signal 2 Scaling"));
+    QCOMPARE(recorder->recorder().fixedMaximum(1), 50.0);
+    QVERIFY(recorder->recorder().fixedScaleOn(1));
+    QCOMPARE(w.form->monitorWindows().signalScaling().maximum(SignalScaling::User::Trend, 2), 50.0);
+    QCOMPARE(w.store->value(QStringLiteral("SCL/SETTINGS/SCALE/OSCALE2")).toString(), QStringLiteral("50.00"));
+    // The monitor's channel 2 keeps its own maximum.
+    QCOMPARE(w.form->monitorWindows().signalScaling().maximum(SignalScaling::User::Monitor, 2), 100.0);
+
+    auto *help = recorder->findChild<QAction *>(QStringLiteral("HelpAction"));
+    QVERIFY(help);
+    QCOMPARE(help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    help->trigger();
+    QCOMPARE(helpPage(*w.form), QStringLiteral("Trend_Recorder.html"));
+    w.form->helpWindow()->close();
 }
 
 void TestMainForm::statusPanelsShowAndClick()

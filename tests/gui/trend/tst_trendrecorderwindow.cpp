@@ -7,10 +7,16 @@
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/trend/sampleratedialog.h"
+#include "gui/trend/signalcolorsdialog.h"
 #include "gui/trend/trendrecorderwindow.h"
 #include "gui/trend/trendwindows.h"
 #include "gui/trend/triggerwindow.h"
+#include "link/commsettings.h"
+#include "params/drivemodel.h"
 #include "protocol/driveregisters.h"
+#include "report/reportrenderer.h"
+#include "trend/trendfile.h"
+#include "trend/trendkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +66,57 @@ void shoot(QWidget *w, const QString &name)
     const QString folder = qEnvironmentVariable("KD_SHOTS");
     if (!folder.isEmpty())
         w->grab().save(QDir(folder).filePath(name));
+}
+
+// A recording of 30 s, a line every 50 ms: output frequency ramping 0..50 Hz
+// and back on 0..60 Hz, motor current following it on 0..20 A, and output
+// torque swinging on the symmetric -200..200 %.
+constexpr int RecordingLines = 600;
+
+double frequencyAt(int i)
+{
+    return i < 300 ? i / 6.0 : (600 - i) / 6.0;
+}
+double currentAt(int i)
+{
+    return 2 + frequencyAt(i) / 5;
+}
+double torqueAt(int i)
+{
+    return std::round(1000 * 60 * std::sin(i / 40.0)) / 1000;
+}
+
+QString writeRecording(const QString &folder, const ParameterDatabase &db, const TrendSignalList &list)
+{
+    TrendFileHeader h;
+    h.catalogueCode = catalogueCode(db.selectedKvaCode);
+    h.firmwareNumber = db.selectedFirmware;
+    h.signalIndexes = {int(list.names().indexOf(QStringLiteral("Output Frequency"))),
+                       int(list.names().indexOf(QStringLiteral("Motor Current"))),
+                       int(list.names().indexOf(QStringLiteral("Output Torque"))), 0, 0, 0};
+    const QString path = QDir(folder).filePath(QStringLiteral("ramp.KDO"));
+    TrendFileWriter w;
+    if (!w.writeHeader(path, h, QStringLiteral("12/13/26")))
+        return {};
+    TrendFileScaling s;
+    s.selected.fill(true);
+    s.full = {60, 20, 200, 0, 0, 0};
+    s.zero = {0, 0, -200, 0, 0, 0};
+    s.units = {QStringLiteral("Hz"), QStringLiteral("A"), QStringLiteral("%"), {}, {}, {}};
+    for (int i = 0; i < RecordingLines; ++i) {
+        const QTime t = QTime(10, 0).addMSecs(50 * i);
+        if (w.writeLine({frequencyAt(i), currentAt(i), torqueAt(i), 0, 0, 0}, t, s) !=
+            TrendFileWriter::LineResult::Written)
+            return {};
+    }
+    return w.close() ? path : QString();
+}
+
+void saveShot(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KD_SHOTS");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(name));
 }
 
 } // namespace
@@ -271,6 +328,444 @@ private slots:
         QVERIFY(!w.recordOnButton()->isEnabled());
         QVERIFY(w.openButton()->isEnabled());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
+        w.close();
+    }
+
+    // A recording plotted in percent, then in real values; zoom, pan, reset
+    // and the cursor with its readings.
+    void recordingPlottedWithCursor()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(w.recorder().openRecording(path, false));
+        QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
+        QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("%"));
+        // Percent of full scale; the symmetric torque in whole percent.
+        auto valueAt = [&w](int g, int i) { return (w.chart()->graph(g)->data()->begin() + i)->value; };
+        QVERIFY(qAbs(valueAt(0, 120) - 100 * frequencyAt(120) / 60) < 1e-9);
+        QVERIFY(qAbs(valueAt(1, 120) - 100 * currentAt(120) / 20) < 1e-6);
+        QCOMPARE(valueAt(2, 30), std::round(100 * torqueAt(30) / 200));
+        QCOMPARE(w.chart()->graph(0)->name(), QStringLiteral("Output Frequency"));
+        QVERIFY(!w.chart()->graph(3)->visible());
+        // The window: the time span from the recording's start.
+        const double start = w.recorder().points().first().time;
+        QVERIFY(qAbs(w.chart()->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 10.0) < 1e-3);
+        // 0..120 %, lowered by automatic scaling for the negative torque.
+        QCOMPARE(w.chart()->yAxis->range().upper, 120.0);
+        QVERIFY(w.chart()->yAxis->range().lower < -30 && w.chart()->yAxis->range().lower > -40);
+        w.setLegendShown(true);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-recording-percent.png"));
+
+        // Zoom with the wheel's operation and pan by dragging: the time axis only.
+        w.zoomTime(0.25, start + 5);
+        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 2.5) < 1e-3);
+        QVERIFY(qAbs(w.chart()->xAxis->range().center() - (start + 5)) < 0.6);
+        QCOMPARE(w.chart()->yAxis->range().upper, 120.0);
+        const double lower = w.chart()->xAxis->range().lower;
+        w.panTime(1.5);
+        QVERIFY(qAbs(w.chart()->xAxis->range().lower - lower - 1.5) < 1e-6);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-recording-zoomed.png"));
+        // A real wheel step over the chart zooms the time axis too.
+        const double before = w.chart()->xAxis->range().size();
+        QWheelEvent wheel(QPointF(300, 150), w.chart()->mapToGlobal(QPointF(300, 150)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.chart(), &wheel);
+        QVERIFY(w.chart()->xAxis->range().size() < before);
+        w.resetView();
+        QVERIFY(qAbs(w.chart()->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 10.0) < 1e-3);
+
+        // The cursor: a left click in the chart switches to cursor mode; the
+        // labels read the values under it.
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
+        QCOMPARE(w.chartHint(), QStringLiteral("DRAW MODE: Click here to activate the measurement cursor"));
+        const int px = int(w.chart()->xAxis->coordToPixel(start + 100 * 0.05));
+        QTest::mouseClick(w.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(px, 100));
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Cursor);
+        QCOMPARE(w.chartHint(), QStringLiteral("CURSOR MODE: Click right mouse button to hide cursor"));
+        QCOMPARE(w.cursorPoint(), 100);
+        QCOMPARE(w.valueLabel(0)->text(), QStringLiteral("1: %1 Hz").arg(frequencyAt(100), 0, 'f', 1));
+        QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
+        // Torque in whole percent of 200: read back from the rounded percent.
+        QCOMPARE(w.valueLabel(2)->text(),
+                 QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
+        QCOMPARE(w.valueLabel(3)->text(), QStringLiteral("4: -"));
+        w.placeCursor(start + 4.02);
+        QCOMPARE(w.cursorPoint(), 80);
+        QCOMPARE(w.valueLabel(0)->text(), QStringLiteral("1: %1 Hz").arg(frequencyAt(80), 0, 'f', 1));
+        // Unticking a channel in cursor mode refreshes its label.
+        w.onBox(1)->click();
+        QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: -"));
+        w.onBox(1)->click();
+        w.findChild<QComboBox *>(QStringLiteral("TimeSelect"))->setCurrentIndex(2);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-recording-cursor.png"));
+        QTest::mouseClick(w.chart(), Qt::RightButton, Qt::NoModifier, QPoint(px, 100));
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
+
+        // Real values: the switch asks, clears the chart, and a load draws values as they are.
+        t.drive.ui.answers = {Ui::No};
+        w.optionBox("RealVal")->click();
+        QVERIFY(!w.settings().realValues);
+        QVERIFY(!w.optionBox("RealVal")->isChecked());
+        QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
+        t.drive.ui.answers = {Ui::Yes};
+        w.optionBox("RealVal")->click();
+        QCOMPARE(t.drive.ui.messages.last().text,
+                 QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
+        QVERIFY(w.settings().realValues);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
+        QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("Actual Values"));
+        QVERIFY(w.recorder().openRecording(path, false));
+        QCOMPARE(valueAt(0, 120), 20.0);
+        QVERIFY(qAbs(valueAt(2, 30) - torqueAt(30)) < 0.006);
+        // Automatic scaling fits the axis to the values.
+        QVERIFY(w.chart()->yAxis->range().upper >= 60 && w.chart()->yAxis->range().upper < 70);
+        QVERIFY(w.chart()->yAxis->range().lower <= -60);
+        w.setChartMode(TrendRecorderWindow::ChartMode::Cursor);
+        w.placeCursor(start + 5);
+        QCOMPARE(w.valueLabel(2)->text(), QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-recording-real.png"));
+        w.close();
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/OSC/REALVAL")).toString(), QStringLiteral("1"));
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/OSC/LEGEND")).toString(), QStringLiteral("1"));
+    }
+
+    void manualAndAutomaticPlayback()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
+        QVERIFY(w.recorder().openRecording(path, false));
+        const double start = w.recorder().points().first().time;
+        const double end = w.recorder().points().last().time;
+        auto left = [&w] { return w.chart()->xAxis->range().lower; };
+        QSlider *bar = w.playbackBar();
+        QVERIFY(bar->isEnabled());
+        QCOMPARE(bar->minimum(), 1);
+        QCOMPARE(bar->maximum(), RecordingLines);
+        bar->setValue(300);
+        QVERIFY(qAbs(left() - (start + (end - start) / RecordingLines * 300)) < 1e-6);
+        w.playbackButton("FASTFORWARD")->click();
+        QVERIFY(qAbs(left() - (start + (end - start) / 2 + 1)) < 1e-6);
+        w.playbackButton("REVNORMAL")->click();
+        QVERIFY(qAbs(left() - (start + (end - start) / 2 + 0.9)) < 1e-6);
+        w.playbackButton("HOME")->click();
+        QCOMPARE(left(), start);
+        w.playbackButton("FASTREVERSE")->click(); // at the start: nothing moves
+        QCOMPARE(left(), start);
+        // At the end the window stops.
+        bar->setValue(RecordingLines);
+        const double atEnd = left();
+        w.playbackButton("FASTFORWARD")->click();
+        w.playbackButton("FWDNORMAL")->click();
+        QCOMPARE(left(), atEnd);
+
+        // Automatic: the speed bar sets the tick, each tick moves 0.1 s.
+        w.playbackButton("HOME")->click();
+        w.speedBar()->setValue(20);
+        w.playbackButton("AUTOMATIC")->click();
+        QVERIFY(w.playback().automatic());
+        QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 25);
+        QVERIFY(!bar->isEnabled());
+        QVERIFY(!w.playbackButton("FWDNORMAL")->isEnabled());
+        QVERIFY(!w.playbackButton("AUTOMATIC")->isEnabled());
+        QVERIFY(w.playbackButton("HOME")->isEnabled());
+        QVERIFY(!w.onBox(0)->isEnabled());
+        w.clockTick();
+        QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
+        // HOME ends automatic playback where it is.
+        w.playbackButton("HOME")->click();
+        QVERIFY(!w.playback().automatic());
+        QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 250);
+        QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
+        // Running to the end: automatic playback stops by itself.
+        bar->setValue(RecordingLines - 20);
+        w.playbackButton("AUTOMATIC")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.playback().automatic(), 10000);
+        QVERIFY(w.chart()->xAxis->range().upper > end);
+        QVERIFY(bar->isEnabled());
+        // No ticked signal: the warning, and manual playback again.
+        w.playbackButton("HOME")->click();
+        for (int n = 0; n < 3; ++n)
+            w.onBox(n)->click();
+        t.drive.ui.answers = {Ui::Ok};
+        w.playbackButton("AUTOMATIC")->click();
+        w.clockTick();
+        QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
+        QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendNoPlaybackSignals);
+        QVERIFY(!w.playback().automatic());
+        QVERIFY(w.playbackButton("AUTOMATIC")->isEnabled());
+        w.close();
+    }
+
+    // Every stored setting reaches its control; what is changed is stored on close.
+    void settingsStoredAndRestored()
+    {
+        RecorderUnderTest t;
+        // Values out of range in the store before the window first shows.
+        {
+            QSettings pre(t.dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+            pre.setValue(QStringLiteral("OSC/SETTINGS/OSC/Grid"), QStringLiteral("9"));
+            pre.setValue(QStringLiteral("OSC/SETTINGS/OSC/YSCALE"), QStringLiteral("4"));
+            pre.setValue(QStringLiteral("OSC/SETTINGS/SIGNAL2/CHANNELLW2"), QStringLiteral("7"));
+            pre.setValue(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG1"), QStringLiteral("65280"));
+        }
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        QCOMPARE(w.gridBox()->currentText(), QStringLiteral("Solid"));
+        QCOMPARE(w.yRangeBox()->currentIndex(), 0);
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/OSC/YSCALE")).toString(), QStringLiteral("0"));
+        QCOMPARE(w.lineWidthBox(1)->currentText(), QStringLiteral("1X"));
+        QCOMPARE(w.lineWidthBox(0)->currentText(), QStringLiteral("2X"));
+        QCOMPARE(w.chart()->graph(0)->pen().width(), 4);
+        QCOMPARE(w.chart()->graph(1)->pen().width(), 2);
+        QCOMPARE(w.chart()->graph(0)->pen().color(), QColor(0, 255, 0));
+        QCOMPARE(w.chart()->graph(1)->pen().color(), QColor(Qt::blue));
+        QVERIFY(!w.optionBox("Showlegend1")->isChecked());
+        QVERIFY(w.optionBox("AMPM")->isChecked());
+        QVERIFY(w.optionBox("AutoScaleCheckBox")->isChecked());
+        QVERIFY(w.optionBox("MaxScaleAdjust")->isChecked());
+        QVERIFY(w.optionBox("MinScaleAdjust")->isChecked());
+        QVERIFY(!w.optionBox("RealVal")->isChecked());
+        QCOMPARE(w.timeBaseBox()->currentText(), QStringLiteral("20 s"));
+        QCOMPARE(w.knob()->value(), 50);
+
+        w.gridBox()->setCurrentIndex(5); // "None"
+        QVERIFY(!w.chart()->xAxis->grid()->visible());
+        w.gridBox()->setCurrentIndex(2); // "Dots"
+        QVERIFY(w.chart()->xAxis->grid()->visible());
+        QCOMPARE(w.chart()->xAxis->grid()->pen().style(), Qt::DotLine);
+        w.lineWidthBox(2)->setCurrentIndex(3);
+        QCOMPARE(w.chart()->graph(2)->pen().width(), 8);
+        w.yRangeBox()->setCurrentIndex(1);
+        QCOMPARE(w.chart()->yAxis->range().lower, -120.0);
+        w.optionBox("AMPM")->click();
+        auto ticker = w.chart()->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
+        QCOMPARE(ticker->dateTimeFormat(), QStringLiteral("HH:mm:ss.zzz"));
+        w.optionBox("Showlegend1")->click();
+        QVERIFY(w.chart()->legend->visible());
+        w.optionBox("MinScaleAdjust")->click();
+        // A swatch click: the colour dialog, then chart, swatch and store at once.
+        w.chooseColour = [](const QColor &, const QString &) { return QColor(0x12, 0x34, 0x56); };
+        QTest::mouseClick(w.swatch(3), Qt::LeftButton);
+        QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(w.swatch(3)->styleSheet().contains(QStringLiteral("#123456")));
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(),
+                 QString::number(0x563412));
+        w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-settings-page.png"));
+        w.close();
+
+        const QString g = QStringLiteral("OSC/SETTINGS/");
+        QCOMPARE(t.store->value(g + "OSC/Grid").toString(), QStringLiteral("2"));
+        QCOMPARE(t.store->value(g + "OSC/YSCALE").toString(), QStringLiteral("1"));
+        QCOMPARE(t.store->value(g + "OSC/AMPM").toString(), QStringLiteral("0"));
+        QCOMPARE(t.store->value(g + "OSC/LEGEND").toString(), QStringLiteral("1"));
+        QCOMPARE(t.store->value(g + "OSC/MINY").toString(), QStringLiteral("0"));
+        QCOMPARE(t.store->value(g + "OSC/MAXY").toString(), QStringLiteral("1"));
+        QCOMPARE(t.store->value(g + "SIGNAL3/CHANNELLW3").toString(), QStringLiteral("3"));
+        QCOMPARE(t.store->value(g + "SIGNAL2/CHANNELLW2").toString(), QStringLiteral("0"));
+        QCOMPARE(t.store->value(g + "SCALE/OSCALE1MAX").toString(), QStringLiteral("100.00"));
+        QCOMPARE(t.store->value(g + "SCALE/OSCALE_ACTIVE1").toString(), QStringLiteral("0"));
+
+        // Shown again: the stored values come back.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.gridBox()->currentText(), QStringLiteral("Dots"));
+        QCOMPARE(w.yRangeBox()->currentIndex(), 1);
+        QVERIFY(!w.optionBox("AMPM")->isChecked());
+        QVERIFY(!w.optionBox("MinScaleAdjust")->isChecked());
+        QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        w.close();
+    }
+
+    void signalColorsDialog()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        SignalColorsDialog *d = w.signalColorsDialog();
+        QCOMPARE(d->objectName(), QStringLiteral("TSIGCOLOR"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Signal Colors"));
+        QCOMPARE(d->swatch(0)->toolTip(), QStringLiteral("Click here to change trace color"));
+        QCOMPARE(d->acceptButton()->text(), QStringLiteral("&Accept"));
+        QCOMPARE(d->cancelButton()->text(), QStringLiteral("&Cancel"));
+        w.chooseColour = [](const QColor &, const QString &) { return QColor(0xff, 0x80, 0x00); };
+        // "Change" 2 acts at once; Cancel keeps it.
+        QTimer::singleShot(0, d, [d] {
+            QCOMPARE(d->swatch(0)->styleSheet().contains(QStringLiteral("#ff0000")), true);
+            shoot(d, QStringLiteral("trend-signal-colors.png"));
+            d->changeButton(1)->click();
+            QVERIFY(d->swatch(1)->styleSheet().contains(QStringLiteral("#ff8000")));
+            d->cancelButton()->click();
+        });
+        w.editSignalColors();
+        QCOMPARE(w.chart()->graph(1)->pen().color(), QColor(0xff, 0x80, 0x00));
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG2")).toString(), QString::number(0x0080ff));
+        QVERIFY(w.swatch(1)->styleSheet().contains(QStringLiteral("#ff8000")));
+        // A cancelled colour dialog changes nothing.
+        w.chooseColour = [](const QColor &, const QString &) { return QColor(); };
+        QTimer::singleShot(0, d, [d] {
+            d->changeButton(4)->click();
+            d->acceptButton()->click();
+        });
+        w.editSignalColors();
+        QCOMPARE(w.chart()->graph(4)->pen().color(), QColor(128, 0, 128));
+        QVERIFY(!t.store->contains(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG5")));
+        w.close();
+    }
+
+    // The report of a played-back recording, its page, and the samples as CSV.
+    void reportAndCsv()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        t.drive.state.project.setProjectName(QStringLiteral("Conveyor line 3"));
+        t.drive.state.project.setUserName(QStringLiteral("J. Service"));
+        QStringList lines{QStringLiteral("Ramp up and down"), QStringLiteral("Torque swing")};
+        w.setReportLines(&lines);
+        const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
+        QVERIFY(w.recorder().openRecording(path, false));
+        const ReportModel r = w.report();
+        QCOMPARE(r.text(QStringLiteral("ProjectName")), QStringLiteral("Conveyor line 3"));
+        QCOMPARE(r.text(QStringLiteral("UserName")), QStringLiteral("J. Service"));
+        QCOMPARE(r.text(QStringLiteral("UserInfo")), QStringLiteral("Ramp up and down\nTorque swing\n"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL1")), QStringLiteral("Output Frequency"));
+        QCOMPARE(r.text(QStringLiteral("SIGNAL4")), QStringLiteral("NOT USED"));
+        QCOMPARE(r.object(QStringLiteral("SIG2COLOR"))->fill, QColor(Qt::blue));
+        QCOMPARE(r.text(QStringLiteral("NODE1")), QStringLiteral("<No Network>"));
+        QCOMPARE(r.text(QStringLiteral("ONLINE_Label")), QStringLiteral("OFFLINE"));
+        QVERIFY(r.isVisible(QStringLiteral("CHART01")));
+        QVERIFY(!r.object(QStringLiteral("CHART01"))->picture.isNull());
+        const QImage page = ReportRenderer(r).renderPage(0, 100);
+        QVERIFY(!page.isNull());
+        saveShot(page, QStringLiteral("trend-report-page.png"));
+
+        const QString csv = t.dir.filePath(QStringLiteral("samples.csv"));
+        t.drive.ui.fileAnswers = {csv};
+        QVERIFY(w.exportCsvCommand());
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), RecordingLines + 1);
+        QCOMPARE(rows[0], QStringLiteral("Time,Output Frequency [Hz],Motor Current [A],Output Torque [%]"));
+        const QStringList row = rows[101].split(QLatin1Char(','));
+        QCOMPARE(row.size(), 4);
+        QVERIFY(row[0].endsWith(QStringLiteral(" 10:00:05.000")));
+        QVERIFY(qAbs(row[1].toDouble() - frequencyAt(100)) < 0.006);
+        QVERIFY(qAbs(row[3].toDouble() - torqueAt(100)) < 0.006);
+        // The export page; without samples CSV says so.
+        w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(2);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-export-page.png"));
+        QCOMPARE(w.mailStatus()->text(), QStringLiteral("-"));
+        w.recorder().clearChart();
+        t.drive.ui.answers = {Ui::Ok};
+        QVERIFY(!w.exportCsvCommand());
+        QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendCsvFailed);
+        w.close();
+    }
+
+    // The node lists: "No Network" outside network mode; in network mode the
+    // drives the scan found, after the question when the network was not scanned.
+    void nodeListsOfNetworkMode()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(), QStringLiteral("No Network"));
+        QVERIFY(!t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->isEnabled());
+        t.window->close();
+
+        ProgramState &s = t.drive.state;
+        s.comm.networkType = CommSettings::DriveNetwork;
+        s.network.node(1).present = true;
+        s.network.node(5).present = true;
+        int scans = 0;
+        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
+                       t.drive.ui, s.link.get(), s.scheduler.get(), nullptr,   t.dir.path()};
+        TrendRecorderWindow w(c, *t.store);
+        w.scanNetwork = [&] {
+            ++scans;
+            s.network.networkScanned = true;
+        };
+        w.viewNetwork = [] {};
+        t.drive.ui.answers = {Ui::Yes};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(t.drive.ui.messages.last().text,
+                 QStringLiteral("Network has not been scanned!, would you like to scan it now?"));
+        QCOMPARE(scans, 1);
+        auto *node = w.findChild<QComboBox *>(QStringLiteral("Node3"));
+        QCOMPARE(node->count(), 2);
+        QCOMPARE(node->itemText(0), QStringLiteral("Node 001"));
+        QCOMPARE(node->itemText(1), QStringLiteral("Node 005"));
+        QCOMPARE(node->currentText(), QStringLiteral("Node 001")); // the active drive
+        QVERIFY(node->isEnabled());
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("ScanNetw"))->isEnabled());
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("SHOWNW"))->isEnabled());
+        node->setCurrentIndex(1);
+        QCOMPARE(w.recorder().channel(2).node, 5);
+        QCOMPARE(w.report().text(QStringLiteral("NODE3")), QStringLiteral("Node 005"));
+        // "&Scan Network" scans again and fills the lists anew.
+        s.network.node(7).present = true;
+        w.findChild<QAction *>(QStringLiteral("ScanNetw"))->trigger();
+        QCOMPARE(scans, 2);
+        QCOMPARE(node->count(), 3);
+        QCOMPARE(node->currentText(), QStringLiteral("Node 001"));
+        t.drive.ui.answers = {Ui::No};
+        w.close();
+    }
+
+    void demoModeOffline()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        w.demoButton()->click();
+        QVERIFY(w.recorder().demoRunning());
+        QCOMPARE(w.signalBox(0)->currentText(), QStringLiteral("Output Frequency"));
+        QCOMPARE(w.signalBox(1)->currentText(), QStringLiteral("Motor Current"));
+        QCOMPARE(w.chart()->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
+        QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: DEMO RUNNING"));
+        QTRY_VERIFY(w.chart()->graph(0)->dataCount() >= 3);
+        QVERIFY(!w.chart()->graph(2)->visible());
+        // 31.5 .. 31.9 Hz of the 60 Hz maximum frequency, in percent.
+        const double v = w.chart()->graph(0)->data()->begin()->value;
+        QVERIFY2(v >= 52.5 && v <= 100 * 31.9 / 60 + 1e-9, qPrintable(QString::number(v)));
+        QVERIFY(w.valueLabel(0)->text().startsWith(QLatin1String("1: 31.")));
+        QCOMPARE(w.report().text(QStringLiteral("ONLINE_Label")), QStringLiteral("DEMO MODE"));
+        // Chart modes are ignored while it runs.
+        w.setChartMode(TrendRecorderWindow::ChartMode::Zoom);
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
+        w.stopButton()->click();
+        QVERIFY(!w.recorder().demoRunning());
+        QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
+        const int points = w.chart()->graph(0)->dataCount();
+        QTest::qWait(600);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), points);
+        w.close();
+    }
+
+    void demoModeRefusedOnline()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        w.demoButton()->click();
+        QVERIFY(!w.recorder().demoRunning());
+        QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("Demo mode can only be used offline."));
+        QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendDemoOffline);
         w.close();
     }
 

@@ -1,0 +1,189 @@
+#include "trend/trendplot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrendPlot {
+
+double chartValue(double value, double fullScale, double zeroScale, bool realValues)
+{
+    if (realValues)
+        return value;
+    if (zeroScale == -fullScale)
+        return fullScale == 0 ? 0 : std::round(100 * value / fullScale);
+    return fullScale == zeroScale ? 0 : 100 * value / (fullScale - zeroScale);
+}
+
+double actualValue(double chartValue, double fullScale, double zeroScale, bool realValues)
+{
+    if (realValues)
+        return chartValue;
+    if (zeroScale == -fullScale)
+        return fullScale == 0 ? 0 : fullScale * chartValue / 100;
+    return fullScale == zeroScale ? 0 : (fullScale - zeroScale) / 100 * chartValue;
+}
+
+int liveDecimals(double scale)
+{
+    if (scale > 1000 && scale <= 10000)
+        return 4;
+    if (scale > 100 && scale <= 1000)
+        return 3;
+    if (scale > 10 && scale <= 100)
+        return 2;
+    if (scale > 1 && scale <= 10)
+        return 1;
+    return 0;
+}
+
+int cursorDecimals(double scale)
+{
+    const long d = std::lround(scale / 10);
+    return d < 10 ? int(qMax(0L, d)) : 2;
+}
+
+QString liveText(double value, double scale, bool bitKind)
+{
+    if (bitKind)
+        return value > 0 ? QStringLiteral("Closed") : QStringLiteral("Open");
+    return QString::number(value, 'f', liveDecimals(scale)).left(10);
+}
+
+QString cursorText(double value, double scale, bool bitKind)
+{
+    if (bitKind)
+        return value > 0 ? QStringLiteral("Closed") : QStringLiteral("Open");
+    return QString::number(value, 'f', cursorDecimals(scale)).left(20);
+}
+
+int pointAt(const QVector<TrendSample> &points, double time)
+{
+    if (points.isEmpty())
+        return -1;
+    const auto after = std::lower_bound(points.begin(), points.end(), time,
+                                        [](const TrendSample &s, double t) { return s.time < t; });
+    if (after == points.begin())
+        return 0;
+    if (after == points.end())
+        return int(points.size()) - 1;
+    const auto before = after - 1;
+    return int(time - before->time <= after->time - time ? before - points.begin() : after - points.begin());
+}
+
+QStringList cursorReadout(const QVector<TrendSample> &points, int index,
+                          const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool realValues,
+                          const QStringList &previous)
+{
+    QStringList labels;
+    for (int n = 0; n < TrendChannelCount; ++n) {
+        const TrendPlotChannel &c = channels[size_t(n)];
+        const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
+        if (!c.on || !c.hasSignal) {
+            labels << prefix + QLatin1Char('-');
+            continue;
+        }
+        const double value = index >= 0 && index < points.size() ? points[index].values[size_t(n)] : std::nan("");
+        if (std::isnan(value)) {
+            labels << previous.value(n, prefix);
+            continue;
+        }
+        const double v = chartValue(value, c.fullScale, c.zeroScale, realValues);
+        const double actual = actualValue(v, c.fullScale, c.zeroScale, realValues);
+        labels << prefix + cursorText(actual, c.scale, c.bitKind) + QLatin1Char(' ') + c.unit;
+    }
+    return labels;
+}
+
+} // namespace TrendPlot
+
+void TrendPlayback::load(double start, double end, int lines, double span)
+{
+    m_loaded = true;
+    m_automatic = false;
+    m_start = start;
+    m_end = end;
+    m_lines = lines;
+    m_span = span;
+    m_left = start;
+}
+
+void TrendPlayback::unload()
+{
+    m_loaded = false;
+    m_automatic = false;
+    m_end = -1;
+    m_lines = 0;
+}
+
+void TrendPlayback::setPosition(int p)
+{
+    if (!m_loaded || m_lines <= 0)
+        return;
+    m_left = m_start + (m_end - m_start) / m_lines * p;
+}
+
+void TrendPlayback::fastReverse()
+{
+    if (m_loaded && m_left > m_start)
+        m_left -= LongStep;
+}
+
+void TrendPlayback::reverse()
+{
+    if (m_loaded && m_left > m_start)
+        m_left -= ShortStep;
+}
+
+void TrendPlayback::fastForward()
+{
+    if (m_loaded && (m_end < 0 || right() <= m_end))
+        m_left += LongStep;
+}
+
+void TrendPlayback::forward()
+{
+    if (m_loaded && (m_end < 0 || right() <= m_end))
+        m_left += ShortStep;
+}
+
+void TrendPlayback::home()
+{
+    if (m_automatic) {
+        m_automatic = false;
+        return;
+    }
+    if (m_loaded)
+        m_left = m_start;
+}
+
+void TrendPlayback::toggleAutomatic()
+{
+    if (m_loaded || m_automatic)
+        m_automatic = !m_automatic;
+}
+
+void TrendPlayback::setSpeed(int speed)
+{
+    m_speed = std::clamp(speed, MinimumSpeed, MaximumSpeed);
+}
+
+int TrendPlayback::interval() const
+{
+    return m_automatic ? 525 - 25 * m_speed : ManualInterval;
+}
+
+TrendPlayback::Tick TrendPlayback::tick(bool signalsOn)
+{
+    if (!m_automatic)
+        return Tick::Idle;
+    if (!signalsOn) {
+        m_automatic = false;
+        return Tick::NoSignals;
+    }
+    if (m_end >= 0 && m_end < right()) {
+        home();
+        return Tick::Ended;
+    }
+    m_left += ShortStep;
+    return Tick::Moved;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "trend/trendfile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+// What the chart needs to know of one channel to turn its values into chart
+// values and back, and to write them as text.
+struct TrendPlotChannel {
+    bool on = false;      // the channel's on/off box
+    bool hasSignal = false;
+    double fullScale = 0, zeroScale = 0;
+    double scale = 1;     // the signal definition's scale
+    bool bitKind = false; // a bit signal: "Closed" or "Open"
+    QString unit;
+};
+
+// The chart's rules: values as percent of full scale or as they are, the
+// value texts of the live labels and of the measurement cursor, and where the
+// cursor stands in a recording.
+namespace TrendPlot {
+
+// The chart value of a value: itself with real values, else percent of full
+// scale. A symmetric range (zero = -full) gives whole percent; the zero is
+// never subtracted.
+double chartValue(double value, double fullScale, double zeroScale, bool realValues);
+// The value a chart value stands for: the reverse of chartValue (a rounded
+// percent stays rounded).
+double actualValue(double chartValue, double fullScale, double zeroScale, bool realValues);
+
+// Decimals of the live value label and the scale label, by the signal's scale.
+int liveDecimals(double scale);
+// Decimals of the cursor readout: the scale over ten, rounded; 2 from ten on.
+int cursorDecimals(double scale);
+// "12.50" (at most 10 characters), or "Closed" / "Open" for a bit signal.
+QString liveText(double value, double scale, bool bitKind);
+// The cursor's text of a value (at most 20 characters).
+QString cursorText(double value, double scale, bool bitKind);
+
+// The index of the data point nearest to `time`, -1 for no points. Points
+// are in time order.
+int pointAt(const QVector<TrendSample> &points, double time);
+
+// The six labels under the cursor standing on point `index`: "n: value unit"
+// for each ticked channel, "n: -" for the others. A channel without a value
+// at that point keeps the text it had (`previous`).
+QStringList cursorReadout(const QVector<TrendSample> &points, int index,
+                          const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool realValues,
+                          const QStringList &previous = {});
+
+} // namespace TrendPlot
+
+// Playing a loaded recording back: the chart's time window moves over the
+// recording by hand (bar, buttons) or by itself. Times are seconds since the
+// epoch; the window is `span` seconds wide.
+class TrendPlayback {
+public:
+    static constexpr double LongStep = 1.0;  // the fast buttons
+    static constexpr double ShortStep = 0.1; // the normal buttons and each automatic tick
+    static constexpr int ManualInterval = 250;
+    static constexpr int MinimumSpeed = 1, MaximumSpeed = 20, DefaultSpeed = 10;
+
+    // A recording was loaded: its first and last time and data lines; the
+    // window is set to the start and remembered.
+    void load(double start, double end, int lines, double span);
+    void unload();
+    bool loaded() const { return m_loaded; }
+
+    double left() const { return m_left; }
+    double right() const { return m_left + m_span; }
+    double span() const { return m_span; }
+    void setSpan(double span) { m_span = span; }
+    double recordingStart() const { return m_start; }
+    double recordingEnd() const { return m_end; }
+    int lineCount() const { return m_lines; }
+
+    // The bar at position p (1..line count): the window starts that far into the recording.
+    void setPosition(int p);
+    void fastReverse();
+    void reverse();
+    void forward();
+    void fastForward();
+    // Ends automatic playback, or else returns to the window remembered at load.
+    void home();
+    void toggleAutomatic();
+    bool automatic() const { return m_automatic; }
+
+    // The speed bar (1..20) and the interval of the window's clock tick.
+    void setSpeed(int speed);
+    int speed() const { return m_speed; }
+    int interval() const;
+
+    enum class Tick { Idle, Moved, Ended, NoSignals };
+    // One tick of the clock during automatic playback; `signalsOn` tells
+    // whether any channel with a signal is ticked.
+    Tick tick(bool signalsOn);
+
+private:
+    bool m_loaded = false;
+    bool m_automatic = false;
+    double m_start = 0;
+    double m_end = -1;
+    double m_left = 0;
+    double m_span = 0;
+    int m_lines = 0;
+    int m_speed = DefaultSpeed;
+};

@@ -1,0 +1,234 @@
+// The chart's rules: percent and real values, the value texts, the cursor
+// readout over a recording loaded from a fixture, and playback stepping.
+
+#include "params/parameterdefinition.h"
+#include "trend/trendplot.h"
+#include "trendfixture.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+QString fixture(const QString &name)
+{
+    return QStringLiteral(KD_TEST_DATA "/trend/") + name;
+}
+} // namespace
+
+class TestTrendPlot : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private slots:
+    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+
+    void chartValues_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("full");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<bool>("real");
+        QTest::addColumn<double>("chart");
+        QTest::addColumn<double>("back");
+        QTest::newRow("symmetric range rounds") << 30.04 << 200.0 << -200.0 << false << 15.0 << 30.0;
+        QTest::newRow("range from zero does not") << 30.04 << 200.0 << 0.0 << false << 15.02 << 30.04;
+        QTest::newRow("zero never subtracted") << 150.0 << 200.0 << 100.0 << false << 150.0 << 150.0;
+        QTest::newRow("symmetric zero full scale") << 5.0 << 0.0 << 0.0 << false << 0.0 << 0.0;
+        QTest::newRow("equal scales") << 5.0 << 50.0 << 50.0 << false << 0.0 << 0.0;
+        QTest::newRow("negative symmetric") << -7.0 << 20.0 << -20.0 << false << -35.0 << -7.0;
+        QTest::newRow("real values as they are") << 30.04 << 200.0 << -200.0 << true << 30.04 << 30.04;
+    }
+    void chartValues()
+    {
+        QFETCH(double, value);
+        QFETCH(double, full);
+        QFETCH(double, zero);
+        QFETCH(bool, real);
+        QFETCH(double, chart);
+        QFETCH(double, back);
+        const double v = TrendPlot::chartValue(value, full, zero, real);
+        QVERIFY2(qAbs(v - chart) < 1e-9, qPrintable(QString::number(v)));
+        QVERIFY(qAbs(TrendPlot::actualValue(v, full, zero, real) - back) < 1e-9);
+    }
+
+    void valueTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("bit");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("scale 81.92") << 12.5 << 81.92 << false << "12.50" << "12.50000000";
+        QTest::newRow("scale 100") << 12.5 << 100.0 << false << "12.50" << "12.50";
+        QTest::newRow("scale 1") << 12.5 << 1.0 << false << "13" << "13";
+        QTest::newRow("scale 10") << 12.24 << 10.0 << false << "12.2" << "12.2";
+        QTest::newRow("scale 1000") << 1.2345 << 1000.0 << false << "1.234" << "1.23";
+        QTest::newRow("scale 10000") << 1.23456 << 10000.0 << false << "1.2346" << "1.23";
+        QTest::newRow("bit closed") << 1.0 << 1.0 << true << "Closed" << "Closed";
+        QTest::newRow("bit open") << 0.0 << 1.0 << true << "Open" << "Open";
+        QTest::newRow("live cut to ten") << 123456789.5 << 100.0 << false << "123456789." << "123456789.50";
+    }
+    void valueTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(double, scale);
+        QFETCH(bool, bit);
+        QFETCH(QString, live);
+        QFETCH(QString, cursor);
+        QCOMPARE(TrendPlot::liveText(value, scale, bit), live);
+        QCOMPARE(TrendPlot::cursorText(value, scale, bit), cursor);
+    }
+
+    void pointAtFindsTheNearest()
+    {
+        QVector<TrendSample> points(4);
+        for (int i = 0; i < 4; ++i)
+            points[i].time = 100 + i;
+        QCOMPARE(TrendPlot::pointAt({}, 5), -1);
+        QCOMPARE(TrendPlot::pointAt(points, 50), 0);
+        QCOMPARE(TrendPlot::pointAt(points, 101.4), 1);
+        QCOMPARE(TrendPlot::pointAt(points, 101.6), 2);
+        QCOMPARE(TrendPlot::pointAt(points, 999), 3);
+    }
+
+    // The recording: output frequency 10..19 Hz on 0..60 Hz, motor current
+    // 3.01..12.01 A on the symmetric -20..20 A (whole percent), a point every 100 ms.
+    void cursorReadoutOfARecording_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::addColumn<int>("point");
+        QTest::addColumn<double>("chart1");
+        QTest::addColumn<double>("chart2");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QString>("label2");
+        QTest::newRow("percent, first") << false << 0 << 100 * 10 / 60.0 << 15.0 << "1: 10.0 Hz" << "2: 3.0 A";
+        QTest::newRow("percent, fifth") << false << 4 << 100 * 14 / 60.0 << 35.0 << "1: 14.0 Hz" << "2: 7.0 A";
+        QTest::newRow("real, fifth") << true << 4 << 14.0 << 7.01 << "1: 14.0 Hz" << "2: 7.0 A";
+        QTest::newRow("real, last") << true << 9 << 19.0 << 12.01 << "1: 19.0 Hz" << "2: 12.0 A";
+    }
+    void cursorReadoutOfARecording()
+    {
+        QFETCH(bool, real);
+        QFETCH(int, point);
+        QFETCH(double, chart1);
+        QFETCH(double, chart2);
+        QFETCH(QString, label1);
+        QFETCH(QString, label2);
+        TrendFixture fx;
+        QVERIFY(fx.StartOffline());
+        TrendRecorder &r = *fx.recorder;
+        r.setPlaybackOnly(true);
+        r.settings.realValues = real;
+        QVERIFY(r.openRecording(fixture(QStringLiteral("plot.KDO")), false));
+        QCOMPARE(r.points().size(), 10);
+        QVERIFY(qAbs(r.points()[1].time - r.points()[0].time - 0.1) < 1e-6);
+        // The definitions' scale (10) gives the readout one decimal.
+        QCOMPARE(r.definition(0)->scale, 10.0f);
+        QCOMPARE(r.definition(1)->scale, 10.0f);
+        QVERIFY(qAbs(r.chartValue(0, r.points()[point].values[0]) - chart1) < 1e-9);
+        QVERIFY(qAbs(r.chartValue(1, r.points()[point].values[1]) - chart2) < 1e-9);
+
+        auto channels = r.plotChannels();
+        const int at = TrendPlot::pointAt(r.points(), r.points()[point].time + 0.02);
+        QCOMPARE(at, point);
+        QStringList labels = TrendPlot::cursorReadout(r.points(), at, channels, real);
+        QCOMPARE(labels, (QStringList{label1, label2, "3: -", "4: -", "5: -", "6: -"}));
+        // An unticked channel reads "-".
+        channels[1].on = false;
+        labels = TrendPlot::cursorReadout(r.points(), at, channels, real);
+        QCOMPARE(labels[1], QStringLiteral("2: -"));
+    }
+
+    void fixedScaleReplacesTheFullScale()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.StartOffline());
+        TrendRecorder &r = *fx.recorder;
+        QCOMPARE(r.fixedMaximum(0), 100.0);
+        r.setFixedScale(0, 50, true);
+        const ScalePair own{60, 0};
+        QCOMPARE(r.plotScale(0, own).full, 50.0);
+        QCOMPARE(r.plotScale(0, own).zero, 0.0);
+        const ScalePair symmetric{20, -20};
+        QCOMPARE(r.plotScale(0, symmetric).zero, -50.0);
+        r.setFixedScale(0, 50, false);
+        QCOMPARE(r.plotScale(0, own).full, 60.0);
+        QCOMPARE(r.plotScale(1, own).full, 60.0);
+    }
+
+    void playbackSteps()
+    {
+        TrendPlayback p;
+        p.fastForward(); // nothing loaded: nothing moves
+        QCOMPARE(p.left(), 0.0);
+        p.load(1000, 1010, 100, 3);
+        QCOMPARE(p.left(), 1000.0);
+        QCOMPARE(p.interval(), 250);
+        // The bar: p lines of (end - start) / count into the recording.
+        p.setPosition(50);
+        QCOMPARE(p.left(), 1005.0);
+        p.fastForward();
+        QCOMPARE(p.left(), 1006.0);
+        p.forward();
+        QVERIFY(qAbs(p.left() - 1006.1) < 1e-9);
+        p.reverse();
+        QVERIFY(qAbs(p.left() - 1006.0) < 1e-9);
+        p.fastReverse();
+        QVERIFY(qAbs(p.left() - 1005.0) < 1e-9);
+        // At the end: the right edge past the recording's end, nothing moves.
+        p.setPosition(100);
+        QCOMPARE(p.right(), 1013.0);
+        p.fastForward();
+        p.forward();
+        QCOMPARE(p.left(), 1010.0);
+        // At the start: reverse does nothing.
+        p.home();
+        QCOMPARE(p.left(), 1000.0);
+        p.fastReverse();
+        p.reverse();
+        QCOMPARE(p.left(), 1000.0);
+    }
+
+    void automaticPlayback()
+    {
+        TrendPlayback p;
+        p.toggleAutomatic(); // nothing loaded
+        QVERIFY(!p.automatic());
+        p.load(1000, 1001, 10, 0.75);
+        p.setSpeed(20);
+        p.toggleAutomatic();
+        QVERIFY(p.automatic());
+        QCOMPARE(p.interval(), 25);
+        p.setSpeed(1);
+        QCOMPARE(p.interval(), 500);
+        p.setSpeed(99);
+        QCOMPARE(p.speed(), 20);
+        // A tenth of a second per tick until the right edge passes the end.
+        QCOMPARE(p.tick(true), TrendPlayback::Tick::Moved);
+        QVERIFY(qAbs(p.left() - 1000.1) < 1e-9);
+        QCOMPARE(p.tick(true), TrendPlayback::Tick::Moved);
+        QCOMPARE(p.tick(true), TrendPlayback::Tick::Moved);
+        QVERIFY(qAbs(p.right() - 1001.05) < 1e-9);
+        QCOMPARE(p.tick(true), TrendPlayback::Tick::Ended);
+        QVERIFY(!p.automatic());
+        QCOMPARE(p.interval(), 250);
+        QCOMPARE(p.tick(true), TrendPlayback::Tick::Idle);
+        // Home during automatic playback only ends it; the window stays.
+        p.toggleAutomatic();
+        const double left = p.left();
+        p.home();
+        QVERIFY(!p.automatic());
+        QCOMPARE(p.left(), left);
+        p.home();
+        QCOMPARE(p.left(), 1000.0);
+        // No ticked signal: automatic playback ends.
+        p.toggleAutomatic();
+        QCOMPARE(p.tick(false), TrendPlayback::Tick::NoSignals);
+        QVERIFY(!p.automatic());
+    }
+};
+
+QTEST_MAIN(TestTrendPlot)
+#include "tst_trendplot.moc"
