@@ -2,6 +2,7 @@
 // loop and conversion, and print a monitor file's channels with the panel's reader.
 #include "cliui.h"
 #include "commands.h"
+#include "driveopening.h"
 #include "linkoptions.h"
 
 #include "app/programstate.h"
@@ -101,26 +102,9 @@ int runWatch(const QStringList &args)
 
     CliUi ui;
     ProgramState state;
-    if (!state.db.buildAll()) {
-        err() << "kdctl watch: " << state.db.buildError << Qt::endl;
-        return 1;
-    }
-    state.db.flashDirectory = QCoreApplication::applicationDirPath();
-    state.settings.showScanResults = false;
-    state.comm = link.settings;
-    state.createLink(ui);
-    state.link->openLink();
-    if (!state.link->online()) {
-        err() << "kdctl watch: " << link.line() << ": " << state.link->lastOpenError() << Qt::endl;
-        return 1;
-    }
-    const DriveDiscovery::Identity id = state.driveDiscovery(ui).identifyConnectedDrive();
-    if (id.firmware >= 0 && id.code > 0 && state.db.firmwarePosition(quint16(id.firmware)) >= 0 &&
-        state.db.findModel(quint32(id.code))) {
-        state.db.selectedKvaCode = quint32(id.code);
-        state.db.selectFirmware(quint16(id.firmware));
-        activateParameterTable(state.db, ui);
-    }
+    bool identified = false;
+    if (const int status = openIdentifiedDrive(name, link, state, ui, &identified); status >= 0)
+        return status;
 
     // The panel's meter settings are not used here: a private, empty store.
     QTemporaryDir temp;

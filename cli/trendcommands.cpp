@@ -2,6 +2,7 @@
 // window, and print a trend file's samples with the recorder's reader.
 #include "cliui.h"
 #include "commands.h"
+#include "driveopening.h"
 #include "linkoptions.h"
 
 #include "app/programstate.h"
@@ -139,27 +140,11 @@ int runRecord(const QStringList &args)
 
     CliUi ui;
     ProgramState state;
-    if (!state.db.buildAll()) {
-        err() << "kdctl record: " << state.db.buildError << Qt::endl;
-        return 1;
-    }
-    state.db.flashDirectory = QCoreApplication::applicationDirPath();
-    state.settings.showScanResults = false;
-    state.comm = link.settings;
-    state.createLink(ui);
-    state.link->openLink();
-    if (!state.link->online()) {
-        err() << "kdctl record: " << link.line() << ": " << state.link->lastOpenError() << Qt::endl;
-        return 1;
-    }
-    // The file names the drive's model and firmware: take them over, as a read does.
-    const DriveDiscovery::Identity id = state.driveDiscovery(ui).identifyConnectedDrive();
-    if (id.firmware >= 0 && id.code > 0 && state.db.firmwarePosition(quint16(id.firmware)) >= 0 &&
-        state.db.findModel(quint32(id.code))) {
-        state.db.selectedKvaCode = quint32(id.code);
-        state.db.selectFirmware(quint16(id.firmware));
-        activateParameterTable(state.db, ui);
-    } else {
+    bool identified = false;
+    if (const int status = openIdentifiedDrive(name, link, state, ui, &identified); status >= 0)
+        return status;
+    // The file names the drive's model and firmware: taken over above, as a read does.
+    if (!identified) {
         err() << "kdctl record: the drive did not identify itself as a known model; the file names the default"
               << Qt::endl;
     }

@@ -1,6 +1,7 @@
 #include "hmi/keypadsignals.h"
 
 #include "params/parameterdatabase.h"
+#include "params/signalselection.h"
 
 #include <array>
 #include <cmath>
@@ -24,23 +25,12 @@ bool KeypadSignalList::qualifies(const ParameterDatabase &db, const ParameterDef
     const QString &page = signal.pageId;
     if (page.size() < 2 || page[0] != QLatin1Char('U') || page[1] != QLatin1Char('1'))
         return false;
-    if (db.activeMode < 0 || db.activeMode >= ControlModeCount || signal.enabledInMode[size_t(db.activeMode)] == 0)
-        return false;
-    if (db.softwareIndex < 0 || db.softwareIndex > 255 || !signal.softwareSet.test(size_t(db.softwareIndex)))
-        return false;
-    return kindShown(signal.editType);
+    return signalOffered(db, signal) && kindShown(signal.editType);
 }
 
 void KeypadSignalList::rebuild(const ParameterDatabase &db)
 {
-    m_positions.clear();
-    m_names.clear();
-    for (int i = 0; i < db.Signals.size(); ++i) {
-        if (!qualifies(db, db.Signals[i]))
-            continue;
-        m_positions.append(i);
-        m_names.append(db.Signals[i].name);
-    }
+    collectSignals(db, [&db](const ParameterDefinition &s) { return qualifies(db, s); }, &m_positions, &m_names);
     m_builtForMode = db.activeMode;
 }
 

@@ -1,6 +1,7 @@
 #include "monitor/monitorsignallist.h"
 
 #include "params/parameterdatabase.h"
+#include "params/signalselection.h"
 
 bool MonitorSignalList::kindOffered(int kind)
 {
@@ -21,23 +22,12 @@ bool MonitorSignalList::qualifies(const ParameterDatabase &db, const ParameterDe
 {
     if (signal.pageId != QLatin1String("U1"))
         return false;
-    if (db.activeMode < 0 || db.activeMode >= ControlModeCount || signal.enabledInMode[size_t(db.activeMode)] == 0)
-        return false;
-    if (db.softwareIndex < 0 || db.softwareIndex > 255 || !signal.softwareSet.test(size_t(db.softwareIndex)))
-        return false;
-    return kindOffered(signal.editType);
+    return signalOffered(db, signal) && kindOffered(signal.editType);
 }
 
 void MonitorSignalList::rebuild(const ParameterDatabase &db)
 {
-    m_positions.clear();
-    m_names.clear();
-    for (int i = 0; i < db.Signals.size(); ++i) {
-        if (!qualifies(db, db.Signals[i]))
-            continue;
-        m_positions.append(i);
-        m_names.append(db.Signals[i].name);
-    }
+    collectSignals(db, [&db](const ParameterDefinition &s) { return qualifies(db, s); }, &m_positions, &m_names);
     m_builtFor = db.selectedFirmware;
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "linkoptions.h"
+
+class Ui;
+struct ProgramState;
+
+// For the commands that poll one drive as a window of the program does
+// (watch, record): builds the tables, opens the line of `link` and, when the
+// drive names a model and firmware the program knows, takes over its table as
+// a read does. Returns -1 when the drive is online, else the exit status with
+// the reason printed; `identified` tells whether the drive's table was taken.
+int openIdentifiedDrive(const QString &command, const LinkOptions &link, ProgramState &state, Ui &ui,
+                        bool *identified);
