@@ -657,7 +657,9 @@ bool MonitorPanel::eventFilter(QObject *watched, QEvent *event)
 
 QImage MonitorPanel::piChartPicture(const QSize &size)
 {
-    return m_piChart->toPixmap(size.width(), size.height()).toImage();
+    // Laid out at half the size and drawn at twice the resolution, so that the
+    // labels keep a readable size on the page.
+    return m_piChart->toPixmap(size.width() / 2, size.height() / 2, 2.0).toImage();
 }
 
 // ------------------------------------------------------------ the report

@@ -94,8 +94,10 @@ QWidget *TrendRecorderWindow::buildExportPage()
 
 QImage TrendRecorderWindow::chartPicture(int width, int height)
 {
-    // Drawn for paper: the chart without the window's cursor hint, on white.
-    return m_chart->toPixmap(width, height).toImage();
+    // Drawn for paper: the chart without the window's cursor hint, on white,
+    // laid out at half the size and drawn at twice the resolution so that its
+    // labels keep a readable size on the page.
+    return m_chart->toPixmap(width / 2, height / 2, 2.0).toImage();
 }
 
 ReportModel TrendRecorderWindow::report()
