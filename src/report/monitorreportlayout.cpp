@@ -94,6 +94,10 @@ ReportModel MonitorReportLayout::create()
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
     r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.7, 4.5),
                                QStringLiteral("KD Series Orvex Software"), style(7.5, false, Accent)));
+    ReportTextStyle pageStyle = style(7.5);
+    pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
+    r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
+                               QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
     r.setBandHeight(F, 8);
     return r;
 }

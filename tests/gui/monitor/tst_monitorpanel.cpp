@@ -24,9 +24,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -208,6 +210,18 @@ private slots:
         QTemporaryDir out;
         QVERIFY(ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
         QVERIFY(QFileInfo(out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).size() > 1000);
+        // The page as printed: its texts and the resolved page number.
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), out.filePath(QStringLiteral("KD PROJECT Monitor.pdf")),
+                            QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &t : {QStringLiteral("Monitor Report"), QStringLiteral("Pump station 7"),
+                                 QStringLiteral("12.3 A"), QStringLiteral("KD Series Orvex Software"),
+                                 QStringLiteral("1/1")})
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
         const QString shots = qEnvironmentVariable("KD_SHOTS");
         if (!shots.isEmpty()) {
             const ReportExportResult jpg =
