@@ -1,32 +1,10 @@
 // kdctl faults and status against the virtual drive: the fault log with its
 // texts, an unknown code kept with its number, the reset of the active fault,
 // and the decoded status words, inputs and outputs.
+#include "kdctlrun.h"
 #include "simprocess.h"
 
-#include <QProcess>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run kdctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("KD_KDCTL"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 class TestKdctlDiag : public QObject {
     Q_OBJECT
@@ -36,7 +14,7 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--pty"}));
         const QStringList line{"--port", sim.ptyPath()};
-        Run r = kdctl(QStringList{"faults"} + line);
+        KdctlResult r = runKdctl(QStringList{"faults"} + line);
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith("Active fault:      0 NOF No fault memorized\n"), qPrintable(r.out));
         QVERIFY(r.out.contains("Fault Record 8:    -\n"));
@@ -44,7 +22,7 @@ private slots:
         QVERIFY(sim.command("trip 1 9").startsWith("OK"));
         QVERIFY(sim.command("clear 1").startsWith("OK"));
         QVERIFY(sim.command("trip 1 150").startsWith("OK"));
-        r = kdctl(QStringList{"faults"} + line);
+        r = runKdctl(QStringList{"faults"} + line);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("Active fault:      150 --- Error (fault code 150)\n"
                                        "Active/Last Fault: 150 --- Error (fault code 150)\n"
@@ -58,7 +36,7 @@ private slots:
                                        "Fault Record 8:    -\n"));
 
         // --clear resets the active fault and leaves the command word without a run bit.
-        r = kdctl(QStringList{"faults", "--clear"} + line);
+        r = runKdctl(QStringList{"faults", "--clear"} + line);
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith("Fault reset.\nActive fault:      0 NOF No fault memorized\n"), qPrintable(r.out));
         QVERIFY(r.out.contains("Fault Record 1:    150 --- Error (fault code 150)\n"));
@@ -66,7 +44,7 @@ private slots:
         QCOMPARE(sim.value("get 1 3201") & 0x0008, 0);
         QCOMPARE(sim.value("get 1 8501"), 14);
 
-        r = kdctl(QStringList{"faults", "--clear"} + line);
+        r = runKdctl(QStringList{"faults", "--clear"} + line);
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith("No active fault to reset.\n"));
     }
@@ -79,7 +57,7 @@ private slots:
         QVERIFY(sim.command("set 1 5211 0x0208").startsWith("OK"));
         QVERIFY(sim.command("set 1 5223 4096").startsWith("OK"));
         QVERIFY(sim.command("trip 1 17").startsWith("OK"));
-        const Run r = kdctl({"status", "--port", sim.ptyPath()});
+        const KdctlResult r = runKdctl({"status", "--port", sim.ptyPath()});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("  Fault:                  ON\n"), qPrintable(r.out));
         QVERIFY(r.out.contains("  Stop:                   ON\n"));
@@ -107,7 +85,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
-        const Run r = kdctl(args);
+        const KdctlResult r = runKdctl(args);
         QCOMPARE(r.code, code);
         QVERIFY(!r.err.isEmpty());
     }
@@ -117,7 +95,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY(sim.start({"--pty"}));
-        const Run r = kdctl({"faults", "--port", sim.ptyPath(), "--station", "9", "--response-delay", "5"});
+        const KdctlResult r = runKdctl({"faults", "--port", sim.ptyPath(), "--station", "9", "--response-delay", "5"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("Timeout: No message received from the KD Series Drive!"), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());

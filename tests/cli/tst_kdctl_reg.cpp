@@ -1,30 +1,8 @@
 // kdctl reg get/set against the virtual drive, on a pty and over TCP.
+#include "kdctlrun.h"
 #include "simprocess.h"
 
-#include <QProcess>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run kdctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("KD_KDCTL"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 class TestKdctlReg : public QObject {
     Q_OBJECT
@@ -35,21 +13,21 @@ private slots:
         QVERIFY(sim.start({"--stations", "1,5", "--parity", "none", "--stop", "2"}));
         QVERIFY(sim.command("set 5 3017 321").startsWith("OK"));
         const QStringList line{"--port", sim.ptyPath(), "--parity", "none", "--stop", "2"};
-        Run r = kdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
+        KdctlResult r = runKdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("321\n"));
 
-        r = kdctl(QStringList{"reg", "set", "0x219A", "1234", "--station", "5", "--tx-delay", "0"} + line);
+        r = runKdctl(QStringList{"reg", "set", "0x219A", "1234", "--station", "5", "--tx-delay", "0"} + line);
         QCOMPARE(r.code, 0);
         QCOMPARE(sim.command("get 5 8602"), QStringLiteral("VALUE 1234"));
 
         // The engine's own failure text, and a failing status.
-        r = kdctl(QStringList{"reg", "get", "3017", "--station", "9", "--response-delay", "5"} + line);
+        r = runKdctl(QStringList{"reg", "get", "3017", "--station", "9", "--response-delay", "5"} + line);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("Timeout: No message received from the KD Series Drive!"), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
 
-        r = kdctl(QStringList{"reg", "set", "8609", "0", "--station", "5"} + line);
+        r = runKdctl(QStringList{"reg", "set", "8609", "0", "--station", "5"} + line);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(" Write-in Upper/lower Limit Error"), qPrintable(r.err));
     }
@@ -60,7 +38,7 @@ private slots:
         QVERIFY(sim.start({"--tcp", "127.0.0.1:0"}));
         QVERIFY(sim.command("set 1 3017 77").startsWith("OK"));
         const QString address = sim.tcpHost() + ":" + QString::number(sim.tcpPort());
-        const Run r = kdctl({"reg", "get", "3017", "--tcp", address});
+        const KdctlResult r = runKdctl({"reg", "get", "3017", "--tcp", address});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("77\n"));
     }
@@ -80,7 +58,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
-        const Run r = kdctl(args);
+        const KdctlResult r = runKdctl(args);
         QCOMPARE(r.code, code);
         QVERIFY(!r.err.isEmpty());
     }

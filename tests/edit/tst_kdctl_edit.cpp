@@ -1,30 +1,14 @@
 // kdctl's parameter commands as scripts use them: search, set with good and
 // refused values, diff, report, and reset-drive against kdsim.
 
+#include "kdctlrun.h"
 #include "simprocess.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
-
-Result run(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("KD_KDCTL"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, {}};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray contents(const QString &path)
 {
@@ -58,7 +42,7 @@ private slots:
 
 void TestKdctlEdit::search()
 {
-    const Result r = run({"search", "motor", "current"});
+    const KdctlResult r = runKdctl({"search", "motor", "current"});
     QCOMPARE(r.code, 0);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
@@ -70,9 +54,9 @@ void TestKdctlEdit::search()
     }
     QVERIFY(lines.contains("32-04\tNCR\tNominal motor current\t1.6\tA"));
     // The same as one text joined by "+".
-    QCOMPARE(run({"search", "Motor+Current"}).out, r.out);
+    QCOMPARE(runKdctl({"search", "Motor+Current"}).out, r.out);
 
-    const Result none = run({"search", "no such words"});
+    const KdctlResult none = runKdctl({"search", "no such words"});
     QCOMPARE(none.code, 1);
     QVERIFY(none.out.isEmpty());
     QCOMPARE(none.err.trimmed(), QStringLiteral("No parameters found that match the entered search criteria!"));
@@ -106,12 +90,12 @@ void TestKdctlEdit::setTakesOrRefuses()
     QTemporaryDir dir;
     const QString file = copyOfProject(dir, QStringLiteral("p.KDS"));
     const QByteArray before = contents(file);
-    const Result r = run(QStringList{"set", file} + assignments);
+    const KdctlResult r = runKdctl(QStringList{"set", file} + assignments);
     QCOMPARE(r.code, code);
     if (code == 0) {
         QCOMPARE(r.out.trimmed(), printed);
         // The file holds it, with its project information kept.
-        const Result shown = run({"show", file, "--csv"});
+        const KdctlResult shown = runKdctl({"show", file, "--csv"});
         QCOMPARE(shown.code, 0);
         const QString key = printed.section('=', 0, 0);
         const QString value = printed.section('=', 1).section(':', 0, 0);
@@ -136,17 +120,17 @@ void TestKdctlEdit::diffListsTheDifferences()
     QTemporaryDir dir;
     const QString a = copyOfProject(dir, QStringLiteral("a.KDS"));
     const QString b = copyOfProject(dir, QStringLiteral("b.KDS"));
-    const Result same = run({"diff", a, b});
+    const KdctlResult same = runKdctl({"diff", a, b});
     QCOMPARE(same.code, 0);
     QVERIFY(same.out.isEmpty());
-    QCOMPARE(run({"set", b, "BFR=0"}).code, 0);
+    QCOMPARE(runKdctl({"set", b, "BFR=0"}).code, 0);
     // A copy of A saved again as it was, then one value changed.
-    QCOMPARE(run({"set", a, "ACC=12.5"}).code, 0);
-    QCOMPARE(run({"set", b, "ACC=12.5"}).code, 0);
-    const Result differ = run({"diff", a, b});
+    QCOMPARE(runKdctl({"set", a, "ACC=12.5"}).code, 0);
+    QCOMPARE(runKdctl({"set", b, "ACC=12.5"}).code, 0);
+    const KdctlResult differ = runKdctl({"diff", a, b});
     QCOMPARE(differ.code, 1);
     QCOMPARE(differ.out, QStringLiteral("32-01\tBFR\tStandard motor frequency\t001:60Hz NEMA\t000:50Hz IEC\t\n"));
-    QCOMPARE(run({"diff", a, dir.filePath("missing.KDS")}).code, 2);
+    QCOMPARE(runKdctl({"diff", a, dir.filePath("missing.KDS")}).code, 2);
 }
 
 void TestKdctlEdit::reportOfAProject()
@@ -154,7 +138,7 @@ void TestKdctlEdit::reportOfAProject()
     QTemporaryDir dir;
     const QString project = copyOfProject(dir, QStringLiteral("p.KDS"));
     const QString out = dir.filePath("report.html");
-    const Result r = run({"report", project, "--kind", "modified", "--format", "html", "--out", out});
+    const KdctlResult r = runKdctl({"report", project, "--kind", "modified", "--format", "html", "--out", out});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.trimmed(), out);
     const QString html = QString::fromUtf8(contents(out));
@@ -163,9 +147,9 @@ void TestKdctlEdit::reportOfAProject()
         QVERIFY2(html.contains(QLatin1String(text)), text);
     QVERIFY(!html.contains("Deceleration ramp time"));
     // Images: one per page.
-    const Result images = run({"report", project, "--kind", "program", "--format", "png", "--out", out});
+    const KdctlResult images = runKdctl({"report", project, "--kind", "program", "--format", "png", "--out", out});
     QCOMPARE(images.code, 2);
-    const Result gif = run({"report", project, "--kind", "program", "--format", "gif", "--out", dir.filePath("r.gif")});
+    const KdctlResult gif = runKdctl({"report", project, "--kind", "program", "--format", "gif", "--out", dir.filePath("r.gif")});
     QCOMPARE(gif.code, 0);
     QVERIFY(gif.out.split('\n', Qt::SkipEmptyParts).size() > 1);
 }
@@ -179,12 +163,12 @@ void TestKdctlEdit::resetDrive()
     const QStringList line = {"--port", sim.ptyPath(), "--response-delay", "20"};
     // Without --yes nothing is sent.
     const int before = sim.value("requests");
-    Result r = run(QStringList{"reset-drive", "--scope", "settings"} + line);
+    KdctlResult r = runKdctl(QStringList{"reset-drive", "--scope", "settings"} + line);
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("--yes"));
     QCOMPARE(sim.value("requests"), before);
-    QCOMPARE(run(QStringList{"reset-drive", "--scope", "everything", "--yes"} + line).code, 2);
-    r = run(QStringList{"reset-drive", "--scope", "settings", "--yes"} + line);
+    QCOMPARE(runKdctl(QStringList{"reset-drive", "--scope", "everything", "--yes"} + line).code, 2);
+    r = runKdctl(QStringList{"reset-drive", "--scope", "settings", "--yes"} + line);
     QCOMPARE(r.code, 0);
     QCOMPARE(sim.value("get 1 64082"), 4);
     QCOMPARE(sim.value("get 1 9001"), accDefault);

@@ -1,4 +1,5 @@
 // kdctl watch against the virtual drive and kdctl monitor-show on monitor files.
+#include "kdctlrun.h"
 #include "simprocess.h"
 
 #include <QProcess>
@@ -6,21 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Result {
-    int code;
-    QString out, err;
-};
-
-Result kdctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("KD_KDCTL"), args);
-    if (!p.waitForFinished(120000))
-        return {-2, {}, {}};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QStringList line(SimProcess &sim)
 {
@@ -43,7 +29,7 @@ private slots:
         QVERIFY(sim.start({"--pty"}));
         QVERIFY(sim.command("set 1 3204 123").startsWith("OK"));   // 12.3 A
         QVERIFY(sim.command("set 1 3202 65036").startsWith("OK")); // 50.0 Hz
-        Result r = kdctl(QStringList{"watch", "motor current", "3202", "--count", "3"} + line(sim));
+        KdctlResult r = runKdctl(QStringList{"watch", "motor current", "3202", "--count", "3"} + line(sim));
         QCOMPARE(r.code, 0);
         QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
@@ -54,16 +40,16 @@ private slots:
             QCOMPARE(f[1], QStringLiteral("12.3 A"));
             QCOMPARE(f[2], QStringLiteral("50.0 Hz"));
         }
-        r = kdctl(QStringList{"watch", "Output Torque", "--csv", "--count", "2", "--interval", "100"} + line(sim));
+        r = runKdctl(QStringList{"watch", "Output Torque", "--csv", "--count", "2", "--interval", "100"} + line(sim));
         QCOMPARE(r.code, 0);
         lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("time,Output Torque (%)"));
         QVERIFY(lines[1].endsWith(QLatin1String(",0.0")));
         // Bad names and options.
-        QCOMPARE(kdctl(QStringList{"watch", "No Such Signal", "--count", "1"} + line(sim)).code, 2);
-        QCOMPARE(kdctl(QStringList{"watch", "--count", "1"} + line(sim)).code, 2);
-        QCOMPARE(kdctl(QStringList{"watch", "3204", "--interval", "5"} + line(sim)).code, 2);
+        QCOMPARE(runKdctl(QStringList{"watch", "No Such Signal", "--count", "1"} + line(sim)).code, 2);
+        QCOMPARE(runKdctl(QStringList{"watch", "--count", "1"} + line(sim)).code, 2);
+        QCOMPARE(runKdctl(QStringList{"watch", "3204", "--interval", "5"} + line(sim)).code, 2);
     }
 
     void watchEndsWhenTheDriveStopsAnswering()
@@ -89,7 +75,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QString::fromLatin1(File).arg(0).toLatin1());
         f.close();
-        Result r = kdctl({"monitor-show", path});
+        KdctlResult r = runKdctl({"monitor-show", path});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("1\tOutput Frequency\tAngular Gauge\n2\tMotor Current\tTrending\n"
                                        "3\tNOT USED\tLED Display\n4\tOutput Torque\t9 (ignored)\n"));
@@ -97,12 +83,12 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[MONITOR SIGNALS KD]\r\nS1= 2;S2= 3;S3= 0;S4= 5;\r\n");
         f.close();
-        r = kdctl({"monitor-show", path});
+        r = runKdctl({"monitor-show", path});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("Flash number Information must be set before parameter section !, file transfer aborted !"),
                  qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(kdctl({"monitor-show"}).code, 2);
+        QCOMPARE(runKdctl({"monitor-show"}).code, 2);
     }
 };
 

@@ -1,32 +1,10 @@
 // kdctl record and trend-show against kdsim: a recording without a window,
 // and the recorder's reader printing and refusing files.
+#include "kdctlrun.h"
 #include "simprocess.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run kdctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("KD_KDCTL"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 class TestKdctlTrend : public QObject {
     Q_OBJECT
@@ -39,14 +17,14 @@ private slots:
         QVERIFY(sim.command("set 1 5201 4").startsWith("OK"));
         QTemporaryDir dir;
         const QString out = dir.filePath("run.kdo");
-        Run r = kdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1", "--port",
+        KdctlResult r = runKdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1", "--port",
                        sim.ptyPath()});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("samples written"), qPrintable(r.err));
         const QString saved = dir.filePath("run.KDO");
         QVERIFY(QFileInfo::exists(saved));
 
-        r = kdctl({"trend-show", saved});
+        r = runKdctl({"trend-show", saved});
         QCOMPARE(r.code, 0);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() >= 5);
@@ -57,7 +35,7 @@ private slots:
             // Motor current; LI1 (5201 bit 0) open; LI3 closed; the rest unused.
             QCOMPARE(f.mid(1), (QStringList{"12.30", "0.00", "1.00", "0.00", "0.00", "0.00"}));
         }
-        r = kdctl({"trend-show", saved, "--csv"});
+        r = runKdctl({"trend-show", saved, "--csv"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith("time,S1,S2,S3,S4,S5,S6\n"));
         QCOMPARE(r.out.count('\n'), lines.size() + 1);
@@ -69,7 +47,7 @@ private slots:
         QVERIFY(sim.start({"--pty"}));
         QVERIFY(sim.command("set 1 3204 50").startsWith("OK"));
         QTemporaryDir dir;
-        const Run r = kdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5", "--trigger",
+        const KdctlResult r = runKdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5", "--trigger",
                              "1:rise:10", "--port", sim.ptyPath()});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("no samples recorded"), qPrintable(r.err));
@@ -103,7 +81,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QString, text);
-        const Run r = kdctl(args);
+        const KdctlResult r = runKdctl(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(text), qPrintable(r.err));
     }
@@ -113,7 +91,7 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--pty"}));
         QTemporaryDir dir;
-        const Run r = kdctl({"record", "No Such Signal", "--out", dir.filePath("x.KDO"), "--port", sim.ptyPath()});
+        const KdctlResult r = runKdctl({"record", "No Such Signal", "--out", dir.filePath("x.KDO"), "--port", sim.ptyPath()});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("no recordable signal 'No Such Signal'"), qPrintable(r.err));
     }
