@@ -5,6 +5,7 @@
 #include "hmi/diagnosticstexts.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
+#include "link/keypadturn.h"
 #include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "params/drivemodel.h"
@@ -186,18 +187,8 @@ void DiagnosticsController::close()
 
 void DiagnosticsController::requestKeypad()
 {
-    if (!m_ctx.keypad)
-        return;
-    if (m_ctx.keypad->keypadOpen()) {
-        m_ctx.keypad->showKeypad();
-        return;
-    }
-    if (m_running) {
+    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_running))
         m_keypadRequest = true;
-        return;
-    }
-    m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    m_ctx.keypad->showKeypad();
 }
 
 void DiagnosticsController::scanNetwork()
@@ -220,7 +211,7 @@ void DiagnosticsController::scanNetwork()
 
 bool DiagnosticsController::keypadOpen() const
 {
-    return m_ctx.keypad ? m_ctx.keypad->keypadOpen() : m_ctx.linkOwner.keypadActive;
+    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
 }
 
 // ------------------------------------------------------------ the loop

@@ -5,6 +5,7 @@
 #include "files/projectinfo.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
+#include "link/keypadturn.h"
 #include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "monitor/monitorfile.h"
@@ -447,23 +448,13 @@ void MonitorController::close()
 
 void MonitorController::requestKeypad()
 {
-    if (!m_ctx.keypad)
-        return;
-    if (m_ctx.keypad->keypadOpen()) {
-        m_ctx.keypad->showKeypad();
-        return;
-    }
-    if (m_loopActive) {
+    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_loopActive))
         m_keypadRequest = true;
-        return;
-    }
-    m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    m_ctx.keypad->showKeypad();
 }
 
 bool MonitorController::keypadOpen() const
 {
-    return m_ctx.keypad ? m_ctx.keypad->keypadOpen() : m_ctx.linkOwner.keypadActive;
+    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
 }
 
 bool MonitorController::ownerIsWindow() const

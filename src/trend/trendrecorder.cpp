@@ -6,6 +6,7 @@
 #include "files/tableactivation.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
+#include "link/keypadturn.h"
 #include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "params/drivemodel.h"
@@ -312,23 +313,13 @@ void TrendRecorder::stop()
 
 void TrendRecorder::requestKeypad()
 {
-    if (!m_ctx.keypad)
-        return;
-    if (m_ctx.keypad->keypadOpen()) {
-        m_ctx.keypad->showKeypad();
-        return;
-    }
-    if (m_running) {
+    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_running))
         m_keypadRequest = true;
-        return;
-    }
-    m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    m_ctx.keypad->showKeypad();
 }
 
 bool TrendRecorder::keypadOpen() const
 {
-    return m_ctx.keypad ? m_ctx.keypad->keypadOpen() : m_ctx.linkOwner.keypadActive;
+    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
 }
 
 bool TrendRecorder::ownerIsWindow() const
