@@ -199,6 +199,7 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         // The operation fails here; the setup window may run link operations itself.
         const bool wasBusy = m_busy;
         m_busy = false;
+        noteFault(LinkFault::Offline, m_lossReason.isEmpty() ? OfflineText : m_lossReason);
         m_ui.error(MessageId::Offline, OfflineText);
         setupShownWhileOffline = true;
         m_ui.openCommunicationSetup();
@@ -227,6 +228,9 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
     if (!ok || !m_transport->isOpen()) {
         m_portOpen = false;
         m_online = false;
+        if (m_lossReason.isEmpty())
+            m_lossReason = QStringLiteral("the request could not be sent");
+        noteFault(LinkFault::ConnectionLost, m_lossReason);
         showLinkOffline();
         return false;
     }
@@ -327,8 +331,7 @@ ReplyJudgement ModbusLink::settleDoubt(const QByteArray &first, const ReplyJudge
     m_lastActivity = nowNs();
     const QByteArray all(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
     const QByteArray tail = all.mid(firstCount);
-    if (!isTcp() && !tail.isEmpty() && quint8(tail.at(0)) != station &&
-        firstJudgement.result == ReplyJudgement::Good)
+    if (!isTcp() && !tail.isEmpty() && quint8(tail.at(0)) != station && firstJudgement.result == ReplyJudgement::Good)
         return firstJudgement;
     return judge(first.left(head) + tail);
 }
@@ -374,6 +377,7 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
     const quint8 st = static_cast<quint8>(station);
     // The parameter is named by its listed register, whatever offset the medium adds.
     const QString description = read ? QString() : describeRegister(m_db, reg);
+    noteFault(LinkFault::None);
 
     for (;;) {
         const QByteArray frame =
@@ -382,13 +386,18 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
         if (!sendFrame(frame, expectedLength(read)))
             return {};
         const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
+        noteFault(j);
         if (j.isGood()) {
             if (!read)
                 delay(0);
             return {true, j.value, false};
         }
-        if (!m_portOpen)
-            return {}; // the link went offline during the wait; the display says so
+        if (!m_portOpen) {
+            // The link went offline during the wait; the display says so.
+            noteFault(LinkFault::ConnectionLost,
+                      m_lossReason.isEmpty() ? QStringLiteral("the link was closed") : m_lossReason);
+            return {};
+        }
         ++m_attempts;
         if (!loud) {
             if (m_attempts < quietLimit)
@@ -535,6 +544,27 @@ bool ModbusLink::initializeDrive(quint16 mode)
            writeRegister(DriveRegister::InitTrigger, 0);
 }
 
+void ModbusLink::noteFault(const ReplyJudgement &j)
+{
+    m_lastException = j.exceptionCode;
+    m_lastFaultText = j.text;
+    if (j.isGood())
+        m_lastFault = j.exceptionCode == 2 ? LinkFault::RegisterMissing : LinkFault::None;
+    else if (j.result == ReplyJudgement::DriveException)
+        m_lastFault = j.exceptionCode == 2 ? LinkFault::RegisterMissing : LinkFault::DriveException;
+    else if (j.text == CommText::Timeout)
+        m_lastFault = LinkFault::NoReply;
+    else
+        m_lastFault = LinkFault::BadReply;
+}
+
+void ModbusLink::noteFault(LinkFault fault, const QString &text)
+{
+    m_lastFault = fault;
+    m_lastException = 0;
+    m_lastFaultText = text;
+}
+
 // ---------------------------------------------------------------- link state
 
 void ModbusLink::openLink()
@@ -556,19 +586,22 @@ void ModbusLink::openLink()
             // Handled once the transport has finished its own signal, and only while
             // the connection that was lost is still the link's: a link opened again
             // in the meantime is not closed by its predecessor's loss.
-            connect(m_transport.get(), &LinkTransport::lost, this, [this] {
+            connect(m_transport.get(), &LinkTransport::lost, this, [this](const QString &reason) {
                 const int connection = m_connection;
                 QMetaObject::invokeMethod(
                     this,
-                    [this, connection] {
-                        if (connection == m_connection)
+                    [this, connection, reason] {
+                        if (connection == m_connection) {
+                            m_lossReason = reason;
                             portLost();
+                        }
                     },
                     Qt::QueuedConnection);
             });
         }
     }
     ++m_connection;
+    m_lossReason.clear();
     forgetOwed();
     m_replyInDoubt = false;
     m_lastByte = -1;

@@ -36,6 +36,19 @@ struct KeypadStatus {
     std::array<quint16, 3> words{}; // registers 3201, 3250, 3206
 };
 
+// Why the last register operation ended as it did: the kind of fault beside the
+// text the operation showed, so that callers without a dialog (kdctl, logs) can
+// say what happened in their own words.
+enum class LinkFault {
+    None,            // the drive answered as asked
+    NoReply,         // nothing came back within the reply time-out
+    BadReply,        // a reply came but was short, garbled or from another station
+    DriveException,  // the drive refused the request with an exception code
+    RegisterMissing, // the drive has no such register (exception 2): a write counts as done
+    Offline,         // the link was not open
+    ConnectionLost,  // the port vanished or the peer closed the connection
+};
+
 // The texts of the online/offline display of the main window and the terminal view.
 struct LinkDisplay {
     QString mainCaption, mainHint, terminalCaption, terminalHint;
@@ -124,6 +137,15 @@ public:
     // Whether the serial adapter accepted low-latency mode at the last open.
     bool lowLatency() const;
     LinkTransport *transport() const { return m_transport.get(); }
+    // The fault of the last register operation (see LinkFault), the drive's
+    // exception code when there was one, and the text that describes it.
+    LinkFault lastFault() const { return m_lastFault; }
+    int lastExceptionCode() const { return m_lastException; }
+    QString lastFaultText() const { return m_lastFaultText; }
+    // Why the connection was lost, in the transport's words ("the peer closed
+    // the connection"); empty while it holds.
+    QString lossReason() const { return m_lossReason; }
+
     // Why the last OpenLink failed, in the system's words (empty after success).
     QString lastOpenError() const { return m_openError; }
 
@@ -192,4 +214,10 @@ private:
     qint64 m_lastByte = -1;
     bool m_replyInDoubt = false; // a request was given up on: the next reply may be its
     QString m_openError;
+    LinkFault m_lastFault = LinkFault::None;
+    int m_lastException = 0;
+    QString m_lastFaultText;
+    QString m_lossReason;
+    void noteFault(const ReplyJudgement &j);
+    void noteFault(LinkFault fault, const QString &text = QString());
 };
