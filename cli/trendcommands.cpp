@@ -289,17 +289,34 @@ int runRecord(const QStringList &args)
 
     // The trend file can be written, or nothing is recorded: known before the drive is touched.
     const QString target = trendFileName(outPath);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err() << "kdctl record: " << target << " cannot be written: " << file.errorString() << "; nothing was recorded"
-              << Qt::endl;
-        return 1;
+    {
+        QSaveFile probe(target);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            err() << "kdctl record: " << target << " cannot be written: " << probe.errorString()
+                  << "; nothing was recorded" << Qt::endl;
+            return 1;
+        }
+        probe.cancelWriting();
     }
     QTemporaryDir temp;
     if (!temp.isValid()) {
         err() << "kdctl record: no temporary folder: " << temp.errorString() << "; nothing was recorded" << Qt::endl;
         return 1;
     }
+
+    // Ctrl+C and SIGTERM end the recording from the event loop, so what was
+    // recorded is written; before the loop runs they end the command.
+    RecordEnd end = RecordEnd::Running;
+    TrendRecorder *looping = nullptr;
+    auto finish = [&](RecordEnd why) {
+        if (end != RecordEnd::Running)
+            return;
+        end = why;
+        // From the event loop: the recorder may be inside a transaction now.
+        if (looping)
+            QTimer::singleShot(0, looping, [looping] { looping->stop(); });
+    };
+    const StopSignals stopSignals([&](int) { finish(RecordEnd::Interrupted); });
 
     CliUi ui(yes);
     // The recorder's offline text sends the user to the main window: the line
@@ -311,6 +328,10 @@ int runRecord(const QStringList &args)
     if (const int status = openIdentifiedDrive(name, link, state, ui, &watch, &identified, QStringLiteral("recorded"));
         status >= 0)
         return status;
+    if (end == RecordEnd::Interrupted) {
+        err() << "kdctl record: interrupted before the recording started; nothing was recorded" << Qt::endl;
+        return 1;
+    }
     // The file names the drive's model and firmware: taken over above, as a read does.
     if (!identified) {
         err() << "kdctl record: the drive did not identify itself as a known model; the file names the default"
@@ -342,15 +363,7 @@ int runRecord(const QStringList &args)
         return 1;
     }
 
-    RecordEnd end = RecordEnd::Running;
     QElapsedTimer clock;
-    auto finish = [&](RecordEnd why) {
-        if (end != RecordEnd::Running)
-            return;
-        end = why;
-        // From the event loop: the recorder may be inside a transaction now.
-        QTimer::singleShot(0, &recorder, [&recorder] { recorder.stop(); });
-    };
     QObject::connect(&recorder, &TrendRecorder::valuePlotted, &recorder, [&recording](int n) { recording.plotted(n); });
     QObject::connect(&recorder, &TrendRecorder::cycleCompleted, &recorder, [&] {
         if (end != RecordEnd::Running || !recorder.loopActive())
@@ -358,7 +371,11 @@ int runRecord(const QStringList &args)
         if (const RecordEnd e = recording.cycleCompleted(); e != RecordEnd::Running)
             finish(e);
     });
-    const StopSignals stopSignals([&](int) { finish(RecordEnd::Interrupted); });
+    looping = &recorder;
+    if (end == RecordEnd::Interrupted) {
+        err() << "kdctl record: interrupted before the recording started; nothing was recorded" << Qt::endl;
+        return 1;
+    }
     if (!recorder.start()) {
         // The recorder said why when it was not the line.
         const QString reason = watch->reason();
@@ -408,19 +425,22 @@ int runRecord(const QStringList &args)
         break;
     }
     if (samples == 0) {
-        file.cancelWriting();
         err() << "kdctl record: "
               << (ended.isEmpty() ? QStringLiteral("no samples recorded (the trigger never fired?)")
                                   : ended + QStringLiteral("; no samples recorded"))
               << "; no file was written" << Qt::endl;
         return 1;
     }
-    QString error;
-    if (!closed || !saveRecording(recordingPath, file, &error)) {
+    QString error = QStringLiteral("the recording could not be closed");
+    QSaveFile file(target);
+    if (!closed || !file.open(QIODevice::WriteOnly) || !saveRecording(recordingPath, file, &error)) {
+        if (closed && !file.isOpen())
+            error = file.errorString();
         file.cancelWriting();
-        err() << "kdctl record: " << target
-              << " could not be written: " << (closed ? error : QStringLiteral("the recording could not be closed"))
-              << "; the " << samples << " samples recorded are lost" << Qt::endl;
+        // Nothing recorded is thrown away: the recording stays where it was made.
+        temp.setAutoRemove(false);
+        err() << "kdctl record: " << target << " could not be written: " << error << "; the " << samples
+              << " samples recorded are kept in " << recordingPath << Qt::endl;
         return 1;
     }
     if (ended.isEmpty()) {
