@@ -408,26 +408,42 @@ private slots:
         QCOMPARE(lastLine(r.err), QStringLiteral("kdctl write: verified 274 parameters: 2 differ from the file"));
     }
 
-    // Slow replies: exactly the lines asked for, every one with all its values.
+    // Slow replies: exactly the lines asked for (none while the loop winds
+    // down), every one with all its values (none before every signal was read).
     void watchPrintsExactlyTheLinesAskedFor_data()
     {
         QTest::addColumn<QStringList>("timing");
-        QTest::newRow("a line per cycle") << QStringList{};
-        QTest::newRow("a line per interval") << QStringList{"--interval", "10"};
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("fromTheStart"); // else after the first line
+        QTest::addColumn<int>("responseDelay");
+        QTest::newRow("a line per cycle, one slow reply") << QStringList{} << "fault delay 1000 1" << false << 20;
+        QTest::newRow("a line per interval, one slow reply")
+            << QStringList{"--interval", "10"} << "fault delay 1000 1" << false << 20;
+        QTest::newRow("a line per interval, every reply slow")
+            << QStringList{"--interval", "10"} << "fault delay 300 always" << true << 100;
     }
     void watchPrintsExactlyTheLinesAskedFor()
     {
         QFETCH(QStringList, timing);
+        QFETCH(QString, fault);
+        QFETCH(bool, fromTheStart);
+        QFETCH(int, responseDelay);
         SimProcess sim;
-        QVERIFY(sim.start({"--pty"}));
+        QVERIFY(sim.start({"--pty", "--pace"})); // replies take a real line's time
         QVERIFY(sim.command("set 1 3204 123").startsWith("OK"));
         QVERIFY(sim.command("set 1 3202 65036").startsWith("OK"));
-        QVERIFY(sim.command("fault delay 1000 1").startsWith("OK"));
-        const KdctlResult r =
-            runKdctl(QStringList{"watch", "motor current", "3202", "--count", "5"} + timing + pty(sim));
-        QCOMPARE(r.code, 0);
+        if (fromTheStart)
+            QVERIFY(sim.command(fault).startsWith("OK"));
+        AsyncKdctl k;
+        k.start(QStringList{"watch", "motor current", "3202", "--count", "150"} + timing + pty(sim, responseDelay));
+        if (!fromTheStart) {
+            QVERIFY(k.process.waitForReadyRead(60000)); // the first line
+            QVERIFY(sim.command(fault).startsWith("OK"));
+        }
+        const KdctlResult r = k.finish();
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 150);
         for (const QString &l : lines)
             QCOMPARE(l.section('\t', 1), QStringLiteral("12.3 A\t50.0 Hz"));
     }
