@@ -92,6 +92,7 @@ enum class MessageId {
     QuickSetupQuestion,
     ReadOffline,
     ReadStopped,
+    RegistersMissing, // a write in which the drive left out registers it does not have
     RestoreQuestion,
     SelectAgainNotice,
     SelectModelNotice,
