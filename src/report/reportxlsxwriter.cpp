@@ -1,13 +1,13 @@
 #include "report/reportxlsxwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QHash>
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -341,14 +341,10 @@ ReportExportResult ReportXlsxWriter::write(const QString &path) const
     if (!in.open(QIODevice::ReadOnly))
         return ReportExportResult::failure(in.errorString());
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    FileSave out(path);
+    if (!out.open())
         return ReportExportResult::failure(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ReportExportResult::failure(out.errorString());
-    }
-    if (!out.commit())
+    if (!out.write(bytes) || !out.commit())
         return ReportExportResult::failure(out.errorString());
     return ReportExportResult::success({path});
 }

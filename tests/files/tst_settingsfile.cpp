@@ -196,7 +196,8 @@ private Q_SLOTS:
         row("a monitor panel file", "monitor_panel.KDM", none, false,
             {"E:Firmware Version NO. line Error, file transfer aborted!"});
         row("a second parameter header", "parameters_twice.KDS", none, true, {}, {"11-00=4.0", "11-02=5.0"});
-        row("missing file", "no such file.KDS", none, false, {"W:FILE ERROR!"}, {"11-00=42.0"});
+        row("missing file", "no such file.KDS", none, false,
+            {"W:FILE ERROR!\r" + fixture(QStringLiteral("no such file.KDS")) + ": missing"}, {"11-00=42.0"});
     }
 
     void load()
@@ -792,7 +793,7 @@ private Q_SLOTS:
             << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0 << "Model:    KD201"
             << "question: Error in line : 16!\n";
         QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
-                                      << "warning: FILE ERROR!\n";
+                                      << "warning: FILE ERROR!\n" + fixture(QStringLiteral("none.KDS")) + ": missing\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();
     }
 

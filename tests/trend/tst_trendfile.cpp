@@ -66,6 +66,32 @@ private slots:
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(samples[0].time * 1000)), QDateTime(day, QTime(10, 0)));
     }
 
+    // A bracketed line that is no section header, amid the data: both passes
+    // pass over it and read every data line, the second the same as the first.
+    void unknownBracketLineAmidData()
+    {
+        QFile good(fixture(QStringLiteral("good.KDO")));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray bytes = good.readAll();
+        const qsizetype second = bytes.indexOf("S1=   13.00");
+        QVERIFY(second > 0);
+        bytes.insert(second, "[NOTE]\r\n");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.KDO"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        ScriptedUi ui;
+        TrendFileReader reader(ui);
+        TrendFileData data;
+        QVERIFY(reader.readTrendFile(path, &data));
+        QCOMPARE(data.dataLines, 3);
+        QVector<TrendSample> samples;
+        QVERIFY(reader.loadTrendFile(path, data, &samples));
+        QCOMPARE(samples.size(), 3);
+        QVERIFY(ui.messages.isEmpty());
+    }
+
     void damagedFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -94,7 +120,9 @@ private slots:
                                        << QStringList{"Drive Type Information Missing!"};
         QTest::addRow("no signals") << "no-signals.KDO" << false << QStringList{"Signal information missing!"};
         QTest::addRow("lower case, no time") << "lowercase-no-time.KDO" << true << QStringList{};
-        QTest::addRow("missing file") << "absent.KDO" << false << QStringList{"TREND RECORDER DATA FILE ERROR!"};
+        QTest::addRow("missing file") << "absent.KDO" << false
+                                      << QStringList{"TREND RECORDER DATA FILE ERROR!\r" +
+                                                     fixture(QStringLiteral("absent.KDO")) + ": missing"};
     }
     void damagedFiles()
     {
