@@ -164,7 +164,7 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     });
     connect(&c, &MonitorController::meterChanged, this, &MonitorPanel::applyMeter);
     connect(&c, &MonitorController::signalListRebuilt, this, &MonitorPanel::fillSignalLists);
-    resize(1060, 760);
+    resize(1016, 720); // fits a 1024x768 screen
 }
 
 MonitorPanel::~MonitorPanel() = default;
@@ -277,7 +277,8 @@ QWidget *MonitorPanel::buildMetersPage()
         }
         ch.digits->installEventFilter(this);
         ch.bar->installEventFilter(this);
-        ch.meters->setMinimumHeight(200);
+        // Two rows of meters and the controls fit a 1024x768 screen.
+        ch.meters->setMinimumHeight(150);
         v->addWidget(ch.meters, 1);
 
         auto *buttons = new QHBoxLayout;

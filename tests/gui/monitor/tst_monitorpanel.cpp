@@ -210,6 +210,7 @@ private slots:
                 QCOMPARE(meter->readoutText(), rows[n].reading + rows[n].mark);
             }
         }
+        t.panel->resize(1016, 720); // as on a 1024x768 screen
         shoot(t.panel.get(), QStringLiteral("panel-beyond-scale"));
         QVERIFY(t.Stop());
         QVERIFY(t.drive.ui.messages.isEmpty());
