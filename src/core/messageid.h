@@ -190,4 +190,6 @@ enum class MessageId {
     TrendCsvFailed,         // the samples could not be written as CSV
     TrendDemoOffline,       // "Demo mode can only be used offline."
     TrendScanQuestion,      // "Network has not been scanned!, would you like to scan it now?"
+    // The keypad giving control back once the drive has stopped.
+    KeypadReleaseTimedOut, // the drive did not stop in time: control was not given back
 };

@@ -316,6 +316,26 @@ private slots:
             QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : other.KDO : ")));
     }
 
+    // A recording made while the motor voltage's full scale was taken as
+    // register 9601 / 10 (23 V for a 230 V motor) opens with the scale its
+    // file stored: the file is played back as it was recorded.
+    void olderRecordingKeepsItsStoredFullScale()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.StartOffline());
+        TrendRecorder &r = *fx.recorder;
+        r.setPlaybackOnly(true);
+        QVERIFY(r.openRecording(fixture(QStringLiteral("motor-voltage-tenths.KDO")), false));
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        QCOMPARE(r.channel(0).name, QStringLiteral("Motor Voltage"));
+        QCOMPARE(r.channel(0).fullScale, 23.0);
+        QCOMPARE(r.channel(1).fullScale, 60.0);
+        QCOMPARE(r.points().size(), 3);
+        QCOMPARE(r.points()[0].values[0], 115.0);
+        QCOMPARE(r.chartValue(0, r.points()[0].values[0]), 500.0);
+        QCOMPARE(r.chartValue(1, r.points()[0].values[1]), 50.0);
+    }
+
     void unsupportedSelectionKeepsTheChart()
     {
         TrendFixture fx;
