@@ -189,4 +189,9 @@ enum class MessageId {
     TrendCsvFailed,         // the samples could not be written as CSV
     TrendDemoOffline,       // "Demo mode can only be used offline."
     TrendScanQuestion,      // "Network has not been scanned!, would you like to scan it now?"
+    // Project files and the main window.
+    SettingsFileProblems,          // the lines of a settings file that could not be used, in one list
+    SettingsFileParametersMissing, // the parameters a loaded settings file did not hold, set to their defaults
+    ProjectCharactersLost,         // project information with characters a settings file cannot hold
+    ManualOpenFailed,              // a manual that was found but could not be handed to a viewer
 };
