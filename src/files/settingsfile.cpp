@@ -5,12 +5,13 @@
 #include "core/ui.h"
 #include "files/projectinfo.h"
 #include "params/parameterdatabase.h"
+#include "platform/filesave.h"
+#include "platform/userfile.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -88,10 +89,11 @@ bool acceptable(const ParameterDefinition &e, double v)
     return true;
 }
 
-bool writeLine(QSaveFile &file, const QString &line)
+const QString FileErrorText = QStringLiteral("FILE ERROR!");
+
+bool writeLine(FileSave &file, const QString &line)
 {
-    const QByteArray bytes = line.toLatin1() + "\r\n";
-    return file.write(bytes) == bytes.size();
+    return file.write(line.toLatin1() + "\r\n");
 }
 
 // A problem list names this many lines or parameters; a file that has more
@@ -188,12 +190,13 @@ QString charactersNotInFile(const ProjectInfo &project)
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString reason;
+    if (!openUserFile(file, fileName, &reason)) {
         project.clear();
         if (headerOut)
             *headerOut = SettingsFileHeader();
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, fileErrorText(FileErrorText, fileName, reason));
         return false;
     }
     return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
@@ -368,9 +371,11 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
 
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
     const bool readError = reader.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError);
+    const QString readErrorText =
+        fileDevice ? fileErrorText(FileErrorText, fileDevice->fileName(), file.errorString()) : FileErrorText;
     file.close();
     if (readError) {
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, readErrorText);
         return done(false);
     }
     if (!header.driveTypePresent) {
@@ -411,10 +416,10 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
 
     // Nothing reaches the named file until every line was written: a stopped
     // or failed save leaves the file that was there as it was.
-    QSaveFile file(fileName);
+    FileSave file(fileName);
     auto writeError = [&](const QString &reason) {
-        file.cancelWriting();
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        file.cancel();
+        ui.warn(MessageId::FileError, FileErrorText);
         ui.warn(
             MessageId::SettingsNotSaved,
             QStringLiteral(
@@ -422,7 +427,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
                 .arg(fileName, reason));
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return writeError(file.errorString());
 
     const int mode = db.activeMode;
@@ -462,7 +467,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
                 ui.beep();
                 ui.warn(MessageId::ParameterNotFoundAborted,
                         QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
-                file.cancelWriting();
+                file.cancel();
                 return false;
             }
             if (item->enabledInMode[mode] == 0) {
@@ -494,9 +499,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
             ok = writeLine(file, line) && ok;
     }
 
-    if (!ok)
-        return writeError(file.errorString());
-    if (!file.commit())
+    if (!ok || !file.commit())
         return writeError(file.errorString());
     return true;
 }
@@ -549,7 +552,8 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
     SettingsReadMemory second;
     const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &second);
     if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!")); // the file changed between the two reads
+        ui.warn(MessageId::FileError,
+                fileErrorText(FileErrorText, fileName, QStringLiteral("changed while it was read")));
     if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {
         // Nothing of a read that stopped half-way is kept: every entry stays at its default.
         db.stageAll();

@@ -1,10 +1,10 @@
 #include "report/reporthtmlwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace {
 
@@ -190,15 +190,10 @@ QByteArray ReportHtmlWriter::document() const
 
 ReportExportResult ReportHtmlWriter::write(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileSave file(path);
+    if (!file.open())
         return ReportExportResult::failure(file.errorString());
-    const QByteArray bytes = document();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return ReportExportResult::failure(file.errorString());
-    }
-    if (!file.commit())
+    if (!file.write(document()) || !file.commit())
         return ReportExportResult::failure(file.errorString());
     return ReportExportResult::success({path});
 }

@@ -1,5 +1,6 @@
 #include "report/reportxlsxwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QPair>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -396,14 +396,10 @@ ReportExportResult ReportXlsxWriter::write(const QString &path) const
     if (!in.open(QIODevice::ReadOnly))
         return ReportExportResult::failure(in.errorString());
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    FileSave out(path);
+    if (!out.open())
         return ReportExportResult::failure(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ReportExportResult::failure(out.errorString());
-    }
-    if (!out.commit())
+    if (!out.write(bytes) || !out.commit())
         return ReportExportResult::failure(out.errorString());
     return ReportExportResult::success({path});
 }

@@ -235,7 +235,8 @@ private Q_SLOTS:
             {"E:Firmware Version NO. line Error, file transfer aborted!"});
         row("a second parameter header", "parameters_twice.KDS", none, true, {missing("parameters_twice.KDS")},
             {"11-00=4.0", "11-02=5.0"});
-        row("missing file", "no such file.KDS", none, false, {"W:FILE ERROR!"}, {"11-00=42.0"});
+        row("missing file", "no such file.KDS", none, false,
+            {"W:FILE ERROR!\r" + fixture(QStringLiteral("no such file.KDS")) + ": missing"}, {"11-00=42.0"});
     }
 
     void load()
@@ -997,7 +998,7 @@ private Q_SLOTS:
             << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0 << "Model:    KD201"
             << "warning: One line of no_value.KDS could not be used:\n\nError in line : 16!  ACC=;\n\n";
         QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
-                                      << "warning: FILE ERROR!\n";
+                                      << "warning: FILE ERROR!\n" + fixture(QStringLiteral("none.KDS")) + ": missing\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();
     }
 
