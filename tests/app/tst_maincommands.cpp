@@ -460,13 +460,15 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         f.GoOnlineQuietly();
         QVERIFY(f.state.link->online());
     }
+    // An edit: the acceleration time on every page that shows it.
+    const int mode = f.state.db.activeMode;
     ParameterDefinition *acc = nullptr;
     for (ParameterDefinition &e : f.state.db.table)
-        if (e.code == QLatin1String("ACC") && !acc)
+        if (e.code == QLatin1String("ACC")) {
+            e.values[size_t(mode)] = 77.7f;
             acc = &e;
+        }
     QVERIFY(acc);
-    const int mode = f.state.db.activeMode;
-    acc->values[size_t(mode)] = 77.7f; // an edit
     f.state.shell.modified = true;
     f.ui.answers = {Ui::Button(answer)};
     if (answer == Ui::Yes && saved) {

@@ -107,13 +107,14 @@ void ProjectInformationDialog::keepLatin1(QLineEdit *edit)
     const QString lost = beyondLatin1(text);
     if (lost.isEmpty())
         return;
-    int cursor = edit->cursorPosition();
+    const int typedTo = edit->cursorPosition();
+    int cursor = typedTo;
     QString kept;
     for (int i = 0; i < text.size(); ++i) {
         if (text.at(i).unicode() <= 0xFF)
             kept += text.at(i);
-        else if (i < cursor)
-            --cursor;
+        else if (i < typedTo)
+            --cursor; // the cursor stays behind the same kept character
     }
     edit->setText(kept);
     edit->setCursorPosition(cursor);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,6 +44,18 @@ void whenOpen(std::function<void(QWidget *)> step)
         if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible() && QTest::currentTestFailed())
             dialog->reject();
     });
+}
+
+// Types text as a keyboard does, character by character; unlike
+// QTest::keyClicks it takes characters beyond Latin-1 too.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 void saveShot(QWidget *w, const QString &name)
@@ -197,7 +210,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.noteLabel->isVisible());
-        QTest::keyClicks(w.projectName, QString::fromUtf8("Pump \u20ac5 \u03a9"));
+        typeText(w.projectName, QString::fromUtf8("Pump \u20ac5 \u03a9"));
         QCOMPARE(w.projectName->text(), QStringLiteral("Pump 5 "));
         QVERIFY(w.noteLabel->isVisible());
         QCOMPARE(w.noteLabel->text(), QString::fromUtf8("Left out: \u20ac \u03a9. A project file holds only Western "
@@ -210,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(w.username->text(), QStringLiteral("A-B"));
         QCOMPARE(w.username->cursorPosition(), 2);
         // The memo, typed and pasted: Latin-1 letters such as \u00fc stay.
-        QTest::keyClicks(w.memo, QString::fromUtf8("M\u00fcller \u2013 5 \u03a9"));
+        typeText(w.memo, QString::fromUtf8("M\u00fcller \u2013 5 \u03a9"));
         w.memo->insertPlainText(QString::fromUtf8("\nline \u20ac two"));
         QCOMPARE(w.memo->toPlainText(), QString::fromUtf8("M\u00fcller  5 \nline  two"));
         QVERIFY(w.noteLabel->text().startsWith(QString::fromUtf8("Left out: \u20ac \u03a9 \u2122 \u2013.")));

@@ -13,6 +13,7 @@
 #include "params/parameterdatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
