@@ -26,6 +26,8 @@ echo "== recovery (100 read-alls cut off by a vanished drive, pty and TCP; open 
 "$BUILD/bench/bench_recovery"
 echo "== stale-reply soak (a million reads with late replies injected; about half an hour)"
 "$BUILD/bench/bench_stalesoak"
+echo "== stale-reply soak with slow periods (100,000 reads; several replies in a row 1.5 to 10 time-outs late, at random)"
+"$BUILD/bench/bench_stalesoak" 100000 slow
 echo "== trend recorder (six channels at 19200 baud against the wire-time limit, the largest trend file)"
 "$BUILD/bench/bench_trend"
 echo "== monitor panel (four channels at 19200 baud against the wire-time limit, 24-hour strip chart redraw, idle CPU, memory over simulated days)"

@@ -26,6 +26,9 @@ public:
     virtual void flush() = 0;
     // Takes the bytes received so far.
     virtual QByteArray takeAll() = 0;
+    // Fetches what the device has received but not yet reported, so that
+    // takeAll() sees it now (dataAvailable() may be emitted on the way).
+    virtual void readPending() {}
     // Queues the bytes and pushes them out as far as possible at once; false on failure.
     virtual bool send(const QByteArray &bytes) = 0;
     // Bytes handed over but not yet out of the program.

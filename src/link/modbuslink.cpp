@@ -9,8 +9,12 @@
 #include "link/tcptransport.h"
 #include "protocol/tcpframe.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 const QString ModbusLink::OfflineText =
     QStringLiteral("Communication status: OFFLINE, please select communication setup!");
@@ -36,6 +40,8 @@ ModbusLink::ModbusLink(CommSettings &settings, Ui &ui, const ParameterDatabase *
     : QObject(parent), m_settings(settings), m_ui(ui), m_db(db)
 {
     m_clock.start();
+    m_waitTimer.setSingleShot(true);
+    m_waitTimer.setTimerType(Qt::PreciseTimer);
 }
 
 ModbusLink::~ModbusLink()
@@ -81,34 +87,31 @@ void ModbusLink::onDataAvailable()
     if (bytes.isEmpty())
         return;
     storeReceived(bytes);
-    m_owed = qMax<qint64>(0, m_owed - bytes.size());
-    if (m_owed == 0)
-        m_owedFor.clear();
+    consumeOwed(bytes.size());
     m_lastByte = m_lastActivity = nowNs();
     emit linkEvent();
 }
 
 // ---------------------------------------------------------------- waiting
 
+// Waits for `done` (or, without one, only for the deadline), handling the
+// program's events meanwhile. One timer of the link's wakes the wait at its
+// deadline; the bytes that end it wake it as they arrive. A pure delay spends
+// the last part of a millisecond, which no timer can be asked for, asleep.
 bool ModbusLink::waitUntil(const std::function<bool()> &done, qint64 deadlineNs)
 {
     for (;;) {
-        if (done())
+        if (done && done())
             return true;
         const qint64 left = deadlineNs - nowNs();
         if (left <= 0)
             return false;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &ModbusLink::linkEvent, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        timer.start(int((left + Ms - 1) / Ms));
-        loop.exec();
+        if (!done && left < Ms) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            continue;
+        }
+        m_waitTimer.start(int(done ? (left + Ms - 1) / Ms : left / Ms));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -116,7 +119,7 @@ void ModbusLink::delay(int n)
 {
     const qint64 tick = DelayTickMs * Ms;
     const qint64 target = (nowNs() / tick + qMax(n, 1)) * tick;
-    waitUntil([] { return false; }, target);
+    waitUntil({}, target);
 }
 
 void ModbusLink::resetTimeout()
@@ -124,29 +127,102 @@ void ModbusLink::resetTimeout()
     m_timeoutDeadline = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
 }
 
-// A late reply to any request the line still owes cannot be taken for a reply to
-// `frame`: each owed request was either this very request (its late reply is
-// the right answer to this one) or, on RTU without echo, went to another
-// station (its reply carries that station's address and is refused as such).
+// Bytes arrived: our own echo first, then the replies of the oldest requests,
+// ghosts before the requests still awaited.
+void ModbusLink::consumeOwed(qsizetype count)
+{
+    const int echo = int(qMin<qsizetype>(count, m_echoPending));
+    m_echoPending -= echo;
+    count -= echo;
+    for (QList<Owed> *list : {&m_ghosts, &m_owed}) {
+        while (count > 0 && !list->isEmpty()) {
+            Owed &o = list->first();
+            const int take = int(qMin<qsizetype>(count, o.bytes));
+            o.bytes -= take;
+            count -= take;
+            if (o.bytes == 0)
+                list->removeFirst();
+        }
+    }
+}
+
+// Whether the late reply to `owedFrame` could pass for a good reply to `frame`.
+// The very same request's reply is the right answer to it. On a serial line
+// without echo another station's reply carries that station's address; a read
+// and a write differ in function code and length, their exception replies in
+// function code. Two reads of one station differ in nothing but their value,
+// and two writes may both be refused with an exception that names no register.
+bool ModbusLink::mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const
+{
+    if (owedFrame == frame)
+        return false;
+    const bool tcp = isTcp();
+    if (!tcp && m_settings.echoBack)
+        return true; // an echo shifts every frame: only the same request is safe
+    if (owedFrame.isEmpty() || frame.isEmpty())
+        return true;
+    const int functionAt = tcp ? 7 : 1;
+    if (!tcp && owedFrame.at(0) != frame.at(0))
+        return false;
+    return owedFrame.size() <= functionAt || frame.size() <= functionAt ||
+           owedFrame.at(functionAt) == frame.at(functionAt);
+}
+
 bool ModbusLink::owedRepliesHarmlessFor(const QByteArray &frame) const
 {
-    if (m_owedFor.isEmpty())
-        return false;
-    const bool stationTellsApart = !isTcp() && !m_settings.echoBack && !frame.isEmpty();
-    for (const QByteArray &owed : m_owedFor) {
-        if (owed == frame)
-            continue;
-        if (stationTellsApart && !owed.isEmpty() && owed.at(0) != frame.at(0))
-            continue;
-        return false;
-    }
+    for (const Owed &o : m_owed)
+        if (mayBeTakenFor(o.frame, frame))
+            return false;
     return true;
+}
+
+// Whether a ghost still about could be taken for the reply to `frame`; ghosts
+// past their life are dropped on the way.
+bool ModbusLink::ghostsThreaten(const QByteArray &frame)
+{
+    const qint64 oldest = nowNs() - GhostLifeTimeouts * qint64(m_settings.replyTimeoutMs()) * Ms;
+    m_ghosts.removeIf([&](const Owed &g) { return g.sentNs < oldest; });
+    for (const Owed &g : m_ghosts)
+        if (mayBeTakenFor(g.frame, frame))
+            return true;
+    return false;
 }
 
 void ModbusLink::forgetOwed()
 {
-    m_owed = 0;
-    m_owedFor.clear();
+    m_owed.clear();
+    m_ghosts.clear();
+    m_echoPending = 0;
+}
+
+// The line stayed quiet long enough to go on, but the owed replies may still
+// come, later than any reply should: they become ghosts.
+void ModbusLink::giveUpOwed()
+{
+    m_ghosts.append(m_owed);
+    m_owed.clear();
+}
+
+// Waits until the line has been silent for `quietNs` (or, with `untilOwedIn`,
+// until every owed reply is in), discarding whatever arrives: what a line
+// delivers before a new connection's first request, or after the last one,
+// belongs to nobody. A line that never falls silent is left after four spans.
+void ModbusLink::drainLine(qint64 quietNs, bool untilOwedIn)
+{
+    const qint64 start = nowNs();
+    const qint64 cap = start + 4 * quietNs;
+    for (;;) {
+        const qint64 now = nowNs();
+        if (!m_portOpen || now >= cap || (untilOwedIn && m_owed.isEmpty()))
+            break;
+        const qint64 until = qMax(m_lastByte, m_lastActivity) + quietNs;
+        if (now >= until)
+            break;
+        const qint64 seen = m_lastByte;
+        waitUntil([&] { return m_lastByte != seen || !m_portOpen || (untilOwedIn && m_owed.isEmpty()); },
+                  qMin(until, cap));
+    }
+    clearReceiveBuffer();
 }
 
 // Before a request: spend the transmission delay, and make sure nothing left over
@@ -157,7 +233,7 @@ void ModbusLink::forgetOwed()
 // on a shared bus a request also keeps the RTU inter-frame silence.
 void ModbusLink::prepareLine(const QByteArray &frame)
 {
-    const bool harmless = m_owed > 0 && owedRepliesHarmlessFor(frame);
+    const bool harmless = !m_owed.isEmpty() && owedRepliesHarmlessFor(frame);
     const qint64 quietSpan = qint64(m_settings.replyTimeoutMs()) * Ms;
     // On a bus that other stations hear (a drive network, a two-wire line with
     // echo) a request must not run into the previous reply; a single drive on its
@@ -170,21 +246,22 @@ void ModbusLink::prepareLine(const QByteArray &frame)
     const qint64 cap = start + 4 * quietSpan; // a line that never falls silent
     for (;;) {
         const qint64 now = nowNs();
-        if (m_owed > 0 && (now - m_lastActivity >= quietSpan || now >= cap)) {
-            // Given up on: but a reply this late may still come, so the next good
-            // reply cannot tell whose it is (see settleDoubt).
-            forgetOwed();
-            m_replyInDoubt = true;
-        }
+        if (!m_owed.isEmpty() && (now - m_lastActivity >= quietSpan || now >= cap))
+            giveUpOwed();
         if (now >= cap)
             return;
         qint64 until = txUntil;
-        if (m_owed > 0 && !harmless)
+        if (!m_owed.isEmpty() && !harmless)
             until = qMax(until, m_lastActivity + quietSpan);
-        if ((m_owed == 0 || harmless) && m_lastByte >= 0)
+        if ((m_owed.isEmpty() || harmless) && m_lastByte >= 0)
             until = qMax(until, m_lastByte + gap);
         if (now >= until || !m_portOpen)
             return;
+        if (m_owed.isEmpty()) {
+            // Only the transmission delay (or the frame gap) is left: it ends on its tick.
+            waitUntil({}, qMin(until, cap));
+            continue;
+        }
         const qint64 seen = m_lastByte;
         waitUntil([&] { return m_lastByte != seen || !m_portOpen; }, qMin(until, cap));
     }
@@ -209,19 +286,22 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
     prepareLine(frame);
     if (!m_portOpen)
         return false;
+    // Whatever the line delivered meanwhile is read, counted and set aside
+    // rather than flushed unseen: the stale-reply defence counts every byte.
+    m_transport->readPending();
+    onDataAvailable();
     clearReceiveBuffer();
-    m_transport->flush();
     resetTimeout();
+    const bool echo = !isTcp() && m_settings.echoBack;
+    m_echoPending = echo ? RtuFrame::EchoLength : 0;
     // From here on the line owes this request's reply.
-    m_owed += expected;
-    if (!m_owedFor.contains(frame))
-        m_owedFor.append(frame);
+    const int replyBytes = expected - m_echoPending;
+    m_owed.append({frame, replyBytes, replyBytes, nowNs()});
     bool ok;
     if (!isTcp() && m_settings.rtsControl) {
         ok = writeSerialWithRts(frame);
     } else {
-        if (!isTcp())
-            m_transport->setRts(true);
+        // Without RTS control, RTS was raised when the port opened and stays up.
         ok = m_transport->send(frame);
     }
     m_lastActivity = nowNs();
@@ -262,12 +342,10 @@ bool ModbusLink::writeSerialWithRts(const QByteArray &frame)
     resetTimeout();
     waitUntil([&] { return m_transport->pendingOutput() == 0 || !m_portOpen; }, m_timeoutDeadline);
     // The driver has the frame; the UART needs its wire time to shift it out.
-    waitUntil([] { return false; },
-              qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
+    waitUntil({}, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(int(frame.size()))) * 1000));
     for (int queued = m_transport->deviceOutputQueue(); queued > 0 && nowNs() < m_timeoutDeadline;
          queued = m_transport->deviceOutputQueue())
-        waitUntil([] { return false; },
-                  qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(queued)) * 1000));
+        waitUntil({}, qMin(m_timeoutDeadline, nowNs() + qint64(m_transport->wireTimeUs(queued)) * 1000));
     m_transport->setRts(false);
     return m_portOpen;
 }
@@ -293,47 +371,22 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
             return read ? TcpFrame::judgeReadReply(bytes, timing)
                         : TcpFrame::judgeWriteReply(wireRegister, value, bytes, timing, description);
         return read ? RtuFrame::judgeReadReply(station, bytes, timing, echo)
-                    : RtuFrame::judgeWriteReply(station, wireRegister, bytes, timing, echo, description);
+                    : RtuFrame::judgeWriteReply(station, wireRegister, bytes, timing, echo, description, value);
     };
     ReplyJudgement j = judge(received);
 
-    // A whole reply (good, an exception, or a complete but wrong frame) settles what
-    // this request owed; anything else may still be on its way.
-    const bool complete =
-        received.size() >= expected || j.result == ReplyJudgement::DriveException || j.exceptionCode == 2;
-    if (complete) {
-        m_owed = qMax<qint64>(0, m_owed - qMax<qint64>(0, expected - received.size()));
-        if (m_owed == 0)
-            m_owedFor.clear();
-        if (m_replyInDoubt)
-            j = settleDoubt(received, j, station, expected, echo, judge);
-    }
-    m_replyInDoubt = false;
-    return j;
-}
-
-// A request given up on may have been answered just now, later than any reply
-// should come. The drive answers in order, so this request's own reply then
-// follows within a time-out: wait for it, and when it comes, it is the reply.
-// A frame that follows from another station is that station's late reply.
-ReplyJudgement ModbusLink::settleDoubt(const QByteArray &first, const ReplyJudgement &firstJudgement, quint8 station,
-                                       int expected, bool echo,
-                                       const std::function<ReplyJudgement(const QByteArray &)> &judge)
-{
+    // A reply that began settles what this request owed: on a serial line a reply
+    // is one burst, and what did not follow it within a time-out never comes. A
+    // request that heard nothing (or only its own echo) still owes its reply.
     const int head = echo ? RtuFrame::EchoLength : 0;
-    // The first frame ends where a whole reply ends; bytes beyond it already began the next.
-    const int firstCount = int(qMin<qsizetype>(first.size(), expected));
-    resetTimeout();
-    if (!waitUntil([&] { return m_receiveCount > firstCount || !m_portOpen; }, m_timeoutDeadline))
-        return firstJudgement; // nothing followed: the reply was this request's own
-    resetTimeout();
-    waitUntil([&] { return m_receiveCount >= firstCount + expected - head || !m_portOpen; }, m_timeoutDeadline);
-    m_lastActivity = nowNs();
-    const QByteArray all(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
-    const QByteArray tail = all.mid(firstCount);
-    if (!isTcp() && !tail.isEmpty() && quint8(tail.at(0)) != station && firstJudgement.result == ReplyJudgement::Good)
-        return firstJudgement;
-    return judge(first.left(head) + tail);
+    // A reply cut short is all there is of it: a serial reply is one burst, and
+    // what did not follow within a time-out does not come.
+    if (received.size() > head) {
+        for (QList<Owed> *list : {&m_ghosts, &m_owed})
+            if (!list->isEmpty() && list->first().bytes < list->first().total)
+                list->removeFirst();
+    }
+    return j;
 }
 
 int ModbusLink::expectedLength(bool read) const
@@ -385,7 +438,14 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
                 : (read ? RtuFrame::buildReadRequest(st, wire) : RtuFrame::buildWriteRequest(st, wire, value));
         if (!sendFrame(frame, expectedLength(read)))
             return {};
+        const bool doubtful = ghostsThreaten(frame);
         const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
+        const int head = !tcp && m_settings.echoBack ? RtuFrame::EchoLength : 0;
+        if (doubtful && m_portOpen && m_receiveCount > head) {
+            // What came may be a reply given up on earlier: ask again. Every round
+            // hears at least one more byte, so this ends once the line is clean.
+            continue;
+        }
         noteFault(j);
         if (j.isGood()) {
             if (!read)
@@ -603,7 +663,6 @@ void ModbusLink::openLink()
     ++m_connection;
     m_lossReason.clear();
     forgetOwed();
-    m_replyInDoubt = false;
     m_lastByte = -1;
     m_lastActivity = nowNs();
     clearReceiveBuffer();
@@ -613,6 +672,8 @@ void ModbusLink::openLink()
         if (m_transport->open(m_settings, &reason)) {
             m_portOpen = true;
             m_transport->setDtr(true);
+            if (!m_settings.rtsControl)
+                m_transport->setRts(true);
             m_online = true;
         } else {
             m_online = false;
@@ -640,6 +701,10 @@ void ModbusLink::openLink()
     }
     if (!m_online)
         m_openError = reason;
+    // A serial line may still carry replies to requests of an earlier session
+    // (another program, or this one before it went offline): let them pass.
+    if (m_online && medium == CommSettings::SerialLine)
+        drainLine(qint64(m_settings.replyTimeoutMs()) * Ms, false);
     if (m_online)
         showLinkOnline();
     else
@@ -649,6 +714,11 @@ void ModbusLink::openLink()
 void ModbusLink::closeLink()
 {
     emit networkScanInvalidated();
+    // Replies still owed would reach whoever opens the line next and be taken
+    // for theirs: wait for them, for as long as a drive busy for a moment may
+    // take, unless the line falls silent for that long first.
+    if (m_portOpen && !m_owed.isEmpty() && !isTcp() && !m_busy)
+        drainLine(CloseDrainTimeouts * qint64(m_settings.replyTimeoutMs()) * Ms, true);
     if (m_transport && m_transport->isOpen()) {
         m_transport->flush();
         m_transport->close();

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -65,6 +66,10 @@ public:
     static constexpr int QuietAttempts = 5;
     static constexpr int ProbeAttempts = 2;
     static constexpr int DelayTickMs = 25;
+    // How long closing waits, at most, for replies still owed, and how long a
+    // reply given up on may still come (in reply time-outs).
+    static constexpr int CloseDrainTimeouts = 20;
+    static constexpr int GhostLifeTimeouts = 20;
 
     static const QString OfflineText;
     static const QString DriveRunningText;
@@ -170,11 +175,11 @@ private:
     int expectedLength(bool read) const;
     ReplyJudgement awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
                                  const QString &description);
-    ReplyJudgement settleDoubt(const QByteArray &first, const ReplyJudgement &firstJudgement, quint8 station,
-                               int expected, bool echo, const std::function<ReplyJudgement(const QByteArray &)> &judge);
     void prepareLine(const QByteArray &frame);
     bool owedRepliesHarmlessFor(const QByteArray &frame) const;
     void forgetOwed();
+    void giveUpOwed();
+    void drainLine(qint64 quietNs, bool untilOwedIn);
     bool writeSerialWithRts(const QByteArray &frame);
     bool waitUntil(const std::function<bool()> &done, qint64 deadlineNs);
     void portLost();
@@ -205,14 +210,32 @@ private:
 
     // Monotonic clock of the link: time-outs, the 25 ms delay clock, line silence.
     QElapsedTimer m_clock;
+    QTimer m_waitTimer; // wakes a wait at its deadline
     qint64 m_timeoutDeadline = 0;
-    // Stale-reply defence: the bytes the line may still deliver for requests
-    // whose replies were not taken, and when the line last showed activity.
-    qint64 m_owed = 0;
-    QList<QByteArray> m_owedFor; // the requests whose replies make up m_owed
+    // Stale-reply defence. The drive answers in order, one reply per request at
+    // most, and on a serial line nothing in a reply to a read tells which
+    // register it answers. Every request whose reply is still expected stays in
+    // m_owed, oldest first; the bytes that arrive are the replies of the oldest.
+    // A request given up on (the line stayed quiet for a reply time-out) becomes
+    // a ghost: its reply may still come, later than any reply should. While a
+    // ghost could be taken for the reply to the request being sent, what
+    // arrives is not taken: the request goes again, and the bytes heard meanwhile
+    // settle the ghosts. A ghost older than GhostLifeTimeouts reply time-outs no
+    // longer counts: a drive that late is taken to have dropped the request.
+    struct Owed {
+        QByteArray frame;
+        int bytes = 0; // still to come
+        int total = 0; // the whole reply
+        qint64 sentNs = 0;
+    };
+    QList<Owed> m_owed;
+    QList<Owed> m_ghosts;
+    int m_echoPending = 0; // bytes of our own request's echo still to come
     qint64 m_lastActivity = 0;
     qint64 m_lastByte = -1;
-    bool m_replyInDoubt = false; // a request was given up on: the next reply may be its
+    void consumeOwed(qsizetype count);
+    bool mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const;
+    bool ghostsThreaten(const QByteArray &frame);
     QString m_openError;
     LinkFault m_lastFault = LinkFault::None;
     int m_lastException = 0;

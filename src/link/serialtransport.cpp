@@ -100,6 +100,13 @@ QByteArray SerialTransport::takeAll()
     return m_port.readAll();
 }
 
+void SerialTransport::readPending()
+{
+    // A zero wait reads what the driver holds without blocking.
+    if (m_port.isOpen())
+        m_port.waitForReadyRead(0);
+}
+
 bool SerialTransport::send(const QByteArray &bytes)
 {
     if (!m_port.isOpen())

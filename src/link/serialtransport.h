@@ -17,6 +17,7 @@ public:
     bool isOpen() const override { return m_port.isOpen(); }
     void flush() override;
     QByteArray takeAll() override;
+    void readPending() override;
     bool send(const QByteArray &bytes) override;
     qint64 pendingOutput() const override { return m_port.bytesToWrite(); }
     int wireTimeUs(int bytes) const override;

@@ -86,16 +86,20 @@ ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyT
 }
 
 ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received, ReplyTiming timing,
-                               bool echo, const QString &description)
+                               bool echo, const QString &description, int value)
 {
     const int base = echo ? EchoLength : 0;
     const int expected = expectedWriteLength(echo);
     if (timing == ReplyTiming::NoReply || received.isEmpty())
         return fail(CommText::Timeout);
     if (received.size() < expected) {
-        // An exception reply is known by its length alone.
-        if (received.size() == expected - 3)
+        // An exception reply is known by its length and its function code: a
+        // read's exception that came late is not this write's.
+        if (received.size() == expected - 3) {
+            if (at(received, base + 1) != (WriteFunction | 0x80))
+                return fail(CommText::FunctionMismatch);
             return exceptionJudgement(at(received, base + 2), description);
+        }
         return fail(CommText::NotEnoughData, true);
     }
     if (at(received, base) != station)
@@ -106,6 +110,8 @@ ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByte
         return fail(CommText::RegisterMismatch);
     if (!crcMatches(received, base, expected))
         return fail(CommText::CrcMismatch);
+    if (value >= 0 && (at(received, base + 4) != (value >> 8) || at(received, base + 5) != (value & 0xFF)))
+        return fail(CommText::ValueMismatch);
     ReplyJudgement j;
     j.result = ReplyJudgement::Good;
     return j;

@@ -26,6 +26,7 @@ inline const QString FunctionMismatch = QStringLiteral("Function number returned
 inline const QString ByteCountMismatch = QStringLiteral("Number of Bytes Received does not match!");
 inline const QString CrcMismatch = QStringLiteral("Received CRC does not match!");
 inline const QString RegisterMismatch = QStringLiteral("Parameter register number received does not match!");
+inline const QString ValueMismatch = QStringLiteral("Value returned does not match the value written!");
 } // namespace CommText
 
 // MODBUS RTU: the two requests the program sends and the judgement of their replies.
@@ -61,8 +62,10 @@ inline int expectedWriteLength(bool echo)
 
 ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyTiming timing, bool echo);
 // `description` names the register in exception texts (see DescribeRegister in the parameter database).
+// With `value` (0..65535) a reply that echoes another value is refused: it answers
+// another write of the same register, one that came back late.
 ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByteArray &received, ReplyTiming timing,
-                               bool echo, const QString &description);
+                               bool echo, const QString &description, int value = -1);
 
 } // namespace RtuFrame
 

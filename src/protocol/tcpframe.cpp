@@ -80,8 +80,11 @@ ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteA
     if (timing == ReplyTiming::NoReply || r.isEmpty())
         return fail(CommText::Timeout);
     if (r.size() < WriteReplyLength) {
-        if (r.size() == ExceptionReplyLength)
+        if (r.size() == ExceptionReplyLength) {
+            if (at(r, 7) != (RtuFrame::WriteFunction | 0x80))
+                return fail(CommText::TcpFunction);
             return exceptionJudgement(at(r, 8), description);
+        }
         return fail(CommText::NotEnoughData, true);
     }
     const QString header = headerFault(r, 6);

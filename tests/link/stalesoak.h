@@ -9,6 +9,11 @@
 #include <cstdio>
 
 struct StaleSoak {
+    // Slow periods: now and then the drive answers several replies in a row 1.5,
+    // 3 or 10 reply time-outs late (a drive busy for a moment), at random.
+    bool slowPeriods = false;
+    quint32 seed = 1;
+    int slow = 0;
     int reads = 0;
     int late = 0;
     int keepAlives = 0;
@@ -34,7 +39,13 @@ struct StaleSoak {
         const int reply = f.settings.replyTimeoutMs();
         for (int i = 0; i < count; ++i, ++reads) {
             const int k = (i * 7 + i / 5) % 5;
-            if (i % 200 == 17) {
+            if (slowPeriods && next() % 400 == 0) {
+                static constexpr int Tenths[] = {15, 30, 100};
+                const int lateMs = reply * Tenths[next() % 3] / 10;
+                const int inARow = 1 + int(next() % 3);
+                injected &= f.cmd(QStringLiteral("fault delay %1 %2").arg(lateMs).arg(inARow));
+                ++slow;
+            } else if (i % 200 == 17) {
                 // Late by half a time-out beyond it: it lands while the next request would wait.
                 injected &= f.cmd(QStringLiteral("fault delay %1 1").arg(reply + reply / 2));
                 ++late;
@@ -55,6 +66,13 @@ struct StaleSoak {
                 std::fprintf(stderr, "read %d of register %d returned %d\n", i, Registers[k], r.value);
             }
         }
+    }
+
+    // A small generator of its own, so that a run can be repeated from its seed.
+    quint32 next()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
     }
 
     static constexpr quint16 Registers[] = {3017, 3201, 3206, 3250, 8602};

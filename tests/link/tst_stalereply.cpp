@@ -13,11 +13,28 @@ private slots:
         QVERIFY(StaleSoak::prepare(f));
         StaleSoak soak;
         soak.run(f, 10000);
-        qInfo("%d reads, %d late replies, %d keep-alives: %d wrong, %d failed", soak.reads, soak.late,
-              soak.keepAlives, soak.wrong, soak.failed);
+        qInfo("%d reads, %d late replies, %d keep-alives: %d wrong, %d failed", soak.reads, soak.late, soak.keepAlives,
+              soak.wrong, soak.failed);
         QVERIFY(soak.injected);
         QCOMPARE(soak.wrong, 0);
         QCOMPARE(soak.failed, 0);
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // The same with slow periods: several replies in a row 1.5 to 10 time-outs
+    // late, at random. A read in a slow period may fail; none may be wrong.
+    void soakWithSlowPeriods()
+    {
+        LinkFixture f;
+        QVERIFY(StaleSoak::prepare(f));
+        StaleSoak soak;
+        soak.slowPeriods = true;
+        soak.run(f, 3000);
+        qInfo("%d reads, %d slow periods, %d late replies: %d wrong, %d failed", soak.reads, soak.slow, soak.late,
+              soak.wrong, soak.failed);
+        QVERIFY(soak.injected);
+        QVERIFY(soak.slow > 0);
+        QCOMPARE(soak.wrong, 0);
         QVERIFY(f.ui.messages.isEmpty());
     }
 

@@ -121,8 +121,11 @@ private slots:
                                   << "Timeout: No message received from the KD Series Drive!" << false;
         QTest::newRow("exception 3") << withCrc(hex("01 86 03")) << true << false << exc
                                      << kP + " Write-in Upper/lower Limit Error" << true;
-        QTest::newRow("exception by length only")
-            << hex("77 55 03 00 00") << true << false << exc << kP + " Write-in Upper/lower Limit Error" << true;
+        QTest::newRow("exception by length and function")
+            << hex("77 86 03 00 00") << true << false << exc << kP + " Write-in Upper/lower Limit Error" << true;
+        // A read's exception that came late is not this write's answer.
+        QTest::newRow("a read's exception")
+            << withCrc(hex("01 83 02")) << true << false << fail << "Function number returned does not match!" << false;
         QTest::newRow("exception 2 is success")
             << withCrc(hex("01 86 02")) << true << false << good << QString() << false;
         QTest::newRow("too few") << req.left(6) << true << false << fail
@@ -157,6 +160,18 @@ private slots:
         QCOMPARE(int(j.result), outcome);
         QCOMPARE(j.text, text);
         QCOMPARE(j.ignorable, ignorable);
+    }
+
+    // Told the value it wrote, the engine refuses a reply that echoes another:
+    // that reply answers an earlier write of the register, one that came late.
+    void writeReplyWithAnotherValue()
+    {
+        const QByteArray other = withCrc(hex("01 06 01 02 00 07"));
+        const ReplyJudgement j = RtuFrame::judgeWriteReply(1, 0x0102, other, ReplyTiming::BytesArrived, false, kP, 500);
+        QCOMPARE(j.text, QStringLiteral("Value returned does not match the value written!"));
+        QVERIFY(RtuFrame::judgeWriteReply(1, 0x0102, RtuFrame::buildWriteRequest(1, 0x0102, 500),
+                                          ReplyTiming::BytesArrived, false, kP, 500)
+                    .isGood());
     }
 
     void exceptionTexts_data()
