@@ -6,15 +6,26 @@
 
 #include <QTextStream>
 
-Ui::Button CliUi::ask(MessageId, Kind kind, const QString &text, int buttons)
+void CliUi::sayInOwnWords(const QList<MessageId> &ids)
 {
-    m_last = text;
-    static const char *const prefixes[] = {"", "warning: ", "error: ", "question: "};
-    // Message texts break lines with CR: a terminal needs LF.
-    err() << prefixes[kind] << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
-    // A notice has one button; a warning that offers a choice is a question too.
+    m_ownWords += ids;
+}
+
+Ui::Button CliUi::ask(MessageId id, Kind kind, const QString &text, int buttons)
+{
+    if (!m_told.contains(id))
+        m_told.append(id);
+    // A notice has one button, whatever its kind: there is nothing to answer.
+    // A warning that offers a choice is a question too.
     const bool choice = (buttons & (buttons - 1)) != 0;
-    if (kind != Confirmation && !choice) {
+    const bool notice = !choice;
+    if (!notice || !m_ownWords.contains(id)) {
+        m_last = text;
+        static const char *const prefixes[] = {"", "warning: ", "error: ", "question: "};
+        // Message texts break lines with CR: a terminal needs LF.
+        err() << prefixes[kind] << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    }
+    if (notice) {
         // A notice: take its one button, or the positive one.
         if (buttons & Ok)
             return Ok;
@@ -49,14 +60,29 @@ Ui::Button CliUi::reportCommError(const QString &text, bool ignorable)
 
 bool CliUi::openCommunicationSetup()
 {
-    // No setup window here: the link settings come from the command line.
-    err() << "kdctl: the link is offline; give the line with --port or --tcp" << Qt::endl;
+    // No setup window here: the line comes from the command line and was open
+    // when the command began, so it was lost on the way; the command says so
+    // with how far it got.
     return false;
 }
 
+namespace {
+
+class ScanProgress : public ScanObserver {
+public:
+    explicit ScanProgress(int &address) : m_address(address) {}
+    void scanAddress(int address) override { m_address = address; }
+
+private:
+    int &m_address;
+};
+
+} // namespace
+
 void CliUi::driveNetwork(NetworkScan &scan)
 {
-    scan.run(nullptr);
+    ScanProgress progress(m_scanned);
+    scan.run(&progress);
 }
 
 bool CliUi::driveSelection(DriveSelection &selection)
@@ -76,6 +102,7 @@ void CliUi::transferSetInfo(const QString &text)
 
 void CliUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
 {
+    m_barPosition = position;
     if (showProgress && position > 0)
         err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
 }

@@ -2,11 +2,14 @@
 
 #include "core/ui.h"
 
+#include <QList>
+
 // kdctl's answer to the interaction port: messages go to standard error, and
 // questions are answered from the command line (--yes) or stop the command.
 class CliUi : public Ui {
 public:
     explicit CliUi(bool assumeYes = false) : m_assumeYes(assumeYes) {}
+    void setAssumeYes(bool yes) { m_assumeYes = yes; }
 
     using Ui::ask;
     Button ask(MessageId id, Kind kind, const QString &text, int buttons) override;
@@ -29,7 +32,11 @@ public:
     void transferShow(bool *) override {}
     void transferHide() override {}
     void transferSetInfo(const QString &text) override;
-    void transferSetStatusMinMax(int n) override { m_barMax = n; }
+    void transferSetStatusMinMax(int n) override
+    {
+        m_barMax = n;
+        m_barPosition = 0;
+    }
     void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
     bool showProgress = false;
 
@@ -37,9 +44,29 @@ public:
     bool refused() const { return m_refused; }
     QString lastMessage() const { return m_last; }
 
+    // Notices that the command says in words of its own (the window's words
+    // would send the user to a button or a main window kdctl does not have):
+    // they are not printed. Questions are always printed.
+    void sayInOwnWords(const QList<MessageId> &ids);
+    // Whether a notice of `id` came (printed or not).
+    bool told(MessageId id) const { return m_told.contains(id); }
+
+    // How far the last transfer got: its length and the last position shown.
+    int transferTotal() const { return m_barMax; }
+    int transferPosition() const { return m_barPosition; }
+    // The last address the network scan reached (0 before it started).
+    int scannedAddress() const { return m_scanned; }
+
 private:
     bool m_assumeYes;
     bool m_refused = false;
     QString m_last;
     int m_barMax = 0;
+    int m_barPosition = 0;
+    int m_scanned = 0;
+    // The link's window texts about the line: kdctl names the line and the
+    // system's reason when it cannot open it, and opened it itself, so
+    // "OFFLINE, please select communication setup!" comes only after it was lost.
+    QList<MessageId> m_ownWords{MessageId::Offline, MessageId::PortOpenFailed, MessageId::IpInvalid};
+    QList<MessageId> m_told;
 };

@@ -1,6 +1,7 @@
 #include "cliui.h"
 #include "commands.h"
 #include "linkoptions.h"
+#include "linkwatch.h"
 
 #include "hmi/diagnosticsfaults.h"
 #include "hmi/diagnosticsvalues.h"
@@ -19,14 +20,16 @@ const char *const kFaultsHelp =
     "    --clear                      reset the active fault first, as the keypad's Reset key\n"
     "                                 does: fault reset, then the command word 14 (ready, no\n"
     "                                 run). The fault log stays; the drive keeps its history.\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 when everything was read; 1 when the link failed, or when a fault is\n"
-    "  still active after --clear.\n";
+    "  Exit status 0 when everything was read; 1 when the link failed (said with how many\n"
+    "  registers were read and whether the reset was sent), or when a fault is still active\n"
+    "  after --clear.\n";
 
 const char *const kStatusHelp = "  Reads the words the diagnostics window reads and prints them decoded: the status,\n"
                                 "  drive status and extended status words as lamps (ON/OFF), the drive and motor\n"
                                 "  signals with their units, the logic inputs, relays and logic outputs, the analog\n"
                                 "  inputs and outputs in percent, and the active fault.\n" KD_LINK_OPTIONS_HELP
-                                "  Exit status 0 when everything was read, 1 when the link failed.\n";
+                                "  Exit status 0 when everything was read, 1 when the link failed (said with how\n"
+                                "  many status words were read; nothing is printed then).\n";
 
 namespace {
 
@@ -36,16 +39,27 @@ constexpr quint16 FaultResetBit = 0x0080;
 constexpr quint16 ReadyNotRunning = 0x000E;
 
 struct Session {
+    QString command;
     LinkOptions options;
     CliUi ui;
     ParameterDatabase db;
     std::unique_ptr<ModbusLink> link;
+    std::unique_ptr<LinkWatch> watch;
+
+    // Says why the command stopped and what it had done; exit status 1.
+    int fail(const QString &what)
+    {
+        err() << "kdctl " << command << ": " << failureLine(watch->reason(), what) << Qt::endl;
+        link->closeLink();
+        return 1;
+    }
 };
 
 // Parses the line options, leaving the command's own in rest; opens the link.
 int openSession(const QString &command, const QStringList &args, const QStringList &flags, Session *s,
                 QStringList *given)
 {
+    s->command = command;
     QStringList rest;
     if (!parseLinkOptions(command, args, &s->options, &rest))
         return 2;
@@ -63,23 +77,25 @@ int openSession(const QString &command, const QStringList &args, const QStringLi
         return 1;
     }
     s->link = std::make_unique<ModbusLink>(s->options.settings, s->ui, &s->db);
+    s->watch = std::make_unique<LinkWatch>(*s->link, s->options);
     s->link->openLink();
     if (!s->link->online()) {
-        if (!s->link->lastOpenError().isEmpty() && !s->ui.lastMessage().contains(s->link->lastOpenError()))
-            err() << "kdctl " << command << ": " << s->options.line() << ": " << s->link->lastOpenError() << Qt::endl;
+        err() << "kdctl " << command << ": " << s->watch->openFailure() << Qt::endl;
         return 1;
     }
     return 0;
 }
 
-// Reads the entries first..last into values; false at the first failure.
-bool readEntries(ModbusLink &link, V *values, int first, int last)
+// Reads the entries first..last into values, counting them in *read; false
+// at the first failure.
+bool readEntries(ModbusLink &link, V *values, int first, int last, int *read)
 {
     for (int e = first; e <= last; ++e) {
         const RegisterRead r = link.readRegister(V::registerOf(e));
         if (!r)
             return false;
         values->setWord(e, r.value);
+        ++*read;
     }
     return true;
 }
@@ -99,11 +115,20 @@ void printFaults(const V &v)
         out() << "Fault Record " << n << ":    " << faultLine(v.faultRecord(n)) << "\n";
 }
 
-bool readFaults(ModbusLink &link, V *v)
+// The active fault, the status word and the fault log.
+constexpr int FaultRegisterCount = 2 + V::EntryCount - V::LastFaultEntry + 1;
+
+bool readFaults(ModbusLink &link, V *v, int *read)
 {
-    return readEntries(link, v, V::ActiveFaultEntry, V::ActiveFaultEntry) &&
-           readEntries(link, v, V::StatusWordEntry, V::StatusWordEntry) &&
-           readEntries(link, v, V::LastFaultEntry, V::EntryCount);
+    *read = 0;
+    return readEntries(link, v, V::ActiveFaultEntry, V::ActiveFaultEntry, read) &&
+           readEntries(link, v, V::StatusWordEntry, V::StatusWordEntry, read) &&
+           readEntries(link, v, V::LastFaultEntry, V::EntryCount, read);
+}
+
+QString faultRegistersRead(int read)
+{
+    return QStringLiteral("%1 of %2 fault registers read").arg(read).arg(FaultRegisterCount);
 }
 
 QString onOff(bool on)
@@ -126,18 +151,25 @@ int runFaults(const QStringList &args)
         return rc;
     ModbusLink &link = *s.link;
     V v;
-    bool read = readFaults(link, &v);
-    int rc = read ? 0 : 1;
-    if (read && given.contains(QLatin1String("--clear"))) {
+    int read = 0;
+    if (!readFaults(link, &v, &read))
+        return s.fail(faultRegistersRead(read) + QStringLiteral("; nothing was printed"));
+    int rc = 0;
+    if (given.contains(QLatin1String("--clear"))) {
         if (!v.faultActive() && v.activeFault() == 0) {
             out() << "No active fault to reset.\n";
         } else {
             const RegisterRead command = link.readRegister(DriveRegister::CommandWord);
-            read = command && link.writeRegister(DriveRegister::CommandWord, command.value | FaultResetBit) &&
-                   link.writeRegister(DriveRegister::CommandWord, ReadyNotRunning) && readFaults(link, &v);
-            if (!read) {
-                rc = 1;
-            } else if (v.faultActive()) {
+            if (!command || !link.writeRegister(DriveRegister::CommandWord, command.value | FaultResetBit))
+                return s.fail(QStringLiteral("the fault reset was not sent"));
+            if (!link.writeRegister(DriveRegister::CommandWord, ReadyNotRunning))
+                return s.fail(QStringLiteral("the fault reset was sent, but the command word was not set back to %1 "
+                                             "(ready, no run)")
+                                  .arg(ReadyNotRunning));
+            if (!readFaults(link, &v, &read))
+                return s.fail(QStringLiteral("the fault reset was sent; reading the faults again, ") +
+                              faultRegistersRead(read));
+            if (v.faultActive()) {
                 err() << "kdctl faults: the fault is still active after the reset" << Qt::endl;
                 rc = 1;
             } else {
@@ -145,8 +177,7 @@ int runFaults(const QStringList &args)
             }
         }
     }
-    if (read)
-        printFaults(v);
+    printFaults(v);
     link.closeLink();
     return rc;
 }
@@ -159,10 +190,9 @@ int runStatus(const QStringList &args)
         return rc;
     ModbusLink &link = *s.link;
     V v;
-    if (!readEntries(link, &v, 1, V::EntryCount)) {
-        link.closeLink();
-        return 1;
-    }
+    int read = 0;
+    if (!readEntries(link, &v, 1, V::EntryCount, &read))
+        return s.fail(QStringLiteral("%1 of %2 status words read; nothing was printed").arg(read).arg(V::EntryCount));
     link.closeLink();
 
     using L = V::Lamp;

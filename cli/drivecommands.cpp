@@ -3,6 +3,7 @@
 #include "cliui.h"
 #include "commands.h"
 #include "linkoptions.h"
+#include "linkwatch.h"
 
 #include "app/programstate.h"
 #include "drive/drivediscovery.h"
@@ -17,20 +18,26 @@
 #include <memory>
 
 const char *const kIdentifyHelp =
-    "  Identifies the drive on the line: prints its firmware version and its model.\n" KD_LINK_OPTIONS_HELP
+    "  Identifies the drive on the line: prints its firmware version and its model.\n"
+    "    --yes                        answer Yes to the program's questions\n" KD_LINK_OPTIONS_HELP
     "  Exit status 0 only when the drive answered with a model the program knows.\n";
 
-const char *const kScanHelp = "  Scans the drive network from address 1 to --max N (default 16, 1..254) as the\n"
-                              "  program's \"Drive Network\" window does, and prints one line per drive found:\n"
-                              "  address, catalogue code, model name and firmware version.\n" KD_LINK_OPTIONS_HELP
-                              "  Exit status 0 only when at least one drive answered.\n";
+const char *const kScanHelp =
+    "  Scans the drive network from address 1 to --max N (default 16, 1..254) as the\n"
+    "  program's \"Drive Network\" window does, and prints one line per drive found:\n"
+    "  address, catalogue code, model name and firmware version.\n"
+    "    --yes                        answer Yes to the program's questions\n" KD_LINK_OPTIONS_HELP
+    "  Exit status 0 only when at least one drive answered and the scan was not cut\n"
+    "  short by a lost line.\n";
 
 const char *const kReadHelp =
     "  Reads all parameters from the drive into a settings file: identifies the drive, takes\n"
     "  over its model and firmware, reads every parameter and writes FILE.KDS.\n"
+    "    --yes                        answer Yes to the program's questions\n"
     "    --flash-dir DIR              flash files in DIR instead of the program directory\n"
     "    --progress                   show every parameter on standard error\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 only when the drive was read and the file written.\n";
+    "  Exit status 0 only when the drive was read and the file written; a drive that stops\n"
+    "  answering is said with how many parameters were read, and the file is not written.\n";
 
 const char *const kWriteHelp =
     "  Loads FILE.KDS and writes all its parameters to the drive, with the firmware and\n"
@@ -38,9 +45,16 @@ const char *const kWriteHelp =
     "  them. Every question of the program (\"Overwrite drive settings!\" first) needs --yes;\n"
     "  without it the command stops at the question with a non-zero exit status.\n"
     "    --yes                        answer Yes to the program's questions\n"
+    "    --verify                     read every written parameter back and list those whose\n"
+    "                                 drive value differs from the file (tab-separated: id,\n"
+    "                                 code, name, file value, drive value, unit)\n"
     "    --flash-dir DIR              flash files in DIR instead of the program directory\n"
     "    --progress                   show every parameter on standard error\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 only when every parameter and the store command were sent.\n";
+    "  Prints how many parameters were written and stored, and which the drive left out\n"
+    "  because it has no register for them (the write goes on without them).\n"
+    "  Exit status 0 only when every parameter and the store command were sent (and, with\n"
+    "  --verify, every parameter read back equal); a drive that stops answering is said\n"
+    "  with how many parameters were written.\n";
 
 const char *const kResetDriveHelp =
     "  Tells the drive to reset a part of its parameters to its factory values, as the\n"
@@ -57,7 +71,8 @@ const char *const kCompareHelp =
     "  name, file value, drive value, unit.\n"
     "    --yes                        answer Yes to the program's questions (another model)\n"
     "    --flash-dir DIR              flash files in DIR instead of the program directory\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 when the comparison ran (with or without differences).\n";
+    "  Exit status 0 when the comparison ran (with or without differences); 1 when the\n"
+    "  drive could not be read, said with how many parameters were read.\n";
 
 namespace {
 
@@ -67,11 +82,13 @@ struct DriveCommand {
     QStringList positional;
     bool yes = false;
     bool progress = false;
+    bool verify = false;
     QString flashDir;
     int max = ProgramSettings::DefaultNodesToScan;
     QString scope;
     std::unique_ptr<CliUi> ui;
     ProgramState state;
+    std::unique_ptr<LinkWatch> watch;
 
     // Parses the arguments; -1 to go on, else the exit status.
     int parse(const QStringList &args, const QStringList &allowed, int positionals)
@@ -93,6 +110,8 @@ struct DriveCommand {
                 yes = true;
             } else if (a == QLatin1String("--progress")) {
                 progress = true;
+            } else if (a == QLatin1String("--verify")) {
+                verify = true;
             } else if (i + 1 >= rest.size()) {
                 err() << "kdctl " << name << ": " << a << " needs a value" << Qt::endl;
                 return 2;
@@ -115,6 +134,10 @@ struct DriveCommand {
             return 2;
         ui = std::make_unique<CliUi>(yes);
         ui->showProgress = progress;
+        // The transfer's and the scan's window texts send the user to buttons of
+        // the program; each command says these in its own words, with counts.
+        ui->sayInOwnWords({MessageId::ReadStopped, MessageId::WriteStopped, MessageId::StoreFailed,
+                           MessageId::RegistersMissing, MessageId::ClickScanToRestart});
         if (!state.db.buildAll()) {
             err() << "kdctl " << name << ": " << state.db.buildError << Qt::endl;
             return 1;
@@ -130,11 +153,10 @@ struct DriveCommand {
     bool open()
     {
         state.createLink(*ui);
+        watch = std::make_unique<LinkWatch>(*state.link, link, state.scheduler.get());
         state.link->openLink();
         if (!state.link->online()) {
-            // Said once: the warning may carry the reason already.
-            if (!state.link->lastOpenError().isEmpty() && !ui->lastMessage().contains(state.link->lastOpenError()))
-                err() << "kdctl " << name << ": " << link.line() << ": " << state.link->lastOpenError() << Qt::endl;
+            err() << "kdctl " << name << ": " << watch->openFailure() << Qt::endl;
             return false;
         }
         return true;
@@ -148,6 +170,22 @@ struct DriveCommand {
         if (ok && !ui->refused())
             return 0;
         return 1;
+    }
+
+    // Why the line failed, in words for a command line; empty when it did not.
+    QString reason(int reg = -1) const { return watch ? watch->reason(reg) : QString(); }
+    // Says why the command stopped and what it had done, and gives exit status 1.
+    int fail(const QString &what)
+    {
+        err() << "kdctl " << name << ": " << failureLine(reason(), what) << Qt::endl;
+        return result(false);
+    }
+    // The drive answered the identification (the drive selection took its words).
+    bool identified() const { return state.selection.driveFirmware >= 0; }
+    // What a transfer that stopped had done: "135 of 289 parameters read".
+    QString transferred(const char *verb) const
+    {
+        return QStringLiteral("%1 of %2 parameters %3").arg(ui->transferPosition()).arg(ui->transferTotal()).arg(verb);
     }
 };
 
@@ -165,30 +203,33 @@ int runIdentify(const QStringList &args)
 {
     DriveCommand c;
     c.name = QStringLiteral("identify");
-    if (const int rc = c.parse(args, {}, 0); rc >= 0)
+    if (const int rc = c.parse(args, {QStringLiteral("--yes")}, 0); rc >= 0)
         return rc;
     if (!c.open())
         return 1;
     const DriveDiscovery::Identity id = c.state.driveDiscovery(*c.ui).identifyConnectedDrive();
-    if (id.firmware < 0 || id.code < 0) {
-        err() << "kdctl identify: the drive did not identify itself" << Qt::endl;
-        return c.result(false);
-    }
+    if (id.firmware < 0 || id.code < 0)
+        return c.fail(QStringLiteral("the drive was not identified"));
     out() << "firmware: " << firmwareText(quint16(id.firmware))
           << QStringLiteral(" (0x%1)").arg(id.firmware, 4, 16, QLatin1Char('0')) << "\n";
     out() << "model: " << modelLine(c.state, id.code) << "\n";
-    return c.result(id.code > 0);
+    if (id.code == 0) {
+        err() << "kdctl identify: the drive's model is not one the program knows" << Qt::endl;
+        return c.result(false);
+    }
+    return c.result(true);
 }
 
 int runScan(const QStringList &args)
 {
     DriveCommand c;
     c.name = QStringLiteral("scan");
-    if (const int rc = c.parse(args, {QStringLiteral("--max")}, 0); rc >= 0)
+    if (const int rc = c.parse(args, {QStringLiteral("--max"), QStringLiteral("--yes")}, 0); rc >= 0)
         return rc;
     if (!c.open())
         return 1;
     c.state.driveDiscovery(*c.ui).scanNetwork();
+    const bool lost = c.watch->lost();
     const NetworkState &net = c.state.network;
     for (int a = 1; a <= NetworkState::NodeCount; ++a) {
         const NodeEntry &e = net.node(a);
@@ -201,43 +242,133 @@ int runScan(const QStringList &args)
         out() << DriveDiscovery::nodeNumber(a) << "\t" << code << "\t" << e.modelName << "\t"
               << firmwareText(e.firmware) << "\n";
     }
-    if (!net.networkScanned)
-        err() << "kdctl scan: no drive answered at addresses 1.." << c.max << Qt::endl;
-    return c.result(net.networkScanned && !net.scanCancelled);
+    int found = 0;
+    for (int a = 1; a <= NetworkState::NodeCount; ++a)
+        found += net.node(a).present ? 1 : 0;
+    if (lost)
+        return c.fail(QStringLiteral("the scan stopped at address %1 of 1..%2; %3 %4 found")
+                          .arg(c.ui->scannedAddress())
+                          .arg(c.max)
+                          .arg(found)
+                          .arg(found == 1 ? QStringLiteral("drive") : QStringLiteral("drives")));
+    if (found == 0) {
+        // Silence is what a scan expects of an empty address; anything else is said.
+        const QString why = c.state.link->lastFault() == LinkFault::NoReply ? QString() : c.reason();
+        err() << "kdctl scan: " << failureLine(why, QStringLiteral("no drive answered at addresses 1..%1").arg(c.max))
+              << Qt::endl;
+        return c.result(false);
+    }
+    return c.result(!net.scanCancelled);
 }
 
 int runRead(const QStringList &args)
 {
     DriveCommand c;
     c.name = QStringLiteral("read");
-    if (const int rc = c.parse(args, {QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1); rc >= 0)
+    if (const int rc =
+            c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
+        rc >= 0)
         return rc;
     if (!c.open())
         return 1;
+    const QString file = c.positional[0];
     ParameterTransfer t = c.state.parameterTransfer(*c.ui);
-    if (!t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")))
+    if (!t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"))) {
+        const QString notWritten = QStringLiteral("%1 was not written").arg(file);
+        if (!c.identified())
+            return c.fail(QStringLiteral("the drive was not identified; ") + notWritten);
+        if (c.ui->transferTotal() == 0)
+            return c.fail(QStringLiteral("the drive's model and firmware were not taken over; ") + notWritten);
+        return c.fail(c.transferred("read") + QStringLiteral("; ") + notWritten);
+    }
+    if (!writeSettingsFile(file, c.state.db, c.state.project, false, *c.ui)) {
+        err() << "kdctl read: all " << c.ui->transferTotal() << " parameters were read, but " << file
+              << " could not be written" << Qt::endl;
         return c.result(false);
-    const bool written = writeSettingsFile(c.positional[0], c.state.db, c.state.project, false, *c.ui);
-    if (written)
-        err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode) << ", firmware "
-              << firmwareText(c.state.db.selectedFirmware) << " written to " << c.positional[0] << Qt::endl;
-    return c.result(written);
+    }
+    err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode) << ", firmware "
+          << firmwareText(c.state.db.selectedFirmware) << " written to " << file << Qt::endl;
+    return c.result(true);
 }
 
 int runWrite(const QStringList &args)
 {
     DriveCommand c;
     c.name = QStringLiteral("write");
-    if (const int rc =
-            c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir"), QStringLiteral("--progress")}, 1);
+    if (const int rc = c.parse(args,
+                               {QStringLiteral("--yes"), QStringLiteral("--verify"), QStringLiteral("--flash-dir"),
+                                QStringLiteral("--progress")},
+                               1);
         rc >= 0)
         return rc;
-    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui))
+    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui)) {
+        err() << "kdctl write: " << c.positional[0] << " could not be loaded; nothing was written to the drive"
+              << Qt::endl;
         return 1;
+    }
     if (!c.open())
         return 1;
-    const bool ok = c.state.parameterTransfer(*c.ui).writeAllCommand();
-    return c.result(ok);
+    ParameterTransfer t = c.state.parameterTransfer(*c.ui);
+    if (!t.writeAllCommand()) {
+        if (c.ui->transferTotal() == 0)
+            return c.fail(c.identified() || c.ui->refused()
+                              ? QStringLiteral("nothing was written to the drive")
+                              : QStringLiteral("the drive was not identified; nothing was written to it"));
+        if (c.ui->told(MessageId::StoreFailed))
+            return c.fail(QStringLiteral("all %1 parameters were written, but the drive did not confirm the store "
+                                         "command: the new values may be lost when the drive is switched off")
+                              .arg(c.ui->transferTotal()));
+        return c.fail(c.transferred("written") +
+                      QStringLiteral("; the drive now holds a mix of old and new values and stored none of them"));
+    }
+    const QVector<int> &written = t.writtenEntries();
+    const int total = int(written.size() + t.missingEntries().size());
+    if (t.missingEntries().isEmpty()) {
+        err() << "kdctl write: " << total << (total == 1 ? " parameter" : " parameters")
+              << " written to the drive and stored" << Qt::endl;
+    } else {
+        err() << "kdctl write: " << written.size() << " of " << total
+              << " parameters written to the drive and stored; the drive has no register for "
+              << t.missingEntries().size()
+              << " of them and left them out: " << t.missingTexts().join(QStringLiteral(", ")) << Qt::endl;
+    }
+    if (c.ui->refused())
+        return c.result(false);
+    if (!c.verify)
+        return c.result(true);
+
+    // Every written parameter read back and compared, word for word, with what was sent.
+    const int mode = c.state.db.activeMode;
+    int differ = 0;
+    for (int i = 0; i < written.size(); ++i) {
+        const ParameterDefinition &e = c.state.db.entry(written[i]);
+        const RegisterRead r = c.state.link->readRegister(e.Register);
+        if (!r)
+            return c.fail(QStringLiteral("%1 of %2 written parameters read back, %3 of them differ; the write itself "
+                                         "was completed and stored")
+                              .arg(i)
+                              .arg(written.size())
+                              .arg(differ));
+        const quint16 sent = encodeValue(e, mode);
+        if (r.value == sent)
+            continue;
+        ++differ;
+        auto text = [&e](double v) {
+            if (e.isList())
+                if (const OptionItem *item = e.options.find(int(v)))
+                    return item->text;
+            return formatValue(e, v);
+        };
+        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t" << text(e.values[size_t(mode)]) << "\t"
+              << text(e.isList() ? double(r.value) : decodeValue(e, r.value)) << "\t" << e.unit << "\n";
+    }
+    if (differ > 0) {
+        err() << "kdctl write: verified " << written.size() << " parameters: " << differ
+              << (differ == 1 ? " differs" : " differ") << " from the file" << Qt::endl;
+        return c.result(false);
+    }
+    err() << "kdctl write: verified " << written.size() << " parameters: the drive holds the file's values" << Qt::endl;
+    return c.result(true);
 }
 
 int runCompare(const QStringList &args)
@@ -246,13 +377,21 @@ int runCompare(const QStringList &args)
     c.name = QStringLiteral("compare");
     if (const int rc = c.parse(args, {QStringLiteral("--yes"), QStringLiteral("--flash-dir")}, 1); rc >= 0)
         return rc;
-    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui))
+    if (!loadSettingsFile(c.positional[0], c.state.db, c.state.project, *c.ui)) {
+        err() << "kdctl compare: " << c.positional[0] << " could not be loaded; no comparison was made" << Qt::endl;
         return 1;
+    }
     if (!c.open())
         return 1;
     ParameterTransfer t = c.state.parameterTransfer(*c.ui);
-    if (!t.compareWithDrive())
-        return c.result(false);
+    if (!t.compareWithDrive()) {
+        const QString none = QStringLiteral("no comparison was made");
+        if (!c.identified())
+            return c.fail(QStringLiteral("the drive was not identified; ") + none);
+        if (c.ui->transferTotal() == 0)
+            return c.fail(none);
+        return c.fail(c.transferred("read") + QStringLiteral("; ") + none);
+    }
     const QVector<int> rows = t.differences();
     const int mode = c.state.db.activeMode;
     for (int n : rows) {
@@ -308,8 +447,8 @@ int runResetDrive(const QStringList &args)
                         s.selection, s.project,  s.shell.modified, *c.ui,      s.link.get()};
     FactoryDefaultReset reset(context);
     reset.chooseScope = [code] { return code; };
-    const bool ok = reset.run();
-    if (ok)
-        out() << "the drive reset \"" << caption << "\" (code " << code << ") to its factory values\n";
-    return c.result(ok);
+    if (!reset.run())
+        return c.fail(QStringLiteral("the drive took %1 of the 3 commands of the reset").arg(c.watch->answered()));
+    out() << "the drive reset \"" << caption << "\" (code " << code << ") to its factory values\n";
+    return c.result(true);
 }

@@ -19,6 +19,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 const char *const kWatchHelp =
     "  Watches up to four drive signals with the monitor panel's loop and prints one line\n"
     "  per sample: the time stamp, then each signal's value and unit, tab-separated\n"
@@ -26,16 +29,22 @@ const char *const kWatchHelp =
     "  register number (the first monitor signal reading it) or a monitor signal title such\n"
     "  as \"Output Frequency\" (letter case ignored). The drive is identified first and its\n"
     "  model and firmware taken over, as the panel sees them.\n"
-    "    --interval MS                a line every MS milliseconds, 10..3600000; without it a\n"
-    "                                 line after every cycle of reads\n"
-    "    --count N                    stop after N lines, 1..100000000; default: until ended\n"
-    "    --csv                        comma-separated, with a heading\n" KD_LINK_OPTIONS_HELP
-    "  A drive that stops answering ends the command with the panel's message and exit status 1.\n";
+    "    --interval MS                a line every MS milliseconds, 10..3600000, with the\n"
+    "                                 latest value of each signal; without it a line after\n"
+    "                                 every cycle in which every signal was read\n"
+    "    --count N                    stop after exactly N lines, 1..100000000; default: until\n"
+    "                                 ended\n"
+    "    --csv                        comma-separated, with a heading\n"
+    "    --yes                        answer Yes to the program's questions\n" KD_LINK_OPTIONS_HELP
+    "  The first line waits until every signal has been read once, so no value is left out.\n"
+    "  A drive that stops answering ends the command with the reason and the number of lines\n"
+    "  printed on standard error, and exit status 1.\n";
 
 const char *const kMonitorShowHelp =
     "  Reads a monitor file (.KDM) with the monitor panel's reader and prints its four\n"
     "  channels, one per line: channel, signal and meter type, tab-separated. A file the\n"
-    "  panel refuses gives the reader's messages on standard error and exit status 1.\n";
+    "  panel refuses gives the reader's messages on standard error and exit status 1.\n"
+    "    --yes                        answer Yes (OK) to the reader's questions\n";
 
 namespace {
 
@@ -67,10 +76,15 @@ int runWatch(const QStringList &args)
     int interval = 0;
     int count = 0;
     bool csv = false;
+    bool yes = false;
     for (int i = 0; i < rest.size(); ++i) {
         const QString &a = rest[i];
         if (a == QLatin1String("--csv")) {
             csv = true;
+            continue;
+        }
+        if (a == QLatin1String("--yes")) {
+            yes = true;
             continue;
         }
         if (!a.startsWith(QLatin1String("--"))) {
@@ -100,18 +114,22 @@ int runWatch(const QStringList &args)
     if (!finishLinkOptions(name, &link))
         return 2;
 
-    CliUi ui;
+    CliUi ui(yes);
+    // The panel's offline text sends the user to the main window: the line
+    // was lost, which the command says in its own words.
+    ui.sayInOwnWords({MessageId::MonitorOffline});
     ProgramState state;
+    std::unique_ptr<LinkWatch> watch;
     bool identified = false;
-    if (const int status = openIdentifiedDrive(name, link, state, ui, &identified); status >= 0)
+    if (const int status = openIdentifiedDrive(name, link, state, ui, &watch, &identified, QStringLiteral("watched"));
+        status >= 0)
         return status;
 
     // The panel's meter settings are not used here: a private, empty store.
     QTemporaryDir temp;
     QSettings store(temp.filePath(QStringLiteral("watch.ini")), QSettings::IniFormat);
-    MonitorContext context{state.db,        state.comm, state.network,    state.project,
-                           state.linkOwner, ui,         store,            state.link.get(),
-                           state.scheduler.get(), nullptr};
+    MonitorContext context{state.db, state.comm, state.network,    state.project,         state.linkOwner,
+                           ui,       store,      state.link.get(), state.scheduler.get(), nullptr};
     MonitorController monitor(context);
     if (!monitor.prepare())
         return 1;
@@ -132,46 +150,82 @@ int runWatch(const QStringList &args)
         o << Qt::endl;
     }
     int lines = 0;
-    QEventLoop loop;
+    bool done = false;
+    // Channels read since the last line (a cycle's line needs all of them).
+    std::vector<bool> fresh(size_t(channels), false);
+    QObject::connect(&monitor, &MonitorController::readingChanged, &monitor, [&fresh, channels](int n) {
+        if (n >= 0 && n < channels)
+            fresh[size_t(n)] = true;
+    });
+    QTimer timer;
     auto printLine = [&] {
-        bool any = false;
-        for (int n = 0; n < channels; ++n)
-            any = any || monitor.channel(n).reading.valid;
-        if (!any)
+        if (done)
             return;
+        for (int n = 0; n < channels; ++n) {
+            // A value not read yet, or (a line per cycle) not read in this cycle, is not printed as if it were.
+            if (!monitor.channel(n).reading.valid || (interval == 0 && !fresh[size_t(n)]))
+                return;
+        }
+        std::fill(fresh.begin(), fresh.end(), false);
         o << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
         for (int n = 0; n < channels; ++n) {
-            const ConvertedReading &r = monitor.channel(n).reading;
-            const QString value = r.valid ? r.text : QString();
+            const QString &value = monitor.channel(n).reading.text;
             if (csv)
                 o << ',' << value;
             else
                 o << '\t' << value << ' ' << monitor.unitText(n);
         }
         o << Qt::endl;
-        if (count > 0 && ++lines >= count)
+        if (count > 0 && ++lines >= count) {
+            // Exactly N lines: nothing more is printed while the loop winds down.
+            done = true;
+            timer.stop();
             monitor.stop();
+        } else if (count == 0) {
+            ++lines;
+        }
     };
-    QTimer timer;
     if (interval > 0) {
         QObject::connect(&timer, &QTimer::timeout, &monitor, printLine);
         timer.start(interval);
     } else {
         QObject::connect(&monitor, &MonitorController::cycleCompleted, &monitor, printLine);
     }
+    QEventLoop loop;
     QObject::connect(&monitor, &MonitorController::loopFinished, &loop, &QEventLoop::quit);
-    if (!monitor.start())
+    const QString printed = count > 0 ? QStringLiteral("%1 of %2 lines printed") : QStringLiteral("%1 lines printed");
+    if (!monitor.start()) {
+        // The panel said why when it was not the line.
+        const QString reason = watch->reason();
+        err() << "kdctl watch: "
+              << (reason.isEmpty() ? QStringLiteral("the monitor loop did not start; nothing was watched")
+                                   : failureLine(reason, QStringLiteral("the drive's reference values were not read; "
+                                                                        "nothing was watched")))
+              << Qt::endl;
         return 1;
+    }
     if (monitor.loopActive())
         loop.exec();
-    // The loop ends early only when the drive stopped answering (the panel's message is on standard error).
-    return count > 0 && lines >= count ? 0 : 1;
+    if (done)
+        return 0;
+    // The loop ends early when the drive stopped answering (or a table error, said by the panel).
+    const QString reason = watch->reason();
+    err() << "kdctl watch: "
+          << failureLine(reason.isEmpty() ? QStringLiteral("the watch ended early") : reason,
+                         count > 0 ? printed.arg(lines).arg(count) : printed.arg(lines))
+          << Qt::endl;
+    return 1;
 }
 
 int runMonitorShow(const QStringList &args)
 {
     QStringList files;
+    bool yes = false;
     for (const QString &a : args) {
+        if (a == QLatin1String("--yes")) {
+            yes = true;
+            continue;
+        }
         if (a.startsWith(QLatin1String("--"))) {
             err() << "kdctl monitor-show: unknown option " << a << Qt::endl;
             return 2;
@@ -182,7 +236,7 @@ int runMonitorShow(const QStringList &args)
         err() << "kdctl monitor-show: give one monitor file; see kdctl help monitor-show" << Qt::endl;
         return 2;
     }
-    CliUi ui;
+    CliUi ui(yes);
     MonitorFileReader reader(MonitorFileReader::reportTo(ui));
     MonitorFileContent content;
     if (!reader.read(files[0], &content)) {
@@ -202,13 +256,14 @@ int runMonitorShow(const QStringList &args)
     QTextStream &o = out();
     for (int n = 0; n < MonitorFileData::ChannelCount; ++n) {
         const int index = content.signalIndexes[size_t(n)];
-        const QString signal = index >= 0 && index < list.size() ? list.names()[index]
-                                                                 : QStringLiteral("entry %1 (not in the list)").arg(index);
+        const QString signal = index >= 0 && index < list.size()
+                                   ? list.names()[index]
+                                   : QStringLiteral("entry %1 (not in the list)").arg(index);
         QString meter = QStringLiteral("-");
         if (content.hasMeterTypes) {
             const int t = content.meterTypes[size_t(n)];
             meter = t >= 0 && t < MeterSelection::TypeCount ? MeterSettings::meterTypeText(t)
-                                                             : QStringLiteral("%1 (ignored)").arg(t);
+                                                            : QStringLiteral("%1 (ignored)").arg(t);
         }
         o << (n + 1) << '\t' << signal << '\t' << meter << '\n';
     }

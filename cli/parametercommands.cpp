@@ -28,6 +28,7 @@ const char *const kSearchHelp =
     "  One line per parameter (tab-separated): id, code, name, value, unit.\n"
     "    --model CODE       a KvaCode (0x30004) or catalogue code (M200P37); default 0x30004\n"
     "    --advanced         advanced parameters on\n"
+    "    --yes              answer Yes to the program's questions\n"
     "  Exit status 0 when something matched, 1 when nothing did.\n";
 
 const char *const kSetHelp = "  Changes parameters of a project file offline. Each CODE=VALUE sets every entry with\n"
@@ -39,6 +40,8 @@ const char *const kSetHelp = "  Changes parameters of a project file offline. Ea
                              "    --mode MODE        control mode whose values change: VF, PG, FL or FLPG; default VF\n"
                              "    --advanced         advanced parameters on\n"
                              "    --flash-dir DIR    look for flash files in DIR instead of the program directory\n"
+                             "    --yes              answer Yes to the program's questions (a line of the file\n"
+                             "                       with a syntax error: go on)\n"
                              "  Exit status 0 only when every value was taken and the file written.\n";
 
 const char *const kDiffHelp =
@@ -49,6 +52,8 @@ const char *const kDiffHelp =
     "    --mode MODE        control mode of the values: VF, PG, FL or FLPG; default VF\n"
     "    --advanced         advanced parameters on\n"
     "    --flash-dir DIR    look for flash files in DIR instead of the program directory\n"
+    "    --yes              answer Yes to the program's questions (a line of a file with a\n"
+    "                       syntax error: go on)\n"
     "  Exit status 0 when the files agree, 1 when they differ, 2 on bad arguments or files.\n";
 
 const char *const kReportHelp =
@@ -57,7 +62,7 @@ const char *const kReportHelp =
     "    --format pdf|xls|rtf|html|jpg|gif|bmp|tiff\n"
     "    --out PATH                    the file; image formats write one file per page,\n"
     "                                  PATH with _p1, _p2, ... before the extension\n"
-    "    --mode MODE, --advanced, --flash-dir DIR   as for kdctl show\n"
+    "    --mode MODE, --advanced, --flash-dir DIR, --yes   as for kdctl show\n"
     "  Prints the files written. Exit status 0 only when the report was written.\n";
 
 namespace {
@@ -88,6 +93,10 @@ struct ParameterCommand {
             const QString &a = args[i];
             if (a == QLatin1String("--advanced")) {
                 advanced = true;
+                continue;
+            }
+            if (a == QLatin1String("--yes")) {
+                ui.setAssumeYes(true);
                 continue;
             }
             if (!a.startsWith(QLatin1String("--"))) {
@@ -174,7 +183,7 @@ int runSearch(const QStringList &args)
     if (const int rc = c.parse(args, {QStringLiteral("--model")}); rc >= 0)
         return rc;
     if (c.positional.isEmpty()) {
-        err() << "usage: kdctl search WORDS... [--model CODE] [--advanced]" << Qt::endl;
+        err() << "usage: kdctl search WORDS... [--model CODE] [--advanced] [--yes]" << Qt::endl;
         return 2;
     }
     if (!c.model.isEmpty()) {
@@ -206,7 +215,7 @@ int runSet(const QStringList &args)
     if (const int rc = c.parse(args, {QStringLiteral("--mode"), QStringLiteral("--flash-dir")}); rc >= 0)
         return rc;
     if (c.positional.size() < 2) {
-        err() << "usage: kdctl set FILE.KDS CODE=VALUE... [--mode VF|PG|FL|FLPG] [--flash-dir DIR]" << Qt::endl;
+        err() << "usage: kdctl set FILE.KDS CODE=VALUE... [--mode VF|PG|FL|FLPG] [--flash-dir DIR] [--yes]" << Qt::endl;
         return 2;
     }
     const QString fileName = c.positional.takeFirst();
@@ -307,7 +316,7 @@ int runDiff(const QStringList &args)
     if (const int rc = c.parse(args, {QStringLiteral("--mode"), QStringLiteral("--flash-dir")}); rc >= 0)
         return rc;
     if (c.positional.size() != 2) {
-        err() << "usage: kdctl diff A.KDS B.KDS [--mode VF|PG|FL|FLPG] [--flash-dir DIR]" << Qt::endl;
+        err() << "usage: kdctl diff A.KDS B.KDS [--mode VF|PG|FL|FLPG] [--flash-dir DIR] [--yes]" << Qt::endl;
         return 2;
     }
     if (!c.load(c.positional[0]))

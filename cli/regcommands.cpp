@@ -1,6 +1,7 @@
 #include "cliui.h"
 #include "commands.h"
 #include "linkoptions.h"
+#include "linkwatch.h"
 
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
@@ -12,8 +13,9 @@ const char *const kRegHelp =
     "    reg get REGISTER             read one holding register and print its value\n"
     "    reg set REGISTER VALUE       write one holding register\n"
     "  REGISTER and VALUE are decimal or 0x hexadecimal (0..65535).\n" KD_LINK_OPTIONS_HELP
-    "  Prints the value (get) or nothing (set); on failure the link's message on standard\n"
-    "  error. Exit status 0 only on success.\n";
+    "  Prints the value (get) or nothing (set); on failure the link's message and the reason\n"
+    "  on standard error (\"the drive has no register 9001\" when the drive reports that it\n"
+    "  has no such register). Exit status 0 only on success.\n";
 
 namespace {
 
@@ -43,7 +45,6 @@ int runReg(const QStringList &argsIn)
         }
     }
     CommSettings &s = options.settings;
-    const QString port = options.port, tcp = options.tcp;
 
     const bool get = !positional.isEmpty() && positional.first() == QLatin1String("get");
     const bool set = !positional.isEmpty() && positional.first() == QLatin1String("set");
@@ -66,23 +67,29 @@ int runReg(const QStringList &argsIn)
         return 1;
     }
     ModbusLink link(s, ui, &db);
+    const LinkWatch watch(link, options);
     link.openLink();
     if (!link.online()) {
-        // Said once: the warning may carry the reason already.
-        if (!link.lastOpenError().isEmpty() && !ui.lastMessage().contains(link.lastOpenError()))
-            err() << "kdctl reg: " << (port.isEmpty() ? tcp : port) << ": " << link.lastOpenError() << Qt::endl;
+        err() << "kdctl reg: " << watch.openFailure() << Qt::endl;
         return 1;
     }
-    int rc = 1;
+    QString failure;
     if (get) {
         const RegisterRead r = link.readRegister(reg);
-        if (r.success) {
+        if (r.success)
             out() << r.value << "\n";
-            rc = 0;
-        }
-    } else {
-        rc = link.writeRegister(reg, value) ? 0 : 1;
+        else
+            failure = failureLine(watch.reason(reg), QStringLiteral("register %1 was not read").arg(reg));
+    } else if (!link.writeRegister(reg, value)) {
+        failure = failureLine(watch.reason(reg), QStringLiteral("register %1 was not written").arg(reg));
+    } else if (link.lastFault() == LinkFault::RegisterMissing) {
+        // The link takes this answer as done (a transfer goes on without the
+        // register); a single write asked for exactly that register.
+        failure = watch.reason(reg) + QStringLiteral("; nothing was written");
     }
     link.closeLink();
-    return rc;
+    if (failure.isEmpty())
+        return 0;
+    err() << "kdctl reg: " << failure << Qt::endl;
+    return 1;
 }

@@ -4,16 +4,23 @@
 #include "commands.h"
 #include "driveopening.h"
 #include "linkoptions.h"
+#include "stopsignals.h"
 
 #include "app/programstate.h"
 #include "drive/drivediscovery.h"
 #include "files/tableactivation.h"
 #include "trend/trendfile.h"
+#include "trend/trendkeys.h"
 #include "trend/trendrecorder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -29,13 +36,23 @@ const char *const kRecordHelp =
     "    --duration S                 seconds to record, 0.1..86400; default 10\n"
     "    --trigger CH:rise|fall:LEVEL[:single]\n"
     "                                 level trigger on channel CH (1..6)\n"
-    "    --rate N                     write one of N sampled cycles, 1..65535; default 1\n" KD_LINK_OPTIONS_HELP
-    "  Exit status 0 only when samples were recorded and the file written.\n";
+    "    --rate N                     write one of N sampled cycles, 1..65535; default 1\n"
+    "    --yes                        answer Yes to the program's questions\n" KD_LINK_OPTIONS_HELP
+    "  The trend file must be writable before recording starts. A data line holds only\n"
+    "  values read in its own cycle: a cycle that was not read whole is not written, and\n"
+    "  the first read the drive does not answer ends the recording. Ctrl+C (or SIGTERM),\n"
+    "  a drive that stops answering and a full file (100000 samples) end the recording\n"
+    "  early: what was recorded is written to the file, the reason and the number of\n"
+    "  samples kept are said on standard error, and the exit status is 1.\n"
+    "  Exit status 0 only when samples were recorded for the whole duration and the file\n"
+    "  written.\n";
 
 const char *const kTrendShowHelp =
     "  Prints a trend file's samples, one line per data line: the time stamp and the six\n"
     "  values, tab-separated (--csv: comma-separated with a heading). A file the recorder\n"
-    "  cannot read gives the recorder's messages on standard error and exit status 1.\n";
+    "  cannot read gives the recorder's messages on standard error and exit status 1.\n"
+    "    --yes                        answer Yes to the recorder's questions (a file's special\n"
+    "                                 scaling: take it)\n";
 
 namespace {
 
@@ -88,6 +105,127 @@ bool parseTrigger(const QString &text, TrendTrigger *t)
 
 } // namespace
 
+namespace {
+
+// The name with its extension, if any, replaced by ".KDO".
+QString trendFileName(const QString &name)
+{
+    const QFileInfo info(name);
+    const QString file = info.fileName();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return info.dir().filePath((dot >= 0 ? file.left(dot) : file) + TrendKeys::Extension);
+}
+
+// Why a recording ended.
+enum class RecordEnd { Running, Duration, Interrupted, DriveFailed, Full, FileError };
+
+// Records what the recorder's loop reads into a trend file: a data line only
+// for a cycle in which every recorded channel was read, so no value stands in
+// a line that was not read for it; the first failed read ends the recording.
+class TrendFileRecording {
+public:
+    TrendFileRecording(TrendRecorder &recorder, const ParameterDatabase &db, int rate)
+        : m_recorder(recorder), m_db(db), m_rate(rate)
+    {}
+
+    bool open(const QString &path)
+    {
+        TrendFileHeader h;
+        h.catalogueCode = catalogueCode(m_db.selectedKvaCode);
+        h.firmwareNumber = m_db.selectedFirmware;
+        for (int n = 0; n < TrendChannelCount; ++n) {
+            const int choice = m_recorder.channel(n).choice;
+            h.signalTexts[size_t(n)] = m_recorder.signalList().names().value(choice);
+            h.signalIndexes[size_t(n)] = qMax(choice, 0);
+        }
+        return m_writer.writeHeader(path, h, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    }
+
+    // A channel read in this cycle.
+    void plotted(int n)
+    {
+        if (n >= 0 && n < TrendChannelCount)
+            m_fresh[size_t(n)] = true;
+    }
+
+    // The end of a cycle: the data line, when every recorded channel was read in
+    // it (a cycle the trigger let through only in part is not a sample).
+    RecordEnd cycleCompleted()
+    {
+        bool whole = true;
+        for (int n = 0; n < TrendChannelCount; ++n)
+            if (m_recorder.channel(n).hasSignal && !m_fresh[size_t(n)])
+                whole = false;
+        m_fresh.fill(false);
+        if (!whole || ++m_cycles < m_rate)
+            return RecordEnd::Running;
+        m_cycles = 0;
+        TrendValues values{};
+        TrendFileScaling scaling;
+        for (int n = 0; n < TrendChannelCount; ++n) {
+            const TrendChannel &c = m_recorder.channel(n);
+            values[size_t(n)] = c.hasSignal ? c.lastValue : 0.0;
+            scaling.selected[size_t(n)] = c.choice >= 0;
+            scaling.zero[size_t(n)] = c.zeroScale;
+            scaling.full[size_t(n)] = c.fullScale;
+            scaling.units[size_t(n)] = c.unit;
+        }
+        switch (m_writer.writeLine(values, QTime::currentTime(), scaling)) {
+        case TrendFileWriter::LineResult::Written: return RecordEnd::Running;
+        case TrendFileWriter::LineResult::Full: return RecordEnd::Full;
+        case TrendFileWriter::LineResult::Error: break;
+        }
+        return RecordEnd::FileError;
+    }
+
+    bool close() { return m_writer.close(); }
+    int samples() const { return m_writer.samplesWritten(); }
+
+private:
+    TrendRecorder &m_recorder;
+    const ParameterDatabase &m_db;
+    int m_rate;
+    int m_cycles = 0;
+    std::array<bool, TrendChannelCount> m_fresh{};
+    TrendFileWriter m_writer;
+};
+
+// Copies the recording into the trend file, which replaces an older file only as a whole.
+bool saveRecording(const QString &recording, QSaveFile &file, QString *error)
+{
+    QFile in(recording);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            *error = in.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (file.write(buffer, n) != n) {
+            *error = file.errorString();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString seconds(double s)
+{
+    return QString::number(s, 'f', 1);
+}
+
+} // namespace
+
 int runRecord(const QStringList &args)
 {
     const QString name = QStringLiteral("record");
@@ -100,10 +238,15 @@ int runRecord(const QStringList &args)
     double duration = 10;
     TrendTrigger trigger;
     int rate = 1;
+    bool yes = false;
     for (int i = 0; i < rest.size(); ++i) {
         const QString &a = rest[i];
         if (!a.startsWith(QLatin1String("--"))) {
             signalNames << a;
+            continue;
+        }
+        if (a == QLatin1String("--yes")) {
+            yes = true;
             continue;
         }
         if (i + 1 >= rest.size()) {
@@ -135,25 +278,66 @@ int runRecord(const QStringList &args)
         err() << "kdctl record: give one to six signals and --out FILE.KDO; see kdctl help record" << Qt::endl;
         return 2;
     }
+    // A trigger on a channel without a signal would never fire.
+    if (trigger.channel > signalNames.size()) {
+        err() << "kdctl record: --trigger names channel " << trigger.channel << ", but only " << signalNames.size()
+              << (signalNames.size() == 1 ? " signal is" : " signals are") << " recorded" << Qt::endl;
+        return 2;
+    }
     if (!finishLinkOptions(name, &link))
         return 2;
 
-    CliUi ui;
+    // The trend file can be written, or nothing is recorded: known before the drive is touched.
+    const QString target = trendFileName(outPath);
+    {
+        QSaveFile probe(target);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            err() << "kdctl record: " << target << " cannot be written: " << probe.errorString()
+                  << "; nothing was recorded" << Qt::endl;
+            return 1;
+        }
+        probe.cancelWriting();
+    }
+    QTemporaryDir temp;
+    if (!temp.isValid()) {
+        err() << "kdctl record: no temporary folder: " << temp.errorString() << "; nothing was recorded" << Qt::endl;
+        return 1;
+    }
+
+    // Ctrl+C and SIGTERM end the recording from the event loop, so what was
+    // recorded is written; before the loop runs they end the command.
+    RecordEnd end = RecordEnd::Running;
+    TrendRecorder *looping = nullptr;
+    auto finish = [&](RecordEnd why) {
+        if (end != RecordEnd::Running)
+            return;
+        end = why;
+        // From the event loop: the recorder may be inside a transaction now.
+        if (looping)
+            QTimer::singleShot(0, looping, [looping] { looping->stop(); });
+    };
+    const StopSignals stopSignals([&](int) { finish(RecordEnd::Interrupted); });
+
+    CliUi ui(yes);
+    // The recorder's offline text sends the user to the main window: the line
+    // was lost, which the command says in its own words.
+    ui.sayInOwnWords({MessageId::TrendOffline});
     ProgramState state;
+    std::unique_ptr<LinkWatch> watch;
     bool identified = false;
-    if (const int status = openIdentifiedDrive(name, link, state, ui, &identified); status >= 0)
+    if (const int status = openIdentifiedDrive(name, link, state, ui, &watch, &identified, QStringLiteral("recorded"));
+        status >= 0)
         return status;
+    if (end == RecordEnd::Interrupted) {
+        err() << "kdctl record: interrupted before the recording started; nothing was recorded" << Qt::endl;
+        return 1;
+    }
     // The file names the drive's model and firmware: taken over above, as a read does.
     if (!identified) {
         err() << "kdctl record: the drive did not identify itself as a known model; the file names the default"
               << Qt::endl;
     }
 
-    QTemporaryDir temp;
-    if (!temp.isValid()) {
-        err() << "kdctl record: no temporary folder: " << temp.errorString() << Qt::endl;
-        return 1;
-    }
     TrendContext context{state.db, state.comm,       state.network,         state.project, state.linkOwner,
                          ui,       state.link.get(), state.scheduler.get(), nullptr,       temp.path()};
     TrendRecorder recorder(context);
@@ -170,37 +354,113 @@ int runRecord(const QStringList &args)
     recorder.trigger = trigger;
     recorder.setCustomRate(quint16(rate));
     recorder.selectSampleItem(TrendSampleRate::CustomItem);
-    recorder.recordingOn();
-    if (!recorder.recording())
+
+    const QString recordingPath = temp.filePath(QStringLiteral("recording.KDO"));
+    TrendFileRecording recording(recorder, state.db, rate);
+    if (!recording.open(recordingPath)) {
+        err() << "kdctl record: the recording cannot be written in " << temp.path() << "; nothing was recorded"
+              << Qt::endl;
         return 1;
-    if (!recorder.start())
+    }
+
+    QElapsedTimer clock;
+    QObject::connect(&recorder, &TrendRecorder::valuePlotted, &recorder, [&recording](int n) { recording.plotted(n); });
+    QObject::connect(&recorder, &TrendRecorder::cycleCompleted, &recorder, [&] {
+        if (end != RecordEnd::Running || !recorder.loopActive())
+            return;
+        if (const RecordEnd e = recording.cycleCompleted(); e != RecordEnd::Running)
+            finish(e);
+    });
+    looping = &recorder;
+    if (end == RecordEnd::Interrupted) {
+        err() << "kdctl record: interrupted before the recording started; nothing was recorded" << Qt::endl;
         return 1;
+    }
+    if (!recorder.start()) {
+        // The recorder said why when it was not the line.
+        const QString reason = watch->reason();
+        err() << "kdctl record: "
+              << (reason.isEmpty() ? QStringLiteral("the recorder did not start; nothing was recorded")
+                                   : failureLine(reason, QStringLiteral("the drive's base values were not read; "
+                                                                        "nothing was recorded")))
+              << Qt::endl;
+        return 1;
+    }
+    clock.start();
+    // A sample read that fails ends the recording: the values kept are all the drive's own.
+    watch->onFailure = [&] { finish(RecordEnd::DriveFailed); };
     QEventLoop loop;
     QObject::connect(&recorder, &TrendRecorder::loopFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(int(duration * 1000), &recorder, [&recorder] { recorder.stop(); });
+    QTimer::singleShot(int(duration * 1000), &recorder, [&] { finish(RecordEnd::Duration); });
     if (recorder.loopActive())
         loop.exec();
-    recorder.recordingOff();
-    if (recorder.samplesWritten() == 0) {
-        err() << "kdctl record: no samples recorded (the trigger never fired?)" << Qt::endl;
+    watch->onFailure = nullptr;
+    const double elapsed = double(clock.elapsed()) / 1000.0;
+    // The loop also ends by itself when the line is lost between two reads.
+    if (end == RecordEnd::Running)
+        end = RecordEnd::DriveFailed;
+    const bool closed = recording.close();
+    const int samples = recording.samples();
+
+    QString ended;
+    switch (end) {
+    case RecordEnd::Running:
+    case RecordEnd::Duration: break;
+    case RecordEnd::Interrupted:
+        ended = QStringLiteral("interrupted after %1 of %2 s").arg(seconds(elapsed), seconds(duration));
+        break;
+    case RecordEnd::DriveFailed:
+        ended = failureLine(
+            watch->reason(),
+            QStringLiteral("the recording ended after %1 of %2 s").arg(seconds(elapsed), seconds(duration)));
+        break;
+    case RecordEnd::Full:
+        ended = QStringLiteral("the trend file is full (%1 samples): the recording ended after %2 of %3 s")
+                    .arg(TrendFileWriter::MaxDataLines)
+                    .arg(seconds(elapsed), seconds(duration));
+        break;
+    case RecordEnd::FileError:
+        ended = QStringLiteral("the recording could not be written in %1: it ended after %2 of %3 s")
+                    .arg(temp.path(), seconds(elapsed), seconds(duration));
+        break;
+    }
+    if (samples == 0) {
+        err() << "kdctl record: "
+              << (ended.isEmpty() ? QStringLiteral("no samples recorded (the trigger never fired?)")
+                                  : ended + QStringLiteral("; no samples recorded"))
+              << "; no file was written" << Qt::endl;
         return 1;
     }
-    QString error;
-    if (!recorder.saveRecordingTo(outPath, &error)) {
-        err() << "kdctl record: " << outPath << ": " << error << Qt::endl;
+    QString error = QStringLiteral("the recording could not be closed");
+    QSaveFile file(target);
+    if (!closed || !file.open(QIODevice::WriteOnly) || !saveRecording(recordingPath, file, &error)) {
+        if (closed && !file.isOpen())
+            error = file.errorString();
+        file.cancelWriting();
+        // Nothing recorded is thrown away: the recording stays where it was made.
+        temp.setAutoRemove(false);
+        err() << "kdctl record: " << target << " could not be written: " << error << "; the " << samples
+              << " samples recorded are kept in " << recordingPath << Qt::endl;
         return 1;
     }
-    err() << "kdctl record: " << recorder.samplesWritten() << " samples written" << Qt::endl;
-    return 0;
+    if (ended.isEmpty()) {
+        err() << "kdctl record: " << samples << " samples written to " << target << Qt::endl;
+        return 0;
+    }
+    err() << "kdctl record: " << ended << "; " << samples << " samples kept in " << target << Qt::endl;
+    return 1;
 }
 
 int runTrendShow(const QStringList &args)
 {
     QStringList files;
     bool csv = false;
+    bool yes = false;
     for (const QString &a : args) {
         if (a == QLatin1String("--csv"))
             csv = true;
+        else if (a == QLatin1String("--yes"))
+            yes = true;
         else if (a.startsWith(QLatin1String("--"))) {
             err() << "kdctl trend-show: unknown option " << a << Qt::endl;
             return 2;
@@ -211,7 +471,7 @@ int runTrendShow(const QStringList &args)
         err() << "kdctl trend-show: give one trend file; see kdctl help trend-show" << Qt::endl;
         return 2;
     }
-    CliUi ui;
+    CliUi ui(yes);
     TrendFileReader reader(ui);
     TrendFileData data;
     QVector<TrendSample> samples;

@@ -1,6 +1,7 @@
 // The monitor file reader (.KDM) on any bytes, split into lines as reading a
 // file does: whatever it says is said once, and an accepted file's item lines
-// hold two-digit entries.
+// hold what two characters can: -9 to 99 (a channel given a negative entry is
+// left as it was when the file is applied).
 
 #include "monitor/monitorfile.h"
 
@@ -31,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MonitorFileContent content;
     if (!reader.readLines(lines, &content))
         return 0;
+    auto twoCharacters = [](int v) { return v >= -9 && v <= 99; };
     for (int n = 0; n < MonitorFileData::ChannelCount; ++n)
-        if (content.signalIndexes[size_t(n)] < 0 || content.signalIndexes[size_t(n)] > 99 ||
-            content.meterTypes[size_t(n)] < 0 || content.meterTypes[size_t(n)] > 99)
+        if (!twoCharacters(content.signalIndexes[size_t(n)]) || !twoCharacters(content.meterTypes[size_t(n)]))
             std::abort();
     return 0;
 }

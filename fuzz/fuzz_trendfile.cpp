@@ -39,15 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TrendFileData header;
     if (!reader.readTrendFile(scratchPath(), &header))
         return 0;
-    if (header.dataLines < 0 || header.dataLines > TrendFileWriter::MaxDataLines + 1)
+    // A file of more data lines than a recording has is refused, not cut.
+    if (header.dataLines < 0 || header.dataLines > TrendFileWriter::MaxDataLines)
         std::abort();
     QVector<TrendSample> samples;
     const bool loaded = reader.loadTrendFile(scratchPath(), header, &samples);
-    // A refused load hands back nothing; an accepted one no more samples than
-    // the first pass counted, in time order.
+    // A refused load hands back nothing; an accepted one every sample the
+    // first pass counted, in time order.
     if (!loaded && !samples.isEmpty())
         std::abort();
-    if (samples.size() > header.dataLines)
+    if (loaded && samples.size() != header.dataLines)
         std::abort();
     for (qsizetype i = 1; i < samples.size(); ++i)
         if (samples[i].time < samples[i - 1].time)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release programs, packs the Debian package with CPack and checks
-# it: the files it installs, the dependencies it declares, the desktop entry
-# and AppStream metadata, and the three programs' --version from the unpacked
-# package. Too slow for every test run; run it before a release.
+# it: the files it installs (with the copyright file, the changelog and the
+# manual pages), the dependencies it declares, the desktop entry and AppStream
+# metadata, the three programs' --version from the unpacked package, and
+# lintian, which must find no error. Too slow for every test run; run it
+# before a release. It needs dpkg-dev, help2man and lintian:
+#   sudo apt-get install -y dpkg-dev help2man lintian
 #
 #   scripts/check-deb.sh            JOBS=N sets the build's parallel jobs
 #   scripts/check-deb.sh --install  also installs the package with apt-get
@@ -14,8 +17,11 @@ BUILD="$ROOT/build-run"
 INSTALL=no
 [ "${1:-}" = "--install" ] && INSTALL=yes
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || { echo "check-deb: $tool is missing (dpkg-dev provides dpkg-shlibdeps)" >&2; exit 2; }
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps help2man lintian; do
+  command -v "$tool" >/dev/null || {
+    echo "check-deb: $tool is missing (apt-get install dpkg-dev help2man lintian)" >&2
+    exit 2
+  }
 done
 
 cmake --preset release >/dev/null
@@ -38,7 +44,9 @@ for f in usr/bin/kdorvex usr/bin/kdctl usr/bin/kdsim \
          usr/share/applications/com.vantrel.kdorvex.desktop \
          usr/share/metainfo/com.vantrel.kdorvex.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/com.vantrel.kdorvex.svg \
-         usr/share/kdorvex/help/style.css; do
+         usr/share/kdorvex/help/style.css \
+         usr/share/doc/kdorvex/copyright usr/share/doc/kdorvex/changelog.gz \
+         usr/share/man/man1/kdorvex.1.gz usr/share/man/man1/kdctl.1.gz usr/share/man/man1/kdsim.1.gz; do
   need "$f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -77,6 +85,12 @@ if command -v apt-get >/dev/null; then
   echo "== dependency resolution on this system"
   apt-get install --simulate --no-install-recommends "$DEB" | grep -E '^(Inst|Conf|E:)' || true
 fi
+
+# Debian's own check of the package: errors fail, warnings are shown.
+echo "== lintian"
+LINTIAN_OUT=$(lintian --no-tag-display-limit "$DEB" 2>&1 || true)
+if [ -n "$LINTIAN_OUT" ]; then echo "$LINTIAN_OUT"; else echo "(nothing to report)"; fi
+if grep -q '^E: ' <<<"$LINTIAN_OUT"; then echo "LINTIAN ERRORS"; fail=1; fi
 
 if [ "$INSTALL" = yes ]; then
   echo "== installing"

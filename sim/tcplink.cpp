@@ -3,36 +3,52 @@
 #include "replyqueue.h"
 #include "simlog.h"
 
+#include "platform/socketaccept.h"
+
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 // The drive behind the Ethernet card numbers registers from 1 on the wire:
 // wire address n is register n + 1.
 constexpr int TcpRegisterOffset = 1;
 constexpr char BufferProperty[] = "kdsimBuffer";
+constexpr int RetryMs = 1000;
 } // namespace
 
-TcpLink::TcpLink(ModbusSlave &slave, QObject *parent) : QObject(parent), m_slave(slave), m_server(new QTcpServer(this))
+TcpLink::TcpLink(ModbusSlave &slave, QObject *parent)
+    : QObject(parent), m_slave(slave), m_server(new QTcpServer(this)), m_retry(new QTimer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &TcpLink::onConnection);
+    m_retry->setInterval(RetryMs);
+    connect(m_retry, &QTimer::timeout, this, &TcpLink::resumeAccepting);
 }
+
+TcpLink::~TcpLink() = default;
 
 bool TcpLink::listen(const QHostAddress &address, int port, QString *error)
 {
+    bool listening = false;
     if (port < 0) {
-        if (m_server->listen(address, 502))
-            return true;
-        SimLog::note(QStringLiteral("port 502 is not available (%1); using 5020").arg(m_server->errorString()));
-        port = 5020;
+        listening = m_server->listen(address, 502);
+        if (!listening) {
+            SimLog::note(QStringLiteral("port 502 is not available (%1); using 5020").arg(m_server->errorString()));
+            port = 5020;
+        }
     }
-    if (!m_server->listen(address, static_cast<quint16>(port))) {
+    if (!listening && !m_server->listen(address, static_cast<quint16>(port))) {
         *error =
             QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server->errorString());
         return false;
     }
+    // The server keeps the listening socket; its connections are taken here.
+    m_server->pauseAccepting();
+    m_acceptor = std::make_unique<SocketAcceptor>(m_server->socketDescriptor());
+    m_acceptable = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptable, &QSocketNotifier::activated, this, &TcpLink::acceptConnections);
     return true;
 }
 
@@ -41,22 +57,64 @@ QString TcpLink::endpoint() const
     return m_server->serverAddress().toString() + QLatin1Char(':') + QString::number(m_server->serverPort());
 }
 
-void TcpLink::onConnection()
+void TcpLink::acceptConnections()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        QPointer<QTcpSocket> guard(socket);
-        auto *queue = new ReplyQueue([this] { return m_slave.secondsNow(); },
-                                     [guard](const QByteArray &b) {
-                                         if (guard) {
-                                             SimLog::frame(QStringLiteral("tcp"), "TX", b);
-                                             guard->write(b);
-                                         }
-                                     },
-                                     socket);
-        queue->setObjectName(QStringLiteral("replies"));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    for (;;) {
+        qintptr descriptor = -1;
+        QString reason;
+        switch (m_acceptor->accept(&descriptor, &reason)) {
+        case AcceptOutcome::Accepted:
+            m_pausedFor.clear();
+            addClient(descriptor);
+            continue;
+        case AcceptOutcome::NoneWaiting: return;
+        case AcceptOutcome::OutOfDescriptors:
+        case AcceptOutcome::Failed:
+            // The connection stays in the backlog and the socket readable:
+            // trying again at once would never end.
+            m_acceptable->setEnabled(false);
+            m_retry->start();
+            if (reason != m_pausedFor)
+                SimLog::note(
+                    QStringLiteral("cannot take a new TCP client (%1); waiting until a client closes").arg(reason));
+            m_pausedFor = reason;
+            return;
+        }
     }
+}
+
+void TcpLink::resumeAccepting()
+{
+    if (!m_acceptable || m_acceptable->isEnabled())
+        return;
+    m_retry->stop();
+    m_acceptable->setEnabled(true);
+    acceptConnections();
+}
+
+void TcpLink::addClient(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        SimLog::note(QStringLiteral("cannot take a new TCP client (%1)").arg(socket->errorString()));
+        delete socket;
+        SocketAcceptor::close(descriptor);
+        return;
+    }
+    // A client's descriptor is free again once its socket is gone.
+    connect(socket, &QObject::destroyed, this, &TcpLink::resumeAccepting);
+    QPointer<QTcpSocket> guard(socket);
+    auto *queue = new ReplyQueue([this] { return m_slave.secondsNow(); },
+                                 [guard](const QByteArray &b) {
+                                     if (guard) {
+                                         SimLog::frame(QStringLiteral("tcp"), "TX", b);
+                                         guard->write(b);
+                                     }
+                                 },
+                                 socket);
+    queue->setObjectName(QStringLiteral("replies"));
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 
 void TcpLink::onReadyRead(QTcpSocket *socket)

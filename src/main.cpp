@@ -1,4 +1,5 @@
 #include "app/programstate.h"
+#include "app/settingsstore.h"
 #include "gui/shell/kdapplication.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashscreen.h"
@@ -7,36 +8,38 @@
 #include "drive/drivediscovery.h"
 #include "gui/link/commsetupdialog.h"
 
-#include <QDir>
 #include <QMessageBox>
 #include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-
-namespace {
-
-// The settings store: the user's own, or with KD_SETTINGS_DIR an INI file in
-// that folder (demonstrations and tests leave the user's settings alone).
-std::unique_ptr<QSettings> openSettingsStore()
-{
-    const QString dir = qEnvironmentVariable("KD_SETTINGS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        return std::make_unique<QSettings>(QDir(dir).filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-    }
-    return std::make_unique<QSettings>(QStringLiteral("VANTREL"), QStringLiteral("KD"));
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     // Answered before the window system is touched, so that it works without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("kdorvex %s\n", qPrintable(ProgramSettings::ProgramVersion));
+        return EXIT_SUCCESS;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("Usage: kdorvex [FILE.KDS]\n"
+                    "KD Series Orvex, the configuration and commissioning program for KD Series AC motor\n"
+                    "drives: it reads, edits, compares, saves and writes drive parameters over MODBUS RTU\n"
+                    "(serial line, RS-485, USB adapter) or MODBUS/TCP.\n"
+                    "\n"
+                    "A project file named on the command line is opened at start; the words of a name\n"
+                    "with blanks may be given unquoted.\n"
+                    "\n"
+                    "Options:\n"
+                    "  -h, --help     Print this help and exit.\n"
+                    "  --version      Print the program version and exit.\n"
+                    "\n"
+                    "Environment:\n"
+                    "  KD_SETTINGS_DIR  Keep the program's settings in KD.ini in this folder (with the file\n"
+                    "                   dialogs' history) instead of the user's own settings.\n"
+                    "\n"
+                    "See also kdctl(1), the command-line front end, and kdsim(1), the virtual drive.\n");
         return EXIT_SUCCESS;
     }
 
@@ -60,8 +63,9 @@ int main(int argc, char *argv[])
     splash.show();
     QCoreApplication::processEvents();
 
-    std::unique_ptr<QSettings> store = openSettingsStore();
+    const std::unique_ptr<QSettings> store = SettingsStore::open();
     WidgetUi ui;
+    ui.setSettingsStore(store.get());
     state.createLink(ui);
     watchLinkForNetwork(*state.link, state.network);
     state.settings.load(*store);

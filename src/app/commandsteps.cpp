@@ -1,15 +1,16 @@
 #include "app/commandsteps.h"
 
-#include "app/commandsteps.h"
 #include "app/commandtexts.h"
 #include "app/programstate.h"
 #include "app/shellevents.h"
 #include "core/ui.h"
 #include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
+#include "files/projectinfo.h"
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -56,6 +57,12 @@ void CommandSteps::panels()
         m_events.panelsChanged();
 }
 
+void CommandSteps::say(const QString &text)
+{
+    if (m_events.statusMessage)
+        m_events.statusMessage(text);
+}
+
 void CommandSteps::setTitle(const QString &title)
 {
     m_events.title = title;
@@ -80,7 +87,7 @@ bool CommandSteps::loadFile(LoadKind kind, const QString &fileName, bool *stop)
     ProgramSettings &ps = m_state.settings;
     // The file's firmware switches the options only when the program knows it.
     if (result.stage != SettingsLoadStage::ReadFailed && result.stage != SettingsLoadStage::FirmwareNotSupported &&
-        result.header.firmwarePresent) {
+        result.stage != SettingsLoadStage::Cancelled && result.header.firmwarePresent) {
         const int fw = result.header.firmwareNumber;
         switch (kind) {
         case LoadKind::Open:
@@ -104,10 +111,11 @@ bool CommandSteps::loadFile(LoadKind kind, const QString &fileName, bool *stop)
         }
     }
     if (kind == LoadKind::Compare) {
-        // An unsupported file ends the comparison; any other failure compares
-        // with the values the program holds.
+        // An unsupported file ends the comparison, and so does the user's
+        // Cancel at the file's problem list; any other failure compares with
+        // the values the program holds.
         *stop = result.stage == SettingsLoadStage::FirmwareNotSupported ||
-                result.stage == SettingsLoadStage::ModelNotSupported;
+                result.stage == SettingsLoadStage::ModelNotSupported || result.stage == SettingsLoadStage::Cancelled;
     }
     if (!loaded)
         return false;
@@ -167,8 +175,8 @@ void CommandSteps::showDriveSelection()
 
 void CommandSteps::offerNetworkScan()
 {
-    if (!m_state.network.networkScanned &&
-        m_ui.ask(MessageId::NotScannedQuestion, Ui::Information, CommandText::NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+    if (!m_state.network.networkScanned && m_ui.ask(MessageId::NotScannedQuestion, Ui::Information,
+                                                    CommandText::NotScannedQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         scanNetwork();
 }
 
@@ -260,10 +268,12 @@ void CommandSteps::makeRecoveryBackup()
     withoutExtension(name, &extension);
     if (extension != QLatin1String(".KDB"))
         name += QStringLiteral(".KDB");
-    if (QFileInfo::exists(name) && m_ui.ask(MessageId::BackupOverwrite, Ui::Warning, CommandText::BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
+    if (QFileInfo::exists(name) &&
+        m_ui.ask(MessageId::BackupOverwrite, Ui::Warning, CommandText::BackupOverwrite, Ui::Ok | Ui::Cancel) != Ui::Ok)
         return;
     const bool withProject = offerProjectInformation();
-    writeSettingsFile(name, m_state.db, m_state.project, withProject, m_ui);
+    if (writeSettingsFile(name, m_state.db, m_state.project, withProject, m_ui))
+        say(QStringLiteral("Backup of the drive's parameters saved to %1").arg(QDir::toNativeSeparators(name)));
     panels();
 }
 
@@ -277,6 +287,23 @@ void CommandSteps::scanNetwork()
     panels();
 }
 
+bool CommandSteps::offerToSaveChanges()
+{
+    ShellState &shell = m_state.shell;
+    if (!shell.modified)
+        return true;
+    const Ui::Button b = m_ui.ask(MessageId::SaveActiveSettings, Ui::Confirmation, CommandText::SaveQuestion,
+                                  Ui::Yes | Ui::No | Ui::Abort);
+    if (b == Ui::No)
+        return true;
+    if (b != Ui::Yes)
+        return false;
+    if (saveAsCommand)
+        saveAsCommand();
+    // A cancelled or failed save leaves the changes unsaved: nothing replaces them.
+    return !shell.modified;
+}
+
 bool CommandSteps::offerProjectInformation()
 {
     return offerProjectInformation(m_ui, m_state.project);
@@ -284,7 +311,12 @@ bool CommandSteps::offerProjectInformation()
 
 bool CommandSteps::offerProjectInformation(Ui &ui, ProjectInfo &project)
 {
-    return ui.ask(MessageId::ProjectInformationBeforeSave, Ui::Confirmation, CommandText::ProjectInformationQuestion,
-                  Ui::Yes | Ui::No) == Ui::Yes &&
-           ui.projectInformation(project, false);
+    // Yes opens the window, whose accept changes the information; No, and a
+    // cancelled window, keep it as it is. Either way the file carries the
+    // information the program holds: a save must not drop what the user typed
+    // or loaded.
+    if (ui.ask(MessageId::ProjectInformationBeforeSave, Ui::Confirmation, CommandText::ProjectInformationQuestion,
+               Ui::Yes | Ui::No) == Ui::Yes)
+        ui.projectInformation(project, false);
+    return !project.isEmpty();
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct ProgramState;
 struct ProjectInfo;
 class QSettings;
@@ -28,6 +30,8 @@ public:
     bool networkMode() const;
     void panels();
     void setTitle(const QString &title);
+    // Says in the main window's status bar what a command did.
+    void say(const QString &text);
     // The hooks of the parameter windows; nothing happens while they are unset.
     void refreshDependentLimits();
     void showOverview(ShellEvents::Overview kind);
@@ -39,10 +43,19 @@ public:
     bool loadChosenFile(LoadKind kind, const QString &title, const QString &filter);
 
     // Before a save: "Would you like to change or view the project
-    // information before saving this file?"; true when the window was accepted
-    // and the file is to carry the project information.
+    // information before saving this file?"; Yes shows "Project Information".
+    // True when the file is to carry project information: whenever the
+    // program holds some, whatever the answer.
     bool offerProjectInformation();
     static bool offerProjectInformation(Ui &ui, ProjectInfo &project);
+
+    // Before a command replaces the program's parameters (new project, open,
+    // read from the drive): with changes not saved, "Save KD Series Drive
+    // active parameter settings?" (Yes/No/Abort); Yes runs "Save as...".
+    // False when the command is to stop: Abort, or a save that did not happen.
+    bool offerToSaveChanges();
+    // "Save as...", set by the File commands.
+    std::function<void()> saveAsCommand;
 
     bool chooseNetworkTarget();
     bool adoptDriveSelection(const QString &modelMessage);

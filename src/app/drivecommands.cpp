@@ -4,6 +4,7 @@
 #include "app/commandtexts.h"
 #include "app/programstate.h"
 #include "app/shellevents.h"
+#include "core/transferwatch.h"
 #include "core/ui.h"
 #include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
@@ -24,7 +25,8 @@ void DriveCommands::scanNetwork()
 
 void DriveCommands::compareFileToDrive()
 {
-    if (m_steps.busy())
+    // The file's values take the program's place for the comparison.
+    if (m_steps.busy() || !m_steps.offerToSaveChanges())
         return;
     const QString name = m_ui.openFileName(CommandText::OpenTitle, CommandText::ProgramFilter);
     if (name.isEmpty())
@@ -98,7 +100,8 @@ void DriveCommands::driveCommunicationSetup()
 void DriveCommands::driveSelectionCommand()
 {
     if (!m_steps.online()) {
-        if (m_ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, CommandText::GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
+        if (m_ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, CommandText::GoOnlineQuestion, Ui::Yes | Ui::No) ==
+            Ui::Yes) {
             driveCommunicationSetup();
             if (m_steps.online())
                 m_ui.inform(MessageId::SelectAgainNotice, CommandText::SelectAgainNotice);
@@ -125,9 +128,13 @@ void DriveCommands::readSequence(bool overview)
                     overview ? CommandText::OverviewOffline : CommandText::ReadOffline);
         return;
     }
+    // The drive's values replace the program's.
+    if (!m_steps.offerToSaveChanges())
+        return;
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
-    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
+    TransferWatch watch(m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(watch);
     const quint32 kva = m_state.db.selectedKvaCode;
     const quint16 fw = m_state.db.selectedFirmware;
     const bool read =
@@ -137,6 +144,7 @@ void DriveCommands::readSequence(bool overview)
     m_steps.panels();
     if (!read)
         return;
+    m_steps.say(QStringLiteral("%1 parameters read from the drive").arg(watch.written()));
     if (!overview)
         m_steps.refreshDependentLimits();
     if (m_state.settings.overviewAfterRead && m_steps.online())
@@ -165,9 +173,17 @@ void DriveCommands::writeAllParameters()
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
     m_steps.refreshDependentLimits();
-    ParameterTransfer transfer = m_state.parameterTransfer(m_ui);
-    transfer.writeAllCommand();
+    TransferWatch watch(m_ui);
+    ParameterTransfer transfer = m_state.parameterTransfer(watch);
+    const bool written = transfer.writeAllCommand();
     m_steps.panels();
+    // The transfer said itself when it stopped or had nothing to send.
+    if (written && watch.started() && watch.planned() > 0)
+        m_steps.say(QStringLiteral("%1 parameters written and stored").arg(watch.planned()));
+    else if (watch.started() && watch.written() < watch.planned())
+        m_steps.say(QStringLiteral("Write stopped: %1 of %2 parameters written, not stored")
+                        .arg(watch.written())
+                        .arg(watch.planned()));
 }
 
 void DriveCommands::compareProgramToDrive()
@@ -188,11 +204,12 @@ void DriveCommands::restoreFactoryDefaults()
 {
     if (m_steps.busy())
         return;
-    if (m_ui.ask(MessageId::RestoreQuestion, Ui::Confirmation, CommandText::RestoreQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+    if (m_ui.ask(MessageId::RestoreQuestion, Ui::Confirmation, CommandText::RestoreQuestion, Ui::Yes | Ui::No) !=
+        Ui::Yes)
         return;
     m_state.shell.modified = false;
     m_steps.restoreBuiltIn();
-    if (m_steps.online() &&
-        m_ui.ask(MessageId::DownloadDefaultsQuestion, Ui::Confirmation, CommandText::DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+    if (m_steps.online() && m_ui.ask(MessageId::DownloadDefaultsQuestion, Ui::Confirmation,
+                                     CommandText::DownloadDefaultsQuestion, Ui::Yes | Ui::No) == Ui::Yes)
         writeAllParameters();
 }

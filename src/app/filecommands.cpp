@@ -11,6 +11,7 @@
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -35,19 +36,15 @@ QString withoutExtension(const QString &name, QString *extension)
 FileCommands::FileCommands(CommandSteps &steps, DriveCommands &drive)
     : m_steps(steps), m_drive(drive), m_state(steps.state()), m_ui(steps.ui()), m_store(steps.store()),
       m_events(steps.events())
-{}
+{
+    m_steps.saveAsCommand = [this] { saveAs(); };
+}
 
 void FileCommands::newProject()
 {
     ShellState &shell = m_state.shell;
-    if (shell.modified) {
-        const Ui::Button b = m_ui.ask(MessageId::SaveActiveSettings, Ui::Confirmation, CommandText::SaveQuestion,
-                                      Ui::Yes | Ui::No | Ui::Abort);
-        if (b == Ui::Abort || b == Ui::NoButton)
-            return;
-        if (b == Ui::Yes)
-            saveAs();
-    }
+    if (!m_steps.offerToSaveChanges())
+        return;
     shell.modified = false;
     m_steps.restoreBuiltIn();
     m_state.project.clear();
@@ -61,7 +58,7 @@ void FileCommands::newProject()
 
 void FileCommands::open()
 {
-    if (m_steps.busy())
+    if (m_steps.busy() || !m_steps.offerToSaveChanges())
         return;
     if (!m_steps.loadChosenFile(CommandSteps::LoadKind::Open, CommandText::OpenTitle, CommandText::ProgramFilter))
         return;
@@ -85,6 +82,8 @@ void FileCommands::reopen(int index)
         m_ui.error(MessageId::FileMissing, CommandText::FileMissing);
         return;
     }
+    if (!m_steps.offerToSaveChanges())
+        return;
     if (m_steps.loadAndShowProject(CommandSteps::LoadKind::Reopen, name))
         afterLoad();
 }
@@ -101,14 +100,15 @@ bool FileCommands::loadStartupFile(const QString &fileName)
 
 void FileCommands::openBackup()
 {
-    if (m_steps.busy())
+    if (m_steps.busy() || !m_steps.offerToSaveChanges())
         return;
     if (!m_steps.loadChosenFile(CommandSteps::LoadKind::Backup, CommandText::BackupOpenTitle,
                                 CommandText::BackupOpenFilter))
         return;
     if (m_state.settings.overviewAfterRead)
         m_steps.showOverview(ShellEvents::Overview::Program);
-    if (m_ui.ask(MessageId::DownloadBackupQuestion, Ui::Confirmation, CommandText::DownloadBackupQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+    if (m_ui.ask(MessageId::DownloadBackupQuestion, Ui::Confirmation, CommandText::DownloadBackupQuestion,
+                 Ui::Yes | Ui::No) != Ui::Yes)
         return;
     if (!m_steps.online()) {
         m_drive.driveCommunicationSetup();
@@ -150,6 +150,7 @@ void FileCommands::saveAs()
         // Only a file that was written clears the mark and becomes the current file.
         shell.modified = false;
         shell.currentFile = name;
+        m_steps.say(QStringLiteral("Project saved to %1").arg(QDir::toNativeSeparators(name)));
         // The caption names the file the project now lives in, as after opening it.
         m_steps.setTitle(CommandText::OrvexTitlePrefix + QFileInfo(name).fileName());
         m_steps.panels();
@@ -168,8 +169,10 @@ void FileCommands::save()
         saveAs();
         return;
     }
-    if (writeSettingsFile(shell.currentFile, m_state.db, m_state.project, m_steps.offerProjectInformation(), m_ui))
+    if (writeSettingsFile(shell.currentFile, m_state.db, m_state.project, m_steps.offerProjectInformation(), m_ui)) {
         shell.modified = false;
+        m_steps.say(QStringLiteral("Project saved to %1").arg(QDir::toNativeSeparators(shell.currentFile)));
+    }
 }
 
 void FileCommands::projectInformation()

@@ -11,6 +11,7 @@
 
 const QString ManualOpener::NoViewer = QStringLiteral("This option requires a PDF viewer to be installed on your PC.");
 const QString ManualOpener::NotFound = QStringLiteral("PDF File not found!");
+const QString ManualOpener::OpenFailed = QStringLiteral("The PDF viewer could not be started. The manual is %1");
 
 const std::array<ManualOpener::Manual, ManualOpener::ManualCount> &ManualOpener::manuals()
 {
@@ -79,8 +80,28 @@ bool ManualOpener::openManual(const QString &fileName)
     }
     const QString path = findManual(fileName);
     if (path.isEmpty()) {
-        m_ui.ask(MessageId::PdfNotFound, Ui::Error, NotFound, Ui::Ok);
+        m_ui.ask(MessageId::PdfNotFound, Ui::Error, notFoundText(fileName), Ui::Ok);
         return false;
     }
-    return openUrl && openUrl(QUrl::fromLocalFile(path));
+    if (openUrl && openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    m_ui.ask(MessageId::ManualOpenFailed, Ui::Warning, OpenFailed.arg(QDir::toNativeSeparators(path)), Ui::Ok);
+    return false;
+}
+
+QString ManualOpener::notFoundText(const QString &fileName) const
+{
+    // The manuals' own folder is the last one searched; the program directory
+    // comes first only so that a manual copied beside the program is found too.
+    if (m_folders.isEmpty())
+        return NotFound;
+    QStringList folders;
+    for (const QString &folder : m_folders)
+        folders << QDir::toNativeSeparators(QDir::cleanPath(folder));
+    QString text = NotFound + QStringLiteral("\r\rThe manual %1 belongs in the folder %2. Copy it there to open it "
+                                             "from the Help menu.")
+                                  .arg(fileName, folders.last());
+    if (folders.size() > 1)
+        text += QStringLiteral("\rLooked for in: %1.").arg(folders.join(QStringLiteral(", ")));
+    return text;
 }

@@ -14,8 +14,9 @@ class Ui;
 // user's PDF viewer.
 class ManualOpener {
 public:
-    static const QString NoViewer; // "This option requires a PDF viewer to be installed on your PC."
-    static const QString NotFound; // "PDF File not found!"
+    static const QString NoViewer;   // "This option requires a PDF viewer to be installed on your PC."
+    static const QString NotFound;   // "PDF File not found!"
+    static const QString OpenFailed; // %1 the manual that no viewer could open
 
     struct Manual {
         const char *caption;  // the Help menu item
@@ -49,6 +50,8 @@ public:
     // Opens one manual, with the messages for a missing viewer or file.
     // True when the file was handed to the viewer.
     bool openManual(const QString &fileName);
+    // "PDF File not found!", with the manual's name and the folder it belongs in.
+    QString notFoundText(const QString &fileName) const;
 
 private:
     Ui &m_ui;

@@ -54,6 +54,9 @@ void NetworkGo::readParameters()
     // A read while a transfer runs would clear the other's replies.
     if (m_steps.busy() || !m_steps.state().link)
         return;
+    // The drive's values replace the program's: unsaved changes are offered for saving first.
+    if (!m_steps.offerToSaveChanges())
+        return;
     ProgramState &state = m_steps.state();
     Ui &ui = m_steps.ui();
     DriveSelection selection = state.driveSelection(ui);

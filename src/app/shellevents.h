@@ -15,6 +15,8 @@ struct ShellEvents {
     std::function<void()> recentFilesChanged;            // rebuild the reopen items
     std::function<void()> networkTreeChanged;            // a scan left a new tree
     std::function<void()> updateCheckStarting;           // the start-up update check begins
+    // What a command did, for the status bar ("274 parameters written and stored").
+    std::function<void(const QString &)> statusMessage;
     // The windows of later parts of the program; unset while they are missing,
     // and then the questions that would open them are not asked.
     std::function<void()> openQuickSetup;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QTimer>
 
 const QString UpdateCheck::AddressKey = QStringLiteral("SETUP/UPDATE/ADDRESS");
 const QString UpdateCheck::DefaultAddress = QStringLiteral("https://www.vantrel.com/kd/orvex/KDCTRL.inf");
@@ -28,6 +29,7 @@ const QString UpdateCheck::Malformed =
 const QString UpdateCheck::NotSecure =
     QStringLiteral("The update address %1 is not a secure (https) address. No check was made.");
 const QString UpdateCheck::BrowserFailed = QStringLiteral("The web browser could not be started. The page is %1");
+const QString UpdateCheck::TooSlow = QStringLiteral("The server did not send it within %1 seconds.");
 
 namespace {
 
@@ -46,10 +48,13 @@ bool isHttps(const QUrl &url)
 
 UpdateCheck::UpdateCheck(Ui &ui, QSettings &store, const QString &installedVersion, QObject *parent)
     : QObject(parent), m_ui(ui), m_store(store), m_installed(installedVersion),
-      m_network(new QNetworkAccessManager(this))
+      m_network(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
-    // A server that never answers must not keep the check running forever.
+    // A server that never answers must not keep the check running forever,
+    // nor one that sends a byte now and then.
     m_network->setTransferTimeout(TimeoutMs);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &UpdateCheck::onDeadline);
 }
 
 UpdateCheck::~UpdateCheck()
@@ -173,16 +178,47 @@ bool UpdateCheck::start(Form form)
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kdorvex/") + m_installed);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_tooLarge = false;
+    m_tooSlow = false;
+    m_data.clear();
     m_reply = m_network->get(request);
-    // The file is a few lines; anything bigger is not ours and is not read on.
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxFileSize && m_reply) {
-            m_tooLarge = true;
-            m_reply->abort();
-        }
-    });
+    // The file is a few lines; anything bigger is not ours. It is taken as it
+    // arrives, and the reply holds no more than that: a huge answer is given
+    // up at its first bytes beyond, not after it was received whole.
+    m_reply->setReadBufferSize(MaxFileSize + 1);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &UpdateCheck::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::onFinished);
+    m_deadline->start(overallTimeoutMs);
     return true;
+}
+
+void UpdateCheck::onMetaData()
+{
+    bool known = false;
+    const qlonglong length = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+    if (known && length > MaxFileSize) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
+}
+
+void UpdateCheck::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    m_data += m_reply->read(MaxFileSize + 1 - m_data.size());
+    if (m_data.size() > MaxFileSize) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
+}
+
+void UpdateCheck::onDeadline()
+{
+    if (!m_reply)
+        return;
+    m_tooSlow = true;
+    m_reply->abort();
 }
 
 void UpdateCheck::onFinished()
@@ -192,8 +228,13 @@ void UpdateCheck::onFinished()
         return;
     reply->deleteLater();
     m_reply.clear();
+    m_deadline->stop();
     if (m_tooLarge) {
         finish(Outcome::Malformed);
+        return;
+    }
+    if (m_tooSlow) {
+        finish(Outcome::Unreachable, TooSlow.arg(overallTimeoutMs / 1000.0));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -206,7 +247,8 @@ void UpdateCheck::onFinished()
         finish(Outcome::NotSecure);
         return;
     }
-    const std::optional<VersionInfo> info = parseVersionFile(reply->read(MaxFileSize + 1));
+    m_data += reply->read(MaxFileSize + 1 - m_data.size());
+    const std::optional<VersionInfo> info = parseVersionFile(m_data);
     if (!info) {
         finish(Outcome::Malformed);
         return;

@@ -11,6 +11,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSettings;
+class QTimer;
 class Ui;
 
 // Asks the maker's server whether a newer version of the program exists. The
@@ -29,7 +30,10 @@ public:
     static const QString DefaultAddress; // the maker's KDCTRL.inf over HTTPS
     static const QString HomePage;       // the maker's home page
     static constexpr int MaxFileSize = 16 * 1024;
+    // A server that sends nothing for this long is given up.
     static constexpr int TimeoutMs = 20000;
+    // The whole check ends by then, however slowly the bytes come.
+    static constexpr int OverallTimeoutMs = 30000;
 
     // Texts of the interactive form.
     static const QString AlreadyRunning; // "Automatic Update is currently running."
@@ -39,6 +43,7 @@ public:
     static const QString Malformed;      // %1 the address
     static const QString NotSecure;      // %1 the address
     static const QString BrowserFailed;  // %1 the page
+    static const QString TooSlow;        // the reason of Unreachable when time ran out; %1 seconds
 
     enum class Form { Silent, Interactive };
     enum class Outcome { Newer, Current, Unreachable, Malformed, NotSecure };
@@ -61,6 +66,8 @@ public:
     // Tests serve the version file over plain HTTP on the loopback interface;
     // the program itself accepts HTTPS only.
     bool allowLoopbackHttp = false;
+    // The time limit of one check; tests shorten it.
+    int overallTimeoutMs = OverallTimeoutMs;
 
     // The address of the version file. A store without one gets the default
     // written into it, so that the user finds the value to change.
@@ -98,6 +105,9 @@ signals:
     void finished(UpdateCheck::Outcome outcome);
 
 private:
+    void onReadyRead();
+    void onMetaData();
+    void onDeadline();
     void onFinished();
     void finish(Outcome outcome, const QString &reason = QString());
     void report(Outcome outcome, const QString &reason);
@@ -110,6 +120,9 @@ private:
     Form m_form = Form::Silent;
     QUrl m_url;
     bool m_automaticPending = false;
+    QTimer *m_deadline;
+    QByteArray m_data; // what arrived so far, never more than MaxFileSize + 1 bytes
     bool m_tooLarge = false;
+    bool m_tooSlow = false;
     std::optional<VersionInfo> m_lastInfo;
 };

@@ -92,6 +92,7 @@ enum class MessageId {
     QuickSetupQuestion,
     ReadOffline,
     ReadStopped,
+    RegistersMissing, // a write in which the drive left out registers it does not have
     RestoreQuestion,
     SelectAgainNotice,
     SelectModelNotice,
@@ -189,4 +190,11 @@ enum class MessageId {
     TrendCsvFailed,         // the samples could not be written as CSV
     TrendDemoOffline,       // "Demo mode can only be used offline."
     TrendScanQuestion,      // "Network has not been scanned!, would you like to scan it now?"
+    // The keypad giving control back once the drive has stopped.
+    KeypadReleaseTimedOut, // the drive did not stop in time: control was not given back
+    // Project files and the main window.
+    SettingsFileProblems,          // the lines of a settings file that could not be used, in one list
+    SettingsFileParametersMissing, // the parameters a loaded settings file did not hold, set to their defaults
+    ProjectCharactersLost,         // project information with characters a settings file cannot hold
+    ManualOpenFailed,              // a manual that was found but could not be handed to a viewer
 };

@@ -9,7 +9,6 @@
 #include "params/parameterdatabase.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 const QString DriveDiscovery::RootText = QStringLiteral("KD Series Drive Network");
 const QString DriveDiscovery::ConnectedText = QStringLiteral(
@@ -65,11 +64,9 @@ DriveDiscovery::Identity DriveDiscovery::identifyConnectedDrive()
     id.code = code;
     if (m_settings.showScanResults) {
         bool hide = false;
-        if (m_ui.scanResults(software, modelNameFor(code), &hide)) {
+        // The window keeps the box's state in the program's settings store.
+        if (m_ui.scanResults(software, modelNameFor(code), &hide))
             m_settings.showScanResults = !hide;
-            QSettings store;
-            ProgramSettings::writeOption(store, ProgramSettings::codeOf(&ProgramSettings::showScanResults), !hide);
-        }
     }
     return id;
 }
@@ -323,7 +320,8 @@ void DriveSelection::show()
 bool DriveSelection::scan()
 {
     if (!m_link.online()) {
-        if (m_ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+        if (m_ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) !=
+            Ui::Yes)
             return false;
         m_ui.openCommunicationSetup();
         // Still offline: the identification would only offer the setup again.
@@ -385,7 +383,8 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
     } else {
         firmwarePos = db.firmwarePosition(quint16(id.firmware));
         if (firmwarePos < 0) {
-            if (m_ui.ask(MessageId::FirmwareNotSupportedQuestion, Ui::Warning, FirmwareNotSupportedQuestion, Ui::Yes | Ui::No) != Ui::Yes) {
+            if (m_ui.ask(MessageId::FirmwareNotSupportedQuestion, Ui::Warning, FirmwareNotSupportedQuestion,
+                         Ui::Yes | Ui::No) != Ui::Yes) {
                 setButtons(true);
                 return false;
             }

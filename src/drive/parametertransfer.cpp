@@ -22,7 +22,10 @@ const QString ParameterTransfer::WriteStopped = QStringLiteral(
 const QString ParameterTransfer::StoreFailed = QStringLiteral(
     "All %1 parameters were written, but the drive did not confirm the store command: the new values are active but "
     "may be lost when the drive is switched off.\r\rGo online again and write the parameters again.");
-
+const QString ParameterTransfer::RegistersMissing = QStringLiteral(
+    "%1 of %2 parameters were written. The drive has no register for the other %3 and left them out:\r%4");
+const QString ParameterTransfer::RegisterMissing =
+    QStringLiteral("The drive has no register for this parameter and left it out: %1");
 
 namespace {
 
@@ -92,7 +95,8 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
             continue;
         if (list->size() >= MaxListEntries) {
             m_ui.beep();
-            m_ui.warn(MessageId::ParameterListLimitExceeded, QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.pageId + QStringLiteral(" NO. "));
+            m_ui.warn(MessageId::ParameterListLimitExceeded,
+                      QStringLiteral("PARAMETER LIST LIMIT EXCEEDED : ") + e.pageId + QStringLiteral(" NO. "));
             list->clear();
             return false;
         }
@@ -107,7 +111,8 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
     const int m = qBound(0, mode, ControlModeCount - 1);
     if (e.scale == 0) {
         m_transfer.abort = true;
-        m_ui.warn(MessageId::ParameterTableEntryError, QStringLiteral("Parameter table entry error! ") + e.pageId + QStringLiteral("- ") + e.name);
+        m_ui.warn(MessageId::ParameterTableEntryError,
+                  QStringLiteral("Parameter table entry error! ") + e.pageId + QStringLiteral("- ") + e.name);
         return;
     }
     if (e.isList()) {
@@ -115,14 +120,16 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (!item) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(MessageId::UnknownParameterSetting, QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
-                      QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(MessageId::UnknownParameterSetting,
+                      QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
+                          QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
         e.incomingValue = raw;
         if (item->enabledInMode[size_t(m)] == 0) {
             m_ui.beep();
-            m_ui.warn(MessageId::ParameterSettingDisabled, QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
+            m_ui.warn(MessageId::ParameterSettingDisabled,
+                      QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
         }
         return;
     }
@@ -137,8 +144,9 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         if (value < lo || value > hi) {
             e.incomingValue = e.values[size_t(m)];
             m_ui.beep();
-            m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId + QLatin1Char('-') +
-                      index3(e.indexInPage) + QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
+            m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId +
+                                                          QLatin1Char('-') + index3(e.indexInPage) + QLatin1Char(' ') +
+                                                          e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
     }
@@ -207,13 +215,22 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
     m_ui.transferSetStatusMinMax(int(list.size()));
     m_ui.transferSetBar(0, QString(), QString());
     m_ui.transferSetInfo(kTransferring);
+    m_written.clear();
+    m_missing.clear();
     for (int i = 0; i < list.size(); ++i) {
         if (t.abort) {
             m_ui.transferHide();
             return false;
         }
         const ParameterDefinition &e = m_db.entry(list[i]);
-        if (!link.writeRegister(e.Register, encodeValue(e, mode))) {
+        const bool sent = link.writeRegister(e.Register, encodeValue(e, mode));
+        // The drive reports a register it does not have and goes on: the
+        // write counts as done, but the user hears which parameters it left out.
+        if (sent && link.lastFault() == LinkFault::RegisterMissing)
+            m_missing.append(list[i]);
+        else if (sent)
+            m_written.append(list[i]);
+        if (!sent) {
             t.abort = true;
             m_ui.transferHide();
             // A single parameter stays as it was; a partial list leaves a mix behind.
@@ -223,7 +240,33 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
         }
         m_ui.transferSetBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
     }
-    return storeAndFinish(int(list.size()));
+    const bool stored = storeAndFinish(int(list.size()));
+    if (!m_missing.isEmpty()) {
+        // A message box lists a screenful; the rest is counted.
+        constexpr int Listed = 12;
+        QStringList texts = missingTexts();
+        if (texts.size() > Listed) {
+            const qsizetype more = texts.size() - (Listed - 1);
+            texts.resize(Listed - 1);
+            texts << QStringLiteral("and %1 more").arg(more);
+        }
+        m_ui.inform(MessageId::RegistersMissing, list.size() == 1 ? RegisterMissing.arg(texts.first())
+                                                                  : RegistersMissing.arg(m_written.size())
+                                                                        .arg(list.size())
+                                                                        .arg(m_missing.size())
+                                                                        .arg(texts.join(QLatin1Char('\r'))));
+    }
+    return stored;
+}
+
+QStringList ParameterTransfer::missingTexts() const
+{
+    QStringList texts;
+    for (int n : m_missing) {
+        const ParameterDefinition &e = m_db.entry(n);
+        texts << QStringLiteral("%1 %2 (register %3)").arg(entryId(e), e.name).arg(e.Register);
+    }
+    return texts;
 }
 
 bool ParameterTransfer::storeAndFinish(int written)
@@ -321,7 +364,8 @@ bool ParameterTransfer::writeOne(int entryNumber)
     if (entryNumber < 1 || entryNumber > m_db.count())
         return false;
     if (m_settings.confirmDriveParameterChange &&
-        m_ui.ask(MessageId::ChangeDriveParameterValue, Ui::Warning, QStringLiteral("Change drive parameter value?"), Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_ui.ask(MessageId::ChangeDriveParameterValue, Ui::Warning, QStringLiteral("Change drive parameter value?"),
+                 Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
     const DriveRunning running = m_link.isDriveRunning();
     if (!running.success)
@@ -406,7 +450,8 @@ bool ParameterTransfer::readAllCommand(const QString &modelMessage)
 
 bool ParameterTransfer::writeAllCommand()
 {
-    if (m_ui.ask(MessageId::OverwriteDriveSettings, Ui::Confirmation, QStringLiteral("Overwrite drive settings!"), Ui::Yes | Ui::Abort) != Ui::Yes)
+    if (m_ui.ask(MessageId::OverwriteDriveSettings, Ui::Confirmation, QStringLiteral("Overwrite drive settings!"),
+                 Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
     DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
@@ -417,7 +462,8 @@ bool ParameterTransfer::writeAllCommand()
     if (ps.standardSoftware) {
         const bool fits = ps.transparentSoftware ? s.driveFirmware >= 126 : s.driveFirmware < 126;
         if (!fits) {
-            m_ui.inform(MessageId::FirmwareMismatchNotTransmitted, QStringLiteral("Firmware Version does not match Firmware Version selected in this Program! Not "
+            m_ui.inform(MessageId::FirmwareMismatchNotTransmitted,
+                        QStringLiteral("Firmware Version does not match Firmware Version selected in this Program! Not "
                                        "possible to write settings to the drive"));
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class ModbusLink;
@@ -53,6 +54,9 @@ public:
     static const QString ReadAllFirst, ReadAllSecond, WriteAllFirst, WriteAllSecond;
     // Said when a transfer stops partway because the drive no longer answers.
     static const QString ReadStopped, WriteStopped, StoreFailed;
+    // Said after a write in which the drive skipped registers it does not
+    // have (RegisterMissing when a single parameter was written).
+    static const QString RegistersMissing, RegisterMissing;
 
     ParameterTransfer(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
                       DriveSelectionState &selection, TransferState &transfer, Ui &ui)
@@ -92,6 +96,15 @@ public:
     // differs from the program value of the active mode.
     QVector<int> differences() const;
 
+    // What the last write did: the entries the drive took, in the order sent,
+    // and those whose register the drive reported it does not have (exception
+    // 2: the drive skips them and the write goes on, as for a drive without
+    // that feature).
+    const QVector<int> &writtenEntries() const { return m_written; }
+    const QVector<int> &missingEntries() const { return m_missing; }
+    // "21-05 Motor rated current (register 9005)" for each missing entry.
+    QStringList missingTexts() const;
+
 private:
     bool send(const QVector<int> &list, int mode);
     bool storeAndFinish(int written);
@@ -104,4 +117,6 @@ private:
     DriveSelectionState &m_selection;
     TransferState &m_transfer;
     Ui &m_ui;
+    QVector<int> m_written;
+    QVector<int> m_missing;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class CommSettings;
 class ModbusLink;
 class ParameterDatabase;
@@ -31,6 +35,14 @@ struct EditContext {
     // Set by the editors when they stored a changed value: the overview
     // that opened them builds itself again.
     bool overviewNeedsRebuild = false;
+
+    // Where a window says what it did (the main window's status bar); may be unset.
+    std::function<void(const QString &)> report;
+    void say(const QString &text) const
+    {
+        if (report)
+            report(text);
+    }
 
     bool online() const;
     bool networkMode() const;

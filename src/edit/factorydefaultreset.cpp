@@ -34,7 +34,8 @@ bool FactoryDefaultReset::run()
         return false;
     Ui &ui = m_context.ui;
     if (!m_context.online()) {
-        if (ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes && communicationSetup)
+        if (ui.ask(MessageId::GoOnlineQuestion, Ui::Confirmation, GoOnlineQuestion, Ui::Yes | Ui::No) == Ui::Yes &&
+            communicationSetup)
             communicationSetup();
         return false;
     }
@@ -43,5 +44,13 @@ bool FactoryDefaultReset::run()
     const quint16 code = chooseScope ? chooseScope() : 0;
     if (code == 0)
         return false;
-    return m_context.link->initializeDrive(code);
+    if (!m_context.link->initializeDrive(code))
+        return false;
+    QString caption;
+    for (const Scope &scope : scopes())
+        if (scope.code == code)
+            caption = scope.caption;
+    m_context.say(QStringLiteral("Drive reset to its factory values: %1. Read the drive to see them in the program.")
+                      .arg(caption));
+    return true;
 }

@@ -1,11 +1,11 @@
 #include "edit/parametereditor.h"
 
 #include "core/programsettings.h"
+#include "core/transferwatch.h"
 #include "core/ui.h"
 #include "drive/parametertransfer.h"
 #include "edit/analoginputrange.h"
 #include "edit/editcontext.h"
-#include "edit/transferwatch.h"
 #include "params/builtintable.h"
 #include "params/parameterdatabase.h"
 
@@ -235,8 +235,9 @@ bool ParameterEditor::loadRow(EditorRow &row)
             if (at < row.items.size()) {
                 row.current = at;
             } else if (!e.options.find(code)) {
-                m_context.ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + e.pageId.left(2) + QLatin1Char('-') +
-                                  QString::number(e.indexInPage).left(3));
+                m_context.ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + e.pageId.left(2) +
+                                                                           QLatin1Char('-') +
+                                                                           QString::number(e.indexInPage).left(3));
             }
         }
         row.dropRows = int(qMin<qsizetype>(row.items.size(), 8));
@@ -554,7 +555,9 @@ bool ParameterEditor::transmitParameter(int page, int row)
     t.abort = false;
     m_transmitting = true;
     notify();
-    ParameterTransfer transfer = m_context.parameterTransfer();
+    TransferWatch watch(ui);
+    ParameterTransfer transfer(db, *m_context.link, m_context.settings, m_context.network, m_context.selection, t,
+                               watch);
     WriteScope scope;
     const bool sent = transfer.checkDriveBeforeWrite(true, &scope) && transfer.writeOne(entry);
     ui.transferHide();
@@ -562,6 +565,9 @@ bool ParameterEditor::transmitParameter(int page, int row)
     db.acceptAll();
     t.busy = false;
     notify();
+    // A parameter that may not be written now was refused with its own message.
+    if (sent && watch.written() == 1)
+        m_context.say((e.code.isEmpty() ? entryId(e) : e.code) + QStringLiteral(" written and stored"));
     return sent;
 }
 
@@ -589,7 +595,7 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
     t.abort = false;
     m_transmitting = true;
     notify();
-    TransferWatch watch(m_context.ui);
+    TransferWatch watch(m_context.ui, TransferWatch::StopWarning::LeftToCaller);
     ParameterTransfer transfer(db, *m_context.link, m_context.settings, m_context.network, m_context.selection, t,
                                watch);
     const QString firstChars(m_groupLetter);
@@ -600,6 +606,16 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
         if (!sent && watch.started() && watch.written() < watch.planned())
             reportPartialTransmit(firstChars, secondChars, scope, watch.planned(), watch.written());
     }
+    // What the status bar says afterwards; a page with nothing to send said so itself.
+    const QString where = secondChars == AllSecondLetters ? QStringLiteral("group %1").arg(firstChars)
+                                                          : QStringLiteral("page %1%2").arg(firstChars, secondChars);
+    if (sent && watch.planned() > 0)
+        m_context.say(QStringLiteral("%1 parameters of %2 written and stored").arg(watch.planned()).arg(where));
+    else if (watch.started() && watch.written() < watch.planned())
+        m_context.say(QStringLiteral("Transmit of %1 stopped: %2 of %3 parameters written, not stored")
+                          .arg(where)
+                          .arg(watch.written())
+                          .arg(watch.planned()));
     m_context.ui.transferHide();
     m_transmitting = false;
     db.acceptAll();
@@ -651,7 +667,8 @@ void ParameterEditor::reportPartialTransmit(const QString &firstChars, const QSt
 bool ParameterEditor::accept()
 {
     if (m_context.settings.confirmProgramParameterChange &&
-        m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
+        m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) !=
+            Ui::Yes)
         return false;
     saveControls();
     return true;

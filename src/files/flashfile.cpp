@@ -3,12 +3,13 @@
 
 #include "core/ui.h"
 #include "params/parameterdatabase.h"
+#include "platform/filesave.h"
+#include "platform/userfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -35,6 +36,12 @@ const Header kHeaders[] = {
 };
 
 enum class Column { Value, Min, Max };
+
+const QString FileErrorText = QStringLiteral("FILE ERROR!");
+
+// A flash file line is a parameter's definition: short. Of a longer line only
+// this much is kept and the rest is skipped, so any file reads in bounded memory.
+constexpr qsizetype MaxLineLength = 64 * 1024;
 
 struct Symbol {
     const char *name;
@@ -172,9 +179,9 @@ QString FlashFileLoader::fileNameFor(const QString &directory, int firmwareNumbe
 
 bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareNumber, Ui &ui)
 {
-    QSaveFile file(fileNameFor(directory, firmwareNumber));
-    if (!file.open(QIODevice::WriteOnly)) {
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+    FileSave file(fileNameFor(directory, firmwareNumber));
+    if (!file.open()) {
+        ui.warn(MessageId::FileError, fileErrorText(FileErrorText, file.fileName(), file.errorString()));
         return false;
     }
     const QLocale locale = QLocale::system();
@@ -191,10 +198,11 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
         QString(),
         QStringLiteral("Special software file"),
     };
+    QByteArray bytes;
     for (const QString &line : lines)
-        file.write(line.toLatin1() + "\r\n");
-    if (!file.commit()) {
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        bytes += line.toLatin1() + "\r\n";
+    if (!file.write(bytes) || !file.commit()) {
+        ui.warn(MessageId::FileError, fileErrorText(FileErrorText, file.fileName(), file.errorString()));
         return false;
     }
     return true;
@@ -213,11 +221,12 @@ void FlashFileLoader::resetSerialReference()
 
 bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString reason;
+    if (!openUserFile(file, fileName, &reason)) {
         resetSerialReference();
         m_abort = false;
-        m_ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        m_ui.warn(MessageId::FileError, fileErrorText(FileErrorText, fileName, reason));
         return false;
     }
     return loadFlashFile(file, fileName, apply);
@@ -295,7 +304,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         return true;
     };
 
-    LineReader lines(file);
+    LineReader lines(file, MaxLineLength);
     while (!file.atEnd()) {
         if (m_abort) {
             file.close();
@@ -305,6 +314,9 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         if (!lines.next(&raw))
             break;
         ++n;
+        if (lines.lineCut())
+            return fail(QStringLiteral(" Line too long in line : ") + lineNo(n) +
+                        QStringLiteral(", flash file not loaded!"));
         const QString rawLine = raw;
         const QString trimmed = rawLine.trimmed();
         if (trimmed.isEmpty())
@@ -597,8 +609,9 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         return fail(QStringLiteral(" Unexpected end of flash file! flash file not loaded!"));
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
     if (lines.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError)) {
+        const QString reason = file.errorString();
         file.close();
-        m_ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        m_ui.warn(MessageId::FileError, fileErrorText(FileErrorText, fileName, reason));
         return false;
     }
     file.close();

@@ -11,6 +11,7 @@ LineReader::LineReader(QIODevice &device, qsizetype maxLength) : m_device(device
 
 bool LineReader::next(QLatin1String *line)
 {
+    m_cut = false;
     if (m_device.atEnd())
         return false;
     qsizetype length = 0;
@@ -18,7 +19,7 @@ bool LineReader::next(QLatin1String *line)
         // readLine() wants room for one byte and its terminating zero.
         if (m_buffer.size() - length < 2) {
             if (m_maxLength > 0 && length >= m_maxLength) {
-                skipRestOfLine();
+                m_cut = skipRestOfLine();
                 break;
             }
             qsizetype grown = qMax(m_buffer.size() * 2, FirstBufferSize);
@@ -43,12 +44,16 @@ bool LineReader::next(QLatin1String *line)
     return true;
 }
 
-void LineReader::skipRestOfLine()
+bool LineReader::skipRestOfLine()
 {
     char chunk[4096];
+    bool skipped = false;
     while (!m_device.atEnd()) {
         const qint64 n = m_device.readLine(chunk, sizeof chunk);
+        for (qint64 i = 0; i < n && !skipped; ++i)
+            skipped = chunk[i] != '\r' && chunk[i] != '\n';
         if (n <= 0 || chunk[n - 1] == '\n')
             break;
     }
+    return skipped;
 }

@@ -21,12 +21,16 @@ public:
 
     // Whether the device failed before its end.
     bool failed() const { return m_failed; }
+    // Whether the line last handed out was longer than maxLength and cut.
+    bool lineCut() const { return m_cut; }
 
 private:
-    void skipRestOfLine();
+    // True when more than the line end was skipped.
+    bool skipRestOfLine();
 
     QIODevice &m_device;
     qsizetype m_maxLength;
     QByteArray m_buffer;
     bool m_failed = false;
+    bool m_cut = false;
 };

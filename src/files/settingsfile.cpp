@@ -5,11 +5,13 @@
 #include "core/ui.h"
 #include "files/projectinfo.h"
 #include "params/parameterdatabase.h"
+#include "platform/filesave.h"
+#include "platform/userfile.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -87,34 +89,114 @@ bool acceptable(const ParameterDefinition &e, double v)
     return true;
 }
 
-bool writeLine(QSaveFile &file, const QString &line)
+const QString FileErrorText = QStringLiteral("FILE ERROR!");
+
+bool writeLine(FileSave &file, const QString &line)
 {
-    const QByteArray bytes = line.toLatin1() + "\r\n";
-    return file.write(bytes) == bytes.size();
+    return file.write(line.toLatin1() + "\r\n");
+}
+
+// A problem list names this many lines or parameters; a file that has more
+// is no project file worth reading line by line.
+constexpr int kMaxListed = 40;
+
+// One line of a list: the problem texts as the reader gives them.
+QString problemLine(const SettingsReadMemory::Problem &p)
+{
+    // A syntax error's text names its line already.
+    if (p.text.startsWith(QLatin1String("Error in line")))
+        return p.text;
+    return QStringLiteral("Line %1: ").arg(p.line) + p.text;
+}
+
+QString listOf(const QStringList &items)
+{
+    QStringList shown = items.mid(0, kMaxListed);
+    if (items.size() > kMaxListed)
+        shown << QStringLiteral("... and %1 more").arg(items.size() - kMaxListed);
+    return shown.join(QLatin1Char('\r'));
+}
+
+QString problemsText(const QString &fileName, const QList<SettingsReadMemory::Problem> &problems)
+{
+    QStringList lines;
+    for (const SettingsReadMemory::Problem &p : problems)
+        lines << problemLine(p);
+    QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("the file");
+    const QString head = problems.size() == 1
+                             ? QStringLiteral("One line of %1 could not be used:").arg(name)
+                             : QStringLiteral("%1 lines of %2 could not be used:").arg(problems.size()).arg(name);
+    return head + QStringLiteral("\r\r") + listOf(lines);
+}
+
+// The value an entry took, as the overview shows it.
+QString valueText(const ParameterDefinition &e, float v)
+{
+    if (e.isList())
+        if (const OptionItem *item = e.options.find(static_cast<int>(roundToInt(v))))
+            return item->text;
+    const QString unit = e.isList() || e.isReference() ? QString() : e.unit.trimmed();
+    return formatValue(e, v) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+}
+
+QString missingText(const ParameterDatabase &db, const QList<int> &missing, int saved)
+{
+    QStringList lines;
+    for (int n : missing) {
+        const ParameterDefinition &e = db.entry(n);
+        lines << entryId(e) + QLatin1Char(' ') + e.code + QStringLiteral("  ") + e.name.trimmed() +
+                     QStringLiteral(" = ") + valueText(e, e.incomingValue);
+    }
+    return QStringLiteral("The file does not hold %1 of the program's %2 parameters; they were set to their "
+                          "defaults:")
+               .arg(missing.size())
+               .arg(saved) +
+           QStringLiteral("\r\r") + listOf(lines);
+}
+
+// Characters one after another with a blank between them.
+QString spaced(const QString &characters)
+{
+    QStringList each;
+    for (const QChar c : characters)
+        each << QString(c);
+    return each.join(QLatin1Char(' '));
+}
+
+// Whether a save writes the entry, and so whether a file should hold it.
+bool isSaved(const ParameterDatabase &db, const ParameterDefinition &e)
+{
+    return !e.code.isEmpty() && db.isAvailable(e);
 }
 
 } // namespace
 
-bool SettingsReadMemory::contains(int line, const QString &text) const
+QString charactersNotInFile(const QString &text)
 {
-    // Both reads go through the file in order: the entries of a line are found by halving.
-    auto it = std::lower_bound(passed.cbegin(), passed.cend(), line,
-                               [](const QPair<int, QString> &entry, int n) { return entry.first < n; });
-    for (; it != passed.cend() && it->first == line; ++it)
-        if (it->second == text)
-            return true;
-    return false;
+    QString found;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF && !found.contains(c))
+            found += c;
+    return found;
+}
+
+QString charactersNotInFile(const ProjectInfo &project)
+{
+    return charactersNotInFile(project.projectName + project.userName + project.lines.join(QString()));
 }
 
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString reason;
+    if (!openUserFile(file, fileName, &reason)) {
         project.clear();
         if (headerOut)
             *headerOut = SettingsFileHeader();
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, fileErrorText(FileErrorText, fileName, reason));
         return false;
     }
     return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
@@ -125,50 +207,38 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
 {
     project.clear();
     SettingsFileHeader header;
-    // What this read lets pass is remembered for the next one only: within a
-    // read, each entry of a line still gets its own question.
-    QList<QPair<int, QString>> passedNow;
+    // Without a caller to show them, the problems are shown here, once, at the end.
+    SettingsReadMemory own;
+    SettingsReadMemory &noted = memory ? *memory : own;
+    noted = SettingsReadMemory();
     auto done = [&](bool ok) {
         if (headerOut)
             *headerOut = header;
-        if (memory && !passedNow.isEmpty()) {
-            QList<QPair<int, QString>> merged;
-            merged.reserve(memory->passed.size() + passedNow.size());
-            std::merge(memory->passed.cbegin(), memory->passed.cend(), passedNow.cbegin(), passedNow.cend(),
-                       std::back_inserter(merged),
-                       [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first < b.first; });
-            memory->passed = std::move(merged);
-        }
         return ok;
     };
 
     Section section = Section::None;
-    bool abort = false;
     int lineNo = 0;
     QLatin1String bytes;
     LineReader reader(file, kMaxLineBytes);
     const int mode = db.activeMode;
 
-    // A question about the current line with OK and Cancel; Cancel stops the
-    // read. One the user already let pass for this line is not asked again.
-    auto askAboutLine = [&](MessageId id, Ui::Kind kind, const QString &text, bool beep) {
-        if (memory && memory->contains(lineNo, text))
-            return;
-        if (beep)
-            ui.beep();
-        if (ui.ask(id, kind, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
-            abort = true;
-            return;
-        }
-        if (memory)
-            passedNow.append({lineNo, text});
+    // A code on several pages gives the same problem for each: listed once.
+    auto note = [&](const QString &text) {
+        if (noted.problems.isEmpty() || noted.problems.last().line != lineNo || noted.problems.last().text != text)
+            noted.problems.append({lineNo, text});
     };
-    auto syntaxError = [&]() {
-        askAboutLine(MessageId::LineError, Ui::Confirmation, QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!'),
-                     true);
+    auto syntaxError = [&](const QString &raw) {
+        noted.syntaxError = true;
+        // The line itself, so that the user can find it without counting.
+        QString shown = trimBlanks(raw);
+        if (shown.size() > 60)
+            shown = shown.left(60) + QStringLiteral("...");
+        note(QStringLiteral("Error in line : ") + QString::number(lineNo) + QLatin1Char('!') +
+             (shown.isEmpty() ? QString() : QStringLiteral("  ") + shown));
     };
 
-    while (!abort && reader.next(&bytes)) {
+    while (reader.next(&bytes)) {
         ++lineNo;
         const QString raw = bytes;
         const QString line = trimBlanks(raw).toUpper();
@@ -181,11 +251,14 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             if (h.kind == Section::Parameters && (!header.firmwarePresent || !header.driveTypePresent)) {
                 file.close();
                 if (!header.firmwarePresent)
-                    ui.error(MessageId::FirmwareBeforeParameters, QStringLiteral(
-                        "Firmware Version Information must be set before parameter section!, file transfer aborted!"));
+                    ui.error(MessageId::FirmwareBeforeParameters,
+                             QStringLiteral("Firmware Version Information must be set before parameter section!, file "
+                                            "transfer aborted!"));
                 if (!header.driveTypePresent)
-                    ui.error(MessageId::DriveTypeBeforeParameters, QStringLiteral(
-                        "Drive Type Information must be set before parameter section!, file transfer aborted!"));
+                    ui.error(
+                        MessageId::DriveTypeBeforeParameters,
+                        QStringLiteral(
+                            "Drive Type Information must be set before parameter section!, file transfer aborted!"));
                 return done(false);
             }
             section = h.kind;
@@ -215,7 +288,8 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             // A number the line does not hold would silently select standard software.
             if (compact.size() > 6 || !ok) {
                 file.close();
-                ui.error(MessageId::FirmwareLineError, QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
+                ui.error(MessageId::FirmwareLineError,
+                         QStringLiteral("Firmware Version NO. line Error, file transfer aborted!"));
                 return done(false);
             }
             header.firmwareNumber = number;
@@ -225,7 +299,8 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
         case Section::ControlMode:
             if (line != QLatin1String("V/F CONTROL") && line != QLatin1String("VECTOR CONTROL")) {
                 file.close();
-                ui.error(MessageId::ControlModeLineError, QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
+                ui.error(MessageId::ControlModeLineError,
+                         QStringLiteral("CONTROL MODE line Error, file transfer aborted!"));
                 return done(false);
             }
             header.controlMode = line;
@@ -251,26 +326,27 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                 }
             }
             if (sep < 0) {
-                syntaxError();
+                syntaxError(raw);
                 break;
             }
             qsizetype end = sep + 1;
             while (end < line.size() && isValueChar(line.at(end)))
                 ++end;
             if (end >= line.size() || line.at(end) != QLatin1Char(';') || end >= 30 || end == sep + 1) {
-                syntaxError();
+                syntaxError(raw);
                 break;
             }
             bool ok = false;
             const double value = QLocale::c().toDouble(line.mid(sep + 1, end - sep - 1), &ok);
             // "1.2.3" or "--" are made of value characters but are no number.
             if (!ok) {
-                syntaxError();
+                syntaxError(raw);
                 break;
             }
+            const QString code = line.left(sep).left(20);
+            noted.codes.insert(code);
             if (!apply)
                 break;
-            const QString code = line.left(sep).left(20);
             bool matched = false;
             for (qsizetype i = 0; i < db.table.size(); ++i) {
                 // Looked up without touching the table, which may be shared until a value lands.
@@ -283,18 +359,11 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                     continue;
                 }
                 e.incomingValue = e.values[mode];
-                askAboutLine(MessageId::FileParameterOutOfRange, Ui::Warning,
-                             QStringLiteral("Parameter: ") + e.name +
-                                 QStringLiteral(" out of range!, parameter will be skipped!"),
-                             false);
-                if (abort)
-                    break;
+                note(QStringLiteral("Parameter: ") + e.name +
+                     QStringLiteral(" out of range!, parameter will be skipped!"));
             }
             if (!matched)
-                askAboutLine(MessageId::FileParameterNoMatch, Ui::Error,
-                             QStringLiteral("Parameter: ") + code + QStringLiteral(" ") +
-                                 QStringLiteral(" does not match!"),
-                             false);
+                note(QStringLiteral("Parameter: ") + code + QStringLiteral(" ") + QStringLiteral(" does not match!"));
             break;
         }
         }
@@ -302,11 +371,11 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
 
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
     const bool readError = reader.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError);
+    const QString readErrorText =
+        fileDevice ? fileErrorText(FileErrorText, fileDevice->fileName(), file.errorString()) : FileErrorText;
     file.close();
-    if (abort)
-        return done(false);
     if (readError) {
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
+        ui.warn(MessageId::FileError, readErrorText);
         return done(false);
     }
     if (!header.driveTypePresent) {
@@ -317,26 +386,48 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
         ui.error(MessageId::FirmwareMissing, QStringLiteral(" Firmware Version MISSING!"));
         return done(false);
     }
+    if (!memory && !own.problems.isEmpty()) {
+        const auto *named = qobject_cast<const QFile *>(&file);
+        if (own.syntaxError)
+            ui.beep();
+        const QString text = problemsText(named ? named->fileName() : QString(), own.problems) +
+                             QStringLiteral("\r\rOK keeps what could be read; Cancel stops.");
+        if (ui.ask(MessageId::SettingsFileProblems, Ui::Warning, text, Ui::Ok | Ui::Cancel) != Ui::Ok)
+            return done(false);
+    }
     return done(true);
 }
 
 bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, const ProjectInfo &project,
                        bool withProject, Ui &ui)
 {
+    // The file is Latin-1: a character beyond it would come back as "?".
+    if (withProject) {
+        const QString lost = charactersNotInFile(project);
+        if (!lost.isEmpty() &&
+            ui.ask(MessageId::ProjectCharactersLost, Ui::Warning,
+                   QStringLiteral("The project information holds characters that a project file cannot hold: %1\r"
+                                  "They would be saved as \"?\". Save anyway?\r\r"
+                                  "Cancel saves nothing; change them in File > Project information.")
+                       .arg(spaced(lost)),
+                   Ui::Ok | Ui::Cancel) != Ui::Ok)
+            return false;
+    }
 
     // Nothing reaches the named file until every line was written: a stopped
     // or failed save leaves the file that was there as it was.
-    QSaveFile file(fileName);
+    FileSave file(fileName);
     auto writeError = [&](const QString &reason) {
-        file.cancelWriting();
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!"));
-        ui.warn(MessageId::SettingsNotSaved, 
+        file.cancel();
+        ui.warn(MessageId::FileError, FileErrorText);
+        ui.warn(
+            MessageId::SettingsNotSaved,
             QStringLiteral(
                 "The settings could not be saved to %1 (%2). Nothing was written; a file already there is unchanged.")
                 .arg(fileName, reason));
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return writeError(file.errorString());
 
     const int mode = db.activeMode;
@@ -374,13 +465,15 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
             const OptionItem *item = e.options.find(static_cast<int>(number));
             if (!item) {
                 ui.beep();
-                ui.warn(MessageId::ParameterNotFoundAborted, QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
-                file.cancelWriting();
+                ui.warn(MessageId::ParameterNotFoundAborted,
+                        QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO %1 OPERTATION ABORTED!").arg(i + 1));
+                file.cancel();
                 return false;
             }
             if (item->enabledInMode[mode] == 0) {
                 ui.beep();
-                ui.warn(MessageId::FileParameterDisabled, QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
+                ui.warn(MessageId::FileParameterDisabled,
+                        QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
             }
             line = e.code + QLatin1Char('=') + (QString::number(number) + QLatin1Char(';')).leftJustified(pad) +
                    e.unit.leftJustified(7) + e.name.leftJustified(30) + QStringLiteral(" - ") + item->text.left(40);
@@ -406,9 +499,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
             ok = writeLine(file, line) && ok;
     }
 
-    if (!ok)
-        return writeError(file.errorString());
-    if (!file.commit())
+    if (!ok || !file.commit())
         return writeError(file.errorString());
     return true;
 }
@@ -424,9 +515,11 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stage == SettingsLoadStage::Loaded;
     };
 
-    // The second read does not ask again about the lines the first one asked about.
-    SettingsReadMemory memory;
-    if (!readSettingsFile(fileName, false, db, project, ui, &result.header, &memory))
+    // The lines that cannot be used are shown once, after the second read,
+    // which finds them all again.
+    SettingsReadMemory first;
+    const ProjectInfo projectBefore = project;
+    if (!readSettingsFile(fileName, false, db, project, ui, &result.header, &first))
         return stop(SettingsLoadStage::ReadFailed);
     const SettingsFileHeader &header = result.header;
 
@@ -442,22 +535,59 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stop(SettingsLoadStage::ModelNotSupported);
     }
 
+    // What the program held, for a load that the user stops at the problem list.
+    const ParameterDatabase before = db;
     db.selectedKvaCode = header.kvaCode;
     db.selectFirmware(static_cast<quint16>(header.firmwareNumber));
     // Activate tells the user itself when the flash file fails, and leaves the
     // built-in definitions of the new selection in place.
     if (!activateParameterTable(db, ui))
         return stop(SettingsLoadStage::ActivationFailed);
+    // Every entry starts from its default: what the file does not name is
+    // never left at a value of the project that was loaded before.
+    for (ParameterDefinition &e : db.table)
+        e.incomingValue = e.activeDefault;
 
     SettingsFileHeader again;
-    const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &memory);
+    SettingsReadMemory second;
+    const bool read = readSettingsFile(fileName, true, db, project, ui, &again, &second);
     if (read && (again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode))
-        ui.warn(MessageId::FileError, QStringLiteral("FILE ERROR!")); // the file changed between the two reads
+        ui.warn(MessageId::FileError,
+                fileErrorText(FileErrorText, fileName, QStringLiteral("changed while it was read")));
     if (!read || again.firmwareNumber != header.firmwareNumber || again.kvaCode != header.kvaCode) {
         // Nothing of a read that stopped half-way is kept: every entry stays at its default.
         db.stageAll();
         return stop(SettingsLoadStage::ApplyFailed);
     }
+
+    int saved = 0;
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = std::as_const(db).entry(n);
+        if (!isSaved(db, e))
+            continue;
+        ++saved;
+        if (!second.codes.contains(e.code))
+            result.missing.append(n);
+    }
+
+    if (!second.problems.isEmpty()) {
+        if (second.syntaxError)
+            ui.beep();
+        QString text = problemsText(fileName, second.problems);
+        if (!result.missing.isEmpty())
+            text += QStringLiteral("\r\r") + missingText(db, result.missing, saved);
+        text += QStringLiteral("\r\rOK loads the rest of the file. Cancel loads nothing: the program keeps the "
+                               "parameters it had.");
+        if (ui.ask(MessageId::SettingsFileProblems, Ui::Warning, text, Ui::Ok | Ui::Cancel) != Ui::Ok) {
+            db = before;
+            project = projectBefore;
+            result.missing.clear();
+            return stop(SettingsLoadStage::Cancelled);
+        }
+    }
     db.acceptEnabled();
+    if (second.problems.isEmpty() && !result.missing.isEmpty())
+        ui.warn(MessageId::SettingsFileParametersMissing,
+                QFileInfo(fileName).fileName() + QStringLiteral(": ") + missingText(db, result.missing, saved));
     return stop(SettingsLoadStage::Loaded);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
+#include <QSet>
 #include <QString>
 
 class ParameterDatabase;
@@ -29,29 +29,37 @@ enum class SettingsLoadStage {
     ModelNotSupported,    // the selection that was active stays active
     ActivationFailed,     // the file's selection is active with built-in definitions
     ApplyFailed,          // the file's selection is active with its defaults
+    Cancelled,            // the user stopped at the file's problem list: everything is as it was
     Loaded,
 };
 
 struct SettingsLoadResult {
     SettingsLoadStage stage = SettingsLoadStage::ReadFailed;
     SettingsFileHeader header;
+    // The entries that the file did not name and that took their defaults.
+    QList<int> missing;
 };
 
-// The questions about single lines that the user let pass during a read. A
-// load reads its file twice; the second read does not ask again what the
-// first one asked about the same line.
+// What a read noted about single lines instead of asking about each one.
+// A load reads its file twice and shows what the second read found once,
+// as one list; a read without it shows its own list at its end.
 struct SettingsReadMemory {
-    QList<QPair<int, QString>> passed; // line number and message text, in the order of the lines
-
-    bool contains(int line, const QString &text) const;
+    struct Problem {
+        int line = 0;
+        QString text;
+    };
+    QList<Problem> problems; // of the last read, in the order of the lines
+    QSet<QString> codes;     // the codes of the value lines of the last read
+    bool syntaxError = false;
 };
 
 // Reads and verifies a settings file. Always clears the project information
 // and refills it from the file's sections; with apply, every parameter line
 // also sets IncomingValue of each entry with the same code. True when the file
 // was read to its end and named both a firmware number and a drive type.
-// With memory, questions already passed there are not asked again and the
-// ones passed now are added.
+// Lines that cannot be used (syntax, a value out of range, an unknown code)
+// are noted in memory when it is given; without it the read shows them all
+// in one question at its end, whose Cancel fails the read.
 bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsFileHeader *header = nullptr, SettingsReadMemory *memory = nullptr);
 // The same from an open device, read from its position to its end and closed.
@@ -65,7 +73,16 @@ bool readSettingsFile(QIODevice &device, bool apply, ParameterDatabase &db, Proj
 bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, const ProjectInfo &project,
                        bool withProject, Ui &ui);
 
+// The characters of a text that a settings file cannot hold (it is written
+// in Latin-1), each once, in the order they first appear.
+QString charactersNotInFile(const QString &text);
+// The same for every text of the project information.
+QString charactersNotInFile(const ProjectInfo &project);
+
 // The complete load: read and verify, find firmware and model, select and
 // activate them, read again applying the values, accept the enabled entries.
+// What the file could not give is said once: the lines that could not be
+// used, in one question whose Cancel leaves the program as it was, and the
+// parameters the file does not hold, which take their defaults.
 bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInfo &project, Ui &ui,
                       SettingsLoadResult *result = nullptr);

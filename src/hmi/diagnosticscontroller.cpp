@@ -3,6 +3,7 @@
 #include "core/ui.h"
 #include "drive/networkstate.h"
 #include "hmi/diagnosticstexts.h"
+#include "hmi/keypadcontroller.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
 #include "link/keypadturn.h"
@@ -170,7 +171,7 @@ void DiagnosticsController::stop()
     emit stateChanged();
 }
 
-void DiagnosticsController::close()
+void DiagnosticsController::stopForClosing()
 {
     m_stopRequested = true;
     m_keypadRequest = false;
@@ -180,9 +181,62 @@ void DiagnosticsController::close()
         m_poller->cancel();
     if (m_loopActive && !m_reading)
         finish();
+}
+
+void DiagnosticsController::close()
+{
+    stopForClosing();
     if (keypadOpen() && m_ctx.keypad)
         m_ctx.keypad->closeKeypad();
     emit stateChanged();
+}
+
+DiagnosticsController::CloseRequest DiagnosticsController::requestClose()
+{
+    if (m_waitingForRelease)
+        return CloseRequest::Waiting;
+    if (keypadOpen() && m_ctx.keypad) {
+        // The keypad asks whether to give the drive back first; asked once.
+        m_ctx.keypad->closeKeypad();
+        if (keypadOpen()) {
+            KeypadController *keypad = m_ctx.keypadController;
+            if (!keypad || !keypad->releasePending())
+                return CloseRequest::Kept;
+            // The keypad stops the drive and gives control back once it has
+            // stopped; the window waits for that and then closes. The line
+            // is the keypad's meanwhile.
+            stopForClosing();
+            m_waitingForRelease = true;
+            connect(keypad, &KeypadController::releaseFinished, this, &DiagnosticsController::onReleaseFinished,
+                    Qt::UniqueConnection);
+            emit stateChanged();
+            return CloseRequest::Waiting;
+        }
+    }
+    close();
+    return CloseRequest::Closed;
+}
+
+void DiagnosticsController::onReleaseFinished(bool ok)
+{
+    if (!m_waitingForRelease)
+        return;
+    m_waitingForRelease = false;
+    if (m_ctx.keypadController)
+        disconnect(m_ctx.keypadController, &KeypadController::releaseFinished, this,
+                   &DiagnosticsController::onReleaseFinished);
+    emit stateChanged();
+    // Not given back (the keypad said why, or was closed without it): the
+    // window stays open.
+    if (!ok)
+        return;
+    // Control is back: the keypad closes without a question.
+    if (keypadOpen() && m_ctx.keypad)
+        m_ctx.keypad->closeKeypad();
+    if (keypadOpen())
+        return;
+    close();
+    emit closeReady();
 }
 
 void DiagnosticsController::requestKeypad()

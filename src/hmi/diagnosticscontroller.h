@@ -11,6 +11,7 @@
 #include <memory>
 
 class CommSettings;
+class KeypadController;
 class KeypadHost;
 class ModbusLink;
 class Ui;
@@ -33,6 +34,9 @@ struct DiagnosticsContext {
     KeypadHost *keypad = nullptr;
     // The network scan of the drive network; unset where none can run.
     std::function<void()> runScan;
+    // The keypad that `keypad` shows: closing waits on it while it gives the
+    // drive back. Null: closing does not wait.
+    KeypadController *keypadController = nullptr;
 };
 
 // The status and fault diagnostics of one drive: the 40 words read one per
@@ -75,6 +79,13 @@ public:
     void stop();
     // Close and Exit: stops everything and closes the keypad.
     void close();
+    // The window asks to close. The keypad, when open, asks its question
+    // (once): Closed when the window may close now; Waiting while the keypad
+    // stops the drive and gives control back (closeReady follows, or the
+    // wait ends with the window open); Kept when the user chose to stay.
+    enum class CloseRequest { Closed, Waiting, Kept };
+    CloseRequest requestClose();
+    bool waitingForRelease() const { return m_waitingForRelease; }
     // "HMI &Panel (Keypad)".
     void requestKeypad();
     void scanNetwork();
@@ -107,6 +118,8 @@ signals:
     void stateChanged();
     void nodeListChanged();
     void loopFinished();
+    // Control is back with the drive and the keypad closed: the window closes.
+    void closeReady();
 
 private:
     using Result = LinkScheduler::Result;
@@ -119,6 +132,8 @@ private:
     void finish();
     void fail();
     bool keypadOpen() const;
+    void stopForClosing();
+    void onReleaseFinished(bool ok);
 
     DiagnosticsContext m_ctx;
     bool m_openedOffline;
@@ -139,4 +154,5 @@ private:
     int m_step = 0;
     bool m_startEnabled = true;
     bool m_keypadMenuEnabled = true;
+    bool m_waitingForRelease = false;
 };

@@ -5,6 +5,7 @@
 #include "drive/networkstate.h"
 #include "link/commsettings.h"
 #include "link/linkowner.h"
+#include "link/linktransport.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
 #include "protocol/driveregisters.h"
@@ -63,6 +64,13 @@ const QString KeypadController::LinkLostRefused =
 const QString KeypadController::StopNotSent =
     QStringLiteral("The STOP command could not be sent to the drive because communication is lost. Check the drive "
                    "and stop it by other means if it is still running.");
+const QString KeypadController::StopWaiting =
+    QStringLiteral("STOP waiting: it is sent as soon as the drive answers again");
+const QString KeypadController::WaitingForStop = QStringLiteral("Waiting for the drive to stop...");
+const QString KeypadController::ReleaseTimedOut =
+    QStringLiteral("The drive did not stop within %1 seconds, so control was not given back: the drive is still "
+                   "under PC control. Stop it, then press OFF to give control back.");
+const QString KeypadController::NotCurrent = QStringLiteral("---");
 
 namespace {
 
@@ -91,6 +99,12 @@ KeypadController::KeypadController(const KeypadContext &context, QObject *parent
     m_timer.setSingleShot(true);
     m_timer.setInterval(PollMs);
     connect(&m_timer, &QTimer::timeout, this, &KeypadController::onTimer);
+    m_reconnect.setInterval(ReconnectMs);
+    connect(&m_reconnect, &QTimer::timeout, this, &KeypadController::tryReconnect);
+    m_releaseTimer.setSingleShot(true);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &KeypadController::releaseTimedOut);
+    if (m_ctx.link)
+        connect(m_ctx.link, &ModbusLink::onlineChanged, this, &KeypadController::onLinkOnlineChanged);
     m_display.caption = FormCaption;
     m_display.maxFrequencyText = QString::number(m_maxFrequency, 'f', 1);
 }
@@ -136,6 +150,14 @@ void KeypadController::open()
     m_monitorTurn = 0;
     m_closing = false;
     m_commLost = false;
+    m_linkLost = false;
+    m_resumeUnscanned = false;
+    m_lastPcControl = false;
+    m_reconnect.stop();
+    endRelease();
+    m_releaseOutcome = -1;
+    m_display.readingsCurrent = true;
+    m_display.stopWaiting = false;
     m_display.faultShown = false;
     m_display.faultText.clear();
     m_display.faultLamp = false;
@@ -260,9 +282,15 @@ bool KeypadController::queryClose()
         m_ctx.ui.ask(MessageId::KeypadCloseQuestion, Ui::Confirmation, CloseQuestion, Ui::Yes | Ui::No | Ui::Abort)) {
     case Ui::No: return true;
     case Ui::Yes:
+        // Control goes back once the drive has stopped: while it ramps down
+        // the drive refuses a change of its channels.
         raise(StopRequest);
         raise(ControlOffRequest);
+        m_releaseAfterStop = true;
+        m_releaseTimer.start(m_releaseTimeoutMs);
+        m_display.waitText = WaitingForStop;
         m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
+        emit changed();
         return false;
     default: return false;
     }
@@ -272,12 +300,18 @@ void KeypadController::closed()
 {
     m_closing = true;
     m_timer.stop();
+    m_reconnect.stop();
     const bool wasActive = m_active;
     m_active = false;
     m_ctx.linkOwner.keypadActive = false;
     abortPoll();
     const bool stopWaiting = pending(StopRequest) && wasActive && online() && m_poller;
+    // With the line gone the stop cannot follow the window: the user is told.
+    const bool stopLost = pending(StopRequest) && wasActive && !stopWaiting;
     m_requests.fill(false);
+    const bool releasing = m_releaseAfterStop;
+    endRelease();
+    m_releaseOutcome = -1;
     // The line goes back to the window beside the keypad.
     if (m_ctx.linkOwner.windowRunning)
         m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
@@ -285,6 +319,10 @@ void KeypadController::closed()
         sendStopAfterClose();
     else
         m_poller.reset();
+    if (stopLost)
+        m_ctx.ui.warn(MessageId::KeypadStopNotSent, StopNotSent);
+    if (releasing)
+        emit releaseFinished(false);
 }
 
 void KeypadController::sendStopAfterClose()
@@ -303,6 +341,10 @@ void KeypadController::sendStopAfterClose()
 
 void KeypadController::runKey()
 {
+    if (m_active && m_commLost && m_lastPcControl) {
+        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
+        return;
+    }
     if (!(online() && m_active && pcControl())) {
         m_ctx.ui.warn(MessageId::KeypadRunRefused, RunRefused);
         return;
@@ -317,6 +359,16 @@ void KeypadController::runKey()
 
 void KeypadController::stopResetKey()
 {
+    // Without an answer from the drive a stop is still taken: it waits and
+    // goes out as soon as the drive answers again.
+    if (m_active && m_commLost && m_lastPcControl) {
+        if (confirm(m_ctx.settings.confirmStopReset, MessageId::KeypadStopQuestion, StopQuestion)) {
+            raise(StopRequest);
+            m_display.stopWaiting = true;
+            emit changed();
+        }
+        return;
+    }
     if (!(online() && m_active && pcControl())) {
         m_ctx.ui.warn(MessageId::KeypadStopRefused, StopRefused);
         return;
@@ -331,6 +383,10 @@ void KeypadController::stopResetKey()
 
 void KeypadController::directionKey()
 {
+    if (m_active && m_commLost && m_lastPcControl) {
+        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
+        return;
+    }
     const bool isOnline = online() && m_active;
     if (!(isOnline && pcControl())) {
         m_ctx.ui.warn(MessageId::KeypadDirectionRefused,
@@ -360,12 +416,12 @@ bool KeypadController::knobReleased()
         knobMoved(0);
         return false;
     };
+    if (m_active && m_commLost)
+        return back(MessageId::KeypadLinkLost, LinkLostRefused);
     if (!(online() && m_active))
         return back(MessageId::KeypadReferenceRefused, ReferenceOffline);
     if (!m_display.referenceChannelLamp)
         return back(MessageId::KeypadReferenceRefused, ReferenceNeedsControl);
-    if (m_commLost)
-        return back(MessageId::KeypadLinkLost, LinkLostRefused);
     if (!confirm(m_ctx.settings.confirmReferenceChange, MessageId::KeypadReferenceQuestion, ReferenceQuestion))
         return false;
     raise(ReferenceRequest);
@@ -375,14 +431,14 @@ bool KeypadController::knobReleased()
 void KeypadController::referenceEntered(const QString &text)
 {
     m_referenceText = text;
+    if (m_active && m_commLost) {
+        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
+        return;
+    }
     if (!(online() && m_active))
         return;
     if (!m_display.referenceChannelLamp) {
         m_ctx.ui.warn(MessageId::KeypadReferenceRefused, FrequencyReferenceNeedsControl);
-        return;
-    }
-    if (m_commLost) {
-        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
         return;
     }
     if (!confirm(m_ctx.settings.confirmReferenceChange, MessageId::KeypadReferenceQuestion, ReferenceQuestion))
@@ -396,11 +452,20 @@ void KeypadController::referenceEntered(const QString &text)
 
 void KeypadController::controlOn()
 {
+    // Taking or giving back control waits for nobody: not while the drive is out of reach.
+    if (m_active && m_commLost) {
+        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
+        return;
+    }
     raise(ControlOnRequest);
 }
 
 void KeypadController::controlOff()
 {
+    if (m_active && m_commLost) {
+        m_ctx.ui.warn(MessageId::KeypadLinkLost, LinkLostRefused);
+        return;
+    }
     raise(ControlOffRequest);
 }
 
@@ -479,7 +544,7 @@ void KeypadController::viewNetworkTree()
 
 void KeypadController::startTimer()
 {
-    if (m_active && !m_paused)
+    if (m_active && !m_paused && !m_linkLost)
         m_timer.start();
 }
 
@@ -499,8 +564,9 @@ void KeypadController::onTimer()
 {
     if (!m_active || m_polling || m_paused || !m_poller)
         return;
-    // A drive network is polled only once it was scanned.
-    if (networkOnline() && !m_ctx.network.networkScanned) {
+    // A drive network is polled only once it was scanned (or, after the line
+    // came back, on the drive the keypad had been polling).
+    if (networkOnline() && !m_ctx.network.networkScanned && !m_resumeUnscanned) {
         startTimer();
         return;
     }
@@ -555,6 +621,13 @@ void KeypadController::readStatus(int index)
 
 void KeypadController::communicationLost()
 {
+    loseCommunication();
+    finishPoll();
+}
+
+void KeypadController::loseCommunication()
+{
+    const bool first = !m_commLost;
     m_display.communicationLost = true;
     m_commLost = true;
     // A run, a direction or a reference change must not reach the drive
@@ -568,6 +641,9 @@ void KeypadController::communicationLost()
     if (pending(ReferenceRequest))
         dropped << QStringLiteral("reference change");
     m_requests[RunRequest] = m_requests[DirectionRequest] = m_requests[ReferenceRequest] = false;
+    m_requests[ControlOnRequest] = false;
+    if (!m_releaseAfterStop)
+        m_requests[ControlOffRequest] = false;
     if (!dropped.isEmpty()) {
         QString what = dropped.join(QStringLiteral(", "));
         const int last = int(what.lastIndexOf(QStringLiteral(", ")));
@@ -584,13 +660,108 @@ void KeypadController::communicationLost()
                 self->m_ctx.ui.warn(MessageId::KeypadCommandsCancelled, text);
         });
     }
-    finishPoll();
+    m_display.stopWaiting = pending(StopRequest);
+    m_display.caption = online() ? CaptionOnline : CaptionOffline;
+    if (!first)
+        return;
+    // The last readings are no longer the drive's state: nothing stays
+    // frozen on the displays as if it were current.
+    m_display.readingsCurrent = false;
+    m_display.stateText.clear();
+    m_display.commandChannelLamp = m_display.referenceChannelLamp = false;
+    m_display.channelsKnown = false;
+    m_display.forwardLamp = m_display.reverseLamp = m_display.runLamp = m_display.faultLamp = false;
+    m_display.faultShown = false;
+    m_display.faultText.clear();
+    m_display.mainText = NotCurrent;
+    m_display.mainDecimals = 0;
+    for (QString &line : m_display.smallLines)
+        if (!line.isEmpty())
+            line = NotCurrent;
+    m_display.maxFrequencyText = NotCurrent;
+    m_display.onEnabled = m_display.offEnabled = false;
 }
 
 void KeypadController::communicationBack()
 {
     m_commLost = false;
     m_display.communicationLost = false;
+    m_display.readingsCurrent = true;
+    // A waiting stop goes out in this poll, before anything else.
+    m_display.stopWaiting = false;
+}
+
+void KeypadController::onLinkOnlineChanged(bool isOnline)
+{
+    if (!m_active)
+        return;
+    if (!isOnline) {
+        if (m_linkLost)
+            return;
+        // The port or the connection went away under the keypad: the loss
+        // shows at once, and the line is tried again until it is back.
+        m_linkLost = true;
+        m_timer.stop();
+        abortPoll();
+        loseCommunication();
+        m_reconnect.start();
+        emit changed();
+        return;
+    }
+    if (!m_linkLost)
+        return;
+    m_linkLost = false;
+    m_reconnect.stop();
+    m_resumeUnscanned = true;
+    // The next poll finds out whether the drive answers; a waiting stop goes first.
+    startTimer();
+    emit changed();
+}
+
+void KeypadController::tryReconnect()
+{
+    if (!m_active || !m_linkLost || m_reconnecting || !m_ctx.link)
+        return;
+    ModbusLink &link = *m_ctx.link;
+    if (link.online()) {
+        onLinkOnlineChanged(true);
+        return;
+    }
+    LinkTransport *transport = link.transport();
+    if (!transport)
+        return;
+    // Quietly first, through the link's own port: while the adapter is
+    // unplugged or the drive's server is down nothing is said at every try.
+    // Once it opens, the link opens on it as "Go Online" does.
+    m_reconnecting = true;
+    QPointer<KeypadController> self(this);
+    QString reason;
+    const bool there = transport->open(m_ctx.comm, &reason);
+    if (!self)
+        return;
+    m_reconnecting = false;
+    if (there && m_active && m_linkLost && !link.online())
+        link.openLink();
+    else if (there && !link.online())
+        transport->close();
+}
+
+void KeypadController::endRelease()
+{
+    m_releaseAfterStop = false;
+    m_releaseTimer.stop();
+    m_display.waitText.clear();
+}
+
+void KeypadController::releaseTimedOut()
+{
+    if (!m_releaseAfterStop)
+        return;
+    m_requests[ControlOffRequest] = false;
+    endRelease();
+    emit changed();
+    m_ctx.ui.warn(MessageId::KeypadReleaseTimedOut, ReleaseTimedOut.arg(m_releaseTimeoutMs / 1000));
+    emit releaseFinished(false);
 }
 
 void KeypadController::stopCommand(WriteNext done)
@@ -613,8 +784,11 @@ void KeypadController::stopCommand(WriteNext done)
 
 void KeypadController::carryOut()
 {
+    // Giving control back after the close question waits until the stop was
+    // sent and the drive has stopped.
+    const bool releaseWaits = m_releaseAfterStop && (pending(StopRequest) || (m_status[1] & RunningBit));
     int r = 0;
-    while (r < RequestCount && !m_requests[size_t(r)])
+    while (r < RequestCount && (!m_requests[size_t(r)] || (r == ControlOffRequest && releaseWaits)))
         ++r;
     if (r == RequestCount) {
         refresh();
@@ -674,18 +848,33 @@ void KeypadController::carryOut()
         return;
     }
     case ControlOnRequest: controlOnCommand(); return;
-    case ControlOffRequest: controlOffCommand(); return;
+    case ControlOffRequest:
+        if (!m_releaseAfterStop) {
+            controlOffCommand();
+            return;
+        }
+        controlOffCommand([this](bool ok) {
+            if (!ok) {
+                raise(ControlOffRequest); // again at the next poll, until the time-out
+                return;
+            }
+            endRelease();
+            m_releaseOutcome = 1;
+        });
+        return;
     case RequestCount: break;
     }
     refresh();
 }
 
-void KeypadController::requireStopped(const std::function<void()> next)
+void KeypadController::requireStopped(const std::function<void()> next, const std::function<void()> running)
 {
-    read(DriveStatusWord, [this, next](bool ok, quint16 word) {
+    read(DriveStatusWord, [this, next, running](bool ok, quint16 word) {
         if (!ok)
-            return refresh();
+            return running ? running() : refresh();
         if (word & RunningBit) {
+            if (running)
+                return running();
             m_ctx.ui.beep();
             QPointer<KeypadController> self(this);
             QTimer::singleShot(0, this, [self] {
@@ -726,52 +915,64 @@ void KeypadController::controlOnCommand()
     });
 }
 
-void KeypadController::controlOffCommand()
+void KeypadController::controlOffCommand(WriteNext done)
 {
-    requireStopped([this] {
-        const QPair<int, int> kept = keptChannels(station());
-        // Back to where the drive was; the terminals when that is unknown.
-        const quint16 command = kept.first <= 0 || kept.first == ModbusCommandChannel ? 1 : quint16(kept.first);
-        const quint16 reference = kept.second <= 0 || kept.second == ModbusReferenceChannel ? 1 : quint16(kept.second);
-        write(CommandChannel, command, [this, reference](bool w1) {
-            if (!w1)
-                return refresh();
-            write(ReferenceChannel, reference, [this](bool w2) {
-                if (!w2)
-                    return refresh();
-                read(CommandWord, [this](bool readable, quint16) {
-                    if (!readable)
-                        return refresh();
-                    write(CommandWord, 0, [this](bool) { refresh(); });
+    // With `done` the caller hears the outcome instead of the running warning.
+    const auto finish = [this, done](bool ok) {
+        if (done)
+            done(ok);
+        refresh();
+    };
+    const std::function<void()> running = done ? std::function<void()>([finish] { finish(false); }) : nullptr;
+    requireStopped(
+        [this, finish] {
+            const QPair<int, int> kept = keptChannels(station());
+            // Back to where the drive was; the terminals when that is unknown.
+            const quint16 command = kept.first <= 0 || kept.first == ModbusCommandChannel ? 1 : quint16(kept.first);
+            const quint16 reference =
+                kept.second <= 0 || kept.second == ModbusReferenceChannel ? 1 : quint16(kept.second);
+            write(CommandChannel, command, [this, reference, finish](bool w1) {
+                if (!w1)
+                    return finish(false);
+                write(ReferenceChannel, reference, [this, finish](bool w2) {
+                    if (!w2)
+                        return finish(false);
+                    read(CommandWord, [this, finish](bool readable, quint16) {
+                        if (!readable)
+                            return finish(true);
+                        write(CommandWord, 0, [finish](bool) { finish(true); });
+                    });
                 });
             });
-        });
-    });
+        },
+        running);
 }
 
 // ------------------------------------------------------------ displays
 
 void KeypadController::refresh()
 {
-    if (m_closing)
+    // Without the line there is nothing to refresh from: the displays keep
+    // showing that their readings are not current.
+    if (m_closing || !online() || m_commLost)
         return finishPoll();
     refreshLimits();
 }
 
 void KeypadController::refreshLimits()
 {
-    // A limit that cannot be read keeps the value last read: a default in its
-    // place would be shown, and would bound the reference, as the drive's own.
+    // A limit that cannot be read keeps the value last read for the conversions
+    // and the reference's bound: a default in its place would pass for the
+    // drive's. The label says that it is not current.
     read(MaxFrequencyRegister, [this](bool ok, quint16 value) {
-        if (ok) {
+        if (ok)
             m_maxFrequency = value / 10.0;
-            m_display.maxFrequencyText = QString::number(m_maxFrequency, 'f', 1);
-        }
-        read(MaxSpeedReference, [this](bool ok2, quint16 value2) {
+        read(MaxSpeedReference, [this, ok](bool ok2, quint16 value2) {
             if (ok2)
                 m_maxReference = double(value2);
             m_referenceScale = 10;
             m_display.frequencyUnit = QStringLiteral("Hz");
+            m_display.maxFrequencyText = ok ? QString::number(m_maxFrequency, 'f', 1) : NotCurrent;
             if (m_referenceText.toDouble() > m_maxReference)
                 m_referenceText = QString::number(m_maxReference, 'f', 0);
             // The state text.
@@ -799,6 +1000,7 @@ void KeypadController::refreshChannels()
         if (ok) {
             m_display.commandChannelLamp = command == ModbusCommandChannel;
             m_display.channelsKnown = true;
+            m_lastPcControl = m_display.commandChannelLamp;
         }
         read(ReferenceChannel, [this](bool ok2, quint16 reference) {
             if (ok2)
@@ -936,7 +1138,14 @@ void KeypadController::finishPoll()
     ++m_polls;
     if (m_ctx.linkOwner.windowRunning && m_ctx.linkOwner.turn == LinkOwner::Turn::Keypad)
         m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
+    m_display.stopWaiting = m_commLost && pending(StopRequest);
     emit changed();
     emit polled();
     startTimer();
+    // Told last: a listener may close the keypad.
+    if (m_releaseOutcome >= 0) {
+        const bool ok = m_releaseOutcome == 1;
+        m_releaseOutcome = -1;
+        emit releaseFinished(ok);
+    }
 }

@@ -48,6 +48,14 @@ struct KeypadDisplay {
     bool faultShown = false;
     QString faultText;
     bool communicationLost = false; // "Warning Communication Lost" blinks
+    // While communication is lost the readings are not current: the displays
+    // show dashes instead of the last values.
+    bool readingsCurrent = true;
+    // A STOP given while communication is lost waits to be sent.
+    bool stopWaiting = false;
+    // "Waiting for the drive to stop..." while control is to be given back
+    // once the drive has stopped; empty otherwise.
+    QString waitText;
     bool onEnabled = false, offEnabled = false;
     QString maxFrequencyText;
     QString frequencyUnit;
@@ -103,8 +111,16 @@ public:
     static const QString StopKept;
     static const QString LinkLostRefused;
     static const QString StopNotSent;
+    static const QString StopWaiting;     // shown while a STOP waits for the line
+    static const QString WaitingForStop;  // "Waiting for the drive to stop..."
+    static const QString ReleaseTimedOut; // the drive did not stop in time
+    static const QString NotCurrent;      // what a display shows instead of a reading it has lost
 
     static constexpr int PollMs = 100;
+    // A line lost under the keypad is tried again this often.
+    static constexpr int ReconnectMs = 2000;
+    // Giving control back waits this long for the drive to stop.
+    static constexpr int ReleaseTimeoutMs = 120000;
     static constexpr quint16 ReadyCommand = 0x000E; // enabled, not running
     static constexpr quint16 ModbusCommandChannel = 10;
     static constexpr quint16 ModbusReferenceChannel = 164;
@@ -140,7 +156,13 @@ public:
     bool offlineMode() const { return m_offlineMode; }
     // "Close" / "E&xit": true when the window may close now; else it stays
     // open (the user chose to go back to remote control first, or to stay).
+    // Going back to remote control stops the drive, waits until it has
+    // stopped and then gives control back; releaseFinished tells the end.
     bool queryClose();
+    // Control is to be given back once the drive has stopped.
+    bool releasePending() const { return m_releaseAfterStop; }
+    // How long giving control back waits for the drive to stop.
+    void setReleaseTimeoutMs(int ms) { m_releaseTimeoutMs = ms; }
     // The window closes: the poll ends. A stop the user gave and the poll has
     // not yet sent still goes to the drive.
     void closed();
@@ -180,6 +202,10 @@ public:
     double maxReference() const { return m_maxReference; }
     int referenceScale() const { return m_referenceScale; }
     bool pcControl() const { return m_display.commandChannelLamp; }
+    // The drive was under PC control when it last answered.
+    bool lastSeenUnderControl() const { return m_lastPcControl; }
+    // The link closed under the keypad and has not come back yet.
+    bool linkLost() const { return m_linkLost; }
     int pollCount() const { return m_polls; }
     const KeypadSignalList &signalList() const { return m_list; }
     // The channel values kept when PC control was turned on, by station.
@@ -193,6 +219,9 @@ signals:
     void closeRequested();
     // A poll ended.
     void polled();
+    // Giving control back after the stop ended: given back, or not (the
+    // keypad has said why).
+    void releaseFinished(bool ok);
 
 private:
     using Result = LinkScheduler::Result;
@@ -216,12 +245,19 @@ private:
     void write(quint16 reg, quint16 value, WriteNext next);
     void readStatus(int index);
     void communicationLost();
+    void loseCommunication();
     void communicationBack();
+    void onLinkOnlineChanged(bool online);
+    void tryReconnect();
+    void releaseTimedOut();
+    void endRelease();
     void carryOut();
     void stopCommand(WriteNext done);
-    void requireStopped(const std::function<void()> next);
+    // Runs `next` when the drive is stopped; a running drive gets the
+    // running warning, or `running` when given (also for a failed read).
+    void requireStopped(const std::function<void()> next, const std::function<void()> running = {});
     void controlOnCommand();
-    void controlOffCommand();
+    void controlOffCommand(WriteNext done = {});
     void refresh();
     void refreshLimits();
     void refreshChannels();
@@ -239,6 +275,8 @@ private:
     KeypadSignalList m_list;
     std::unique_ptr<LinkScheduler::Poller> m_poller;
     QTimer m_timer;
+    QTimer m_reconnect;
+    QTimer m_releaseTimer;
 
     bool m_active = false;
     bool m_closing = false;
@@ -253,6 +291,16 @@ private:
     bool m_reverse = false;
     bool m_runBlinkPhase = false;
     bool m_commLost = false;
+    bool m_linkLost = false;
+    bool m_reconnecting = false;
+    // After the link came back the keypad goes on with its drive, even where
+    // the loss made a drive network count as not scanned.
+    bool m_resumeUnscanned = false;
+    bool m_lastPcControl = false;
+    bool m_releaseAfterStop = false;
+    int m_releaseTimeoutMs = ReleaseTimeoutMs;
+    // Set when control was given back (1) or could not be (0); told after the poll's refresh.
+    int m_releaseOutcome = -1;
     double m_maxFrequency = 60.0;
     double m_maxReference = 1800.0;
     int m_referenceScale = 100;

@@ -12,6 +12,7 @@
 #include "monitor/monitorkeys.h"
 #include "params/drivemodel.h"
 #include "params/parameterdatabase.h"
+#include "platform/userfile.h"
 #include "protocol/driveregisters.h"
 
 #include <QDateTime>
@@ -780,8 +781,10 @@ bool MonitorController::saveFile()
         m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning, path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) !=
             Ui::Yes)
         return false;
-    if (!saveFileTo(path)) {
-        m_ctx.ui.ask(MessageId::MonitorFileError, Ui::Warning, MonitorText::FileError, Ui::Ok);
+    QString reason;
+    if (!saveFileTo(path, &reason)) {
+        m_ctx.ui.ask(MessageId::MonitorFileError, Ui::Warning, fileErrorText(MonitorText::FileError, path, reason),
+                     Ui::Ok);
         return false;
     }
     return true;

@@ -3,11 +3,12 @@
 #include "core/ui.h"
 #include "monitor/monitorkeys.h"
 #include "params/drivemodel.h"
+#include "platform/filesave.h"
+#include "platform/userfile.h"
 
 #include <QDate>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr Header Headers[] = {
 
 constexpr int ItemWidth = 6;
 constexpr int ItemLineLength = ItemWidth * MonitorFileData::ChannelCount;
-// Every line of a monitor file is short; longer ones are cut when read.
+// A monitor file is some thirty short lines; a file far beyond that is not one.
 constexpr qsizetype MaxFileSize = 1 << 20;
 
 } // namespace
@@ -81,8 +82,8 @@ QStringList monitorFileLines(const MonitorFileData &d, const QString &dateText)
 
 bool writeMonitorFile(const QString &path, const MonitorFileData &data, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileSave file(path);
+    if (!file.open()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -91,7 +92,7 @@ bool writeMonitorFile(const QString &path, const MonitorFileData &data, QString 
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toLatin1() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.write(bytes) || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -108,12 +109,18 @@ MonitorFileReader::Report MonitorFileReader::reportTo(Ui &ui)
 
 bool MonitorFileReader::read(const QString &path, MonitorFileContent *content)
 {
-    QFile file(path);
+    QFile file;
+    QString reason;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    if (openUserFile(file, path, &reason, MaxFileSize)) {
         bytes = file.read(MaxFileSize + 1);
-    if (!file.isOpen() || file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
-        m_report(MessageId::MonitorFileError, Ui::Warning, MonitorText::FileError, Ui::Ok);
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else if (bytes.size() > MaxFileSize) // it grew since it was opened
+            reason = FileReason::tooLarge(QStringLiteral("more than %1 bytes").arg(MaxFileSize));
+    }
+    if (!reason.isEmpty()) {
+        m_report(MessageId::MonitorFileError, Ui::Warning, fileErrorText(MonitorText::FileError, path, reason), Ui::Ok);
         return false;
     }
     QList<QByteArray> lines = bytes.split('\n');

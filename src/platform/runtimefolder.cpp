@@ -1,5 +1,7 @@
 #include "platform/runtimefolder.h"
 
+#include "platform/userfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -148,8 +150,9 @@ QList<VirtualDriveAnnouncement> announcedVirtualDrives()
             dir.remove(file);
             continue;
         }
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
+        // An announcement is two short lines.
+        QFile f;
+        if (!openUserFile(f, dir.filePath(file), nullptr, 4096))
             continue;
         const QList<QByteArray> lines = f.readAll().split('\n');
         if (lines.isEmpty() || lines.first().trimmed().isEmpty())

@@ -23,7 +23,6 @@ ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
 ReportModel MonitorReportLayout::create()
 {
     ReportModel r;
-    r.setPageSize(QPageSize(QPageSize::Letter));
     r.setMargins(QMarginsF(10, 10, 10, 10));
     r.setDocumentTitle(title());
     const qreal width = r.contentWidthMm();
@@ -43,8 +42,8 @@ ReportModel MonitorReportLayout::create()
     add(O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 13, width - labelW, 5), QString(), style(9)));
     add(O::makeText(QStringLiteral("UserLabel"), QRectF(0, 18.5, labelW, 5), QStringLiteral("User:"), style(9, true)));
     add(O::makeText(QStringLiteral("UserName"), QRectF(labelW, 18.5, width - labelW, 5), QString(), style(9)));
-    ReportObject info = O::makeText(QStringLiteral("UserInfo"), QRectF(labelW, 24, width - labelW, 4.5), QString(),
-                                    style(9));
+    ReportObject info =
+        O::makeText(QStringLiteral("UserInfo"), QRectF(labelW, 24, width - labelW, 4.5), QString(), style(9));
     info.grows = true;
     add(info);
 
@@ -92,10 +91,15 @@ ReportModel MonitorReportLayout::create()
 
     const auto F = ReportBandKind::PageFooter;
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.7, 4.5),
+    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5),
                                QStringLiteral("KD Series Orvex Software"), style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
+    // When the report was put out, on every page.
+    ReportTextStyle dateStyle = style(7.5);
+    dateStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    r.addObject(F, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, dateStyle));
     r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
                                QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
     r.setBandHeight(F, 8);

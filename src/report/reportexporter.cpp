@@ -8,31 +8,28 @@
 #include "report/reportrtfwriter.h"
 #include "report/reportxlsxwriter.h"
 
-ReportExporter::ReportExporter(const ReportModel &model)
-    : m_model(model)
-{
-}
+ReportExporter::ReportExporter(const ReportModel &model) : m_model(model)
+{}
 
 ReportExportResult ReportExporter::exportTo(ReportFormat format, const QString &path) const
 {
     if (path.isEmpty())
         return ReportExportResult::failure(QStringLiteral("No file name given."));
+    // Every page of the file shows when it was written.
+    const ReportModel model = m_model.stamped(QDateTime::currentDateTime());
     switch (format) {
     case ReportFormat::Pdf: {
-        const ReportRenderer renderer(m_model);
-        return ReportPdfWriter(m_model, renderer).write(path);
+        const ReportRenderer renderer(model);
+        return ReportPdfWriter(model, renderer).write(path);
     }
-    case ReportFormat::Xlsx:
-        return ReportXlsxWriter(m_model).write(path);
-    case ReportFormat::Rtf:
-        return ReportRtfWriter(m_model).write(path);
-    case ReportFormat::Html:
-        return ReportHtmlWriter(m_model).write(path);
+    case ReportFormat::Xlsx: return ReportXlsxWriter(model).write(path);
+    case ReportFormat::Rtf: return ReportRtfWriter(model).write(path);
+    case ReportFormat::Html: return ReportHtmlWriter(model).write(path);
     case ReportFormat::Jpeg:
     case ReportFormat::Gif:
     case ReportFormat::Bmp:
     case ReportFormat::Tiff: {
-        const ReportRenderer renderer(m_model);
+        const ReportRenderer renderer(model);
         return ReportImageWriter(renderer, m_imageDpi).write(path, format);
     }
     }

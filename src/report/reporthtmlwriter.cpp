@@ -1,10 +1,10 @@
 #include "report/reporthtmlwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,7 +87,8 @@ void writeLine(QString &out, const ReportFlowLine &line, qreal width, bool dropP
                        .arg(w, pngData(o.picture), esc(o.name), mmText(o.rect.width()), mmText(o.rect.height()));
             break;
         case ReportObjectKind::Box:
-            out += QStringLiteral("<td width=\"%1\"><div class=\"swatch\" style=\"background:%2;width:%3;height:%4\"></div></td>")
+            out += QStringLiteral(
+                       "<td width=\"%1\"><div class=\"swatch\" style=\"background:%2;width:%3;height:%4\"></div></td>")
                        .arg(w, o.fill.name(), mmText(o.rect.width()), mmText(o.rect.height()));
             break;
         }
@@ -95,12 +96,23 @@ void writeLine(QString &out, const ReportFlowLine &line, qreal width, bool dropP
     out += QStringLiteral("</tr></table>\n");
 }
 
+// The paper of the report for a browser's print.
+QString cssPageSize(const ReportModel &model)
+{
+    switch (model.pageSize().id()) {
+    case QPageSize::A4: return QStringLiteral("A4");
+    case QPageSize::Letter: return QStringLiteral("letter");
+    default: {
+        const QSizeF size = model.pageSizeMm();
+        return mmText(size.width()) + QLatin1Char(' ') + mmText(size.height());
+    }
+    }
+}
+
 } // namespace
 
-ReportHtmlWriter::ReportHtmlWriter(const ReportModel &model)
-    : m_model(model)
-{
-}
+ReportHtmlWriter::ReportHtmlWriter(const ReportModel &model) : m_model(model)
+{}
 
 QByteArray ReportHtmlWriter::document() const
 {
@@ -113,7 +125,7 @@ QByteArray ReportHtmlWriter::document() const
                .arg(esc(m_model.documentTitle()));
     out += QStringLiteral(
                "body{font-family:\"Liberation Sans\",Arial,Helvetica,sans-serif;font-size:9pt;color:#1a1a1a;"
-               "margin:0 auto;max-width:%2}\n@page{size:letter;margin:%1}\n"
+               "margin:0 auto;max-width:%2}\n@page{size:%4;margin:%1}\n"
                "table.band{border-collapse:collapse;table-layout:fixed;width:%2;margin:0}\n"
                "table.band td{padding:1.5pt 0;vertical-align:top}\n"
                "div.swatch{border:0.6pt solid #444}\n"
@@ -126,7 +138,8 @@ QByteArray ReportHtmlWriter::document() const
                "thead{display:table-header-group}\ntr{page-break-inside:avoid}\n"
                "div.footer{margin-top:11pt;padding-top:3pt;border-top:0.9pt solid #5b6f86}\n"
                "</style>\n</head>\n<body>\n")
-               .arg(mmText(m_model.margins().top()), mmText(width), QString::number(m_model.rowPointSize()));
+               .arg(mmText(m_model.margins().top()), mmText(width), QString::number(m_model.rowPointSize()),
+                    cssPageSize(m_model));
 
     for (const ReportFlowLine &line : flow.lines(ReportBandKind::Title))
         writeLine(out, line, width, true);
@@ -177,15 +190,10 @@ QByteArray ReportHtmlWriter::document() const
 
 ReportExportResult ReportHtmlWriter::write(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileSave file(path);
+    if (!file.open())
         return ReportExportResult::failure(file.errorString());
-    const QByteArray bytes = document();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return ReportExportResult::failure(file.errorString());
-    }
-    if (!file.commit())
+    if (!file.write(document()) || !file.commit())
         return ReportExportResult::failure(file.errorString());
     return ReportExportResult::success({path});
 }

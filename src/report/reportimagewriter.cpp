@@ -1,11 +1,11 @@
 #include "report/reportimagewriter.h"
 
+#include "platform/filesave.h"
 #include "report/gifimagewriter.h"
 #include "report/reportrenderer.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,15 +58,15 @@ ReportExportResult ReportImageWriter::write(const QString &path, ReportFormat fo
     QStringList written;
     for (int page = 0; page < names.size(); ++page) {
         const QImage image = m_renderer.renderPage(page, m_dotsPerInch);
-        QSaveFile file(names.at(page));
-        if (!file.open(QIODevice::WriteOnly))
+        FileSave file(names.at(page));
+        if (!file.open())
             return ReportExportResult::failure(file.errorString());
         QString error;
         bool ok = false;
         if (format == ReportFormat::Gif) {
-            ok = GifImageWriter::write(image, &file, &error);
+            ok = GifImageWriter::write(image, &file.device(), &error);
         } else {
-            QImageWriter writer(&file, qt);
+            QImageWriter writer(&file.device(), qt);
             if (format == ReportFormat::Jpeg)
                 writer.setQuality(90);
             if (format == ReportFormat::Tiff)
@@ -76,7 +76,9 @@ ReportExportResult ReportImageWriter::write(const QString &path, ReportFormat fo
                 error = writer.errorString();
         }
         if (!ok) {
-            file.cancelWriting();
+            if (file.writeFailed())
+                error = file.errorString();
+            file.cancel();
             return ReportExportResult::failure(error);
         }
         if (!file.commit())

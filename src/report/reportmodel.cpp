@@ -9,10 +9,45 @@ int bandIndex(ReportBandKind band)
 
 } // namespace
 
-ReportModel::ReportModel()
-    : m_pageSize(QPageSize::Letter)
-    , m_margins(10.0, 10.0, 10.0, 10.0)
+const QString ReportModel::PrintDateToken = QStringLiteral("[PrintDate#]");
+
+ReportModel::ReportModel() : m_pageSize(localePageSize(QLocale())), m_margins(10.0, 10.0, 10.0, 10.0)
+{}
+
+QPageSize ReportModel::localePageSize(const QLocale &locale)
 {
+    if (locale.measurementSystem() == QLocale::ImperialUSSystem)
+        return QPageSize(QPageSize::Letter);
+    switch (locale.territory()) {
+    case QLocale::UnitedStates:
+    case QLocale::Canada:
+    case QLocale::Mexico:
+    case QLocale::Chile:
+    case QLocale::Colombia:
+    case QLocale::Venezuela:
+    case QLocale::Philippines:
+    case QLocale::PuertoRico: return QPageSize(QPageSize::Letter);
+    default: return QPageSize(QPageSize::A4);
+    }
+}
+
+QString ReportModel::dateTimeText(const QDateTime &at)
+{
+    // The user's own short date and time, the same on every report.
+    const QLocale locale;
+    return locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(at.time(), QLocale::ShortFormat);
+}
+
+ReportModel ReportModel::stamped(const QDateTime &at) const
+{
+    ReportModel copy = *this;
+    const QString text = dateTimeText(at);
+    for (Band &band : copy.m_bands)
+        for (ReportObject &o : band.objects)
+            if (o.kind == ReportObjectKind::Text && o.text.contains(PrintDateToken))
+                o.text.replace(PrintDateToken, text);
+    return copy;
 }
 
 QSizeF ReportModel::pageSizeMm() const

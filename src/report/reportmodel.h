@@ -9,8 +9,10 @@
 #include "report/reportcolumn.h"
 #include "report/reportobject.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QStringList>
@@ -21,18 +23,29 @@
 enum class ReportBandKind { Title, PageHeader, PageFooter };
 enum class ReportRowKind { Data, GroupHeader };
 
-class ReportModel
-{
+class ReportModel {
 public:
     ReportModel();
 
-    // Letter size with 10 mm margins unless set otherwise.
+    // The paper of the user's locale (localePageSize) with 10 mm margins
+    // unless set otherwise.
     QPageSize pageSize() const { return m_pageSize; }
     void setPageSize(const QPageSize &size) { m_pageSize = size; }
     QMarginsF margins() const { return m_margins; } // millimetres
     void setMargins(const QMarginsF &margins) { m_margins = margins; }
     QSizeF pageSizeMm() const;
     qreal contentWidthMm() const;
+    // Letter where that paper is in use (the locale measures in US units, or
+    // its country is one of the Americas' Letter countries), A4 everywhere else.
+    static QPageSize localePageSize(const QLocale &locale);
+
+    // When the report was put out: every page shows it in one format. Band
+    // texts hold PrintDateToken where it goes; every output (print, preview,
+    // each export) replaces it with the time it was made.
+    static const QString PrintDateToken; // "[PrintDate#]"
+    static QString dateTimeText(const QDateTime &at);
+    // A copy with PrintDateToken replaced by the given time.
+    ReportModel stamped(const QDateTime &at) const;
 
     // The document title of exported files (PDF title, HTML title, sheet title).
     QString documentTitle() const { return m_documentTitle; }
@@ -89,8 +102,8 @@ private:
         QStringList cells; // in column order
     };
     struct Location {
-        int band = -1;   // index into m_bands, or -1 for a column
-        int index = -1;  // object index, or column index
+        int band = -1;  // index into m_bands, or -1 for a column
+        int index = -1; // object index, or column index
         bool caption = false;
     };
     ReportObject *findObject(const QString &name);

@@ -1,12 +1,12 @@
 #include "report/reportpdfwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportmodel.h"
 #include "report/reportrenderer.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 ReportPdfWriter::ReportPdfWriter(const ReportModel &model, const ReportRenderer &renderer)
     : m_model(model)
@@ -48,12 +48,14 @@ bool ReportPdfWriter::write(QIODevice *device, QString *error) const
 
 ReportExportResult ReportPdfWriter::write(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileSave file(path);
+    if (!file.open())
         return ReportExportResult::failure(file.errorString());
     QString error;
-    if (!write(&file, &error)) {
-        file.cancelWriting();
+    if (!write(&file.device(), &error)) {
+        if (file.writeFailed())
+            error = file.errorString();
+        file.cancel();
         return ReportExportResult::failure(error);
     }
     if (!file.commit())

@@ -1,5 +1,6 @@
 #include "report/reportrenderer.h"
 
+#include <QDateTime>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -63,8 +64,8 @@ qreal textHeight(const QString &text, const QFont &font, qreal width)
     return layOut(layout, width);
 }
 
-void drawText(QPainter &painter, const QString &text, const QFont &font, const QColor &colour,
-              const QRectF &rect, Qt::Alignment alignment)
+void drawText(QPainter &painter, const QString &text, const QFont &font, const QColor &colour, const QRectF &rect,
+              Qt::Alignment alignment)
 {
     if (text.isEmpty())
         return;
@@ -89,13 +90,15 @@ void hRule(QPainter &painter, qreal x1, qreal x2, qreal y, qreal widthMm, const 
 
 } // namespace
 
+const QString ReportRenderer::ContinuedSuffix = QStringLiteral(" (continued)");
+
 ReportRenderer::ReportRenderer(const ReportModel &model)
-    : m_model(model)
+    : m_model(model), m_printed(ReportModel::dateTimeText(QDateTime::currentDateTime()))
 {
     if (!model.fontFamily().isEmpty())
         m_families << model.fontFamily();
-    m_families << QStringLiteral("Liberation Sans") << QStringLiteral("Arial")
-               << QStringLiteral("Helvetica") << QStringLiteral("DejaVu Sans");
+    m_families << QStringLiteral("Liberation Sans") << QStringLiteral("Arial") << QStringLiteral("Helvetica")
+               << QStringLiteral("DejaVu Sans");
     m_rowFont = fontFor(model.rowPointSize(), false, false);
     m_groupFont = fontFor(model.rowPointSize(), true, false);
     m_captionFont = fontFor(model.columnCaptionPointSize(), true, false);
@@ -126,18 +129,32 @@ ReportRenderer::ReportRenderer(const ReportModel &model)
 
     const int rows = model.rowCount();
     m_rowHeights.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const QFont &font = model.rowKind(r) == ReportRowKind::GroupHeader ? m_groupFont : m_rowFont;
-        qreal h = 0;
-        for (int i = 0; i < m_columns.size(); ++i)
-            h = qMax(h, textHeight(model.cellText(r, m_columns.at(i)), font, cellWidth(r, i) - mm(2 * CellPadX)));
-        m_rowHeights << h + mm(2 * CellPadY);
-    }
+    for (int r = 0; r < rows; ++r)
+        m_rowHeights << rowHeight(r, false);
 
     m_title = layoutBand(ReportBandKind::Title);
     m_header = layoutBand(ReportBandKind::PageHeader);
     m_footer = layoutBand(ReportBandKind::PageFooter);
     paginate();
+}
+
+QString ReportRenderer::rowCellText(int row, int column, bool continued) const
+{
+    const QString text = m_model.cellText(row, column);
+    // A repeated header says so in its first cell that has text.
+    if (continued && column == m_columns.value(0, -1))
+        return text + ContinuedSuffix;
+    return text;
+}
+
+qreal ReportRenderer::rowHeight(int row, bool continued) const
+{
+    const QFont &font = m_model.rowKind(row) == ReportRowKind::GroupHeader ? m_groupFont : m_rowFont;
+    qreal h = 0;
+    for (int i = 0; i < m_columns.size(); ++i)
+        h = qMax(h,
+                 textHeight(rowCellText(row, m_columns.at(i), continued), font, cellWidth(row, i) - mm(2 * CellPadX)));
+    return h + mm(2 * CellPadY);
 }
 
 qreal ReportRenderer::cellWidth(int row, int visibleColumn) const
@@ -182,9 +199,8 @@ ReportRenderer::BandLayout ReportRenderer::layoutBand(ReportBandKind band) const
         const QRectF r(mm(o.rect.x()), mm(o.rect.y()), mm(o.rect.width()), mm(o.rect.height()));
         items.append(Item{PlacedObject{&o, r}, r.top(), r.bottom()});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-        return a.placed.rect.top() < b.placed.rect.top();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item &a, const Item &b) { return a.placed.rect.top() < b.placed.rect.top(); });
 
     qreal bottomBefore = 0;
     for (const Item &i : std::as_const(items))
@@ -229,26 +245,41 @@ void ReportRenderer::paginate()
     const int rows = m_model.rowCount();
     m_rowTops.resize(rows);
     std::pair<int, int> current{0, 0};
+    int repeated = -1;
+    qreal repeatedTop = 0;
     qreal y = firstStart;
     bool firstPage = true;
+    int group = -1; // the header of the group the rows belong to
     for (int r = 0; r < rows; ++r) {
+        const bool header = m_model.rowKind(r) == ReportRowKind::GroupHeader;
+        if (header)
+            group = r;
         const qreal h = m_rowHeights.at(r);
         qreal need = h;
         // A group header never stays alone at the foot of a page.
-        if (m_model.rowKind(r) == ReportRowKind::GroupHeader && r + 1 < rows)
+        if (header && r + 1 < rows)
             need += m_rowHeights.at(r + 1);
         const bool empty = current.first == current.second;
         if (y + need > bottom && (!empty || (firstPage && otherStart < y))) {
             m_pages.append(current);
+            m_repeated.append(repeated);
+            m_repeatedTop.append(repeatedTop);
             current = {r, r};
             y = otherStart;
             firstPage = false;
+            // A page that goes on with a group starts with its header again.
+            repeated = !header && group >= 0 ? group : -1;
+            repeatedTop = y;
+            if (repeated >= 0)
+                y += rowHeight(repeated, true);
         }
         m_rowTops[r] = y;
         current.second = r + 1;
         y += h;
     }
     m_pages.append(current);
+    m_repeated.append(repeated);
+    m_repeatedTop.append(repeatedTop);
 }
 
 int ReportRenderer::pageOfRow(int row) const
@@ -264,8 +295,8 @@ QRectF ReportRenderer::rowRectMm(int row) const
 {
     if (row < 0 || row >= m_rowTops.size())
         return {};
-    return QRectF(m_model.margins().left(), m_rowTops.at(row) / UnitsPerMm,
-                  m_model.contentWidthMm(), m_rowHeights.at(row) / UnitsPerMm);
+    return QRectF(m_model.margins().left(), m_rowTops.at(row) / UnitsPerMm, m_model.contentWidthMm(),
+                  m_rowHeights.at(row) / UnitsPerMm);
 }
 
 QRectF ReportRenderer::captionRectMm(int page) const
@@ -275,8 +306,7 @@ QRectF ReportRenderer::captionRectMm(int page) const
     qreal top = mm(m_model.margins().top()) + m_header.height;
     if (page == 0)
         top += m_title.height;
-    return QRectF(m_model.margins().left(), top / UnitsPerMm, m_model.contentWidthMm(),
-                  m_captionHeight / UnitsPerMm);
+    return QRectF(m_model.margins().left(), top / UnitsPerMm, m_model.contentWidthMm(), m_captionHeight / UnitsPerMm);
 }
 
 qreal ReportRenderer::titleBandHeightMm() const
@@ -309,17 +339,17 @@ void ReportRenderer::paintBand(QPainter &painter, const BandLayout &band, qreal 
             if (!o.picture.isNull()) {
                 QSizeF s = o.picture.size();
                 s.scale(r.size(), Qt::KeepAspectRatio);
-                const QRectF target(r.left() + (r.width() - s.width()) / 2,
-                                    r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
+                const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
+                                    s.width(), s.height());
                 painter.drawImage(target, o.picture);
             }
             break;
         case ReportObjectKind::Text:
             if (o.fill.isValid())
                 painter.fillRect(r, o.fill);
-            drawText(painter, resolvePageTokens(o.text, page, pageCount()),
-                     fontFor(o.style.pointSize, o.style.bold, o.style.italic), o.style.colour, r,
-                     o.style.alignment);
+            drawText(painter,
+                     resolvePageTokens(o.text, page, pageCount()).replace(ReportModel::PrintDateToken, m_printed),
+                     fontFor(o.style.pointSize, o.style.bold, o.style.italic), o.style.colour, r, o.style.alignment);
             break;
         }
         if (o.frame.isValid()) {
@@ -343,18 +373,17 @@ void ReportRenderer::paintCaptions(QPainter &painter, qreal top) const
             continue;
         const QRectF cell(left + m_columnLeft.at(i) + mm(CellPadX), top + mm(CellPadY),
                           m_columnWidth.at(i) - mm(2 * CellPadX), m_captionHeight - mm(2 * CellPadY));
-        drawText(painter, col.caption, m_captionFont, Qt::black, cell,
-                 horizontal(col.alignment) | Qt::AlignBottom);
+        drawText(painter, col.caption, m_captionFont, Qt::black, cell, horizontal(col.alignment) | Qt::AlignBottom);
     }
     hRule(painter, left, right, top, 0.3, DarkRule);
     hRule(painter, left, right, top + m_captionHeight, 0.3, DarkRule);
 }
 
-void ReportRenderer::paintRow(QPainter &painter, int row, qreal top) const
+void ReportRenderer::paintRow(QPainter &painter, int row, qreal top, bool continued) const
 {
     const qreal left = mm(m_model.margins().left());
     const qreal right = left + mm(m_model.contentWidthMm());
-    const qreal h = m_rowHeights.at(row);
+    const qreal h = continued ? rowHeight(row, true) : m_rowHeights.at(row);
     const bool group = m_model.rowKind(row) == ReportRowKind::GroupHeader;
     if (group)
         painter.fillRect(QRectF(left, top, right - left, h), GroupFill);
@@ -362,7 +391,7 @@ void ReportRenderer::paintRow(QPainter &painter, int row, qreal top) const
         const int c = m_columns.at(i);
         const QRectF cell(left + m_columnLeft.at(i) + mm(CellPadX), top + mm(CellPadY),
                           cellWidth(row, i) - mm(2 * CellPadX), h - mm(2 * CellPadY));
-        drawText(painter, m_model.cellText(row, c), group ? m_groupFont : m_rowFont, Qt::black, cell,
+        drawText(painter, rowCellText(row, c, continued), group ? m_groupFont : m_rowFont, Qt::black, cell,
                  horizontal(m_model.columns().at(c).alignment) | Qt::AlignTop);
     }
     if (group) {
@@ -397,6 +426,8 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
         paintCaptions(painter, y);
 
     const auto [first, end] = m_pages.at(page);
+    if (m_repeated.at(page) >= 0)
+        paintRow(painter, m_repeated.at(page), m_repeatedTop.at(page), true);
     for (int r = first; r < end; ++r)
         paintRow(painter, r, m_rowTops.at(r));
 

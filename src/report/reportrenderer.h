@@ -14,8 +14,7 @@
 
 class QPainter;
 
-class ReportRenderer
-{
+class ReportRenderer {
 public:
     explicit ReportRenderer(const ReportModel &model);
 
@@ -24,6 +23,10 @@ public:
     int firstRow(int page) const { return m_pages.at(page).first; }
     int endRow(int page) const { return m_pages.at(page).second; }
     int pageOfRow(int row) const;
+    // The group header repeated at the top of a page that goes on with its
+    // group ("(continued)"), or -1.
+    int repeatedHeader(int page) const { return m_repeated.at(page); }
+    static const QString ContinuedSuffix; // " (continued)"
 
     // Paints page `page` (0-based) with the page's top left corner at the
     // painter's origin, scaled by the resolution of the painter's device.
@@ -59,7 +62,9 @@ private:
     QFont fontFor(qreal pointSize, bool bold, bool italic) const;
     void paintBand(QPainter &painter, const BandLayout &band, qreal top, int page) const;
     void paintCaptions(QPainter &painter, qreal top) const;
-    void paintRow(QPainter &painter, int row, qreal top) const;
+    void paintRow(QPainter &painter, int row, qreal top, bool continued = false) const;
+    QString rowCellText(int row, int column, bool continued) const;
+    qreal rowHeight(int row, bool continued) const;
     void paginate();
 
     const ReportModel &m_model;
@@ -77,4 +82,7 @@ private:
     BandLayout m_header;
     BandLayout m_footer;
     QList<std::pair<int, int>> m_pages;
+    QList<int> m_repeated;      // per page, see repeatedHeader()
+    QList<qreal> m_repeatedTop; // per page, units from the paper's top edge
+    QString m_printed;          // the time of this output, as the pages show it
 };

@@ -1,11 +1,11 @@
 #include "report/reportrtfwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
 #include <QBuffer>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -267,15 +267,10 @@ QByteArray ReportRtfWriter::document() const
 
 ReportExportResult ReportRtfWriter::write(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileSave file(path);
+    if (!file.open())
         return ReportExportResult::failure(file.errorString());
-    const QByteArray bytes = document();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return ReportExportResult::failure(file.errorString());
-    }
-    if (!file.commit())
+    if (!file.write(document()) || !file.commit())
         return ReportExportResult::failure(file.errorString());
     return ReportExportResult::success({path});
 }

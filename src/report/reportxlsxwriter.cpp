@@ -1,13 +1,15 @@
 #include "report/reportxlsxwriter.h"
 
+#include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QHash>
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
+#include <QLocale>
+#include <QPair>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr qreal MmPerDefaultRow = 15.0 * 25.4 / 72.0; // 15 pt rows
-constexpr qreal MmPerCharacter = 1.9;                  // width unit of a sheet column, roughly
+constexpr qreal MmPerCharacter = 1.9;                 // width unit of a sheet column, roughly
 
 // Sheet programs do not grow a row for wrapped text by themselves, so the
 // row height comes from an estimate of the wrapped lines: an average glyph of
@@ -57,13 +59,9 @@ QString footerText(const QString &text)
     return t;
 }
 
-class Formats
-{
+class Formats {
 public:
-    explicit Formats(lxw_workbook *book)
-        : m_book(book)
-    {
-    }
+    explicit Formats(lxw_workbook *book) : m_book(book) {}
 
     lxw_format *text(const ReportObject &o, bool wrap)
     {
@@ -98,9 +96,17 @@ public:
         return f;
     }
 
-    lxw_format *cell(qreal points, bool bold, Qt::Alignment alignment, bool caption, bool group)
+    // decimals >= 0: a number cell shown with that many decimals.
+    lxw_format *cell(qreal points, bool bold, Qt::Alignment alignment, bool caption, bool group, int decimals = -1)
     {
         lxw_format *f = workbook_add_format(m_book);
+        if (decimals >= 0) {
+            const QByteArray pattern = decimals == 0 ? QByteArray("0") : QByteArray("0.") + QByteArray(decimals, '0');
+            format_set_num_format(f, pattern.constData());
+            // Numbers stand where the column's texts stand, as on the printed page.
+            if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter)))
+                format_set_align(f, LXW_ALIGN_LEFT);
+        }
         format_set_font_name(f, "Arial");
         format_set_font_size(f, points);
         if (bold)
@@ -137,10 +143,44 @@ private:
 
 } // namespace
 
-ReportXlsxWriter::ReportXlsxWriter(const ReportModel &model)
-    : m_model(model)
+bool ReportXlsxWriter::numberOf(const QString &text, double *value, int *decimals)
 {
+    // Plain decimal numbers only, as the program writes values: an optional
+    // minus, digits, an optional point with digits. A leading zero before
+    // another digit ("007") is a code, not a number, and stays text.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    if (i < n && text.at(i) == QLatin1Char('-'))
+        ++i;
+    const qsizetype digitsFrom = i;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    const qsizetype intDigits = i - digitsFrom;
+    if (intDigits == 0 || intDigits > 12 || (intDigits > 1 && text.at(digitsFrom) == QLatin1Char('0')))
+        return false;
+    int places = 0;
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            ++i;
+            ++places;
+        }
+        if (places == 0 || places > 6)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        return false;
+    *value = v;
+    *decimals = places;
+    return true;
 }
+
+ReportXlsxWriter::ReportXlsxWriter(const ReportModel &model) : m_model(model)
+{}
 
 QString ReportXlsxWriter::sheetFooter(const ReportModel &model)
 {
@@ -177,7 +217,8 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
     Formats formats(book);
     const ReportFlow flow(m_model);
 
-    worksheet_set_paper(sheet, 1); // letter
+    // The sheet's paper is the report's: 1 is Letter and 9 is A4 in the sheet's paper list.
+    worksheet_set_paper(sheet, m_model.pageSize().id() == QPageSize::Letter ? 1 : 9);
     worksheet_set_portrait(sheet);
     const QMarginsF m = m_model.margins();
     worksheet_set_margins(sheet, m.left() / 25.4, m.right() / 25.4, m.top() / 25.4, m.bottom() / 25.4 + 0.2);
@@ -266,9 +307,7 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                     rowsUsed = qMax(rowsUsed, int(std::ceil(s.height() / MmPerDefaultRow)) + 1);
                     break;
                 }
-                case ReportObjectKind::Box:
-                    worksheet_write_blank(sheet, row, col, formats.fill(o->fill));
-                    break;
+                case ReportObjectKind::Box: worksheet_write_blank(sheet, row, col, formats.fill(o->fill)); break;
                 }
             }
             row += lxw_row_t(rowsUsed);
@@ -300,6 +339,17 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
             plain << formats.cell(m_model.rowPointSize(), false, a, false, false);
             group << formats.cell(m_model.rowPointSize(), true, a, false, true);
         }
+        // Number cells of a column, one format per count of decimals.
+        QHash<QPair<int, int>, lxw_format *> numberFormats;
+        auto numberFormat = [&](int i, int decimals) {
+            const QPair<int, int> key(i, decimals);
+            if (lxw_format *f = numberFormats.value(key))
+                return f;
+            lxw_format *f = formats.cell(m_model.rowPointSize(), false, m_model.columns().at(columns.at(i)).alignment,
+                                         false, false, decimals);
+            numberFormats.insert(key, f);
+            return f;
+        };
         for (int r = 0; r < m_model.rowCount(); ++r, ++row) {
             const bool isGroup = m_model.rowKind(r) == ReportRowKind::GroupHeader;
             int lines = 1;
@@ -308,8 +358,13 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                 if (!isGroup)
                     lines = qMax(lines, wrappedLines(text, widths.at(i), m_model.rowPointSize()));
                 lxw_format *f = isGroup ? group.at(i) : plain.at(i);
+                double number = 0;
+                int decimals = 0;
                 if (text.isEmpty())
                     worksheet_write_blank(sheet, row, lxw_col_t(i), f);
+                else if (!isGroup && numberOf(text, &number, &decimals))
+                    // A sheet program can sum and compare these, with the decimals the report shows.
+                    worksheet_write_number(sheet, row, lxw_col_t(i), number, numberFormat(i, decimals));
                 else
                     worksheet_write_string(sheet, row, lxw_col_t(i), keepUtf8(text), f);
             }
@@ -341,14 +396,10 @@ ReportExportResult ReportXlsxWriter::write(const QString &path) const
     if (!in.open(QIODevice::ReadOnly))
         return ReportExportResult::failure(in.errorString());
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    FileSave out(path);
+    if (!out.open())
         return ReportExportResult::failure(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ReportExportResult::failure(out.errorString());
-    }
-    if (!out.commit())
+    if (!out.write(bytes) || !out.commit())
         return ReportExportResult::failure(out.errorString());
     return ReportExportResult::success({path});
 }

@@ -172,10 +172,15 @@ ReportModel StatusReportLayout::create()
 
     const auto F = ReportBandKind::PageFooter;
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.7, 4.5), footerLine(),
+    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
                                style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
+    // When the report was put out, on every page.
+    ReportTextStyle printedStyle = style(7.5);
+    printedStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    r.addObject(F, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
     r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
                                QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
     r.setBandHeight(F, 8);

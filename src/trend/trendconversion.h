@@ -7,7 +7,7 @@ struct ParameterDefinition;
 // The drive values a channel's conversion and scale depend on, read at Start.
 struct ChannelBase {
     float maxFrequency = 60;  // register 3104 / 10, Hz
-    float motorVoltage = 460; // register 9601 / 10
+    float motorVoltage = 460; // register 9601, the nominal motor voltage in volts
     float ratedCurrent = 0;   // register 3016 / 10, A
     quint16 frequencyDivisor = 10;
 };

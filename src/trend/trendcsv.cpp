@@ -1,7 +1,8 @@
 #include "trend/trendcsv.h"
 
+#include "platform/filesave.h"
+
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -27,8 +28,8 @@ QString field(const QString &text)
 bool write(const QString &path, const QVector<TrendSample> &points, const std::array<Column, TrendChannelCount> &columns,
            QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileSave file(path);
+    if (!file.open()) {
         *error = file.errorString();
         return false;
     }
@@ -54,7 +55,7 @@ bool write(const QString &path, const QVector<TrendSample> &points, const std::a
         }
         out += "\r\n";
     }
-    if (file.write(out) != out.size() || !file.commit()) {
+    if (!file.write(out) || !file.commit()) {
         *error = file.errorString();
         return false;
     }

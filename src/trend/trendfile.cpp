@@ -4,11 +4,13 @@
 #include "files/linereader.h"
 #include "files/projectinfo.h"
 #include "params/drivemodel.h"
+#include "platform/userfile.h"
 #include "trend/trendkeys.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +37,22 @@ TrendFileWriter::~TrendFileWriter()
 
 bool TrendFileWriter::put(const QByteArray &line)
 {
-    return m_file.write(line) == line.size() && m_file.write(Crlf) == Crlf.size();
+    errno = 0;
+    return (m_file.write(line) == line.size() && m_file.write(Crlf) == Crlf.size()) || failed();
+}
+
+bool TrendFileWriter::flushed()
+{
+    errno = 0;
+    return m_file.flush() || failed();
+}
+
+bool TrendFileWriter::failed()
+{
+    // The code of the write that failed says why ("No space left on device");
+    // the device's own words can be "Unknown error" for a write cut short.
+    m_error = errno != 0 ? qt_error_string(errno) : m_file.errorString();
+    return false;
 }
 
 QByteArray TrendFileWriter::signalsLine(const std::array<int, TrendChannelCount> &indexes)
@@ -112,9 +129,12 @@ bool TrendFileWriter::writeHeader(const QString &path, const TrendFileHeader &he
     if (m_file.isOpen())
         m_file.close();
     m_samples = 0;
+    m_error.clear();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = m_file.errorString();
         return false;
+    }
     QList<QByteArray> lines = {"[FILE INFO]", "", TrendKeys::FileType.toLatin1(), "DATE       : " + dateText.toLatin1(),
                                ""};
     for (int n = 0; n < TrendChannelCount; ++n)
@@ -133,7 +153,7 @@ bool TrendFileWriter::writeHeader(const QString &path, const TrendFileHeader &he
             return false;
         }
     }
-    if (!m_file.flush()) {
+    if (!flushed()) {
         m_file.close();
         return false;
     }
@@ -170,12 +190,13 @@ TrendFileWriter::LineResult TrendFileWriter::writeLine(const TrendValues &values
     if (ok) {
         QByteArray line = dataLine(values, time);
         line += Crlf;
-        ok = m_file.write(line) == line.size();
+        errno = 0;
+        ok = m_file.write(line) == line.size() || failed();
     }
     // The lines reach the file at least once a second: a recording cut short by a
     // crash keeps all but its last moments, and a fast writer is not held up.
     if (ok && (!m_sinceFlush.isValid() || m_sinceFlush.hasExpired(FlushIntervalMs))) {
-        ok = m_file.flush();
+        ok = flushed();
         m_sinceFlush.start();
     }
     return ok ? LineResult::Written : LineResult::Error;
@@ -185,9 +206,13 @@ bool TrendFileWriter::close()
 {
     if (!m_file.isOpen())
         return true;
-    const bool flushed = m_file.flush();
+    bool ok = flushed();
     m_file.close();
-    return flushed && m_file.error() == QFileDevice::NoError;
+    if (ok && m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        ok = false;
+    }
+    return ok;
 }
 
 // ------------------------------------------------------------------ reader
@@ -227,6 +252,8 @@ constexpr Header kHeaders[] = {
     {"[TREND RECORDER SIGNALS KD]", Section::Signals},
     {"[TREND RECORDER DATA]", Section::Data},
 };
+
+const QString ChangedWhileRead = QStringLiteral("changed while it was read");
 
 bool isBlank(char c)
 {
@@ -349,13 +376,19 @@ bool TrendFileReader::lineError(const QString &text, int lineNo)
     return false;
 }
 
+void TrendFileReader::fileError(const QString &path, const QString &reason)
+{
+    message(MessageId::TrendFileError, Ui::Warning, fileErrorText(TrendText::FileError, path, reason));
+}
+
 bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
 {
     *data = TrendFileData();
     m_abort = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
+    QFile file;
+    QString reason;
+    if (!openUserFile(file, path, &reason)) {
+        fileError(path, reason);
         return false;
     }
     LineReader reader(file, MaxLineLength);
@@ -381,6 +414,12 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
                 return lineError(TrendText::DataLineError, lineNo);
             if (work.size() == TrendDataLine::LengthWithMilliseconds && work.back() == QLatin1Char(';'))
                 data->millisecondStamps = true;
+            // No recording is longer: a file that is would be shown in part.
+            if (data->dataLines == TrendFileWriter::MaxDataLines) {
+                fileError(path, FileReason::tooLarge(
+                                    QStringLiteral("more than %1 data lines").arg(TrendFileWriter::MaxDataLines)));
+                return false;
+            }
             ++data->dataLines;
             continue;
         }
@@ -502,7 +541,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
         }
     }
     if (reader.failed()) {
-        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
+        fileError(path, file.errorString());
         return false;
     }
     if (data->hasFirmware && data->hasDriveType && data->hasSignals) {
@@ -530,9 +569,10 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
 {
     samples->clear();
     m_abort = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
+    QFile file;
+    QString reason;
+    if (!openUserFile(file, path, &reason)) {
+        fileError(path, reason);
         return false;
     }
     QDate baseDate = QFileInfo(file).lastModified().date();
@@ -564,16 +604,22 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
         if (work.isEmpty())
             continue;
         if (work[0] == QLatin1Char('[')) {
-            inData = QByteArray(work.data(), work.size()).toUpper() == "[TREND RECORDER DATA]";
+            // Only a header changes the section, as in the first pass.
+            const QByteArray upperLine = QByteArray(work.data(), work.size()).toUpper();
+            for (const Header &h : kHeaders)
+                if (upperLine == h.text)
+                    inData = h.section == Section::Data;
             continue;
         }
         if (!inData || work.size() < TrendDataLine::MinimumLength)
             continue;
         TrendSample s;
-        if (!TrendDataLine::parseValues(work.data(), work.size(), &s.values))
-            return fail(); // the file changed since the first pass
-        if (samples->size() >= TrendFileWriter::MaxDataLines)
-            break;
+        // Both only when the file changed since the first pass.
+        if (!TrendDataLine::parseValues(work.data(), work.size(), &s.values) ||
+            samples->size() >= qMin(data.dataLines, TrendFileWriter::MaxDataLines)) {
+            fileError(path, ChangedWhileRead);
+            return fail();
+        }
         ++index;
         const char *p = work.data();
         double tod = 0;
@@ -601,7 +647,11 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
         samples->append(s);
     }
     if (reader.failed()) {
-        message(MessageId::TrendFileError, Ui::Warning, TrendText::FileError);
+        fileError(path, file.errorString());
+        return fail();
+    }
+    if (samples->size() != data.dataLines) {
+        fileError(path, ChangedWhileRead);
         return fail();
     }
     return true;

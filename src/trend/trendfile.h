@@ -53,6 +53,8 @@ public:
 
     bool isOpen() const { return m_file.isOpen(); }
     int samplesWritten() const { return m_samples; }
+    // Why the last write, flush or close failed, in the system's words.
+    QString errorString() const { return m_error; }
 
     static QByteArray signalsLine(const std::array<int, TrendChannelCount> &indexes);
     static QByteArray scalingLine(char letter, const TrendValues &values,
@@ -62,8 +64,11 @@ public:
 
 private:
     bool put(const QByteArray &line);
+    bool flushed();
+    bool failed(); // keeps the reason; always false
 
     QFile m_file;
+    QString m_error;
     int m_samples = 0;
     QElapsedTimer m_sinceFlush;
 };
@@ -118,6 +123,8 @@ public:
 
 private:
     void message(MessageId id, int kind, const QString &text);
+    // "TREND RECORDER DATA FILE ERROR!" with the path and the reason.
+    void fileError(const QString &path, const QString &reason);
     bool lineError(const QString &text, int lineNo);
 
     Ui &m_ui;

@@ -269,7 +269,7 @@ bool TrendRecorder::readBaseValues()
         const RegisterRead i = link.readRegister(a, RatedCurrentRegister);
         for (TrendChannel &c : m_channels) {
             c.base.maxFrequency = float(f.value) / 10;
-            c.base.motorVoltage = float(u.value) / 10;
+            c.base.motorVoltage = float(u.value);
             // Without the rated current the previous one stays: it does not stop the start.
             if (i)
                 c.base.ratedCurrent = float(i.value) / 10;
@@ -293,7 +293,7 @@ bool TrendRecorder::readBaseValues()
         const RegisterRead u = link.readRegister(a, MotorVoltageRegister);
         if (!u)
             return false;
-        c.base.motorVoltage = float(u.value) / 10;
+        c.base.motorVoltage = float(u.value);
         c.base.frequencyDivisor = 10;
     }
     return true;

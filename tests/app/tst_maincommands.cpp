@@ -83,6 +83,8 @@ private slots:
     void writeAllAsksAboutOtherModel();
     void compareShowsDifferences();
     void restoreDefaultsAndNew();
+    void unsavedChangesAreOfferedFirst_data();
+    void unsavedChangesAreOfferedFirst();
     void busyCommandsDoNothing();
     void closeQueryCancelKeepsRunning();
     void heartbeatOnlyWhenOnlineAndIdle();
@@ -156,9 +158,17 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
     QVERIFY(f.state.link->online());
     f.state.shell.modified = true;
 
+    // The changes are offered for saving (No); the drive's model is taken over without a question.
+    f.ui.answers = {Ui::No};
+    QStringList said;
+    f.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     f.commands->drive.readAllParameters();
-    QCOMPARE(f.state.db.selectedKvaCode, other); // no question asked
-    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.state.db.selectedKvaCode, other);
+    QCOMPARE(f.ui.texts(), QStringList{CommandText::SaveQuestion});
+    QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QRegularExpression(QStringLiteral("^\\d{3} parameters read from the drive$"))),
+             qPrintable(said.first()));
     QVERIFY(f.ui.commErrors.isEmpty());
     QVERIFY(!f.state.shell.modified);
     QVERIFY(f.ui.transferLog.contains(QStringLiteral("info Receiving Data from the KD Series Drive")));
@@ -324,7 +334,15 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
 
     f.ui.messages.clear();
     f.ui.answers = {Ui::Yes, Ui::Yes, Ui::Yes};
+    QStringList said;
+    f.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     f.commands->drive.writeAllParameters();
+    // The status bar says how many were written, as the transfer counted them.
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QRegularExpression(QStringLiteral("^\\d{3} parameters written and stored$"))),
+             qPrintable(said.first()));
+    QCOMPARE(said.first().section(QLatin1Char(' '), 0, 0).toInt(),
+             f.ui.bars.isEmpty() ? -1 : f.ui.bars.last().first().toInt());
     QCOMPARE(f.ui.texts().size(), 3);
     QVERIFY(f.ui.texts()[2].startsWith(QStringLiteral("Please take into account that some parameters")));
     QCOMPARE(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)), int(sent));
@@ -410,6 +428,85 @@ void TestMainCommands::restoreDefaultsAndNew()
     QCOMPARE(f.ui.selectionWindows, 1); // accepted: the drive selection follows
     QVERIFY(f.state.shell.currentFile.isEmpty());
     QVERIFY(!f.state.shell.modified);
+}
+
+void TestMainCommands::unsavedChangesAreOfferedFirst_data()
+{
+    QTest::addColumn<int>("command"); // 0 New, 1 Open, 2 Read, 3 Parameter Overview (Drive Memory)
+    QTest::addColumn<int>("answer");  // Yes, No or Abort to the save question
+    QTest::addColumn<bool>("saved");  // with Yes: the save dialog names a file (else it is cancelled)
+    QTest::addColumn<bool>("goesOn");
+    const char *names[] = {"new", "open", "read", "drive memory"};
+    for (int c = 0; c < 4; ++c) {
+        QTest::addRow("%s, Abort", names[c]) << c << int(Ui::Abort) << false << false;
+        QTest::addRow("%s, Yes, save cancelled", names[c]) << c << int(Ui::Yes) << false << false;
+        QTest::addRow("%s, Yes, saved", names[c]) << c << int(Ui::Yes) << true << true;
+        QTest::addRow("%s, No", names[c]) << c << int(Ui::No) << false << true;
+    }
+}
+
+// The program's parameters with changes not saved are offered for saving
+// before a command replaces them; Abort, or a save that did not happen, stops it.
+void TestMainCommands::unsavedChangesAreOfferedFirst()
+{
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, goesOn);
+    Fixture f;
+    QVERIFY(f.Start({}));
+    if (command >= 2) {
+        QVERIFY(f.sim.start({QStringLiteral("--pty")}));
+        f.GoOnlineQuietly();
+        QVERIFY(f.state.link->online());
+    }
+    ParameterDefinition *acc = nullptr;
+    for (ParameterDefinition &e : f.state.db.table)
+        if (e.code == QLatin1String("ACC") && !acc)
+            acc = &e;
+    QVERIFY(acc);
+    const int mode = f.state.db.activeMode;
+    acc->values[size_t(mode)] = 77.7f; // an edit
+    f.state.shell.modified = true;
+    f.ui.answers = {Ui::Button(answer)};
+    if (answer == Ui::Yes && saved) {
+        f.ui.fileAnswers = {f.File(QStringLiteral("kept.KDS"))};
+        f.ui.answers << Ui::No; // no project information
+    }
+
+    switch (command) {
+    case 0: f.commands->file.newProject(); break;
+    case 1: f.commands->file.open(); break;
+    case 2: f.commands->drive.readAllParameters(); break;
+    case 3: f.commands->drive.driveMemoryOverview(); break;
+    }
+    QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
+    QCOMPARE(f.ui.messages.first().text, CommandText::SaveQuestion);
+    QCOMPARE(f.ui.messages.first().buttons, int(Ui::Yes | Ui::No | Ui::Abort));
+    // A save that happened holds the edit.
+    if (saved) {
+        ParameterDatabase reread = f.state.db;
+        ProjectInfo project;
+        ScriptedUi quiet;
+        QVERIFY(readSettingsFile(f.File(QStringLiteral("kept.KDS")), true, reread, project, quiet));
+        QCOMPARE(reread.findByCode(QStringLiteral("ACC"))->incomingValue, 77.7f);
+    }
+    // What the command goes on to do: the project window, the open dialog or the transfer.
+    bool wentOn = false;
+    switch (command) {
+    case 0: wentOn = !f.ui.projectWindows.isEmpty(); break;
+    case 1:
+        wentOn =
+            f.ui.fileDialogs.contains(QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
+        break;
+    default: wentOn = f.ui.transferLog.contains(QStringLiteral("show")); break;
+    }
+    QCOMPARE(wentOn, goesOn);
+    if (!goesOn) {
+        // Nothing was replaced.
+        QCOMPARE(acc->values[size_t(mode)], 77.7f);
+        QVERIFY(f.state.shell.modified);
+    }
 }
 
 void TestMainCommands::busyCommandsDoNothing()

@@ -27,6 +27,7 @@ private slots:
     void openManual_data();
     void openManual();
     void laterFolderIsSearched();
+    void viewerThatDoesNotStartIsSaid();
     void desktopPdfViewer_data();
     void desktopPdfViewer();
 };
@@ -60,10 +61,11 @@ void TestManualOpener::openManual_data()
                             << "" << 0 << true;
     QTest::newRow("small letters on disk") << true << "kd_modbus_en.pdf"
                                            << "" << 0 << true;
-    QTest::newRow("no file") << true << ""
-                             << "PDF File not found!" << int(Ui::Error) << false;
-    QTest::newRow("another manual only") << true << "KD_Programming_EN.PDF"
-                                         << "PDF File not found!" << int(Ui::Error) << false;
+    // The folder is filled in by the test: the message names the manual and where it belongs.
+    const QString notFound = QStringLiteral("PDF File not found!\r\rThe manual KD_Modbus_EN.PDF belongs in the "
+                                            "folder %1. Copy it there to open it from the Help menu.");
+    QTest::newRow("no file") << true << "" << notFound << int(Ui::Error) << false;
+    QTest::newRow("another manual only") << true << "KD_Programming_EN.PDF" << notFound << int(Ui::Error) << false;
     QTest::newRow("no viewer") << false << "KD_Modbus_EN.PDF" << noViewer << int(Ui::Information) << false;
     QTest::newRow("no viewer, no file") << false << "" << noViewer << int(Ui::Information) << false;
 }
@@ -93,11 +95,32 @@ void TestManualOpener::openManual()
         QVERIFY(ui.messages.isEmpty());
     } else {
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(ui.messages.first().text, message);
+        QCOMPARE(ui.messages.first().text, message.contains(QLatin1String("%1"))
+                                               ? message.arg(QDir::toNativeSeparators(program.path()))
+                                               : message);
         QCOMPARE(int(ui.messages.first().kind), kind);
         QCOMPARE(ui.messages.first().buttons, int(Ui::Ok));
     }
     QCOMPARE(urls, opened ? QList<QUrl>{QUrl::fromLocalFile(program.filePath(present))} : QList<QUrl>{});
+}
+
+void TestManualOpener::viewerThatDoesNotStartIsSaid()
+{
+    QTemporaryDir program, shared;
+    writeFile(program.filePath(QStringLiteral("KD_Modbus_EN.PDF")), "%PDF-1.4\n");
+    ScriptedUi ui;
+    ManualOpener manuals(ui, {program.path(), shared.path()});
+    manuals.pdfViewerAvailable = [] { return true; };
+    manuals.openUrl = [](const QUrl &) { return false; };
+    QVERIFY(!manuals.openManual(QStringLiteral("KD_Modbus_EN.PDF")));
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("The PDF viewer could not be started. The manual is ") +
+                                     QDir::toNativeSeparators(program.filePath(QStringLiteral("KD_Modbus_EN.PDF")))});
+    QCOMPARE(ui.messages.first().id, MessageId::ManualOpenFailed);
+    // A missing manual names the manuals' own folder, and every folder searched.
+    QCOMPARE(manuals.notFoundText(QStringLiteral("KD_Large_Install_EN.PDF")),
+             QStringLiteral("PDF File not found!\r\rThe manual KD_Large_Install_EN.PDF belongs in the folder %1. "
+                            "Copy it there to open it from the Help menu.\rLooked for in: %2, %1.")
+                 .arg(QDir::toNativeSeparators(shared.path()), QDir::toNativeSeparators(program.path())));
 }
 
 void TestManualOpener::laterFolderIsSearched()

@@ -146,10 +146,13 @@ private slots:
         QVERIFY(acc);
         QVERIFY(f.sim.command(QStringLiteral("set 2 %1 123").arg(acc->Register)).startsWith(QLatin1String("OK")));
 
+        f.ui.answers = {Ui::No}; // the changes are not to be saved
         QCOMPARE(f.go->go(QStringLiteral("002: Parameters")), NetworkItem::Parameters);
         QCOMPARE(f.state.link->driveAddress(), 2);
         QCOMPARE(f.state.db.selectedKvaCode, quint32(0x60010));
-        QVERIFY(f.ui.messages.isEmpty());
+        // The changes were offered for saving; the drive's model is taken over without a question.
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
         QVERIFY(f.ui.commErrors.isEmpty());
         QVERIFY(!f.state.shell.modified);
         QCOMPARE(encodeValue(*f.state.db.findByCode(QStringLiteral("ACC")), f.state.db.activeMode), quint16(123));

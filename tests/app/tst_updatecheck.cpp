@@ -69,6 +69,9 @@ private slots:
     void automaticCheckStillRunning();
     void secondCheckWhileOneRuns();
     void insecureAddressIsNotFetched();
+    void tricklingServerIsGivenUp();
+    void oversizedReplyIsCutShort_data();
+    void oversizedReplyIsCutShort();
 };
 
 void TestUpdateCheck::compareVersions_data()
@@ -355,6 +358,51 @@ void TestUpdateCheck::insecureAddressIsNotFetched()
     QCOMPARE(
         f.ui.messages.first().text,
         QStringLiteral("The update address %1 is not a secure (https) address. No check was made.").arg(server.url()));
+}
+
+// A server that sends a byte now and then never lets the transfer time-out
+// strike; the check's own time limit ends it.
+void TestUpdateCheck::tricklingServerIsGivenUp()
+{
+    LoopbackHttpServer server;
+    server.body = "VERSION=0.02.01\n";
+    server.trickleMs = 250;
+    Fixture f(server.url());
+    f.check->overallTimeoutMs = 1000;
+    QCOMPARE(f.run(UpdateCheck::Form::Interactive), UpdateCheck::Outcome::Unreachable);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages.first().kind, Ui::Warning);
+    QCOMPARE(f.ui.messages.first().text,
+             QStringLiteral("The update information could not be fetched from %1.\r"
+                            "The server did not send it within 1 seconds.\r\r"
+                            "Check the internet connection; a firewall must let this program reach the update server.")
+                 .arg(server.url()));
+    QVERIFY(!f.check->lastInfo());
+    QVERIFY(!f.check->running());
+}
+
+void TestUpdateCheck::oversizedReplyIsCutShort_data()
+{
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("length not announced") << false;
+    QTest::newRow("length announced") << true;
+}
+
+// A reply of 100 MB is given up at its first bytes beyond the version file's
+// size, not after it arrived whole: the server gets to send only a small part.
+void TestUpdateCheck::oversizedReplyIsCutShort()
+{
+    QFETCH(bool, announced);
+    LoopbackHttpServer server;
+    server.streamBytes = 100 * 1024 * 1024;
+    server.announceLength = announced;
+    Fixture f(server.url());
+    QCOMPARE(f.run(UpdateCheck::Form::Interactive), UpdateCheck::Outcome::Malformed);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages.first().text,
+             QStringLiteral("The update information at %1 is not readable. No update can be offered now.")
+                 .arg(server.url()));
+    QVERIFY2(server.bodyBytesSent < server.streamBytes / 10, qPrintable(QString::number(server.bodyBytesSent)));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

@@ -43,7 +43,9 @@ private slots:
         QCOMPARE(fx.ui.scanResultWindows[0][0], firmwareText(quint16(firmware)));
         QCOMPARE(fx.ui.scanResultWindows[0][1], fx.state.db.findModel(code)->name);
         QVERIFY(!fx.state.settings.showScanResults);
-        QCOMPARE(QSettings().value("SETUP/PRG/L12").toString().isEmpty(), false);
+        // The identification writes no settings store of its own: the window keeps
+        // the box in the program's store (tst_widgetui), never in the user's.
+        QVERIFY(QSettings().value("SETUP/PRG/L12").toString().isEmpty());
         QVERIFY(fx.ui.messages.isEmpty());
         // Standard software takes the first firmware entry.
         QCOMPARE(sel.state().firmwarePos, 0);

@@ -216,7 +216,7 @@ private Q_SLOTS:
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
         QVERIFY(!loader.loadFlashFile(QStringLiteral("/nonexistent/1234.KDF"), true));
-        QCOMPARE(ui.texts(), QStringList{QStringLiteral("FILE ERROR!")});
+        QCOMPARE(ui.texts(), QStringList{QStringLiteral("FILE ERROR!\r/nonexistent/1234.KDF: missing")});
         QCOMPARE(ui.messages.first().kind, Ui::Warning);
 
         QTemporaryDir dir;
@@ -266,7 +266,9 @@ private Q_SLOTS:
         QCOMPARE(FlashFileLoader::fileNameFor(QString(), 7), QStringLiteral("0007.KDF"));
 
         QVERIFY(!FlashFileLoader::writeFlashSkeleton(dir.filePath(QStringLiteral("missing/dir")), 4359, ui));
-        QCOMPARE(ui.texts().last(), QStringLiteral("FILE ERROR!"));
+        QCOMPARE(ui.texts().last(), QStringLiteral("FILE ERROR!\r") +
+                                        dir.filePath(QStringLiteral("missing/dir/4359.KDF")) +
+                                        QStringLiteral(": No such file or directory"));
     }
 };
 

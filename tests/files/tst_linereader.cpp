@@ -73,6 +73,20 @@ private Q_SLOTS:
         QVERIFY(!reader.failed());
     }
 
+    // Which lines were cut: not one whose limit fell on its line end.
+    void cutLinesAreTold()
+    {
+        QByteArray bytes = QByteArray(1000, 'a') + "\r\nabcd\r\n" + QByteArray(600, 'b') + "\r\n";
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        LineReader reader(buffer, 600);
+        QList<bool> cut;
+        QLatin1String line;
+        while (reader.next(&line))
+            cut << reader.lineCut();
+        QCOMPARE(cut, (QList<bool>{true, false, false}));
+    }
+
     // A device that fails after its first line is told apart from one that ended.
     void failingDevice()
     {

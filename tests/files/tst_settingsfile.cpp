@@ -39,6 +39,22 @@ QStringList messagesOf(const ScriptedUi &ui)
     return out;
 }
 
+// As messagesOf, but of the settings file's lists only their heads: the
+// lines that could not be used, not the defaults they go on to name.
+QStringList headsOf(const ScriptedUi &ui)
+{
+    QStringList out;
+    for (const ScriptedUi::Message &m : ui.messages) {
+        QString text = m.text;
+        if (m.id == MessageId::SettingsFileProblems)
+            text = text.section(QStringLiteral("\r\r"), 0, 1);
+        else if (m.id == MessageId::SettingsFileParametersMissing)
+            text = text.section(QStringLiteral("\r\r"), 0, 0);
+        out << QString(QLatin1Char("IWEC"[m.kind])) + QLatin1Char(':') + text;
+    }
+    return out;
+}
+
 int entryById(const ParameterDatabase &db, const QString &id)
 {
     for (int n = 1; n <= db.count(); ++n)
@@ -126,47 +142,69 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<Answers>("answers");
         QTest::addColumn<bool>("loaded");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QStringList>("values"); // "id=value" after the load
+        QTest::addColumn<QStringList>("messages"); // of the file's lists only their heads, see headsOf
+        QTest::addColumn<QStringList>("values");   // "id=value" after the load
 
         const Answers none;
         const Answers cancel = {Ui::Cancel};
-        const Answers okOkCancel = {Ui::Ok, Ui::Ok, Ui::Cancel};
         auto row = [](const char *name, const char *file, const Answers &a, bool loaded, const QStringList &m,
                       const QStringList &v = {}) {
             QTest::newRow(name) << QString::fromLatin1(file) << a << loaded << m << v;
         };
-        const QString blanks = QStringLiteral("Error in line : 16!");
+        // The one list of the lines that could not be used.
+        auto lines = [](const char *file, const QStringList &problems) {
+            const QString head =
+                problems.size() == 1
+                    ? QStringLiteral("One line of %1 could not be used:").arg(QLatin1String(file))
+                    : QStringLiteral("%1 lines of %2 could not be used:").arg(problems.size()).arg(QLatin1String(file));
+            return QStringLiteral("W:") + head + QStringLiteral("\r\r") + problems.join(QLatin1Char('\r'));
+        };
+        // The notice of the parameters the file did not hold; %1 and %2 are
+        // the counts of the load.
+        auto missing = [](const char *file) {
+            return QStringLiteral("W:") + QLatin1String(file) +
+                   QStringLiteral(": The file does not hold %1 of the program's %2 parameters; they were set to "
+                                  "their defaults:");
+        };
 
-        row("code on three pages sets all", "partial.KDS", none, true, {},
+        row("code on three pages sets all", "partial.KDS", none, true, {missing("partial.KDS")},
             {"11-00=12.5", "21-00=12.5", "81-03=12.5", "11-02=3.0"});
-        row("colon and comma separate too", "separators.KDS", none, true, {},
+        row("colon and comma separate too", "separators.KDS", none, true, {missing("separators.KDS")},
             {"11-00=12.5", "21-00=12.5", "11-02=7.0", "11-04=50.0"});
-        // The second read of a load does not ask again about a line the first one asked about.
-        row("blank after separator", "blank_after_separator.KDS", none, true, {"C:" + blanks}, {"11-00=3.0"});
-        row("blank after separator, cancel", "blank_after_separator.KDS", cancel, false, {"C:" + blanks},
-            {"11-00=42.0"});
-        row("semicolon after column 30", "semicolon_late.KDS", none, true, {"C:" + blanks});
-        row("no semicolon", "no_semicolon.KDS", none, true, {"C:" + blanks});
-        row("no value", "no_value.KDS", none, true, {"C:" + blanks});
-        row("value characters but no number", "not_a_number.KDS", none, true, {"C:" + blanks}, {"11-00=3.0"});
-        row("no separator", "no_separator.KDS", none, true, {"C:" + blanks});
-        row("five bad lines, five questions", "five_bad_lines.KDS", none, true,
-            {"C:Error in line : 16!", "C:Error in line : 17!", "C:Error in line : 19!", "C:Error in line : 20!",
-             "C:Error in line : 22!"},
+        // Both reads of a load find the line; it is listed once.
+        row("blank after separator", "blank_after_separator.KDS", none, true,
+            {lines("blank_after_separator.KDS", {"Error in line : 16!  ACC= 3.0;"})}, {"11-00=3.0"});
+        // Cancel at the list leaves the program as it was.
+        row("blank after separator, cancel", "blank_after_separator.KDS", cancel, false,
+            {lines("blank_after_separator.KDS", {"Error in line : 16!  ACC= 3.0;"})}, {"11-00=42.0"});
+        row("semicolon after column 30", "semicolon_late.KDS", none, true,
+            {lines("semicolon_late.KDS", {"Error in line : 16!  ACC=0000000000000000000000003.0;"})});
+        row("no semicolon", "no_semicolon.KDS", none, true,
+            {lines("no_semicolon.KDS", {"Error in line : 16!  ACC=3.0"})});
+        row("no value", "no_value.KDS", none, true, {lines("no_value.KDS", {"Error in line : 16!  ACC=;"})});
+        row("value characters but no number", "not_a_number.KDS", none, true,
+            {lines("not_a_number.KDS", {"Error in line : 16!  ACC=1.2.3;"})}, {"11-00=3.0"});
+        row("no separator", "no_separator.KDS", none, true,
+            {lines("no_separator.KDS", {"Error in line : 16!  ACC 3.0;"})});
+        const QStringList five = {"Error in line : 16!  ACC=4.0", "Error in line : 17!  DEC= 5.0;",
+                                  "Error in line : 19!  LSP=;", "Error in line : 20!  HSP 50.0;",
+                                  "Error in line : 22!  ACC=0000000000000000000000000000000004.0;"};
+        row("five bad lines, one list", "five_bad_lines.KDS", none, true, {lines("five_bad_lines.KDS", five)},
             {"11-00=4.0", "11-02=5.0"});
-        row("five bad lines, cancel at the third", "five_bad_lines.KDS", okOkCancel, false,
-            {"C:Error in line : 16!", "C:Error in line : 17!", "C:Error in line : 19!"}, {"11-00=42.0"});
-        row("short and separator-first lines ignored", "ignored_lines.KDS", none, true, {}, {"11-00=4.0"});
-        row("unknown code", "unknown_code.KDS", none, true, {"E:Parameter: XYZQ  does not match!"}, {"11-00=4.0"});
-        row("unknown code, cancel", "unknown_code.KDS", cancel, false, {"E:Parameter: XYZQ  does not match!"},
-            {"11-00=3.0"});
+        row("five bad lines, cancel", "five_bad_lines.KDS", cancel, false, {lines("five_bad_lines.KDS", five)},
+            {"11-00=42.0"});
+        row("short and separator-first lines ignored", "ignored_lines.KDS", none, true, {missing("ignored_lines.KDS")},
+            {"11-00=4.0"});
+        row("unknown code", "unknown_code.KDS", none, true,
+            {lines("unknown_code.KDS", {"Line 16: Parameter: XYZQ  does not match!"})}, {"11-00=4.0"});
+        row("unknown code, cancel", "unknown_code.KDS", cancel, false,
+            {lines("unknown_code.KDS", {"Line 16: Parameter: XYZQ  does not match!"})}, {"11-00=42.0"});
+        const QString highSpeed =
+            QStringLiteral("Line 17: Parameter: High Speed out of range!, parameter will be skipped!");
         row("out of range on one of two pages", "out_of_range.KDS", none, true,
-            {"W:Parameter: High Speed out of range!, parameter will be skipped!"},
-            {"11-04=60.0", "22-01=65.0", "11-00=4.0"});
-        row("out of range, cancel", "out_of_range.KDS", cancel, false,
-            {"W:Parameter: High Speed out of range!, parameter will be skipped!"},
-            {"11-04=60.0", "22-01=60.0", "11-00=3.0"});
+            {lines("out_of_range.KDS", {highSpeed})}, {"11-04=60.0", "22-01=65.0", "11-00=4.0"});
+        row("out of range, cancel", "out_of_range.KDS", cancel, false, {lines("out_of_range.KDS", {highSpeed})},
+            {"11-00=42.0"});
         row("no drive type before parameters", "no_drive_type.KDS", none, false,
             {"E:Drive Type Information must be set before parameter section!, file transfer aborted!"}, {"11-00=42.0"});
         row("neither before parameters", "no_firmware_no_drive_type.KDS", none, false,
@@ -185,18 +223,20 @@ private Q_SLOTS:
             {"E:Firmware Version NO. line Error, file transfer aborted!"});
         row("unknown control mode", "control_mode_bad.KDS", none, false,
             {"E:CONTROL MODE line Error, file transfer aborted!"});
-        row("known control mode", "control_mode_ok.KDS", none, true, {}, {"11-00=4.0"});
+        row("known control mode", "control_mode_ok.KDS", none, true, {missing("control_mode_ok.KDS")}, {"11-00=4.0"});
         row("firmware not in the list", "firmware_unsupported.KDS", none, false,
             {"W:Firmware Version NOT SUPPORTED by PROGRAM!"}, {"11-00=42.0"});
         row("unknown catalogue prefix", "drive_unsupported.KDS", none, false,
             {"W:DRIVE TYPE NOT SUPPORTED by PROGRAM!"}, {"11-00=42.0"});
         row("catalogue code of 6 characters", "drive_short_code.KDS", none, false,
             {"W:DRIVE TYPE NOT SUPPORTED by PROGRAM!"});
-        row("LF line ends, lower case", "lf_only.KDS", none, true, {}, {"11-00=4.0"});
+        row("LF line ends, lower case", "lf_only.KDS", none, true, {missing("lf_only.KDS")}, {"11-00=4.0"});
         row("a monitor panel file", "monitor_panel.KDM", none, false,
             {"E:Firmware Version NO. line Error, file transfer aborted!"});
-        row("a second parameter header", "parameters_twice.KDS", none, true, {}, {"11-00=4.0", "11-02=5.0"});
-        row("missing file", "no such file.KDS", none, false, {"W:FILE ERROR!"}, {"11-00=42.0"});
+        row("a second parameter header", "parameters_twice.KDS", none, true, {missing("parameters_twice.KDS")},
+            {"11-00=4.0", "11-02=5.0"});
+        row("missing file", "no such file.KDS", none, false,
+            {"W:FILE ERROR!\r" + fixture(QStringLiteral("no such file.KDS")) + ": missing"}, {"11-00=42.0"});
     }
 
     void load()
@@ -209,20 +249,37 @@ private Q_SLOTS:
 
         ParameterDatabase db;
         BuildStart(db);
+        const ParameterDatabase before = db;
         ScriptedUi ui;
         ui.answers = answers;
         ProjectInfo project;
         project.setProjectName(QStringLiteral("left over"));
         SettingsLoadResult result;
         QCOMPARE(loadSettingsFile(fixture(file), db, project, ui, &result), loaded);
-        QCOMPARE(messagesOf(ui), messages);
+        int saved = 0;
+        for (const ParameterDefinition &e : db.table)
+            saved += isSaved(db, e) ? 1 : 0;
+        for (QString &m : messages)
+            if (m.contains(QLatin1String("%1")))
+                m = m.arg(result.missing.size()).arg(saved);
+        QCOMPARE(headsOf(ui), messages);
         QCOMPARE(result.stage == SettingsLoadStage::Loaded, loaded);
         QVERIFY(ui.answers.isEmpty());
-        // Every read clears the project information.
-        QVERIFY(project.projectName != QLatin1String("left over"));
         for (const QString &v : values) {
             const QStringList p = v.split(QLatin1Char('='));
             QCOMPARE(valueOf(db, p[0]), p[1]);
+        }
+        if (result.stage == SettingsLoadStage::Cancelled) {
+            // Everything as it was, the project information too.
+            QCOMPARE(project.projectName, QStringLiteral("left over"));
+            QCOMPARE(db.selectedKvaCode, before.selectedKvaCode);
+            for (int n = 1; n <= db.count(); ++n) {
+                QCOMPARE(db.entry(n).values, before.entry(n).values);
+                QCOMPARE(db.entry(n).incomingValue, before.entry(n).incomingValue);
+            }
+        } else {
+            // Every read clears the project information.
+            QVERIFY(project.projectName != QLatin1String("left over"));
         }
         if (!loaded) {
             // Nothing half-applied waits in the incoming values.
@@ -230,12 +287,21 @@ private Q_SLOTS:
                 QCOMPARE(e.incomingValue, e.values[db.activeMode]);
             const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed ||
                                           result.stage == SettingsLoadStage::FirmwareNotSupported ||
-                                          result.stage == SettingsLoadStage::ModelNotSupported;
+                                          result.stage == SettingsLoadStage::ModelNotSupported ||
+                                          result.stage == SettingsLoadStage::Cancelled;
             QCOMPARE(db.selectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
         } else {
             QCOMPARE(db.selectedKvaCode, result.header.kvaCode);
+            // The parameters the file did not name hold their defaults, and the
+            // list names the missing ones when there is one.
+            for (int n : result.missing)
+                QCOMPARE(db.entry(n).values[db.activeMode], db.entry(n).activeDefault);
+            for (const ScriptedUi::Message &m : ui.messages)
+                if (m.id == MessageId::SettingsFileProblems)
+                    QCOMPARE(m.text.contains(QLatin1String("The file does not hold")), !result.missing.isEmpty());
         }
-        QCOMPARE(ui.beeps, messages.filter(QRegularExpression(QStringLiteral("^C:Error in line"))).size());
+        // One beep for a list with a syntax error in it.
+        QCOMPARE(ui.beeps, messages.filter(QStringLiteral("Error in line")).isEmpty() ? 0 : 1);
     }
 
     void loadSelectsModelAndReadsProject()
@@ -341,23 +407,26 @@ private Q_SLOTS:
                               "[INFO]", "one", "", "three", ""}));
     }
 
-    void projectSectionsOnlyWhenAccepted_data()
+    // The project information the program holds goes into the file: "No"
+    // keeps it unchanged, a cancelled window too; only an accepted window
+    // changes it.
+    void projectSectionsKeptUnlessChanged_data()
     {
         QTest::addColumn<Ui::Button>("answer");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<int>("windows");
-        QTest::addColumn<bool>("sections");
-        QTest::newRow("No") << Ui::No << true << 0 << false;
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("No") << Ui::No << false << 0 << false;
         QTest::newRow("Yes, then cancel") << Ui::Yes << false << 1 << false;
-        QTest::newRow("Yes, then accept") << Ui::Yes << true << 1 << true;
+        QTest::newRow("Yes, then accept changes") << Ui::Yes << true << 1 << true;
     }
 
-    void projectSectionsOnlyWhenAccepted()
+    void projectSectionsKeptUnlessChanged()
     {
         QFETCH(Ui::Button, answer);
         QFETCH(bool, accept);
         QFETCH(int, windows);
-        QFETCH(bool, sections);
+        QFETCH(bool, changed);
         ParameterDatabase db;
         Build(db);
         ScriptedUi ui;
@@ -367,20 +436,137 @@ private Q_SLOTS:
         QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
         QVERIFY(!project.isEmpty());
         const ProjectInfo loaded = project;
+        ProjectInfo typed;
+        typed.setProjectName(QStringLiteral("Pump station 5"));
+        typed.setUserName(QStringLiteral("K. Berg"));
+        typed.setLines({QStringLiteral("valve replaced")});
         ui.answers = {answer};
         if (accept)
-            ui.projectAnswer = project;
+            ui.projectAnswer = typed;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.KDS"));
         QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
         QCOMPARE(ui.projectWindows.size(), windows);
-        QCOMPARE(project, loaded);
+        const ProjectInfo expected = changed ? typed : loaded;
+        QCOMPARE(project, expected);
         const QByteArray bytes = readAll(path);
-        QCOMPARE(bytes.contains("[PROJECT NAME]"), sections);
-        QCOMPARE(bytes.contains("[INFO]"), sections);
+        QVERIFY(bytes.endsWith("\r\n[PROJECT NAME]\r\n" + expected.projectName.toLatin1() + "\r\n[USER NAME]\r\n" +
+                               expected.userName.toLatin1() + "\r\n\r\n[INFO]\r\n" +
+                               expected.lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
         ProjectInfo reread;
         QVERIFY(readSettingsFile(path, false, db, reread, ui));
-        QCOMPARE(reread, sections ? loaded : ProjectInfo());
+        QCOMPARE(reread, expected);
+    }
+
+    // A project file cut short: one list names the line that could not be
+    // used and the parameters the file does not hold, which take their
+    // defaults, never the values of the project loaded before.
+    void cutFileSaysWhatIsMissing()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(activateParameterTable(db, ui));
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("full.KDS"));
+        ProjectInfo project;
+        QVERIFY(writeSettingsFile(full, db, project, false, ui));
+        QByteArray bytes = readAll(full);
+        // Cut in a parameter line past the first 600 bytes, before its value ends.
+        const qsizetype cutAt = bytes.indexOf('=', 600) + 2;
+        QVERIFY(cutAt > 600);
+        const QString cut = dir.filePath(QStringLiteral("cut.KDS"));
+        QVERIFY(writeBytes(cut, bytes.left(cutAt)));
+        // The lines the cut file still holds, the last one cut in two.
+        const QStringList lines = QString::fromLatin1(bytes.left(cutAt)).split(QStringLiteral("\r\n"));
+        const int lastLine = int(lines.size());
+        QVERIFY(!lines.last().contains(QLatin1Char(';')));
+
+        // The project loaded before holds other values everywhere it can.
+        for (ParameterDefinition &e : db.table)
+            if (!e.isList() && e.max > e.min)
+                e.values[db.activeMode] = e.incomingValue = e.max;
+        ui.messages.clear();
+        SettingsLoadResult result;
+        QVERIFY(loadSettingsFile(cut, db, project, ui, &result));
+        QCOMPARE(ui.messages.size(), 1);
+        const ScriptedUi::Message &m = ui.messages.first();
+        QCOMPARE(m.id, MessageId::SettingsFileProblems);
+        QCOMPARE(m.kind, Ui::Warning);
+        QCOMPARE(m.buttons, int(Ui::Ok | Ui::Cancel));
+        int saved = 0;
+        for (const ParameterDefinition &e : db.table)
+            saved += isSaved(db, e) ? 1 : 0;
+        QVERIFY(result.missing.size() > 200);
+        const QStringList parts = m.text.split(QStringLiteral("\r\r"));
+        QCOMPARE(parts.size(), 5);
+        QCOMPARE(parts[0], QStringLiteral("One line of cut.KDS could not be used:"));
+        QCOMPARE(parts[1], QStringLiteral("Error in line : %1!  %2").arg(lastLine).arg(lines.last().trimmed()));
+        QCOMPARE(parts[2], QStringLiteral("The file does not hold %1 of the program's %2 parameters; they were set to "
+                                          "their defaults:")
+                               .arg(result.missing.size())
+                               .arg(saved));
+        // The first parameters missing by name, with the value each now has; the rest counted.
+        const QStringList listed = parts[3].split(QLatin1Char('\r'));
+        QCOMPARE(listed.size(), 41);
+        QCOMPARE(listed.last(), QStringLiteral("... and %1 more").arg(result.missing.size() - 40));
+        const ParameterDefinition &first = db.entry(result.missing.first());
+        QVERIFY2(listed.first().startsWith(entryId(first) + QLatin1Char(' ') + first.code + QStringLiteral("  ") +
+                                           first.name.trimmed() + QStringLiteral(" = ")),
+                 qPrintable(listed.first()));
+        QCOMPARE(parts[4], QStringLiteral("OK loads the rest of the file. Cancel loads nothing: the program keeps "
+                                          "the parameters it had."));
+        for (int n : result.missing)
+            QCOMPARE(db.entry(n).values[db.activeMode], db.entry(n).activeDefault);
+        QCOMPARE(ui.beeps, 1);
+    }
+
+    // Characters a project file cannot hold: the save says so first; Cancel
+    // writes nothing, OK writes them as "?".
+    void charactersBeyondLatin1AreWarnedAbout()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(activateParameterTable(db, ui));
+        ProjectInfo project;
+        project.setProjectName(QString::fromUtf8("Pump \u20ac5 \u03a9"));
+        project.setLines({QString::fromUtf8("caf\u00e9 \u2013 line")});
+        QCOMPARE(charactersNotInFile(project), QString::fromUtf8("\u20ac\u03a9\u2013"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("w.KDS"));
+        ui.answers = {Ui::Cancel};
+        QVERIFY(!writeSettingsFile(path, db, project, true, ui));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().id, MessageId::ProjectCharactersLost);
+        QCOMPARE(ui.messages.first().text,
+                 QString::fromUtf8("The project information holds characters that a project file cannot hold: "
+                                   "\u20ac \u03a9 \u2013\rThey would be saved as \"?\". Save anyway?\r\r"
+                                   "Cancel saves nothing; change them in File > Project information."));
+        ui.answers = {Ui::Ok};
+        QVERIFY(writeSettingsFile(path, db, project, true, ui));
+        QVERIFY(readAll(path).contains("\r\nPump ?5 ?\r\n"));
+        QVERIFY(readAll(path).contains("\r\ncaf\xe9 ? line\r\n"));
+        // Without project sections there is nothing to warn about.
+        ui.messages.clear();
+        QVERIFY(writeSettingsFile(path, db, project, false, ui));
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    // Without project information there is nothing to write.
+    void noProjectSectionsWithoutInformation()
+    {
+        ParameterDatabase db;
+        Build(db);
+        ScriptedUi ui;
+        QVERIFY(activateParameterTable(db, ui));
+        ProjectInfo project;
+        ui.answers = {Ui::No};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.KDS"));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(!readAll(path).contains("[PROJECT NAME]"));
     }
 
     // Four decimals, negative values and reference entries come only from
@@ -442,8 +628,10 @@ private Q_SLOTS:
         ProjectInfo project;
         db.stageAll();
         QVERIFY(readSettingsFile(path, true, db, project, ui));
-        QCOMPARE(messagesOf(ui),
-                 QStringList({"W:Parameter: " + e.name + " out of range!, parameter will be skipped!"}));
+        // A read of its own shows its one list at its end.
+        QCOMPARE(messagesOf(ui), QStringList({"W:One line of l.KDS could not be used:\r\rLine 6: Parameter: " + e.name +
+                                              " out of range!, parameter will be skipped!\r\r"
+                                              "OK keeps what could be read; Cancel stops."}));
         QCOMPARE(e.incomingValue, 2.0f);
         QCOMPARE(db.entry(inr2).incomingValue, 1.0f);
     }
@@ -694,24 +882,33 @@ private Q_SLOTS:
         for (char &c : junk)
             c = static_cast<char>(random.bounded(256));
         junk.replace('[', '(');
-        const QString syntax = QStringLiteral("C:Error in line : 6!");
+        // Of the lists only their heads: see headsOf.
+        auto lines = [](const QString &problem) {
+            return QStringLiteral("W:One line of h.KDS could not be used:\r\r") + problem;
+        };
+        const QString missing = QStringLiteral(
+            "W:h.KDS: The file does not hold %1 of the program's %2 parameters; they were set to their defaults:");
         const QString range =
-            QStringLiteral("W:Parameter: Deceleration ramp time out of range!, parameter will be skipped!");
+            QStringLiteral("Line 6: Parameter: Deceleration ramp time out of range!, parameter will be skipped!");
 
         QTest::newRow("empty") << QByteArray() << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"}
                                << QString();
         QTest::newRow("binary junk") << junk << false << QStringList{"E:DRIVE TYPE INFORMATION MISSING!"} << QString();
-        QTest::newRow("10 MB parameter line") << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n"
-                                              << true << QStringList{syntax} << "4.0";
-        QTest::newRow("10 MB without a line end") << head + tenMegabytes << true << QStringList{syntax} << "3.0";
+        QTest::newRow("10 MB parameter line")
+            << head + "ACC=" + tenMegabytes + ";\r\nDEC=4.0;\r\n"
+            << true << QStringList{lines("Error in line : 6!  ACC=" + QString(56, QLatin1Char('1')) + "...")} << "4.0";
+        QTest::newRow("10 MB without a line end")
+            << head + tenMegabytes << true
+            << QStringList{lines("Error in line : 6!  " + QString(60, QLatin1Char('1')) + "...")} << "3.0";
         QTest::newRow("10 MB info line") << head + "DEC=4.0;\r\n[INFO]\r\n" + tenMegabytes + "\r\nsecond\r\n"
-                                         << true << QStringList() << "4.0";
-        QTest::newRow("NUL bytes in lines")
-            << head + QByteArray("DEC\0=4.0;\r\n\0\0\0\0\r\nDEC=4.0;\r\n", 27) << true
-            << QStringList{QStringLiteral("E:Parameter: DEC") + QChar(0) + QStringLiteral("  does not match!")}
-            << "4.0";
+                                         << true << QStringList{missing} << "4.0";
+        QTest::newRow("NUL bytes in lines") << head + QByteArray("DEC\0=4.0;\r\n\0\0\0\0\r\nDEC=4.0;\r\n", 27) << true
+                                            << QStringList{lines(QStringLiteral("Line 6: Parameter: DEC") + QChar(0) +
+                                                                 QStringLiteral("  does not match!"))}
+                                            << "4.0";
+        // DEC stands on three pages: one line in the list all the same.
         QTest::newRow("huge value") << head + "DEC=99999999999999999999999;\r\n"
-                                    << true << QStringList{range, range, range} << "3.0";
+                                    << true << QStringList{lines(range)} << "3.0";
     }
 
     void hostileFiles()
@@ -727,8 +924,15 @@ private Q_SLOTS:
         BuildStart(db);
         ScriptedUi ui;
         ProjectInfo project;
-        QCOMPARE(loadSettingsFile(path, db, project, ui), loaded);
-        QCOMPARE(messagesOf(ui), messages);
+        SettingsLoadResult result;
+        QCOMPARE(loadSettingsFile(path, db, project, ui, &result), loaded);
+        int saved = 0;
+        for (const ParameterDefinition &e : db.table)
+            saved += isSaved(db, e) ? 1 : 0;
+        for (QString &m : messages)
+            if (m.contains(QLatin1String("%1")))
+                m = m.arg(result.missing.size()).arg(saved);
+        QCOMPARE(headsOf(ui), messages);
         for (const ParameterDefinition &e : db.table)
             QCOMPARE(e.incomingValue, e.values[db.activeMode]);
         if (loaded)
@@ -774,25 +978,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stdoutHas");
         QTest::addColumn<QString>("stderr");
+        // A file that holds one parameter says which took their defaults; of
+        // that list only its first line is compared.
+        const QString missing = QStringLiteral("warning: partial.KDS: The file does not hold ");
         QTest::newRow("loads") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
                                << "  17 21-00   9001 ACC   Acceleration ramp time           sec.        12.5"
-                               << QString();
+                               << missing;
         QTest::newRow("project shown") << QStringList{fixture(QStringLiteral("partial.KDS"))} << 0
                                        << "Project:    Pump station 4\nUser:     J. M\u00fcller\n"
-                                       << QString();
+                                       << missing;
         QTest::newRow("csv") << QStringList{fixture(QStringLiteral("partial.KDS")), "--csv"} << 0
-                             << "1,11-00,9001,ACC,Acceleration ramp time,sec,12.5," << QString();
+                             << "1,11-00,9001,ACC,Acceleration ramp time,sec,12.5," << missing;
         QTest::newRow("unsupported model") << QStringList{fixture(QStringLiteral("drive_unsupported.KDS"))} << 1
                                            << QString() << "warning: DRIVE TYPE NOT SUPPORTED by PROGRAM!\n";
         QTest::newRow("syntax error stops")
             << QStringList{fixture(QStringLiteral("no_value.KDS"))} << 1 << QString()
-            << "question: Error in line : 16!\n"
-               "kdctl: the question above needs an answer; run again with --yes to answer Yes\n";
+            << "warning: One line of no_value.KDS could not be used:\n\nError in line : 16!  ACC=;\n\n";
         QTest::newRow("syntax error, --yes")
             << QStringList{fixture(QStringLiteral("no_value.KDS")), "--yes"} << 0 << "Model:    KD201"
-            << "question: Error in line : 16!\n";
+            << "warning: One line of no_value.KDS could not be used:\n\nError in line : 16!  ACC=;\n\n";
         QTest::newRow("missing file") << QStringList{fixture(QStringLiteral("none.KDS"))} << 1 << QString()
-                                      << "warning: FILE ERROR!\n";
+                                      << "warning: FILE ERROR!\n" + fixture(QStringLiteral("none.KDS")) + ": missing\n";
         QTest::newRow("no file named") << QStringList{} << 2 << QString() << QString();
     }
 
@@ -813,9 +1019,18 @@ private Q_SLOTS:
             QVERIFY2(out.contains(stdoutHas), qPrintable(out.left(2000)));
         else
             QCOMPARE(out, QString());
-        if (exitCode != 2)
-            QCOMPARE(err, stderr);
-        else
+        if (exitCode != 2) {
+            // The lists of a file are compared by their heads; other messages whole.
+            if (stderr.startsWith(QLatin1String("warning: partial.KDS")) ||
+                stderr.startsWith(QLatin1String("warning: One line"))) {
+                QVERIFY2(err.startsWith(stderr), qPrintable(err.left(2000)));
+                if (exitCode == 1)
+                    QVERIFY(err.endsWith(QStringLiteral(
+                        "kdctl: the question above needs an answer; run again with --yes to answer Yes\n")));
+            } else {
+                QCOMPARE(err, stderr);
+            }
+        } else
             QVERIFY(err.startsWith(QStringLiteral("usage: kdctl show")));
     }
 };

@@ -4,6 +4,7 @@
 
 #include "drivefixture.h"
 #include "hmi/keypadcontroller.h"
+#include "link/commsettings.h"
 #include "protocol/driveregisters.h"
 
 #include <QSignalSpy>
@@ -20,6 +21,26 @@ public:
             return false;
         make();
         return true;
+    }
+    // Online over MODBUS/TCP to kdsim on a loopback port of its choosing.
+    bool StartTcp()
+    {
+        if (!drive.sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}))
+            return false;
+        ProgramState &s = drive.state;
+        if (!s.db.buildAll())
+            return false;
+        s.db.flashDirectory = drive.flashDir.path();
+        s.comm.medium = CommSettings::ModbusTcp;
+        s.comm.registerOffset = -1; // MODBUS/TCP numbers registers from 0
+        s.comm.ipAddress = drive.sim.tcpHost();
+        s.comm.tcpPort = drive.sim.tcpPort();
+        s.comm.responseDelayMs = 20;
+        s.comm.transmissionDelayMs = 0;
+        s.createLink(drive.ui);
+        s.link->openLink();
+        make();
+        return s.link->online();
     }
     bool StartOffline()
     {

@@ -7,7 +7,9 @@
 #include "hmi/diagnosticsfaults.h"
 #include "hmi/diagnosticstexts.h"
 #include "hmi/diagnosticsvalues.h"
+#include "hmi/keypadcontroller.h"
 #include "link/keypadhost.h"
+#include "protocol/driveregisters.h"
 
 #include "drivefixture.h"
 
@@ -57,6 +59,27 @@ public:
 private:
     LinkOwner &m_owner;
     QTimer m_timer;
+};
+
+// The shell's part with the real keypad: opened beside the window, closed
+// with its question.
+class KeypadControllerHost : public KeypadHost {
+public:
+    explicit KeypadControllerHost(KeypadController &keypad) : m_keypad(keypad) {}
+    bool keypadOpen() const override { return m_keypad.active(); }
+    void showKeypad() override
+    {
+        if (!m_keypad.active())
+            m_keypad.open();
+    }
+    void closeKeypad() override
+    {
+        if (m_keypad.active() && m_keypad.queryClose())
+            m_keypad.closed();
+    }
+
+private:
+    KeypadController &m_keypad;
 };
 
 struct DiagFixture {
@@ -397,6 +420,99 @@ private slots:
         fx.diag->close();
         QCOMPARE(fx.keypad->closed, 1);
         QVERIFY(!fx.keypad->open);
+    }
+
+    // Closing with the keypad open and the drive ramping under PC control:
+    // the keypad's question is asked once. Yes stops the drive, waits until it
+    // has stopped, gives control back and then closes both windows; a drive
+    // that does not stop ends the wait with a message and the window open;
+    // Abort keeps both open; No closes with the drive under PC control.
+    void closingUnderPcControl_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<int>("request");
+        QTest::newRow("yes") << int(Ui::Yes) << true << int(DiagnosticsController::CloseRequest::Waiting);
+        QTest::newRow("yes, the drive does not stop")
+            << int(Ui::Yes) << false << int(DiagnosticsController::CloseRequest::Waiting);
+        QTest::newRow("abort") << int(Ui::Abort) << true << int(DiagnosticsController::CloseRequest::Kept);
+        QTest::newRow("no") << int(Ui::No) << true << int(DiagnosticsController::CloseRequest::Closed);
+    }
+    void closingUnderPcControl()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stops);
+        QFETCH(int, request);
+        using namespace DriveRegister;
+        DriveFixture d;
+        QVERIFY(d.Start({}));
+        ProgramState &s = d.state;
+        KeypadContext kc{s.db, s.comm, s.network, s.settings, s.linkOwner, d.ui, s.link.get(), s.scheduler.get()};
+        KeypadController keypad(kc);
+        keypad.setReleaseTimeoutMs(3000);
+        KeypadControllerHost host(keypad);
+        DiagnosticsContext c{s.comm,       s.network,         s.linkOwner, d.ui, s.db.size,
+                             s.link.get(), s.scheduler.get(), &host,       {},   &keypad};
+        DiagnosticsController diag(c, false);
+        diag.open();
+        const int command = d.Get(1, CommandChannel), reference = d.Get(1, ReferenceChannel);
+        QVERIFY(command != KeypadController::ModbusCommandChannel);
+
+        diag.requestKeypad();
+        QVERIFY(QTest::qWaitFor([&] { return keypad.pollCount() > 0; }, 15000));
+        keypad.controlOn();
+        QVERIFY(QTest::qWaitFor([&] { return keypad.pcControl() && keypad.display().referenceChannelLamp; }, 15000));
+        keypad.referenceEntered("900");
+        keypad.runKey();
+        auto frequency = [&] { return qint16(quint16(d.Get(1, OutputFrequency))); };
+        QVERIFY(QTest::qWaitFor([&] { return frequency() == 300; }, 15000));
+        QSignalSpy refreshed(&diag, &DiagnosticsController::refreshed);
+        QVERIFY(diag.start());
+        QVERIFY(refreshed.wait(10000));
+        if (!stops)
+            QVERIFY(d.Set(1, DriveStatusWord, 4)); // the drive goes on saying it runs
+
+        d.ui.answers = {Ui::Button(answer)};
+        QSignalSpy ready(&diag, &DiagnosticsController::closeReady);
+        QSignalSpy released(&keypad, &KeypadController::releaseFinished);
+        QCOMPARE(int(diag.requestClose()), request);
+        auto questions = [&] {
+            int n = 0;
+            for (const ScriptedUi::Message &m : d.ui.messages)
+                n += m.id == MessageId::KeypadCloseQuestion ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(questions(), 1);
+        if (answer == Ui::Yes && stops) {
+            QVERIFY(diag.waitingForRelease());
+            QVERIFY(!diag.loopActive());
+            QVERIFY(ready.wait(30000));
+            QVERIFY(!keypad.active());
+            QCOMPARE(frequency(), qint16(0));
+            QCOMPARE(d.Get(1, CommandChannel), command);
+            QCOMPARE(d.Get(1, ReferenceChannel), reference);
+            QCOMPARE(d.Get(1, CommandWord), 0);
+            // Nothing was refused on the way: the one question was all.
+            QCOMPARE(d.ui.messages.size(), 1);
+        } else if (answer == Ui::Yes) {
+            QVERIFY(released.wait(15000));
+            QCOMPARE(released.first().first().toBool(), false);
+            QVERIFY(!diag.waitingForRelease());
+            QVERIFY(ready.isEmpty());
+            QVERIFY(keypad.active());
+            QCOMPARE(d.ui.messages.last().id, MessageId::KeypadReleaseTimedOut);
+            QCOMPARE(d.ui.messages.last().text, KeypadController::ReleaseTimedOut.arg(3));
+            QCOMPARE(d.Get(1, CommandWord), int(KeypadController::ReadyCommand)); // the stop was sent
+            QCOMPARE(d.Get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
+            QVERIFY(d.sim.command("release 1 3250").startsWith("OK"));
+        } else {
+            // As the user chose: the drive goes on under PC control.
+            QCOMPARE(keypad.active(), answer == Ui::Abort);
+            QCOMPARE(diag.loopActive(), answer == Ui::Abort);
+            QCOMPARE(d.Get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
+            QCOMPARE(d.Get(1, CommandWord), 0x000F);
+        }
+        QCOMPARE(questions(), 1);
     }
 
     // Asked for during a run, the keypad opens at the end of the step.

@@ -409,6 +409,98 @@ private slots:
         QCOMPARE(fx.Frequency(), 0);
     }
 
+    // The line itself lost (kdsim ends: its pseudo-terminal closes, or its TCP
+    // server goes) while the drive runs under PC control: the keypad shows the
+    // loss at once with no reading left standing, takes a STOP and keeps it,
+    // tries the line again quietly, and once the drive is back (at the same
+    // port name or TCP port, still running under PC control as a real drive
+    // would be) sends the STOP first and polls on.
+    void lineLostUnderPcControl_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("serial port") << false;
+        QTest::newRow("tcp") << true;
+    }
+    void lineLostUnderPcControl()
+    {
+        QFETCH(bool, tcp);
+        KeypadFixture fx;
+        QVERIFY(tcp ? fx.StartTcp() : fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        k.referenceEntered("900");
+        k.runKey();
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 300 && k.display().stateText == "RUN"; }));
+        QVERIFY(fx.Polls(5)); // every monitor line has a reading
+        const quint16 port = fx.drive.sim.tcpPort();
+
+        fx.drive.sim.stop();
+        // The device is gone with it (a pseudo-terminal's number may go to another test's kdsim).
+        if (!tcp)
+            fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
+        QVERIFY(fx.Until([&] { return k.linkLost(); }));
+        const KeypadDisplay &d = k.display();
+        QVERIFY(d.communicationLost);
+        QVERIFY(!d.readingsCurrent);
+        QCOMPARE(d.caption, QStringLiteral("KD Series Drive HMI : OFFLINE"));
+        QCOMPARE(d.stateText, QString());
+        QCOMPARE(d.mainText, KeypadController::NotCurrent);
+        for (const QString &line : d.smallLines)
+            QCOMPARE(line, KeypadController::NotCurrent);
+        QVERIFY(!d.runLamp && !d.forwardLamp && !d.commandChannelLamp && !d.channelsKnown);
+        QVERIFY(!d.onEnabled && !d.offEnabled);
+        QVERIFY(k.lastSeenUnderControl());
+
+        // STOP is taken and waits; a run is refused.
+        k.stopResetKey();
+        QVERIFY(k.pending(KeypadController::StopRequest));
+        QVERIFY(d.stopWaiting);
+        k.runKey();
+        QCOMPARE(fx.MessageTexts(MessageId::KeypadLinkLost), QStringList{KeypadController::LinkLostRefused});
+        // The line is tried again without a word while nothing answers.
+        QTest::qWait(KeypadController::ReconnectMs * 2 + 500);
+        QCOMPARE(fx.drive.ui.messages.size(), 1);
+        QVERIFY(k.linkLost());
+
+        // The drive is back, still running under PC control.
+        const QStringList underControl{"--do", "set 1 8423 10",  "--do", "set 1 8413 164",
+                                       "--do", "set 1 8602 900", "--do", "set 1 8501 15"};
+        if (tcp) {
+            QVERIFY(fx.drive.sim.start(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(port)} + underControl));
+        } else {
+            // The adapter's device is there again under the port's name.
+            QVERIFY(fx.drive.sim.start(QStringList{"--pty"} + underControl));
+            fx.drive.state.comm.portName = fx.drive.sim.ptyPath();
+        }
+        // The drive started at 15 (running): 14 is the keypad's STOP.
+        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.Until([&] { return !k.linkLost() && !d.communicationLost && d.readingsCurrent; }));
+        QVERIFY(!k.pending(KeypadController::StopRequest));
+        QVERIFY(!d.stopWaiting);
+        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        QVERIFY(fx.Until([&] { return d.stateText == "RDY" && k.pcControl(); }));
+        QCOMPARE(d.caption, QStringLiteral("KD Series Drive HMI : ONLINE (PC Control)"));
+        QVERIFY(fx.drive.state.link->online());
+        QCOMPARE(fx.drive.ui.messages.size(), 1);
+        QVERIFY(fx.drive.ui.commErrors.isEmpty());
+    }
+
+    // Closed while the line is gone with a STOP waiting: the user is told it was not sent.
+    void closedWithTheStopStillWaiting()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.OpenUnderControl());
+        KeypadController &k = *fx.keypad;
+        fx.drive.sim.stop();
+        fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
+        QVERIFY(fx.Until([&] { return k.linkLost(); }));
+        k.stopResetKey();
+        QVERIFY(k.queryClose());
+        k.closed();
+        QCOMPARE(fx.MessageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
+    }
+
     void closingWhileRunning_data()
     {
         QTest::addColumn<int>("answer");

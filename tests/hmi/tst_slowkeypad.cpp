@@ -86,7 +86,7 @@ struct Keypad {
         };
         auto yes = [](bool b) { return b ? QStringLiteral("on") : QStringLiteral("off"); };
         // Nothing shown yet, or a text that marks the reading as not current, is no value.
-        auto shown = [](const QString &text) { return !text.isEmpty() && text != QLatin1String("---"); };
+        auto shown = [](const QString &text) { return !text.isEmpty() && text != KeypadController::NotCurrent; };
         // Before the first poll that got through (and while the drive is lost) there is no state.
         if (d.stateText.isEmpty())
             return;
@@ -113,10 +113,10 @@ struct Keypad {
     {
         const KeypadDisplay &d = k->display();
         for (const QString &line : d.smallLines)
-            if (line.isEmpty() || line == QLatin1String("---"))
+            if (line.isEmpty() || line == KeypadController::NotCurrent)
                 return false;
-        return d.mainText != QLatin1String("0") && d.mainText != QLatin1String("---") && !d.stateText.isEmpty() &&
-               d.maxFrequencyText == QLatin1String("47.3") && !d.communicationLost;
+        return d.mainText != QLatin1String("0") && d.mainText != KeypadController::NotCurrent &&
+               !d.stateText.isEmpty() && d.maxFrequencyText == QLatin1String("47.3") && !d.communicationLost;
     }
 
     SlowLine &l;

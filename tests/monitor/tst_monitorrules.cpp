@@ -410,7 +410,7 @@ private slots:
         MonitorFileReader reader([&](MessageId id, int k, const QString &t, int b) { reports.append({id, k, t, b}); });
         QVERIFY(!reader.read(QStringLiteral("/nonexistent/dir/x.KDM"), nullptr));
         QCOMPARE(reports.size(), 1);
-        QCOMPARE(reports[0].text, QStringLiteral("FILE ERROR!"));
+        QCOMPARE(reports[0].text, QStringLiteral("FILE ERROR!\r/nonexistent/dir/x.KDM: missing"));
         QCOMPARE(reports[0].kind, int(Ui::Warning));
     }
 };

@@ -141,11 +141,14 @@ HtmlTable readHtml(const QByteArray &html)
         xml.readNext();
         if (xml.isStartElement()) {
             const auto name = xml.name();
-            if (name == QLatin1String("table") && xml.attributes().value(QLatin1String("class")) == QLatin1String("rows"))
+            if (name == QLatin1String("table") &&
+                xml.attributes().value(QLatin1String("class")) == QLatin1String("rows"))
                 inRows = true;
-            else if (name == QLatin1String("img") && xml.attributes().value(QLatin1String("src")).startsWith(QLatin1String("data:image/png;base64,")))
+            else if (name == QLatin1String("img") &&
+                     xml.attributes().value(QLatin1String("src")).startsWith(QLatin1String("data:image/png;base64,")))
                 t.hasPicture = true;
-            else if (inRows && name == QLatin1String("tr") && xml.attributes().hasAttribute(QLatin1String("class")) == false) {
+            else if (inRows && name == QLatin1String("tr") &&
+                     xml.attributes().hasAttribute(QLatin1String("class")) == false) {
                 t.rows.append(QStringList());
                 t.groupRows.append(false);
             } else if (inRows && name == QLatin1String("tr")) {
@@ -185,14 +188,15 @@ HtmlTable readHtml(const QByteArray &html)
 
 } // namespace
 
-class TestReportExport : public QObject
-{
+class TestReportExport : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void pdfTextHasEveryPageWithCaptionsAndPageNumbers();
     void workbookCellsHoldTheRows();
+    void workbookNumbers_data();
+    void workbookNumbers();
     void workbookCarriesPictureAndPrintFooter();
     void rtfReadsBackAsTheRows();
     void htmlTableHoldsTheRows();
@@ -220,7 +224,10 @@ void TestReportExport::initTestCase()
 void TestReportExport::pdfTextHasEveryPageWithCaptionsAndPageNumbers()
 {
     const QString path = m_dir.filePath(QStringLiteral("KD PROJECT Parameters.pdf"));
+    const QString printedBefore = ReportModel::dateTimeText(QDateTime::currentDateTime());
     const ReportExportResult result = ReportExporter(m_report).exportTo(ReportFormat::Pdf, path);
+    const QString printedAfter = ReportModel::dateTimeText(QDateTime::currentDateTime());
+    const ReportRenderer renderer(m_report);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.files, QStringList{path});
     const QByteArray bytes = readAll(path);
@@ -236,7 +243,8 @@ void TestReportExport::pdfTextHasEveryPageWithCaptionsAndPageNumbers()
         QSKIP("pdftotext (poppler-utils) is not installed; the PDF's text was not read back");
     }
     int code = -1;
-    const QString text = QString::fromUtf8(run(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")}, &code));
+    const QString text =
+        QString::fromUtf8(run(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")}, &code));
     QCOMPARE(code, 0);
     QStringList pageTexts = text.split(QLatin1Char('\f'));
     if (pageTexts.last().trimmed().isEmpty())
@@ -244,10 +252,19 @@ void TestReportExport::pdfTextHasEveryPageWithCaptionsAndPageNumbers()
     QCOMPARE(pageTexts.size(), pages);
     for (int p = 0; p < pages; ++p) {
         const QString &page = pageTexts.at(p);
-        QVERIFY2(page.contains(QStringLiteral("Parameter")), qPrintable(QStringLiteral("no captions on page %1").arg(p + 1)));
+        QVERIFY2(page.contains(QStringLiteral("Parameter")),
+                 qPrintable(QStringLiteral("no captions on page %1").arg(p + 1)));
         QVERIFY(page.contains(QStringLiteral("Eng.")));
         QVERIFY(page.contains(QStringLiteral("KD Series Orvex Software")));
         QVERIFY2(page.contains(QStringLiteral("%1/%2").arg(p + 1).arg(pages)), qPrintable(page.right(200)));
+        // When it was written, in one format, on every page.
+        QVERIFY2(page.contains(QStringLiteral("Printed ") + printedBefore) ||
+                     page.contains(QStringLiteral("Printed ") + printedAfter),
+                 qPrintable(page.right(300)));
+        // A page that goes on with a group starts with its header again.
+        if (renderer.repeatedHeader(p) >= 0)
+            QVERIFY(page.contains(m_report.value(renderer.repeatedHeader(p), QStringLiteral("title")) +
+                                  QStringLiteral(" (continued)")));
     }
     QVERIFY(pageTexts.first().contains(QStringLiteral("Parameter Settings (Program)")));
     QVERIFY(pageTexts.first().contains(QStringLiteral("Conveyor line 3")));
@@ -256,7 +273,8 @@ void TestReportExport::pdfTextHasEveryPageWithCaptionsAndPageNumbers()
     QVERIFY(text.contains(QStringLiteral("Ä & <b> {x} \\ µ \"q\"")));
     for (int g = 1; g <= 8; ++g) {
         for (int i = 1; i <= 20; i += 3)
-            QVERIFY2(text.contains(ReportFixture::parameterTitle(g, i)), qPrintable(ReportFixture::parameterTitle(g, i)));
+            QVERIFY2(text.contains(ReportFixture::parameterTitle(g, i)),
+                     qPrintable(ReportFixture::parameterTitle(g, i)));
     }
 }
 
@@ -284,14 +302,19 @@ void TestReportExport::workbookCellsHoldTheRows()
             shared << xml.readElementText();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    for (const QString &expected : {QStringLiteral("Parameters Comparison"), QStringLiteral("Compare to:"),
-                                    QStringLiteral("400..480V (3PH) / 7.5 kW (10 HP)"), QStringLiteral("Conveyor line 3"),
-                                    QStringLiteral("Packing hall"), QStringLiteral("Motor 5.5 kW, 1460 rpm"),
-                                    QStringLiteral("Parameter"), QStringLiteral("Drive Setting\nInformation"),
-                                    QStringLiteral("[ Group 2 settings ]"), QStringLiteral("*** GROUP ***"),
-                                    QStringLiteral("Ä & <b> {x} \\ µ \"q\""), ReportFixture::parameterTitle(2, 5),
-                                    QStringLiteral("205.0"), QStringLiteral("206.0")})
+    for (const QString &expected :
+         {QStringLiteral("Parameters Comparison"), QStringLiteral("Compare to:"),
+          QStringLiteral("400..480V (3PH) / 7.5 kW (10 HP)"), QStringLiteral("Conveyor line 3"),
+          QStringLiteral("Packing hall"), QStringLiteral("Motor 5.5 kW, 1460 rpm"), QStringLiteral("Parameter"),
+          QStringLiteral("Drive Setting\nInformation"), QStringLiteral("[ Group 2 settings ]"),
+          QStringLiteral("*** GROUP ***"), QStringLiteral("Ä & <b> {x} \\ µ \"q\""),
+          ReportFixture::parameterTitle(2, 5)})
         QVERIFY2(shared.contains(expected), qPrintable(expected));
+    // Values are number cells, not texts, shown with the decimals of the report.
+    for (const QString &number : {QStringLiteral("205.0"), QStringLiteral("206.0")})
+        QVERIFY2(!shared.contains(number), qPrintable(number));
+    const QByteArray styles = run(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
+    QVERIFY(styles.contains("formatCode=\"0.0\""));
     // The padding blanks of the grid are not carried into the cells.
     QVERIFY(!shared.contains(ReportFixture::parameterTitle(2, 5).leftJustified(45)));
 
@@ -310,6 +333,60 @@ void TestReportExport::workbookCellsHoldTheRows()
     }
     QVERIFY(!rows.hasError());
     QCOMPARE(rowsWithSix, 1 + m_comparison.rowCount());
+
+    // Every program and drive value of the data rows is a number cell with its value.
+    QXmlStreamReader cellsXml(sheet);
+    QStringList numbers;
+    QString type;
+    while (!cellsXml.atEnd()) {
+        cellsXml.readNext();
+        if (cellsXml.isStartElement() && cellsXml.name() == QLatin1String("c"))
+            type = cellsXml.attributes().value(QLatin1String("t")).toString();
+        else if (cellsXml.isStartElement() && cellsXml.name() == QLatin1String("v") && type.isEmpty())
+            numbers << cellsXml.readElementText();
+    }
+    QVERIFY(!cellsXml.hasError());
+    QStringList expected;
+    for (int r = 0; r < m_comparison.rowCount(); ++r)
+        if (m_comparison.rowKind(r) == ReportRowKind::Data)
+            for (const char *field : {"value", "value2"})
+                expected << QString::number(m_comparison.value(r, QLatin1String(field)).toDouble());
+    QCOMPARE(numbers, expected);
+}
+
+void TestReportExport::workbookNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("whole") << "1700" << true << 1700.0 << 0;
+    QTest::newRow("one decimal") << "3.0" << true << 3.0 << 1;
+    QTest::newRow("negative") << "-0.5" << true << -0.5 << 1;
+    QTest::newRow("four decimals") << "4.1234" << true << 4.1234 << 4;
+    QTest::newRow("zero") << "0" << true << 0.0 << 0;
+    QTest::newRow("a code with leading zeros") << "001" << false << 0.0 << 0;
+    QTest::newRow("a parameter reference") << "11-02" << false << 0.0 << 0;
+    QTest::newRow("a group mark") << "*** GROUP ***" << false << 0.0 << 0;
+    QTest::newRow("with a unit") << "50.0 Hz" << false << 0.0 << 0;
+    QTest::newRow("no digits after the point") << "5." << false << 0.0 << 0;
+    QTest::newRow("exponent") << "1e5" << false << 0.0 << 0;
+    QTest::newRow("None") << "None" << false << 0.0 << 0;
+}
+
+void TestReportExport::workbookNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    double v = -1;
+    int d = -1;
+    QCOMPARE(ReportXlsxWriter::numberOf(text, &v, &d), number);
+    if (number) {
+        QCOMPARE(v, value);
+        QCOMPARE(d, decimals);
+    }
 }
 
 void TestReportExport::workbookCarriesPictureAndPrintFooter()
@@ -340,7 +417,7 @@ void TestReportExport::rtfReadsBackAsTheRows()
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi"));
     QVERIFY(rtf.contains("\\paperw12240\\paperh15840")); // letter
     QVERIFY(rtf.contains("\\margl567"));                 // 10 mm
-    QCOMPARE(rtf.count("\\trhdr"), 1);                    // the caption row repeats on every page
+    QCOMPARE(rtf.count("\\trhdr"), 1);                   // the caption row repeats on every page
     QVERIFY(rtf.contains("{\\field{\\*\\fldinst PAGE}"));
     QVERIFY(rtf.contains("{\\field{\\*\\fldinst NUMPAGES}"));
     bool balanced = false;
@@ -351,7 +428,8 @@ void TestReportExport::rtfReadsBackAsTheRows()
     QVERIFY(text.contains(QStringLiteral("Packing hall\nMotor 5.5 kW, 1460 rpm")));
     QVERIFY(text.contains(QStringLiteral("Parameter|Program \nSetting|Drive \nSetting|Eng.\nUnits|")));
     QVERIFY(text.contains(QStringLiteral("[ Group 1 settings ]|*** GROUP ***|\n")));
-    QVERIFY(text.contains(ReportFixture::parameterTitle(1, 2) + QStringLiteral("|102.0|103.0|Hz|Ä & <b> {x} \\ µ \"q\"||")));
+    QVERIFY(text.contains(ReportFixture::parameterTitle(1, 2) +
+                          QStringLiteral("|102.0|103.0|Hz|Ä & <b> {x} \\ µ \"q\"||")));
     QVERIFY(text.contains(ReportFixture::parameterTitle(2, 5) + QStringLiteral("|205.0|206.0|Hz|||")));
     QVERIFY(!text.contains(QStringLiteral("[Page#]")));
 }
@@ -364,18 +442,21 @@ void TestReportExport::htmlTableHoldsTheRows()
     const QByteArray html = readAll(path);
     const HtmlTable table = readHtml(html);
     QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
-    QCOMPARE(table.captions, (QStringList{QStringLiteral("Parameter"), QStringLiteral("Program \nSetting"),
-                                          QStringLiteral("Eng.\nUnits"), QStringLiteral("Program Setting\nInformation")}));
+    QCOMPARE(table.captions,
+             (QStringList{QStringLiteral("Parameter"), QStringLiteral("Program \nSetting"),
+                          QStringLiteral("Eng.\nUnits"), QStringLiteral("Program Setting\nInformation")}));
     QCOMPARE(table.rows.size(), m_report.rowCount());
     for (int r = 0; r < m_report.rowCount(); ++r) {
         QCOMPARE(table.groupRows.at(r), m_report.rowKind(r) == ReportRowKind::GroupHeader);
         if (table.groupRows.at(r)) {
             // The group's texts, the second running on over the empty cells.
-            QCOMPARE(table.rows.at(r), (QStringList{m_report.value(r, QStringLiteral("title")), QStringLiteral("*** GROUP ***")}));
+            QCOMPARE(table.rows.at(r),
+                     (QStringList{m_report.value(r, QStringLiteral("title")), QStringLiteral("*** GROUP ***")}));
             continue;
         }
         const QStringList expected = {ReportModel::shownText(m_report.value(r, QStringLiteral("title"))),
-                                      m_report.value(r, QStringLiteral("value")), m_report.value(r, QStringLiteral("units")),
+                                      m_report.value(r, QStringLiteral("value")),
+                                      m_report.value(r, QStringLiteral("units")),
                                       m_report.value(r, QStringLiteral("info"))};
         QCOMPARE(table.rows.at(r), expected);
     }

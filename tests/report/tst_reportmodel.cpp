@@ -10,8 +10,7 @@
 #include <QImage>
 #include <QtTest>
 
-class TestReportModel : public QObject
-{
+class TestReportModel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -26,6 +25,10 @@ private slots:
     void resolvesPageTokens();
     void pagesHoldEveryRowOnceAndWhole_data();
     void pagesHoldEveryRowOnceAndWhole();
+    void groupHeaderIsRepeatedOnAPageThatGoesOnWithIt();
+    void paperFollowsTheLocale_data();
+    void paperFollowsTheLocale();
+    void printDateOnEveryPage();
     void groupHeaderNeverEndsAPage();
     void captionsArePaintedOnEveryPage();
     void longTextsWrapIntoTallerRows();
@@ -58,8 +61,8 @@ void TestReportModel::refusesUnknownAndDuplicateNames()
     QVERIFY(!r.setFillColour(QStringLiteral("NoSuchObject"), Qt::red));
     QVERIFY(r.object(QStringLiteral("NoSuchObject")) == nullptr);
     const int before = int(r.objects(ReportBandKind::PageHeader).size());
-    QVERIFY(!r.addObject(ReportBandKind::PageHeader,
-                         ReportObject::makeText(QStringLiteral("ProjectName"), QRectF(0, 0, 10, 5), QStringLiteral("x"))));
+    QVERIFY(!r.addObject(ReportBandKind::PageHeader, ReportObject::makeText(QStringLiteral("ProjectName"),
+                                                                            QRectF(0, 0, 10, 5), QStringLiteral("x"))));
     QCOMPARE(r.objects(ReportBandKind::PageHeader).size(), before);
     ReportColumn c;
     c.field = QStringLiteral("a");
@@ -119,9 +122,9 @@ void TestReportModel::kindSetsTitleAndSecondDriveObjects()
         r.setVisible(name, !secondDrive);
     ParameterReportLayout::applyKind(r, kind);
     QCOMPARE(r.text(QStringLiteral("ReportTitle")), title);
-    const QStringList names = {"DRIVECOMPARELABEL", "ModelNumber2Label", "SoftwareVersion2Label", "ModelNumber2",
-                               "SoftwareVersion2",  "Value2Field",       "Value2Label",           "Info2Field",
-                               "Info2Label"};
+    const QStringList names = {"DRIVECOMPARELABEL", "ModelNumber2Label", "SoftwareVersion2Label",
+                               "ModelNumber2",      "SoftwareVersion2",  "Value2Field",
+                               "Value2Label",       "Info2Field",        "Info2Label"};
     for (const QString &name : names) {
         QVERIFY2(r.hasObject(name), qPrintable(name));
         QCOMPARE(r.isVisible(name), secondDrive);
@@ -192,7 +195,8 @@ void TestReportModel::pagesHoldEveryRowOnceAndWhole()
         for (int row = renderer.firstRow(page); row < renderer.endRow(page); ++row) {
             const QRectF rect = renderer.rowRectMm(row);
             QVERIFY(rect.top() >= previousBottom - 1e-6);
-            QVERIFY2(rect.bottom() <= footerTop + 1e-6, qPrintable(QStringLiteral("row %1 runs into the footer").arg(row)));
+            QVERIFY2(rect.bottom() <= footerTop + 1e-6,
+                     qPrintable(QStringLiteral("row %1 runs into the footer").arg(row)));
             QCOMPARE(renderer.pageOfRow(row), page);
             previousBottom = rect.bottom();
         }
@@ -205,6 +209,85 @@ void TestReportModel::pagesHoldEveryRowOnceAndWhole()
         QCOMPARE(renderer.pageCount(), 1);
 }
 
+// A page that goes on with a group starts with the group's header again,
+// marked "(continued)", above the page's first row.
+void TestReportModel::groupHeaderIsRepeatedOnAPageThatGoesOnWithIt()
+{
+    const ReportModel r = ReportFixture::parameterReport(3, 70);
+    const ReportRenderer renderer(r);
+    QVERIFY(renderer.pageCount() >= 3);
+    QCOMPARE(renderer.repeatedHeader(0), -1);
+    int repeated = 0;
+    for (int page = 1; page < renderer.pageCount(); ++page) {
+        const int first = renderer.firstRow(page);
+        int header = first - 1;
+        while (header >= 0 && r.rowKind(header) != ReportRowKind::GroupHeader)
+            --header;
+        const int expected = r.rowKind(first) == ReportRowKind::GroupHeader ? -1 : header;
+        QCOMPARE(renderer.repeatedHeader(page), expected);
+        if (expected < 0)
+            continue;
+        ++repeated;
+        // It stands between the captions and the first row.
+        const QRectF caption = renderer.captionRectMm(page);
+        const QRectF row = renderer.rowRectMm(first);
+        QVERIFY(row.top() - caption.bottom() > 3.0);
+        // Painted with its title and the mark, in the group's shade.
+        const int dpi = 96;
+        const QImage image = renderer.renderPage(page, dpi);
+        const QPoint probe(qRound((caption.right() - 3) / 25.4 * dpi), qRound((caption.bottom() + 1.0) / 25.4 * dpi));
+        QCOMPARE(QColor(image.pixel(probe)), QColor(0xdc, 0xe4, 0xee));
+    }
+    QVERIFY(repeated >= 2);
+    QCOMPARE(ReportRenderer::ContinuedSuffix, QStringLiteral(" (continued)"));
+}
+
+void TestReportModel::paperFollowsTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << int(QPageSize::Letter);
+    QTest::newRow("Canada") << QLocale(QLocale::French, QLocale::Canada) << int(QPageSize::Letter);
+    QTest::newRow("Mexico") << QLocale(QLocale::Spanish, QLocale::Mexico) << int(QPageSize::Letter);
+    QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom) << int(QPageSize::A4);
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << int(QPageSize::A4);
+    QTest::newRow("Japan") << QLocale(QLocale::Japanese, QLocale::Japan) << int(QPageSize::A4);
+}
+
+void TestReportModel::paperFollowsTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, paper);
+    QCOMPARE(int(ReportModel::localePageSize(locale).id()), paper);
+    // A new report takes the paper of the program's locale.
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const ReportModel r = ParameterReportLayout::create();
+    QLocale::setDefault(before);
+    QCOMPARE(int(r.pageSize().id()), paper);
+    QVERIFY(qAbs(r.contentWidthMm() - (r.pageSizeMm().width() - 20.0)) < 1e-6);
+}
+
+// Every page's footer says when the report was put out, in one format.
+void TestReportModel::printDateOnEveryPage()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime at(QDate(2026, 3, 9), QTime(14, 5, 30));
+    QCOMPARE(ReportModel::dateTimeText(at), QStringLiteral("09.03.26 14:05"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString us = ReportModel::dateTimeText(at);
+    QLocale::setDefault(before);
+    QVERIFY2(us.startsWith(QStringLiteral("3/9/26 2:05")), qPrintable(us));
+
+    const ReportModel r = ReportFixture::parameterReport(4, 40);
+    QCOMPARE(r.text(QStringLiteral("PrintDate")), QStringLiteral("Printed [PrintDate#]"));
+    const ReportModel stamped = r.stamped(at);
+    QCOMPARE(stamped.text(QStringLiteral("PrintDate")), QStringLiteral("Printed ") + ReportModel::dateTimeText(at));
+    QCOMPARE(r.text(QStringLiteral("PrintDate")), QStringLiteral("Printed [PrintDate#]")); // the original stays
+    QCOMPARE(stamped.rowCount(), r.rowCount());
+}
+
 void TestReportModel::groupHeaderNeverEndsAPage()
 {
     // Group sizes chosen so that many group headers fall near page ends.
@@ -213,8 +296,10 @@ void TestReportModel::groupHeaderNeverEndsAPage()
         const ReportRenderer renderer(r);
         for (int page = 0; page + 1 < renderer.pageCount(); ++page) {
             const int last = renderer.endRow(page) - 1;
-            QVERIFY2(r.rowKind(last) != ReportRowKind::GroupHeader,
-                     qPrintable(QStringLiteral("page %1 ends with a group header (%2 per group)").arg(page + 1).arg(perGroup)));
+            QVERIFY2(
+                r.rowKind(last) != ReportRowKind::GroupHeader,
+                qPrintable(
+                    QStringLiteral("page %1 ends with a group header (%2 per group)").arg(page + 1).arg(perGroup)));
         }
     }
 }
@@ -227,7 +312,7 @@ void TestReportModel::captionsArePaintedOnEveryPage()
     const int dpi = 72;
     for (int page = 0; page < renderer.pageCount(); ++page) {
         const QImage image = renderer.renderPage(page, dpi);
-        QCOMPARE(image.size(), QSize(612, 792)); // letter at 72 dpi
+        QCOMPARE(image.size(), (r.pageSizeMm() / 25.4 * dpi).toSize()); // the paper at 72 dpi
         const QRectF caption = renderer.captionRectMm(page);
         // The caption band is shaded; sample its right end, where no caption text is.
         const QPoint probe(qRound((caption.right() - 3) / 25.4 * dpi), qRound((caption.top() + 1.5) / 25.4 * dpi));
@@ -241,8 +326,9 @@ void TestReportModel::longTextsWrapIntoTallerRows()
 {
     ReportModel r = ParameterReportLayout::create();
     r.addRow(ReportRowKind::Data, {{QStringLiteral("title"), QStringLiteral("ACC Acceleration")}});
-    r.addRow(ReportRowKind::Data, {{QStringLiteral("title"), QStringLiteral("ACC Acceleration")},
-                                   {QStringLiteral("info"), QString(QStringLiteral("very long option text ")).repeated(12)}});
+    r.addRow(ReportRowKind::Data,
+             {{QStringLiteral("title"), QStringLiteral("ACC Acceleration")},
+              {QStringLiteral("info"), QString(QStringLiteral("very long option text ")).repeated(12)}});
     const ReportRenderer renderer(r);
     const qreal single = renderer.rowRectMm(0).height();
     QVERIFY(single > 3.0 && single < 6.0);

@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 QByteArray tcpRequest(int unit, int function, int wireRegister, int value, int transaction = 0)
@@ -42,6 +47,20 @@ QByteArray tcpTransact(QTcpSocket &s, const QByteArray &request, qsizetype count
     return data;
 }
 
+// The processor time a process has used so far, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // After the name in parentheses: state, then utime and stime as fields 12 and 13.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 } // namespace
 
 class TestKdsim : public QObject {
@@ -65,6 +84,7 @@ private slots:
     void twoWireEcho();
     void garbageIsDroppedAndNextRequestAnswered();
     void tcpConversation();
+    void tcpWaitsForADescriptorWhenTheyRunOut();
     void rampFollowsTheClock();
     void pcControlAndFaultLog();
     void piRegulatorDrivesTheReference();
@@ -301,6 +321,58 @@ void TestKdsim::tcpConversation()
     QCOMPARE(m_sim->command(QStringLiteral("fault short")), QStringLiteral("OK"));
     QCOMPARE(tcpTransact(s, tcpRequest(0, 3, 3302, 1), 9), QByteArray::fromHex("00 00 00 00 00 05 00 03 02"));
     QCOMPARE(tcpTransact(s, tcpRequest(0, 3, 3302, 1), 11), QByteArray::fromHex("00 00 00 00 00 05 00 03 02 00 00"));
+}
+
+// Idle clients use up kdsim's file descriptors. It then waits for a client to
+// close, costing no processor time, and takes the one that waited.
+void TestKdsim::tcpWaitsForADescriptorWhenTheyRunOut()
+{
+    SimProcess sim;
+    sim.process().setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 48;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    QVERIFY(sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}));
+    // Each client is answered once and then stays idle, until one is not:
+    // kdsim had no descriptor left to take it.
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    QTcpSocket *waiting = nullptr;
+    QByteArray answer;
+    while (!waiting && clients.size() < 100) {
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost(sim.tcpHost(), sim.tcpPort());
+        QVERIFY(client->waitForConnected(3000));
+        const QByteArray reply = tcpTransact(*client, tcpRequest(0, 3, 3010, 1, 7), 11);
+        if (answer.isEmpty())
+            answer = reply;
+        if (reply.isEmpty())
+            waiting = client.get();
+        else
+            QCOMPARE(reply, answer);
+        clients.push_back(std::move(client));
+    }
+    QCOMPARE(answer.size(), 11);
+    QVERIFY(waiting);
+    QVERIFY(clients.size() > 10);
+
+    const qint64 pid = sim.process().processId();
+    const double before = cpuSeconds(pid);
+    QVERIFY(before >= 0);
+    QTest::qWait(2000);
+    const double used = cpuSeconds(pid) - before;
+    QVERIFY2(used < 0.25, qPrintable(QStringLiteral("%1 s of processor time while waiting").arg(used)));
+
+    clients.front()->disconnectFromHost();
+    QByteArray reply;
+    while (reply.size() < answer.size() && waiting->waitForReadyRead(10000))
+        reply += waiting->readAll();
+    QCOMPARE(reply, answer);
+    const QString told = QString::fromUtf8(sim.process().readAllStandardError());
+    QVERIFY2(told.contains(QStringLiteral(
+                 "kdsim: cannot take a new TCP client (Too many open files); waiting until a client closes\n")),
+             qPrintable(told));
 }
 
 void TestKdsim::rampFollowsTheClock()

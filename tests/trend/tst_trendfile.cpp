@@ -66,6 +66,32 @@ private slots:
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(samples[0].time * 1000)), QDateTime(day, QTime(10, 0)));
     }
 
+    // A bracketed line that is no section header, amid the data: both passes
+    // pass over it and read every data line, the second the same as the first.
+    void unknownBracketLineAmidData()
+    {
+        QFile good(fixture(QStringLiteral("good.KDO")));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray bytes = good.readAll();
+        const qsizetype second = bytes.indexOf("S1=   13.00");
+        QVERIFY(second > 0);
+        bytes.insert(second, "[NOTE]\r\n");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.KDO"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        ScriptedUi ui;
+        TrendFileReader reader(ui);
+        TrendFileData data;
+        QVERIFY(reader.readTrendFile(path, &data));
+        QCOMPARE(data.dataLines, 3);
+        QVector<TrendSample> samples;
+        QVERIFY(reader.loadTrendFile(path, data, &samples));
+        QCOMPARE(samples.size(), 3);
+        QVERIFY(ui.messages.isEmpty());
+    }
+
     void damagedFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -94,7 +120,9 @@ private slots:
                                        << QStringList{"Drive Type Information Missing!"};
         QTest::addRow("no signals") << "no-signals.KDO" << false << QStringList{"Signal information missing!"};
         QTest::addRow("lower case, no time") << "lowercase-no-time.KDO" << true << QStringList{};
-        QTest::addRow("missing file") << "absent.KDO" << false << QStringList{"TREND RECORDER DATA FILE ERROR!"};
+        QTest::addRow("missing file") << "absent.KDO" << false
+                                      << QStringList{"TREND RECORDER DATA FILE ERROR!\r" +
+                                                     fixture(QStringLiteral("absent.KDO")) + ": missing"};
     }
     void damagedFiles()
     {
@@ -286,6 +314,26 @@ private slots:
         QVERIFY(r.playbackLoaded());
         QVERIFY(r.playbackCaption().startsWith(
             QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : other.KDO : ")));
+    }
+
+    // A recording made while the motor voltage's full scale was taken as
+    // register 9601 / 10 (23 V for a 230 V motor) opens with the scale its
+    // file stored: the file is played back as it was recorded.
+    void olderRecordingKeepsItsStoredFullScale()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.StartOffline());
+        TrendRecorder &r = *fx.recorder;
+        r.setPlaybackOnly(true);
+        QVERIFY(r.openRecording(fixture(QStringLiteral("motor-voltage-tenths.KDO")), false));
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        QCOMPARE(r.channel(0).name, QStringLiteral("Motor Voltage"));
+        QCOMPARE(r.channel(0).fullScale, 23.0);
+        QCOMPARE(r.channel(1).fullScale, 60.0);
+        QCOMPARE(r.points().size(), 3);
+        QCOMPARE(r.points()[0].values[0], 115.0);
+        QCOMPARE(r.chartValue(0, r.points()[0].values[0]), 500.0);
+        QCOMPARE(r.chartValue(1, r.points()[0].values[1]), 50.0);
     }
 
     void unsupportedSelectionKeepsTheChart()

@@ -75,10 +75,15 @@ private slots:
                                       .arg(r.channel(3).choice, 2)
                                       .arg(r.channel(4).choice, 2)
                                       .arg(r.channel(5).choice, 2));
-        // Kind 6's full scale is the motor voltage register 9601 divided by ten.
+        // Kind 6's full scale is the nominal motor voltage, register 9601, in volts:
+        // the motor voltage plots at its true share of it.
+        const int nominal = fx.drive.Get(1, 9601);
+        QVERIFY(nominal > 0);
+        QCOMPARE(r.channel(3).fullScale, double(nominal));
+        QCOMPARE(r.chartValue(3, r.channel(3).lastValue), 100.0 * 400 / nominal);
         const QString maxLine = QStringLiteral("Z1=%1;Z2=60.00;Z3=200.00;Z4=%2;Z5=100.00;Z6=1.00;")
                                     .arg(r.channel(0).fullScale, 0, 'f', 2)
-                                    .arg(fx.drive.Get(1, 9601) / 10.0, 0, 'f', 2);
+                                    .arg(double(nominal), 0, 'f', 2);
         QVERIFY2(lines.contains(maxLine), qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines.contains(QStringLiteral("V1=0.00;V2=0.00;V3=-200.00;V4=0.00;V5=0.00;V6=0.00;")));
         QVERIFY(lines.contains(QStringLiteral("U1=A;U2=Hz;U3=%;U4=V;U5=%;U6=;")));

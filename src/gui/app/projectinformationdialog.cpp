@@ -10,7 +10,23 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
+
+namespace {
+
+// The characters a project file cannot hold (it is Latin-1), each once.
+QString beyondLatin1(const QString &text)
+{
+    QString found;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF && !found.contains(c))
+            found += c;
+    return found;
+}
+
+} // namespace
 
 ProjectInformationDialog::ProjectInformationDialog(QWidget *parent) : QDialog(parent)
 {
@@ -64,18 +80,88 @@ ProjectInformationDialog::ProjectInformationDialog(QWidget *parent) : QDialog(pa
     connect(cancelB, &QPushButton::clicked, this, &ProjectInformationDialog::onCancelClicked);
     connect(closeB, &QPushButton::clicked, this, &ProjectInformationDialog::onCancelClicked);
 
+    noteLabel = new QLabel(this);
+    noteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    noteLabel->setWordWrap(true);
+    noteLabel->setStyleSheet(QStringLiteral("color: #a04000;"));
+    noteLabel->hide();
+
+    connect(projectName, &QLineEdit::textEdited, this, [this] { keepLatin1(projectName); });
+    connect(username, &QLineEdit::textEdited, this, [this] { keepLatin1(username); });
+    connect(memo->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { keepLatin1InMemo(position, added); });
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(infoLabel);
     layout->addWidget(memo, 1);
+    layout->addWidget(noteLabel);
     layout->addWidget(buttons);
 
     loadFrom(ProjectInfo(), false);
 }
 
+void ProjectInformationDialog::keepLatin1(QLineEdit *edit)
+{
+    const QString text = edit->text();
+    const QString lost = beyondLatin1(text);
+    if (lost.isEmpty())
+        return;
+    int cursor = edit->cursorPosition();
+    QString kept;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() <= 0xFF)
+            kept += text.at(i);
+        else if (i < cursor)
+            --cursor;
+    }
+    edit->setText(kept);
+    edit->setCursorPosition(cursor);
+    noteLeftOut(lost);
+}
+
+void ProjectInformationDialog::keepLatin1InMemo(int position, int added)
+{
+    if (added <= 0 || memo->isReadOnly())
+        return;
+    QTextDocument *doc = memo->document();
+    QString lost;
+    // From the end of the inserted text, so that positions stay valid while removing.
+    for (int at = qMin(position + added, doc->characterCount()) - 1; at >= position; --at) {
+        const QChar c = doc->characterAt(at);
+        if (c.unicode() <= 0xFF || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            continue;
+        if (!lost.contains(c))
+            lost.prepend(c);
+        QTextCursor cut(doc);
+        cut.setPosition(at);
+        cut.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    if (!lost.isEmpty())
+        noteLeftOut(lost);
+}
+
+void ProjectInformationDialog::noteLeftOut(const QString &characters)
+{
+    // Every character left out since the window opened, each once.
+    for (const QChar c : characters)
+        if (!m_leftOut.contains(c))
+            m_leftOut += c;
+    QStringList shown;
+    for (const QChar c : std::as_const(m_leftOut))
+        shown << QString(c);
+    noteLabel->setText(QStringLiteral("Left out: %1. A project file holds only Western European (Latin-1) "
+                                      "characters; write them another way (for example EUR, Ohm).")
+                           .arg(shown.join(QLatin1Char(' '))));
+    noteLabel->show();
+}
+
 void ProjectInformationDialog::loadFrom(const ProjectInfo &info, bool viewOnly)
 {
     m_accepted = false;
+    m_leftOut.clear();
+    noteLabel->hide();
     projectName->setText(info.projectName);
     username->setText(info.userName);
     memo->setPlainText(info.lines.join(QLatin1Char('\n')));

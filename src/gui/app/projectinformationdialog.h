@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,9 +35,17 @@ public:
     QPushButton *acceptB;
     QPushButton *cancelB;
     QPushButton *closeB;
+    // Says which typed or pasted characters were left out.
+    QLabel *noteLabel;
 
 private:
+    // A project file is Latin-1: characters beyond it are left out as they
+    // are typed or pasted, and the note says which.
+    void keepLatin1(QLineEdit *edit);
+    void keepLatin1InMemo(int position, int added);
+    void noteLeftOut(const QString &characters);
     void onAcceptClicked();
     void onCancelClicked();
     bool m_accepted = false;
+    QString m_leftOut;
 };

@@ -17,12 +17,14 @@ FactoryDefaultDialog::FactoryDefaultDialog(QWidget *parent) : QDialog(parent), m
     setWindowTitle(FactoryDefaultReset::WindowCaption);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(16, 14, 16, 12);
-    auto *intro = new QLabel(QStringLiteral("The connected drive resets the chosen parameters to its factory "
-                                            "values. The program's settings are not changed."),
+    auto *intro = new QLabel(QStringLiteral("The connected drive resets the chosen parameters to their factory "
+                                            "values. The program's settings are not changed: read the drive "
+                                            "afterwards to see the new values in the program."),
                              this);
+    intro->setObjectName(QStringLiteral("IntroLabel"));
     intro->setWordWrap(true);
     v->addWidget(intro);
-    auto *box = new QGroupBox(QStringLiteral("Reset"), this);
+    auto *box = new QGroupBox(QStringLiteral("Parameters to reset"), this);
     auto *bv = new QVBoxLayout(box);
     for (const FactoryDefaultReset::Scope &scope : FactoryDefaultReset::scopes()) {
         auto *b = new QRadioButton(scope.caption, box);

@@ -17,6 +17,7 @@
 #include "core/ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -128,7 +129,8 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
     layout->addWidget(buildBottomPanel());
 
     connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
-    connect(m_mailer, &ReportMailer::failed, this, [this](const QString &message) { m_context.ui.warn(MessageId::MailFailed, message); });
+    connect(m_mailer, &ReportMailer::failed, this,
+            [this](const QString &message) { m_context.ui.warn(MessageId::MailFailed, message); });
     resize(1120, 700);
 }
 
@@ -426,8 +428,12 @@ void ParameterOverviewWindow::done(int result)
 
 void ParameterOverviewWindow::onRowClicked(const QModelIndex &index)
 {
-    if (!index.isValid() || m_model->isGroup(index))
+    // "Edit Parameter" acts on the highlighted row only: a group header, or
+    // no row at all, selects no parameter.
+    if (!index.isValid() || m_model->isGroup(index)) {
+        m_overview.clearSelection();
         return;
+    }
     m_overview.selectPrmnum(m_model->index(index.row(), OverviewItemModel::Prmnum, index.parent()).data().toString());
 }
 
@@ -520,9 +526,19 @@ void ParameterOverviewWindow::onPrintClicked()
 
 void ParameterOverviewWindow::onExportClicked(ReportFormat format)
 {
-    // Export errors end the export quietly; nothing is opened afterwards.
+    // Export errors end the export without a dialog; nothing is opened
+    // afterwards. The main window's status bar says what became of it.
     const ReportModel r = report();
-    ReportExportDialog::exportReport(r, format, ParameterReportLayout::fileBaseName(), QString(), this);
+    const ReportExportResult result =
+        ReportExportDialog::exportReport(r, format, ParameterReportLayout::fileBaseName(), QString(), this);
+    if (result.ok && !result.files.isEmpty())
+        m_context.say(result.files.size() == 1
+                          ? QStringLiteral("Report exported to %1").arg(QDir::toNativeSeparators(result.files.first()))
+                          : QStringLiteral("Report exported to %1 files, the first %2")
+                                .arg(result.files.size())
+                                .arg(QDir::toNativeSeparators(result.files.first())));
+    else if (!result.ok && !result.error.isEmpty())
+        m_context.say(QStringLiteral("Report not exported: %1").arg(result.error));
 }
 
 void ParameterOverviewWindow::onSendMailClicked()

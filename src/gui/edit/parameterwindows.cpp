@@ -32,6 +32,8 @@ ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, 
       m_wizardDialog(new ParameterEditorDialog(m_quickSetup.wizard(), m_context, parent)),
       m_searchDialog(new ParameterSearchDialog(m_search, parent))
 {
+    // What the editors, the overview and the reset did goes to the main window's status bar.
+    m_context.report = [this](const QString &text) { m_commands.steps.say(text); };
     m_overviewWindow->editParameter = [this](int entry, bool single, bool highlight) {
         editParameter(entry, single, highlight);
     };

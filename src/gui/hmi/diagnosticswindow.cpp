@@ -8,6 +8,7 @@
 #include "gui/widgets/led.h"
 #include "hmi/diagnosticsfaults.h"
 #include "hmi/diagnosticstexts.h"
+#include "hmi/keypadcontroller.h"
 #include "hmi/statusreport.h"
 #include "platform/mailhandoff.h"
 #include "platform/runtimefolder.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -152,6 +154,25 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     m_tabs->addTab(buildExportPage(), QStringLiteral("Export / E-Mail"));
     root->addWidget(m_tabs, 1);
 
+    // Closing with the drive under PC control: the keypad stops it and gives
+    // control back; the window says what it waits for meanwhile.
+    m_waitPanel = new QWidget(this);
+    m_waitPanel->setObjectName(QStringLiteral("ReleaseWaitPanel"));
+    auto *wait = new QHBoxLayout(m_waitPanel);
+    wait->setContentsMargins(4, 4, 4, 4);
+    auto *waitText = new QLabel(KeypadController::WaitingForStop, m_waitPanel);
+    waitText->setObjectName(QStringLiteral("ReleaseWaitLabel"));
+    waitText->setStyleSheet(QStringLiteral("font-weight: bold; color: #8a5a00;"));
+    auto *busy = new QProgressBar(m_waitPanel);
+    busy->setRange(0, 0); // busy: the time a ramp takes is the drive's
+    busy->setTextVisible(false);
+    busy->setMaximumHeight(14);
+    wait->addWidget(waitText);
+    wait->addWidget(busy, 1);
+    wait->addWidget(new QLabel(QStringLiteral("then PC control is given back and the window closes."), m_waitPanel));
+    m_waitPanel->setVisible(false);
+    root->addWidget(m_waitPanel);
+
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     m_linkPanel = new QLabel(this);
@@ -171,6 +192,7 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     connect(&m_controller, &DiagnosticsController::refreshed, this, &DiagnosticsWindow::refreshDisplays);
     connect(&m_controller, &DiagnosticsController::stateChanged, this, &DiagnosticsWindow::refreshState);
     connect(&m_controller, &DiagnosticsController::nodeListChanged, this, &DiagnosticsWindow::refreshNodeList);
+    connect(&m_controller, &DiagnosticsController::closeReady, this, &DiagnosticsWindow::closeNow);
 
     m_handoff = new MailHandoff(this);
     m_mailer = new ReportMailer(*m_handoff, privateRuntimeFolder(), this);
@@ -421,6 +443,7 @@ QWidget *DiagnosticsWindow::buildExportPage()
 void DiagnosticsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_closed = false;
     m_statusTimer->start();
     if (m_opened)
         return;
@@ -433,15 +456,32 @@ void DiagnosticsWindow::showEvent(QShowEvent *event)
 
 void DiagnosticsWindow::closeEvent(QCloseEvent *event)
 {
-    m_controller.close();
-    m_statusTimer->stop();
-    QDialog::closeEvent(event);
+    // The window's close button, Close and Exit all ask through reject, once.
+    reject();
+    if (isVisible())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void DiagnosticsWindow::reject()
 {
-    m_controller.close();
+    if (m_closed) {
+        QDialog::reject();
+        return;
+    }
+    switch (m_controller.requestClose()) {
+    case DiagnosticsController::CloseRequest::Closed: closeNow(); break;
+    case DiagnosticsController::CloseRequest::Waiting:
+    case DiagnosticsController::CloseRequest::Kept: refreshState(); break;
+    }
+}
+
+void DiagnosticsWindow::closeNow()
+{
+    m_closed = true;
     m_statusTimer->stop();
+    m_waitPanel->setVisible(false);
     QDialog::reject();
 }
 
@@ -464,6 +504,16 @@ void DiagnosticsWindow::refreshState()
     m_stopAct->setEnabled(m_controller.stopEnabled() || m_controller.demoRunning());
     m_keypadAct->setEnabled(m_controller.keypadMenuEnabled());
     m_demo->setDown(m_controller.demoRunning());
+    // While closing waits nothing new starts.
+    const bool waiting = m_controller.waitingForRelease();
+    m_waitPanel->setVisible(waiting);
+    if (waiting) {
+        m_start->setEnabled(false);
+        m_startAct->setEnabled(false);
+        m_demo->setEnabled(false);
+    } else {
+        m_demo->setEnabled(true);
+    }
     refreshStatusBar();
 }
 

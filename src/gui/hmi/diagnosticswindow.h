@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -66,6 +67,8 @@ public:
     QLabel *analogInputLabel(int n) const { return m_analogIn[size_t(n - 1)]; }
     QLabel *analogOutputLabel(int n) const { return m_analogOut[size_t(n - 1)]; }
     QLabel *mailStatusLabel() const { return m_mailStatus; }
+    // Shown while closing waits for the keypad to stop the drive and give control back.
+    QWidget *releaseWaitPanel() const { return m_waitPanel; }
 
     // The buttons and menu entries.
     void startCommand();
@@ -91,10 +94,12 @@ private:
     void refreshState();
     void refreshStatusBar();
     void refreshNodeList();
+    void closeNow();
 
     DiagnosticsController m_controller;
     const ProjectInfo &m_project;
     bool m_opened = false;
+    bool m_closed = false;
 
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_nodeBox = nullptr;
@@ -102,6 +107,7 @@ private:
     QAction *m_startAct = nullptr, *m_stopAct = nullptr, *m_keypadAct = nullptr, *m_scanAct = nullptr,
             *m_treeAct = nullptr;
     QLabel *m_linkPanel = nullptr, *m_statusPanel = nullptr;
+    QWidget *m_waitPanel = nullptr;
     QTimer *m_statusTimer = nullptr;
 
     std::array<Led *, DiagnosticsValues::LampCount> m_lamps{};

@@ -123,6 +123,21 @@ void KeypadWindow::build()
     top->addStretch();
     top->addWidget(m_warning);
 
+    // What waits for the drive: a STOP given while it does not answer, and
+    // control going back once it has stopped.
+    m_stopWaiting = new QLabel(KeypadController::StopWaiting, this);
+    m_stopWaiting->setObjectName(QStringLiteral("StopWaitingLabel"));
+    m_stopWaiting->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_stopWaiting->setVisible(false);
+    m_releaseWait = new QLabel(this);
+    m_releaseWait->setObjectName(QStringLiteral("ReleaseWaitLabel"));
+    m_releaseWait->setStyleSheet(QStringLiteral("color: #8a5a00; font-weight: bold;"));
+    m_releaseWait->setVisible(false);
+    auto *waits = new QHBoxLayout;
+    waits->addWidget(m_stopWaiting);
+    waits->addWidget(m_releaseWait);
+    waits->addStretch();
+
     // The display panel.
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("DisplayPanel"));
@@ -286,6 +301,7 @@ void KeypadWindow::build()
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addLayout(top);
+    layout->addLayout(waits);
     layout->addLayout(middle);
     layout->addLayout(bottom);
 
@@ -395,8 +411,9 @@ void KeypadWindow::refresh()
     setWindowTitle(d.caption);
 
     m_state->setText(d.stateText.isEmpty() ? QStringLiteral("---") : d.stateText);
-    m_state->setStyleSheet(d.stateText == QLatin1String("FLT") ? QStringLiteral("color: #ff5050;")
-                                                               : QStringLiteral("color: #7CFC00;"));
+    m_state->setStyleSheet(!d.readingsCurrent                    ? QStringLiteral("color: #909090;")
+                           : d.stateText == QLatin1String("FLT") ? QStringLiteral("color: #ff5050;")
+                                                                 : QStringLiteral("color: #7CFC00;"));
     m_forward->setOn(d.forwardLamp);
     m_reverse->setOn(d.reverseLamp);
     m_runLamp->setOn(d.runLamp);
@@ -432,6 +449,10 @@ void KeypadWindow::refresh()
     }
     m_up->setEnabled(d.monitorsEnabled);
     m_down->setEnabled(d.monitorsEnabled);
+
+    m_stopWaiting->setVisible(d.stopWaiting);
+    m_releaseWait->setText(d.waitText);
+    m_releaseWait->setVisible(!d.waitText.isEmpty());
 
     if (d.communicationLost) {
         if (!m_blinkTimer->isActive()) {

@@ -47,6 +47,8 @@ public:
     QLabel *stateLabel() const { return m_state; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *warningLabel() const { return m_warning; }
+    QLabel *stopWaitingLabel() const { return m_stopWaiting; }
+    QLabel *releaseWaitLabel() const { return m_releaseWait; }
     QLabel *maxFrequencyLabel() const { return m_maxFrequency; }
     SevenSegmentDisplay *mainDisplay() const { return m_main; }
     QLineEdit *referenceEdit() const { return m_reference; }
@@ -70,6 +72,7 @@ private:
     KeypadController &m_keypad;
     QWidget *m_home;
     QLabel *m_state, *m_title, *m_unit, *m_warning, *m_maxFrequency, *m_frequencyUnit, *m_referenceUnit;
+    QLabel *m_stopWaiting, *m_releaseWait;
     SevenSegmentDisplay *m_main;
     std::array<QComboBox *, 5> m_monitorBoxes{};
     std::array<QLabel *, 4> m_lines{};

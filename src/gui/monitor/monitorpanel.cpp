@@ -3,25 +3,25 @@
 #include "core/ui.h"
 #include "gui/monitor/meterselectiondialog.h"
 #include "gui/monitor/signalscalingdialog.h"
+#include "gui/report/reportexportdialog.h"
+#include "gui/report/reportpreviewdialog.h"
+#include "gui/report/reportprinter.h"
 #include "gui/widgets/angulargauge.h"
 #include "gui/widgets/knob.h"
 #include "gui/widgets/ledbar.h"
 #include "gui/widgets/lineargauge.h"
 #include "gui/widgets/sevensegmentdisplay.h"
 #include "gui/widgets/slidingscale.h"
-#include "gui/report/reportexportdialog.h"
-#include "gui/report/reportpreviewdialog.h"
-#include "gui/report/reportprinter.h"
 #include "gui/widgets/stripchart.h"
+#include "link/commsettings.h"
+#include "link/keypadhost.h"
+#include "monitor/monitorkeys.h"
 #include "monitor/monitorreport.h"
+#include "params/parameterdefinition.h"
 #include "platform/mailhandoff.h"
 #include "platform/runtimefolder.h"
 #include "report/monitorreportlayout.h"
 #include "report/reportmailer.h"
-#include "link/commsettings.h"
-#include "link/keypadhost.h"
-#include "monitor/monitorkeys.h"
-#include "params/parameterdefinition.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -164,7 +164,7 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     });
     connect(&c, &MonitorController::meterChanged, this, &MonitorPanel::applyMeter);
     connect(&c, &MonitorController::signalListRebuilt, this, &MonitorPanel::fillSignalLists);
-    resize(1060, 760);
+    resize(1016, 720); // fits a 1024x768 screen
 }
 
 MonitorPanel::~MonitorPanel() = default;
@@ -193,9 +193,11 @@ void MonitorPanel::buildMenu()
     startAct->setShortcut(QKeySequence(Qt::Key_F6));
     m_stopAct = monitor->addAction(QStringLiteral("Stop"), this, [this] { m_controller.stop(); });
     m_stopAct->setShortcut(QKeySequence(Qt::Key_F7));
-    m_demoAct = monitor->addAction(QStringLiteral("Demo Mode"), this, [this] { m_controller.setDemo(!m_controller.demo()); });
+    m_demoAct =
+        monitor->addAction(QStringLiteral("Demo Mode"), this, [this] { m_controller.setDemo(!m_controller.demo()); });
     m_demoAct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
-    m_keypadAct = monitor->addAction(QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
+    m_keypadAct =
+        monitor->addAction(QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
     QMenu *network = bar->addMenu(QStringLiteral("&Network"));
     m_scanAct = network->addAction(QStringLiteral("Scan Network"), this, [this] {
         if (scanNetwork)
@@ -253,6 +255,9 @@ QWidget *MonitorPanel::buildMetersPage()
         ch.angular = new AngularGauge;
         ch.linear = new LinearGauge(Qt::Horizontal);
         ch.sliding = new SlidingScale;
+        ch.angular->setObjectName(QStringLiteral("AngularGauge%1").arg(n + 1));
+        ch.linear->setObjectName(QStringLiteral("LinearGauge%1").arg(n + 1));
+        ch.sliding->setObjectName(QStringLiteral("SlidingScale%1").arg(n + 1));
         ch.digital = new QWidget;
         auto *dl = new QVBoxLayout(ch.digital);
         ch.digits = new SevenSegmentDisplay;
@@ -272,7 +277,8 @@ QWidget *MonitorPanel::buildMetersPage()
         }
         ch.digits->installEventFilter(this);
         ch.bar->installEventFilter(this);
-        ch.meters->setMinimumHeight(200);
+        // Two rows of meters and the controls fit a 1024x768 screen.
+        ch.meters->setMinimumHeight(150);
         v->addWidget(ch.meters, 1);
 
         auto *buttons = new QHBoxLayout;
@@ -295,7 +301,8 @@ QWidget *MonitorPanel::buildMetersPage()
                 m_controller.setChoice(n, index);
         });
         connect(ch.node, &QComboBox::currentIndexChanged, this, [this, n](int) {
-            m_controller.channel(n).node = MonitorController::addressOfNodeText(m_channels[size_t(n)].node->currentText());
+            m_controller.channel(n).node =
+                MonitorController::addressOfNodeText(m_channels[size_t(n)].node->currentText());
         });
         grid->addWidget(ch.box, n / 2, n % 2);
     }
@@ -383,9 +390,8 @@ QWidget *MonitorPanel::buildPiPage()
         if (!m_filling)
             applyPiSpan(index);
     });
-    connect(m_piNode, &QComboBox::currentIndexChanged, this, [this](int) {
-        m_controller.setPiNode(MonitorController::addressOfNodeText(m_piNode->currentText()));
-    });
+    connect(m_piNode, &QComboBox::currentIndexChanged, this,
+            [this](int) { m_controller.setPiNode(MonitorController::addressOfNodeText(m_piNode->currentText())); });
     return page;
 }
 
@@ -461,7 +467,8 @@ void MonitorPanel::fillNodeLists()
         MonitorChannel &c = m_controller.channel(n);
         c.node = fill(m_channels[size_t(n)].node, c.node > 0 ? c.node : m_controller.channelAddress(n));
     }
-    m_controller.setPiNode(fill(m_piNode, m_controller.piNode() > 0 ? m_controller.piNode() : m_controller.piAddress()));
+    m_controller.setPiNode(
+        fill(m_piNode, m_controller.piNode() > 0 ? m_controller.piNode() : m_controller.piAddress()));
     m_filling = false;
 }
 
@@ -500,8 +507,9 @@ void MonitorPanel::updateChannelLook(int n)
     const bool chosen = m_controller.hasSignal(n) && m_controller.channel(n).choice > 0;
     ch.name->setText(m_controller.signalTitle(n));
     ch.name->setStyleSheet(chosen ? QStringLiteral("color: black;") : QStringLiteral("color: grey;"));
-    const QString look = chosen ? QStringLiteral("background: #fff7a8; color: black; border: 1px solid #b8a800; padding: 2px 6px;")
-                                : QStringLiteral("background: #f4f4f4; color: grey; border: 1px solid #cccccc; padding: 2px 6px;");
+    const QString look =
+        chosen ? QStringLiteral("background: #fff7a8; color: black; border: 1px solid #b8a800; padding: 2px 6px;")
+               : QStringLiteral("background: #f4f4f4; color: grey; border: 1px solid #cccccc; padding: 2px 6px;");
     ch.value->setStyleSheet(look);
     ch.piValue->setStyleSheet(look);
     const QString unit = m_controller.unitText(n);
@@ -539,14 +547,16 @@ void MonitorPanel::restartAxes()
     }
     m_piChart->clearPoints();
     const int span = m_controller.piTimeSpan();
-    m_piChart->setTimeWindow(now, MonitorTimeSpan::seconds(span), MonitorText::TimeSpanTitle + MonitorTimeSpan::text(span));
+    m_piChart->setTimeWindow(now, MonitorTimeSpan::seconds(span),
+                             MonitorText::TimeSpanTitle + MonitorTimeSpan::text(span));
 }
 
 void MonitorPanel::applyPiSpan(int index)
 {
     m_controller.setPiTimeSpan(index);
     const double start = m_piChart->xAxis->range().lower;
-    m_piChart->setTimeWindow(start, MonitorTimeSpan::seconds(index), MonitorText::TimeSpanTitle + MonitorTimeSpan::text(index));
+    m_piChart->setTimeWindow(start, MonitorTimeSpan::seconds(index),
+                             MonitorText::TimeSpanTitle + MonitorTimeSpan::text(index));
 }
 
 // ------------------------------------------------------------ readings
@@ -603,7 +613,8 @@ void MonitorPanel::onPiState()
     m_knobs[0]->setValue(m_controller.pGain());
     m_knobs[1]->setValue(m_controller.iTime());
     m_knobs[2]->setValue(m_controller.dTime());
-    m_piHint->setText(m_controller.loopActive() && m_controller.piOn() ? MonitorText::PidChart : MonitorText::CursorHint);
+    m_piHint->setText(m_controller.loopActive() && m_controller.piOn() ? MonitorText::PidChart
+                                                                       : MonitorText::CursorHint);
 }
 
 void MonitorPanel::resetMaxima(int n)

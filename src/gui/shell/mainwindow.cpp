@@ -30,6 +30,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -39,6 +40,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QSvgRenderer>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -188,6 +190,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     c.events.recentFilesChanged = [this] { rebuildRecentMenu(); };
     c.events.networkTreeChanged = [this] { fillNetworkTree(); };
     c.events.updateCheckStarting = [this] { onUpdateCheckStarting(); };
+    c.events.statusMessage = [this](const QString &text) { showStatusMessage(text); };
     // The help buttons of the windows that the shell does not create itself.
     DriveSelectionDialog::helpOpener = [this](const QString &topic) { getHelp(topic); };
     m_parameters->helpOpener = [this](const QString &topic) { getHelp(topic); };
@@ -320,12 +323,12 @@ void MainWindow::buildActions()
 
     keypadAct = command(QStringLiteral("Keypad (HMI)"), "keypad", none, QKeySequence(Qt::ALT | Qt::Key_K),
                         QStringLiteral("Run the drive from the PC"), [this] { keypadCommand(); });
-    monitorAct = command(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M),
-                         QStringLiteral("Watch drive signals on meters and the PI chart"),
-                         [this] { m_monitor->openPanel(); });
-    diagnosticsAct = command(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D),
-                             QStringLiteral("The drive's status, inputs, outputs and fault history"),
-                             [this] { openDiagnostics(); });
+    monitorAct =
+        command(QStringLiteral("Monitor Panel"), "monitor", none, QKeySequence(Qt::ALT | Qt::Key_M),
+                QStringLiteral("Watch drive signals on meters and the PI chart"), [this] { m_monitor->openPanel(); });
+    diagnosticsAct =
+        command(QStringLiteral("Diagnostics"), "diagnostics", none, QKeySequence(Qt::ALT | Qt::Key_D),
+                QStringLiteral("The drive's status, inputs, outputs and fault history"), [this] { openDiagnostics(); });
     trendAct = command(QStringLiteral("Trend Recorder"), "trend", none, QKeySequence(Qt::ALT | Qt::Key_T),
                        QStringLiteral("Record drive signals against time"), [this] { m_trend->openRecorder(); });
 
@@ -549,7 +552,20 @@ void MainWindow::buildStatusBar()
     statusBar()->addWidget(statusPanel1);
     statusBar()->addWidget(statusPanel2);
     statusBar()->addWidget(statusPanel3);
+    // A label of its own, not the bar's message: a message would hide the panels.
+    statusMessage = new QLabel(this);
+    statusMessage->setObjectName(QStringLiteral("StatusMessage"));
+    statusMessage->setContentsMargins(8, 1, 6, 1);
+    statusMessage->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(statusMessage, 1);
     statusBar()->addPermanentWidget(updatePanel);
+}
+
+void MainWindow::showStatusMessage(const QString &text)
+{
+    const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+    statusMessage->setText(time + QStringLiteral("  ") + text);
+    statusMessage->setToolTip(statusMessage->text());
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -811,7 +827,14 @@ void MainWindow::homePageClick()
 
 void MainWindow::about1Click()
 {
-    AboutDialog window(ProgramSettings::ProgramVersion, QUrl(UpdateCheck::HomePage), openUrl, this);
+    // The link says so, as "Visit us on the web" does, when no browser opens.
+    const auto open = [this](const QUrl &url) {
+        if (openUrl && openUrl(url))
+            return true;
+        m_ui.ask(MessageId::BrowserFailed, Ui::Warning, UpdateCheck::BrowserFailed.arg(url.toDisplayString()), Ui::Ok);
+        return false;
+    };
+    AboutDialog window(ProgramSettings::ProgramVersion, QUrl(UpdateCheck::HomePage), open, this);
     window.exec();
 }
 

@@ -128,6 +128,9 @@ public:
     QAction *searchPictureAct;
 
     QLabel *statusPanel1, *statusPanel2, *statusPanel3, *updatePanel, *commLed;
+    // What the last command did ("ACC written and stored"), with the time it was done.
+    QLabel *statusMessage;
+    void showStatusMessage(const QString &text);
 
     QTimer *timer1, *timer2, *welcomeTimer, *checkUpdateStartTimer, *flashTimer;
 

@@ -122,7 +122,8 @@ void MainWindow::openDiagnostics()
                                m_state.link.get(),
                                m_state.scheduler.get(),
                                this,
-                               [this] { m_commands.drive.scanNetwork(); }};
+                               [this] { m_commands.drive.scanNetwork(); },
+                               m_keypad};
     DiagnosticsWindow window(context, offline, m_state.project, this);
     window.help = [this](const QString &topic) { getHelp(topic); };
     window.viewNetwork = [this] {

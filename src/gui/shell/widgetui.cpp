@@ -1,6 +1,7 @@
 #include "gui/shell/widgetui.h"
 
 #include "app/shellstate.h"
+#include "core/programsettings.h"
 
 #include "gui/drive/driveconnecteddialog.h"
 #include "gui/drive/drivenetworkdialog.h"
@@ -17,9 +18,20 @@
 #include "gui/shell/noticedialog.h"
 #include "gui/shell/welcomedialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -62,6 +74,11 @@ Ui::Button fromStandard(int b)
 
 } // namespace
 
+bool WidgetUi::isLongMessage(const QString &text)
+{
+    return text.count(QLatin1Char('\r')) + text.count(QLatin1Char('\n')) > LongMessageLines;
+}
+
 Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
@@ -71,8 +88,62 @@ Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
     case Error: icon = QMessageBox::Critical; break;
     case Confirmation: icon = QMessageBox::Question; break;
     }
+    if (isLongMessage(text))
+        return fromStandard(longMessage(icon, text, buttons));
     QMessageBox box(icon, ShellState::ApplicationTitle, text, toStandard(buttons), m_parent);
     return fromStandard(box.exec());
+}
+
+// A list too long for a message box (its buttons would leave the screen):
+// the same icon, text and buttons, the text in a box that scrolls.
+int WidgetUi::longMessage(int icon, const QString &text, int buttons)
+{
+    QDialog window(m_parent);
+    window.setObjectName(QStringLiteral("LongMessage"));
+    window.setWindowTitle(ShellState::ApplicationTitle);
+    auto *picture = new QLabel(&window);
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                              QStyle::SP_MessageBoxQuestion};
+    const int size = window.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &window);
+    picture->setPixmap(window.style()->standardIcon(pixmaps[qBound(0, icon, 4)], nullptr, &window).pixmap(size, size));
+    picture->setAlignment(Qt::AlignTop);
+    auto *body = new QPlainTextEdit(&window);
+    body->setObjectName(QStringLiteral("MessageText"));
+    body->setReadOnly(true);
+    body->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    body->setPlainText(plain);
+    auto *box = new QDialogButtonBox(&window);
+    box->setStandardButtons(QDialogButtonBox::StandardButtons(int(toStandard(buttons))));
+    int chosen = QMessageBox::NoButton;
+    QObject::connect(box, &QDialogButtonBox::clicked, &window, [&](QAbstractButton *b) {
+        chosen = int(box->standardButton(b));
+        window.accept();
+    });
+    // The positive answer is the default, as in a message box.
+    for (QDialogButtonBox::StandardButton b : {QDialogButtonBox::Ok, QDialogButtonBox::Yes})
+        if (QPushButton *pb = box->button(b))
+            pb->setDefault(true);
+    auto *top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addWidget(body, 1);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addLayout(top, 1);
+    layout->addWidget(box);
+    QSize wanted(760, 520);
+    if (const QScreen *screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableSize() - QSize(40, 80));
+    window.resize(wanted);
+    window.exec();
+    // Closing the window answers as a message box does: Cancel, No or the one button offered.
+    if (chosen == QMessageBox::NoButton) {
+        for (Button b : {Cancel, No, Abort, Close, Ok})
+            if (buttons & b)
+                return int(toStandard(b));
+    }
+    return chosen;
 }
 
 Ui::Button WidgetUi::reportCommError(const QString &text, bool ignorable)
@@ -108,6 +179,10 @@ bool WidgetUi::scanResults(const QString &software, const QString &model, bool *
     window.setResults(software, model, *hideDialog);
     window.exec();
     *hideDialog = window.hideDialog();
+    // "Hide Dialog" is option L12 (shown when off), kept where every other option is.
+    if (m_store)
+        ProgramSettings::writeOption(*m_store, ProgramSettings::codeOf(&ProgramSettings::showScanResults),
+                                     !*hideDialog);
     return true;
 }
 

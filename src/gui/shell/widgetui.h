@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QSettings;
 class QWidget;
 class TransferProgressDialog;
 class NoticeDialog;
@@ -15,9 +16,16 @@ class WidgetUi : public Ui {
 public:
     explicit WidgetUi(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
+    // The program's settings store, where the windows keep the choices made
+    // in them ("Hide Dialog" of "Scan Results"); unset, they are kept in memory only.
+    void setSettingsStore(QSettings *store) { m_store = store; }
 
     using Ui::ask;
+    // A message box; a text of more lines than a box can show goes to a
+    // window of its own whose text scrolls ("LongMessage").
     Button ask(MessageId id, Kind kind, const QString &text, int buttons) override;
+    static constexpr int LongMessageLines = 24;
+    static bool isLongMessage(const QString &text);
     Button reportCommError(const QString &text, bool ignorable) override;
     void beep() override;
     bool projectInformation(ProjectInfo &info, bool viewOnly) override;
@@ -54,7 +62,9 @@ public:
     std::function<bool()> setupOpener;
 
 private:
+    int longMessage(int icon, const QString &text, int buttons);
     QWidget *m_parent;
+    QSettings *m_store = nullptr;
     TransferProgressDialog *m_status = nullptr;
     QPointer<NoticeDialog> m_notice; // created once and reused
 };

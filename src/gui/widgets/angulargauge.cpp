@@ -136,9 +136,9 @@ void AngularGauge::paintEvent(QPaintEvent *)
     p.setPen(QPen(drawColour(QColor(0xa0, 0xa0, 0xa0)), 1.0));
     p.setBrush(isEnabled() ? QColor(0xff, 0xff, 0xff) : QColor(0xf0, 0xf0, 0xf0));
     p.drawRoundedRect(readout, r * 0.04, r * 0.04);
-    p.setPen(ink);
+    p.setPen(readoutColour());
     QFont readoutFont = pixelFont(font(), r * 0.14, true);
-    const QString text = isEnabled() ? valueText() : QStringLiteral("---");
+    const QString text = isEnabled() ? readoutText() : QStringLiteral("---");
     // Shrink a long readout (many digits and a unit) to fit its box.
     const double textWidth = QFontMetricsF(readoutFont).horizontalAdvance(text);
     if (textWidth > readout.width() * 0.92)

@@ -52,7 +52,7 @@ void Knob::applyRange(double minimum, double maximum)
         return;
     m_minimum = minimum;
     m_maximum = maximum;
-    const double held = std::clamp(m_value, m_minimum, m_maximum);
+    const double held = std::clamp(m_reading, m_minimum, m_maximum);
     const bool moved = held != m_value;
     m_value = held;
     update();
@@ -64,9 +64,14 @@ void Knob::setValue(double value)
 {
     if (std::isnan(value))
         return;
+    const bool readingChanged = value != m_reading;
+    m_reading = value;
     value = std::clamp(value, m_minimum, m_maximum);
-    if (value == m_value)
+    if (value == m_value) {
+        if (readingChanged)
+            update();
         return;
+    }
     m_value = value;
     update();
     emit valueChanged(m_value);
@@ -104,7 +109,7 @@ void Knob::setReadOnly(bool readOnly)
 
 QString Knob::valueText() const
 {
-    return fixedValueText(m_value, m_decimals);
+    return fixedValueText(m_reading, m_decimals);
 }
 
 double Knob::angleFor(double value) const
@@ -258,7 +263,14 @@ void Knob::paintEvent(QPaintEvent *)
     p.setPen(QPen(enabled ? QColor(0xa0, 0xa0, 0xa0) : QColor(0xc8, 0xc8, 0xc8), 1.0));
     p.setBrush(enabled ? QColor(0xff, 0xff, 0xff) : QColor(0xf0, 0xf0, 0xf0));
     p.drawRoundedRect(readout, u * 0.03, u * 0.03);
-    p.setPen(ink);
-    p.setFont(pixelFont(font(), u * 0.13, true));
-    p.drawText(readout, Qt::AlignCenter, enabled ? valueText() : QStringLiteral("---"));
+    const ScaleSide side = scaleSideOf(m_reading, m_minimum, m_maximum);
+    p.setPen(enabled && side != ScaleSide::Inside ? beyondScaleColour() : ink);
+    QFont readoutFont = pixelFont(font(), u * 0.13, true);
+    const QString text = enabled ? beyondScaleText(valueText(), side) : QStringLiteral("---");
+    // Shrink a long readout to fit its box.
+    const double textWidth = QFontMetricsF(readoutFont).horizontalAdvance(text);
+    if (textWidth > readout.width() * 0.92)
+        readoutFont = pixelFont(font(), u * 0.13 * readout.width() * 0.92 / textWidth, true);
+    p.setFont(readoutFont);
+    p.drawText(readout, Qt::AlignCenter, text);
 }

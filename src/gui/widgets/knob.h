@@ -26,7 +26,10 @@ public:
     void setRange(double minimum, double maximum);
     void setMinimum(double minimum);
     void setMaximum(double maximum);
+    // Where the pointer stands: the reading held inside the range.
     double value() const { return m_value; }
+    // The last value given, as it was given: the readout shows it.
+    double reading() const { return m_reading; }
     int decimals() const { return m_decimals; }
     void setDecimals(int decimals);
     QString label() const { return m_label; }
@@ -35,6 +38,7 @@ public:
     void setReadOnly(bool readOnly);
     bool isDragging() const { return m_dragging; }
 
+    // The reading with its decimals; drawn with an arrow when it lies beyond the scale.
     QString valueText() const;
     // Angle of value in degrees, counter-clockwise from three o'clock.
     double angleFor(double value) const;
@@ -47,7 +51,8 @@ public:
     QSize minimumSizeHint() const override;
 
 public slots:
-    // Values outside the range are held at its nearest end; NaN is ignored.
+    // The pointer holds values outside the range at its nearest end; the
+    // readout shows them as they are. NaN is ignored.
     void setValue(double value);
 
 signals:
@@ -71,6 +76,7 @@ private:
     double m_minimum = 0.0;
     double m_maximum = 100.0;
     double m_value = 0.0;
+    double m_reading = 0.0;
     int m_decimals = 0;
     QString m_label;
     bool m_readOnly = true;

@@ -147,8 +147,9 @@ void LinearGauge::paintEvent(QPaintEvent *)
     p.setPen(ink);
     p.setFont(pixelFont(font(), u * TextFont, true));
     p.drawText(l.labelRect, (horizontal ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, label());
+    p.setPen(readoutColour());
     p.drawText(l.readoutRect, (horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter,
-               isEnabled() ? valueText() : QStringLiteral("---"));
+               isEnabled() ? readoutText() : QStringLiteral("---"));
 
     // Tube with the bar. The tube reaches a little beyond both ends of the scale.
     const double pad = u * 0.35;

@@ -36,7 +36,7 @@ void MeterWidget::applyRange(double minimum, double maximum)
     m_minimum = minimum;
     m_maximum = maximum;
     m_recordedMaximum = std::clamp(m_recordedMaximum, m_minimum, m_maximum);
-    const double held = std::clamp(m_value, m_minimum, m_maximum);
+    const double held = std::clamp(m_reading, m_minimum, m_maximum);
     const bool valueMoved = held != m_value;
     m_value = held;
     update();
@@ -48,12 +48,14 @@ void MeterWidget::setValue(double value)
 {
     if (std::isnan(value))
         return;
+    // The readout shows the reading even when the needle does not move.
+    bool changed = value != m_reading;
+    m_reading = value;
     value = std::clamp(value, m_minimum, m_maximum);
-    bool changed = false;
     if (!m_hasRecordedMaximum || value > m_recordedMaximum) {
         m_hasRecordedMaximum = true;
         m_recordedMaximum = value;
-        changed = m_maximumIndicatorVisible;
+        changed = changed || m_maximumIndicatorVisible;
     }
     if (value != m_value) {
         m_value = value;
@@ -133,8 +135,13 @@ void MeterWidget::setMaximumIndicatorVisible(bool visible)
 
 QString MeterWidget::valueText() const
 {
-    const QString number = fixedValueText(m_value, m_decimals);
+    const QString number = fixedValueText(m_reading, m_decimals);
     return m_unit.isEmpty() ? number : number + QLatin1Char(' ') + m_unit;
+}
+
+QString MeterWidget::readoutText() const
+{
+    return beyondScaleText(valueText(), scaleSide());
 }
 
 double MeterWidget::fraction(double value) const
@@ -158,4 +165,11 @@ QColor MeterWidget::drawColour(const QColor &colour) const
 QColor MeterWidget::textColour() const
 {
     return isEnabled() ? QColor(0x20, 0x20, 0x20) : QColor(0xa0, 0xa0, 0xa0);
+}
+
+QColor MeterWidget::readoutColour() const
+{
+    if (isEnabled() && scaleSide() != ScaleSide::Inside)
+        return beyondScaleColour();
+    return textColour();
 }

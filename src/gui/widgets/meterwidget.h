@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/colourband.h"
+#include "gui/widgets/valuetext.h"
 
 #include <QList>
 #include <QWidget>
@@ -8,12 +9,15 @@
 // What the gauges and the sliding scale share: a range, a value held inside
 // it, the decimals and texts of the readout, colour bands along the scale and
 // a maximum indicator that remembers the highest value since its last reset.
+// The needle (value) stops at the ends of the scale; the readout always shows
+// the reading itself, marked when it lies beyond the scale.
 // Setters repaint only when something visible changed.
 class MeterWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum)
     Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(double reading READ reading)
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
     Q_PROPERTY(QString label READ label WRITE setLabel)
     Q_PROPERTY(QString unit READ unit WRITE setUnit)
@@ -32,7 +36,11 @@ public:
     void setMinimum(double minimum);
     void setMaximum(double maximum);
 
+    // Where the needle stands: the reading held inside the range.
     double value() const { return m_value; }
+    // The last value given, as it was given.
+    double reading() const { return m_reading; }
+    ScaleSide scaleSide() const { return scaleSideOf(m_reading, m_minimum, m_maximum); }
     int decimals() const { return m_decimals; }
     void setDecimals(int decimals);
 
@@ -53,11 +61,15 @@ public:
     bool hasRecordedMaximum() const { return m_hasRecordedMaximum; }
     double recordedMaximum() const { return m_recordedMaximum; }
 
-    // The readout: the value with its decimals, then the unit.
+    // The reading with its decimals, then the unit.
     QString valueText() const;
+    // The readout as drawn: valueText, with an arrow when the reading lies
+    // beyond the scale.
+    QString readoutText() const;
 
 public slots:
-    // Values outside the range are held at its nearest end; NaN is ignored.
+    // The needle holds values outside the range at its nearest end; the
+    // readout shows them as they are. NaN is ignored.
     void setValue(double value);
     void resetMaximum();
 
@@ -70,6 +82,8 @@ protected:
     // The colour to draw with: the disabled look is a grey of equal lightness.
     QColor drawColour(const QColor &colour) const;
     QColor textColour() const;
+    // The readout's ink: the alarm colour for a reading beyond the scale.
+    QColor readoutColour() const;
 
 private:
     void applyRange(double minimum, double maximum);
@@ -77,6 +91,7 @@ private:
     double m_minimum = 0.0;
     double m_maximum = 100.0;
     double m_value = 0.0;
+    double m_reading = 0.0;
     int m_decimals = 0;
     QString m_label;
     QString m_unit;

@@ -89,8 +89,9 @@ void SlidingScale::paintEvent(QPaintEvent *)
     p.setPen(ink);
     p.setFont(pixelFont(font(), u, true));
     p.drawText(QRectF(3.0, 3.0, width() / 2.0, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter, label());
+    p.setPen(readoutColour());
     p.drawText(QRectF(width() / 2.0, 3.0, width() / 2.0 - 3.0, 1.4 * u), Qt::AlignRight | Qt::AlignVCenter,
-               isEnabled() ? valueText() : QStringLiteral("---"));
+               isEnabled() ? readoutText() : QStringLiteral("---"));
 
     // The window with everything that slides in it.
     p.setPen(QPen(drawColour(QColor(0x80, 0x80, 0x80)), 1.0));

@@ -16,3 +16,27 @@ QString fixedValueText(double value, int decimals)
     }
     return text;
 }
+
+ScaleSide scaleSideOf(double reading, double minimum, double maximum)
+{
+    if (reading > maximum)
+        return ScaleSide::Above;
+    if (reading < minimum)
+        return ScaleSide::Below;
+    return ScaleSide::Inside;
+}
+
+QString beyondScaleText(const QString &text, ScaleSide side)
+{
+    switch (side) {
+    case ScaleSide::Above: return text + QStringLiteral(" \u25B2");
+    case ScaleSide::Below: return text + QStringLiteral(" \u25BC");
+    case ScaleSide::Inside: break;
+    }
+    return text;
+}
+
+QColor beyondScaleColour()
+{
+    return QColor(0xc8, 0x00, 0x00);
+}

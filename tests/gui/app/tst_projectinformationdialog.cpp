@@ -45,6 +45,13 @@ void whenOpen(std::function<void(QWidget *)> step)
     });
 }
 
+void saveShot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KD_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 } // namespace
 
 class TestUserInformation : public QObject {
@@ -178,6 +185,43 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().endsWith(
             "[PROJECT NAME]\r\nLine 4\r\n[USER NAME]\r\nTester\r\n\r\n[INFO]\r\nchecked\r\nready\r\n"));
+    }
+
+    // A project file holds Latin-1 only: what lies beyond is left out as it
+    // is typed or pasted, and the window says which characters.
+    void charactersBeyondLatin1AreRefused()
+    {
+        ProjectInformationDialog w;
+        w.loadFrom(ProjectInfo(), false);
+        w.resize(760, 480);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.noteLabel->isVisible());
+        QTest::keyClicks(w.projectName, QString::fromUtf8("Pump \u20ac5 \u03a9"));
+        QCOMPARE(w.projectName->text(), QStringLiteral("Pump 5 "));
+        QVERIFY(w.noteLabel->isVisible());
+        QCOMPARE(w.noteLabel->text(), QString::fromUtf8("Left out: \u20ac \u03a9. A project file holds only Western "
+                                                        "European (Latin-1) characters; write them another way (for "
+                                                        "example EUR, Ohm)."));
+        // Pasted into the user name: the cursor stays where the paste ended.
+        w.username->setText(QStringLiteral("AB"));
+        w.username->setCursorPosition(1);
+        w.username->insert(QString::fromUtf8("\u20ac-\u2122"));
+        QCOMPARE(w.username->text(), QStringLiteral("A-B"));
+        QCOMPARE(w.username->cursorPosition(), 2);
+        // The memo, typed and pasted: Latin-1 letters such as \u00fc stay.
+        QTest::keyClicks(w.memo, QString::fromUtf8("M\u00fcller \u2013 5 \u03a9"));
+        w.memo->insertPlainText(QString::fromUtf8("\nline \u20ac two"));
+        QCOMPARE(w.memo->toPlainText(), QString::fromUtf8("M\u00fcller  5 \nline  two"));
+        QVERIFY(w.noteLabel->text().startsWith(QString::fromUtf8("Left out: \u20ac \u03a9 \u2122 \u2013.")));
+        saveShot(&w, QStringLiteral("projectinformation-latin1"));
+        ProjectInfo stored;
+        w.storeTo(stored);
+        QVERIFY(charactersNotInFile(stored).isEmpty());
+        // Opening again starts without the note.
+        w.loadFrom(sample(), false);
+        QVERIFY(!w.noteLabel->isVisible());
+        QVERIFY(w.frameGeometry().width() <= 1024 && w.frameGeometry().height() <= 768);
     }
 
     void picture()

@@ -103,6 +103,7 @@ class TestParameterWindows : public QObject {
 private slots:
     void overviewGridShowsTheGroups();
     void overviewKeysAndEditorChoice();
+    void editParameterActsOnTheHighlightedRow();
     void editFromTheModifiedOverviewRebuildsIt();
     void differencesShowTheDriveColumns();
     void groupEditorControls();
@@ -213,6 +214,42 @@ void TestParameterWindows::overviewKeysAndEditorChoice()
     view->close();
     QCOMPARE(w.store->value(QStringLiteral("SETUP/PRG/OVERVIEW")).toString(), QStringLiteral("0"));
     QCOMPARE(w.windows->overview().selectedParameter(), -1);
+}
+
+// "Edit Parameter" acts on the highlighted row: a group header highlighted
+// after a parameter was opened selects nothing.
+void TestParameterWindows::editParameterActsOnTheHighlightedRow()
+{
+    Windows w;
+    QVERIFY(w.offline());
+    QVERIFY(w.create());
+    ParameterOverviewWindow *view = w.windows->overviewWindow();
+    QList<int> opened;
+    view->editParameter = [&opened](int entry, bool, bool) { opened << entry; };
+    QVERIFY(view->buildOnly({OverviewKind::Search, QStringLiteral("ramp")}));
+    view->show();
+    QTreeView *grid = view->grid();
+    const QModelIndex group = view->model()->index(0, 0);
+    const QModelIndex first = view->model()->index(0, 0, group);
+    QVERIFY(first.isValid());
+    // A double click on a parameter opens it.
+    grid->expand(group);
+    grid->setCurrentIndex(first);
+    emit grid->doubleClicked(first);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first() > 0);
+    // The header highlighted: the button opens nothing and says so.
+    grid->setCurrentIndex(group);
+    QCOMPARE(w.windows->overview().selectedParameter(), -1);
+    view->editButton()->click();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(w.ui.texts(), QStringList{QStringLiteral("Please select parameter.")});
+    // A click on the header does the same.
+    grid->setCurrentIndex(first);
+    QCOMPARE(w.windows->overview().selectedParameter(), opened.first());
+    emit grid->clicked(group);
+    QCOMPARE(w.windows->overview().selectedParameter(), -1);
+    view->close();
 }
 
 void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
@@ -355,6 +392,9 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     Windows w;
     QVERIFY(w.online());
     QVERIFY(w.create());
+    // What the main window's status bar is told.
+    QStringList said;
+    w.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     bool seen = false;
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupPRM"));
@@ -380,6 +420,11 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     QCOMPARE(w.state.db.entry(3).values[VF], 8.5f);
     QCOMPARE(w.state.db.entry(4).values[VF], 50.0f);
     QCOMPARE(w.Stores(), 2);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said.first(), QStringLiteral("DEC written and stored"));
+    QVERIFY2(
+        said.last().contains(QRegularExpression(QStringLiteral("^\\d+ parameters of page 11 written and stored$"))),
+        qPrintable(said.last()));
 }
 
 void TestParameterWindows::wizardFinalStepAndResults()
@@ -474,14 +519,23 @@ void TestParameterWindows::factoryDefaultWindow()
         QCOMPARE(d->objectName(), QStringLiteral("TINITMODE"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Factory Default Settings"));
         QVERIFY(d->scopeButton(QStringLiteral("S1"))->isChecked());
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("IntroLabel"))->text(),
+                 QStringLiteral("The connected drive resets the chosen parameters to their factory values. The "
+                                "program's settings are not changed: read the drive afterwards to see the new "
+                                "values in the program."));
+        QVERIFY(d->isVisible() && d->frameGeometry().width() <= 1024 && d->frameGeometry().height() <= 768);
         QCOMPARE(d->scopeButton(QStringLiteral("S9"))->text(), QStringLiteral("Communication option parameters"));
         saveShot(d, QStringLiteral("factory-defaults"));
         d->scopeButton(QStringLiteral("S3"))->setChecked(true);
         d->onAcceptClicked();
     });
+    QStringList said;
+    w.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     w.windows->resetDrive();
     QCOMPARE(w.Get(1, 64082), 4);
     QCOMPARE(w.Get(1, 9001), 30);
+    QCOMPARE(said, QStringList{QStringLiteral(
+                       "Drive reset to its factory values: Setting menu. Read the drive to see them in the program.")});
     // Cancelled: nothing is sent.
     const int before = w.Requests();
     whenShown<FactoryDefaultDialog>([](FactoryDefaultDialog *d) { d->reject(); });

@@ -4,10 +4,12 @@
 
 #include "app/programstate.h"
 #include "gui/hmi/diagnosticswindow.h"
+#include "gui/hmi/keypadwindow.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/widgets/led.h"
 #include "hmi/diagnosticsvalues.h"
+#include "hmi/keypadcontroller.h"
 #include "report/reportmodel.h"
 
 #include "drivefixture.h"
@@ -229,6 +231,65 @@ private slots:
         QCOMPARE(ui.messages.first().id, MessageId::DiagnosticsOffline);
         QCOMPARE(form.diagnosticsWindow(), nullptr);
         QVERIFY(form.findChildren<DiagnosticsWindow *>().isEmpty());
+        ui.answers = {Ui::Ok, Ui::No};
+        form.close();
+    }
+
+    // Closing with the keypad beside it under PC control while the drive
+    // runs: the keypad's question once; the window waits visibly while the
+    // drive ramps down, gives control back and closes with the keypad.
+    void closingWaitsForTheStop()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
+        ProgramState state;
+        QVERIFY(state.db.buildAll());
+        state.db.flashDirectory = dir.path();
+        ScriptedUi ui;
+        SplashScreen splash(state.shell, {});
+        state.createLink(ui);
+        MainWindow form(state, ui, store);
+        form.openUrl = [](const QUrl &) { return true; };
+        form.commands().startup.prepareAtShow(dir.path());
+        SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--pty")}));
+        state.comm.portName = sim.ptyPath();
+        state.comm.responseDelayMs = 20;
+        state.link->openLink();
+        QVERIFY(state.link->online());
+        const int command = sim.value(QStringLiteral("get 1 8423"));
+        const int reference = sim.value(QStringLiteral("get 1 8413"));
+        auto frequency = [&] { return int(qint16(quint16(sim.value(QStringLiteral("get 1 3202"))))); };
+
+        bool waitShown = false, closedAfterWait = false;
+        whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
+            d->startButton()->click();
+            d->keypadAction()->trigger(); // opens beside the running loop
+            QTRY_VERIFY_WITH_TIMEOUT(form.keypadOpen(), 10000);
+            KeypadController &k = form.keypad();
+            k.controlOn();
+            QTRY_VERIFY_WITH_TIMEOUT(k.pcControl() && k.display().referenceChannelLamp, 15000);
+            k.referenceEntered(QStringLiteral("1800"));
+            k.runKey();
+            QTRY_VERIFY_WITH_TIMEOUT(frequency() >= 400, 20000);
+            ui.answers = {Ui::Yes};
+            d->close();
+            waitShown = d->isVisible() && d->releaseWaitPanel()->isVisible() && !d->startButton()->isEnabled();
+            QTRY_VERIFY_WITH_TIMEOUT(frequency() < 300, 20000); // ramping down
+            shoot(d, QStringLiteral("diagnostics-waiting-for-stop"));
+            shoot(form.keypadWindow(), QStringLiteral("keypad-waiting-for-stop"));
+            QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 60000);
+            closedAfterWait = true;
+        });
+        form.diagnosticsAct->trigger();
+        QVERIFY(waitShown);
+        QVERIFY(closedAfterWait);
+        QVERIFY(!form.keypadOpen());
+        QCOMPARE(frequency(), 0);
+        QCOMPARE(sim.value(QStringLiteral("get 1 8423")), command);
+        QCOMPARE(sim.value(QStringLiteral("get 1 8413")), reference);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.first().id, MessageId::KeypadCloseQuestion);
         ui.answers = {Ui::Ok, Ui::No};
         form.close();
     }

@@ -154,6 +154,35 @@ private slots:
         w.closeButton()->click();
     }
 
+    // The line lost while the drive runs under PC control: the loss shows at
+    // once with the readings gone, STOP is taken and shown waiting; closing
+    // says the stop was not sent.
+    void lineLostShowsTheLoss()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        QVERIFY(runFromTheKeys(fx, w));
+        QVERIFY(fx.Until([&] { return w.mainDisplay()->text() == "30.0"; }));
+        fx.drive.sim.stop();
+        fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
+        QVERIFY(fx.Until([&] { return w.warningLabel()->isVisible(); }));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : OFFLINE"));
+        QCOMPARE(w.stateLabel()->text(), QStringLiteral("---"));
+        QCOMPARE(w.mainDisplay()->text(), KeypadController::NotCurrent);
+        QCOMPARE(w.maxFrequencyLabel()->text(), KeypadController::NotCurrent);
+        QVERIFY(!w.lamp("RunLed")->isOn());
+        QVERIFY(!w.lamp("CmdChannelLed")->isOn());
+        QVERIFY(!w.stopWaitingLabel()->isVisible());
+        w.stopButton()->click();
+        QVERIFY(w.stopWaitingLabel()->isVisible());
+        QVERIFY(fx.drive.ui.messages.isEmpty());
+        shoot(w, QStringLiteral("keypad-line-lost"));
+        w.closeButton()->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(fx.MessageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
+    }
+
     void closeAsksUnderPcControl_data()
     {
         QTest::addColumn<int>("answer");

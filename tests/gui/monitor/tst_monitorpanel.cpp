@@ -56,8 +56,8 @@ struct PanelUnderTest {
         }
         scaling = std::make_unique<SignalScaling>(*store);
         ProgramState &s = drive.state;
-        MonitorContext c{s.db,     s.comm,   s.network,    s.project,         s.linkOwner,
-                         drive.ui, *store,   s.link.get(), s.scheduler.get(), nullptr};
+        MonitorContext c{s.db,     s.comm, s.network,    s.project,         s.linkOwner,
+                         drive.ui, *store, s.link.get(), s.scheduler.get(), nullptr};
         panel = std::make_unique<MonitorPanel>(c, *scaling);
         panel->show();
         return QTest::qWaitForWindowExposed(panel.get());
@@ -121,7 +121,8 @@ private slots:
         QVERIFY(t.Start(true, [type](QSettings &s) {
             for (int n = 1; n <= 4; ++n) {
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORMTR%1").arg(n), QString::number(type));
-                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORLEDC%1").arg(n), QString::number(n - 1));
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORLEDC%1").arg(n),
+                           QString::number(n - 1));
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORSIGC%1").arg(n), QString::number(n));
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB%1").arg(n), QStringLiteral("5"));
             }
@@ -138,7 +139,7 @@ private slots:
         QCOMPARE(t.panel->stripChart(1)->lineColour(0), QColor(0, 0, 0xff));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK"))); // run forward
         QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
-        QVERIFY(t.drive.Set(1, R::PiReference, 600)); // the PI loop settles at 60 %
+        QVERIFY(t.drive.Set(1, R::PiReference, 600));   // the PI loop settles at 60 %
         QVERIFY(t.drive.Set(1, R::MotorTorque, 65516)); // -2.0 %
         t.Choose(0, QStringLiteral("Output Frequency"));
         t.Choose(1, QStringLiteral("Motor Current"));
@@ -170,6 +171,48 @@ private slots:
         QVERIFY(t.panel->signalBox(0)->isEnabled());
         QCOMPARE(t.panel->angularGauge(0)->value(), 0.0); // the gauges rest at 0
         QCOMPARE(t.panel->piHint()->text(), QStringLiteral("Click here to activate cursor"));
+        QVERIFY(t.drive.ui.messages.isEmpty());
+    }
+
+    // A reading beyond the scale: the needles stop at the scale's end, every
+    // number on the meters is the drive's reading, marked as beyond the scale.
+    void readingsBeyondTheScale()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start(true, [](QSettings &s) {
+            for (int n = 1; n <= 3; ++n)
+                s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORMTR%1").arg(n), QString::number(n - 1));
+        }));
+        QVERIFY(t.drive.Set(1, R::MotorCurrent, 45));          // 4.5 A
+        QVERIFY(t.drive.Set(1, R::OutputFrequency, 700));      // 70.0 Hz
+        QVERIFY(t.drive.Set(1, R::MotorTorque, 65536 - 2000)); // -200.0 %
+        t.Choose(0, QStringLiteral("Motor Current"));
+        t.Choose(1, QStringLiteral("Output Frequency"));
+        t.Choose(2, QStringLiteral("Output Torque"));
+        QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 1, QStringLiteral("3.00"), true));
+        QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 3, QStringLiteral("50.00"), true));
+        QVERIFY(t.RunCycles(2));
+        const QString above = QStringLiteral(" \u25B2"), below = QStringLiteral(" \u25BC");
+        const struct {
+            QString reading, mark;
+            double end;
+        } rows[] = {{QStringLiteral("4.5 A"), above, 3.0},
+                    {QStringLiteral("70.0 Hz"), above, t.drive.Get(1, 3104) / 10.0},
+                    {QStringLiteral("-200.0 %"), below, -50.0}};
+        QVERIFY(rows[1].end < 70.0);
+        for (int n = 0; n < 3; ++n) {
+            QCOMPARE(t.panel->valueLabel(n)->text(), rows[n].reading);
+            for (const QString &kind :
+                 {QStringLiteral("AngularGauge"), QStringLiteral("LinearGauge"), QStringLiteral("SlidingScale")}) {
+                const auto *meter = t.panel->findChild<MeterWidget *>(kind + QString::number(n + 1));
+                QVERIFY2(meter, qPrintable(kind));
+                QCOMPARE(meter->value(), rows[n].end);
+                QCOMPARE(meter->readoutText(), rows[n].reading + rows[n].mark);
+            }
+        }
+        t.panel->resize(1016, 720); // as on a 1024x768 screen
+        shoot(t.panel.get(), QStringLiteral("panel-beyond-scale"));
+        QVERIFY(t.Stop());
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
 
@@ -208,7 +251,8 @@ private slots:
         QVERIFY(r.isVisible(QStringLiteral("CHART01")));
         QVERIFY(!r.object(QStringLiteral("CHART01"))->picture.isNull());
         QTemporaryDir out;
-        QVERIFY(ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
+        QVERIFY(
+            ReportExporter(r).exportTo(ReportFormat::Pdf, out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).ok);
         QVERIFY(QFileInfo(out.filePath(QStringLiteral("KD PROJECT Monitor.pdf"))).size() > 1000);
         // The page as printed: its texts and the resolved page number.
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -218,9 +262,9 @@ private slots:
                             QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const QString &t : {QStringLiteral("Monitor Report"), QStringLiteral("Pump station 7"),
-                                 QStringLiteral("12.3 A"), QStringLiteral("KD Series Orvex Software"),
-                                 QStringLiteral("1/1")})
+        for (const QString &t :
+             {QStringLiteral("Monitor Report"), QStringLiteral("Pump station 7"), QStringLiteral("12.3 A"),
+              QStringLiteral("KD Series Orvex Software"), QStringLiteral("1/1")})
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
         const QString shots = qEnvironmentVariable("KD_SHOTS");
         if (!shots.isEmpty()) {
@@ -383,7 +427,8 @@ private slots:
         t.panel->reject();
         QVERIFY(!t.panel->controller().loopActive());
         QVERIFY(!t.drive.state.linkOwner.windowRunning);
-        QCOMPARE(t.store->value(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB5")).toString(), QStringLiteral("7"));
+        QCOMPARE(t.store->value(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB5")).toString(),
+                 QStringLiteral("7"));
     }
 };
 

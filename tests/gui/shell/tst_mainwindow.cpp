@@ -210,12 +210,13 @@ void TestMainForm::everyCommandIsEnabled()
 {
     Window w;
     for (QAction *a :
-         {w.form->newAct, w.form->readAct, w.form->writeAct, w.form->compareProgramAct, w.form->readBtn,
-          w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct, w.form->modifiedAct,
-          w.form->quickAct, w.form->searchAct, w.form->resetDriveAct, w.form->parametersBtn, w.form->simplyStartBtn,
-          w.form->helpContentsAct, w.form->webAct, w.form->checkUpdatesAct, w.form->aboutAct, w.form->trendAct,
-          w.form->trendBtn, w.form->visualAct, w.form->goAct, w.form->keypadAct, w.form->keypadBtn,
-          w.form->diagnosticsAct, w.form->diagnosticsBtn, w.form->monitorAct, w.form->monitorBtn})
+         {w.form->newAct,          w.form->readAct,        w.form->writeAct,           w.form->compareProgramAct,
+          w.form->readBtn,         w.form->simplyStartAct, w.form->overviewProgramAct, w.form->overviewDriveAct,
+          w.form->modifiedAct,     w.form->quickAct,       w.form->searchAct,          w.form->resetDriveAct,
+          w.form->parametersBtn,   w.form->simplyStartBtn, w.form->helpContentsAct,    w.form->webAct,
+          w.form->checkUpdatesAct, w.form->aboutAct,       w.form->trendAct,           w.form->trendBtn,
+          w.form->visualAct,       w.form->goAct,          w.form->keypadAct,          w.form->keypadBtn,
+          w.form->diagnosticsAct,  w.form->diagnosticsBtn, w.form->monitorAct,         w.form->monitorBtn})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     for (QAction *a : w.form->manualActs)
         QVERIFY(a->isEnabled());
@@ -584,6 +585,22 @@ void TestMainForm::aboutWindow()
     QCOMPARE(version, QStringLiteral("Version 0.02.00"));
     QCOMPARE(w.opened, QList<QUrl>{QUrl(UpdateCheck::HomePage)});
     QVERIFY(!findTopLevel<AboutDialog>()); // destroyed after closing
+    QVERIFY(w.ui.messages.isEmpty());
+
+    // No browser could be opened: the link says so, as "Visit us on the web" does.
+    w.form->openUrl = [](const QUrl &) { return false; };
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *window = findTopLevel<AboutDialog>();
+        QVERIFY(window);
+        emit window->homePageLabel->linkActivated(QStringLiteral("https://www.vantrel.com/"));
+        window->closeBtn->click();
+    });
+    w.form->aboutAct->trigger();
+    const QString failed = QStringLiteral("The web browser could not be started. The page is https://www.vantrel.com/");
+    QCOMPARE(w.ui.texts(), QStringList{failed});
+    QCOMPARE(w.ui.messages.first().id, MessageId::BrowserFailed);
+    w.form->webAct->trigger();
+    QCOMPARE(w.ui.texts(), (QStringList{failed, failed}));
 }
 
 void TestMainForm::webPageAndManuals()
@@ -605,7 +622,10 @@ void TestMainForm::webPageAndManuals()
     QCOMPARE(w.ui.texts().last(), QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
     w.form->manuals().pdfViewerAvailable = [] { return true; };
     w.form->manualActs[5]->trigger(); // "MODBUS Manual (PDF)": not beside the program
-    QCOMPARE(w.ui.texts().last(), QStringLiteral("PDF File not found!"));
+    QCOMPARE(w.ui.texts().last(),
+             QStringLiteral("PDF File not found!\r\rThe manual KD_Modbus_EN.PDF belongs in the folder %1. Copy it "
+                            "there to open it from the Help menu.")
+                 .arg(QDir::toNativeSeparators(program.path())));
     QCOMPARE(w.form->manualActs[4]->text(), QStringLiteral("Programming Manual (PDF)"));
     w.form->manualActs[4]->trigger();
     QCOMPARE(w.ui.messages.size(), 2);
@@ -692,6 +712,17 @@ void TestMainForm::titleAfterSaveAs()
     w.form->saveAsAct->trigger();
     QVERIFY(QFileInfo::exists(w.dir.filePath(QStringLiteral("line 4 pump.KDS"))));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software: line 4 pump.KDS"));
+    // The status bar says what was done, with the time, beside the panels it leaves in place.
+    const QString saved = QStringLiteral("Project saved to ") +
+                          QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("line 4 pump.KDS")));
+    QVERIFY2(w.form->statusMessage->text().endsWith(QStringLiteral("  ") + saved),
+             qPrintable(w.form->statusMessage->text()));
+    QVERIFY(w.form->statusMessage->isVisible());
+    QVERIFY(w.form->statusPanel1->isVisible() && w.form->statusPanel3->isVisible());
+    w.form->commands().steps.say(QStringLiteral("274 parameters written and stored"));
+    QVERIFY(w.form->statusMessage->text().endsWith(QStringLiteral("  274 parameters written and stored")));
+    if (const QString folder = qEnvironmentVariable("KD_SCREENSHOT_DIR"); !folder.isEmpty())
+        w.form->grab().save(QDir(folder).filePath(QStringLiteral("mainwindow-status.png")));
 }
 
 void TestMainForm::opensWithinTheScreenAndRemembersPlace()

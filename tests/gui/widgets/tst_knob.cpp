@@ -70,6 +70,8 @@ void TestKnob::valueText_data()
     QTest::newRow("I-time") << 40.3 << 1 << "40.3";
     QTest::newRow("D at zero") << 0.0 << 0 << "0";
     QTest::newRow("decimals above the limit") << 1.0 << 9 << "1.000000";
+    // The pointer stops at the end of the dial; the number is the drive's.
+    QTest::newRow("beyond the dial") << 327.67 << 2 << "327.67";
 }
 
 void TestKnob::valueText()

@@ -39,6 +39,8 @@ private slots:
     void bandColourAt();
     void valueText_data();
     void valueText();
+    void readoutShowsTheReading_data();
+    void readoutShowsTheReading();
     void decimalsAndSpanRefuseBadInput();
 };
 
@@ -201,6 +203,50 @@ void TestMeterWidget::valueText()
     gauge.setUnit(unit);
     gauge.setValue(value);
     QCOMPARE(gauge.valueText(), text);
+}
+
+void TestMeterWidget::readoutShowsTheReading_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("reading");
+    QTest::addColumn<double>("needle");
+    QTest::addColumn<QString>("readout");
+
+    // The needle stops at the scale's end; the number is the reading, with an
+    // arrow pointing the way it left the scale.
+    for (const QString &kind : MeterKinds) {
+        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(kind + ": " + name)); };
+        *row("inside") << kind << 0.0 << 3.0 << 2.5 << 2.5 << "2.5 A";
+        *row("at the end") << kind << 0.0 << 3.0 << 3.0 << 3.0 << "3.0 A";
+        *row("above") << kind << 0.0 << 3.0 << 4.5 << 3.0 << QString::fromUtf8("4.5 A \u25B2");
+        *row("below") << kind << 0.0 << 3.0 << -0.7 << 0.0 << QString::fromUtf8("-0.7 A \u25BC");
+        *row("bipolar below") << kind << -2.0 << 2.0 << -2.6 << -2.0 << QString::fromUtf8("-2.6 A \u25BC");
+    }
+}
+
+void TestMeterWidget::readoutShowsTheReading()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, reading);
+    QFETCH(double, needle);
+    QFETCH(QString, readout);
+
+    auto meter = makeMeter(kind);
+    meter->setDecimals(1);
+    meter->setUnit("A");
+    meter->setRange(minimum, maximum);
+    meter->setValue(reading);
+    QCOMPARE(meter->value(), needle);
+    QCOMPARE(meter->reading(), reading);
+    QCOMPARE(meter->readoutText(), readout);
+    // A wider scale brings the needle to the reading; the mark goes.
+    meter->setRange(-10.0, 10.0);
+    QCOMPARE(meter->value(), reading);
+    QCOMPARE(meter->readoutText(), meter->valueText());
 }
 
 void TestMeterWidget::decimalsAndSpanRefuseBadInput()

@@ -2,12 +2,19 @@
 
 #include "core/ui.h"
 
-// Passes every call on to the program's Ui and notes how far a transfer got,
-// so that an editor can say which parameters reached the drive when a page
-// or group transmit stopped half way.
+// Passes every call on to the program's Ui and notes how far a transfer got:
+// how many parameters the "Data Transfer" window was told to expect and how
+// many it showed sent. A command uses it to say what was written, and an
+// editor to say which parameters reached the drive when a page or group
+// transmit stopped half way.
 class TransferWatch : public Ui {
 public:
-    explicit TransferWatch(Ui &ui) : m_ui(ui) {}
+    // Whether the transfer's own "stopped part-way" warning is shown, or
+    // left out because the caller says more about it itself.
+    enum class StopWarning { Shown, LeftToCaller };
+
+    explicit TransferWatch(Ui &ui, StopWarning stopWarning = StopWarning::Shown) : m_ui(ui), m_stopWarning(stopWarning)
+    {}
 
     bool started() const { return m_started; }
     int planned() const { return m_planned; }
@@ -16,8 +23,7 @@ public:
     using Ui::ask;
     Button ask(MessageId id, Kind kind, const QString &text, int buttons) override
     {
-        // The editor says where a transmit stopped itself, naming the parameters.
-        if (id == MessageId::WriteStopped)
+        if (id == MessageId::WriteStopped && m_stopWarning == StopWarning::LeftToCaller)
             return Ok;
         return m_ui.ask(id, kind, text, buttons);
     }
@@ -26,6 +32,10 @@ public:
         return m_ui.reportCommError(text, ignorable);
     }
     void beep() override { m_ui.beep(); }
+    bool projectInformation(ProjectInfo &info, bool viewOnly) override
+    {
+        return m_ui.projectInformation(info, viewOnly);
+    }
     bool openCommunicationSetup() override { return m_ui.openCommunicationSetup(); }
     bool scanResults(const QString &software, const QString &model, bool *hideDialog) override
     {
@@ -41,7 +51,21 @@ public:
         return m_ui.driveConnected(text, note);
     }
     bool driveSelection(DriveSelection &selection) override { return m_ui.driveSelection(selection); }
+    QString openFileName(const QString &title, const QString &filter) override
+    {
+        return m_ui.openFileName(title, filter);
+    }
+    QString saveFileName(const QString &title, const QString &filter, const QString &proposed) override
+    {
+        return m_ui.saveFileName(title, filter, proposed);
+    }
+    bool backupParameters() override { return m_ui.backupParameters(); }
     void showNotice(const QString &text) override { m_ui.showNotice(text); }
+    bool automaticUpdates() override { return m_ui.automaticUpdates(); }
+    int welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override
+    {
+        return m_ui.welcomeScreen(firstRun, searchText, showAgain);
+    }
 
     void transferShow(bool *abortFlag) override
     {
@@ -53,6 +77,7 @@ public:
     void transferSetStatusMinMax(int n) override
     {
         m_planned = n;
+        m_written = 0;
         m_ui.transferSetStatusMinMax(n);
     }
     void transferSetBar(int position, const QString &valueText, const QString &nameText) override
@@ -63,6 +88,7 @@ public:
 
 private:
     Ui &m_ui;
+    StopWarning m_stopWarning;
     bool m_started = false;
     int m_planned = 0;
     int m_written = 0;
