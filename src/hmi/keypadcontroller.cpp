@@ -194,6 +194,7 @@ void KeypadController::open()
         m_active = true;
         m_ctx.linkOwner.keypadActive = true;
         m_referenceScale = 100;
+        m_display.maxFrequencyText.clear(); // until the drive's is read
         m_display.mainDecimals = 1;
         m_display.onEnabled = m_display.offEnabled = true;
         if (!m_poller)
@@ -510,6 +511,10 @@ void KeypadController::chooseNode(int index)
         abortPoll();
     m_ctx.link->setNodeAddress(a);
     m_display.nodeIndex = index;
+    // The limits shown were another drive's: they wait for this one's.
+    m_maxFrequency = 60.0;
+    m_maxReference = 1800.0;
+    m_display.maxFrequencyText.clear();
     if (wasPolling && m_active)
         startTimer();
 }
@@ -956,14 +961,17 @@ void KeypadController::refresh()
 
 void KeypadController::refreshLimits()
 {
+    // A limit that cannot be read keeps the value last read for the conversions
+    // and the reference's bound: a default in its place would pass for the
+    // drive's. The label says that it is not current.
     read(MaxFrequencyRegister, [this](bool ok, quint16 value) {
-        m_maxFrequency = ok ? value / 10.0 : 60.0;
+        if (ok)
+            m_maxFrequency = value / 10.0;
         read(MaxSpeedReference, [this, ok](bool ok2, quint16 value2) {
-            m_maxReference = ok2 ? double(value2) : 1800.0;
+            if (ok2)
+                m_maxReference = double(value2);
             m_referenceScale = 10;
             m_display.frequencyUnit = QStringLiteral("Hz");
-            // An unreadable limit is said, not shown as the default the
-            // conversions fall back on.
             m_display.maxFrequencyText = ok ? QString::number(m_maxFrequency, 'f', 1) : NotCurrent;
             if (m_referenceText.toDouble() > m_maxReference)
                 m_referenceText = QString::number(m_maxReference, 'f', 0);
