@@ -199,6 +199,8 @@ bool readSettingsFile(const QString &fileName, bool apply, ParameterDatabase &db
         ui.warn(MessageId::FileError, fileErrorText(FileErrorText, fileName, reason));
         return false;
     }
+    // A file opened by its descriptor has no name of its own: keep the path for the messages.
+    file.setObjectName(fileName);
     return readSettingsFile(file, apply, db, project, ui, headerOut, memory);
 }
 
@@ -371,8 +373,10 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
 
     const auto *fileDevice = qobject_cast<const QFileDevice *>(&file);
     const bool readError = reader.failed() || (fileDevice && fileDevice->error() != QFileDevice::NoError);
+    const QString deviceName =
+        fileDevice ? (fileDevice->fileName().isEmpty() ? fileDevice->objectName() : fileDevice->fileName()) : QString();
     const QString readErrorText =
-        fileDevice ? fileErrorText(FileErrorText, fileDevice->fileName(), file.errorString()) : FileErrorText;
+        fileDevice ? fileErrorText(FileErrorText, deviceName, file.errorString()) : FileErrorText;
     file.close();
     if (readError) {
         ui.warn(MessageId::FileError, readErrorText);
@@ -387,11 +391,10 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
         return done(false);
     }
     if (!memory && !own.problems.isEmpty()) {
-        const auto *named = qobject_cast<const QFile *>(&file);
         if (own.syntaxError)
             ui.beep();
-        const QString text = problemsText(named ? named->fileName() : QString(), own.problems) +
-                             QStringLiteral("\r\rOK keeps what could be read; Cancel stops.");
+        const QString text =
+            problemsText(deviceName, own.problems) + QStringLiteral("\r\rOK keeps what could be read; Cancel stops.");
         if (ui.ask(MessageId::SettingsFileProblems, Ui::Warning, text, Ui::Ok | Ui::Cancel) != Ui::Ok)
             return done(false);
     }
