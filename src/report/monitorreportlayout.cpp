@@ -23,6 +23,8 @@ ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
 ReportModel MonitorReportLayout::create()
 {
     ReportModel r;
+    // The paper of the user's country; the layout follows its width.
+    r.setPageSize(ReportModel::localePageSize(QLocale()));
     r.setMargins(QMarginsF(10, 10, 10, 10));
     r.setDocumentTitle(title());
     const qreal width = r.contentWidthMm();

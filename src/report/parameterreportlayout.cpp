@@ -37,6 +37,8 @@ ReportColumn column(const QString &field, const QString &caption, qreal width, c
 ReportModel ParameterReportLayout::create()
 {
     ReportModel r;
+    // The paper of the user's country; the layout follows its width.
+    r.setPageSize(ReportModel::localePageSize(QLocale()));
     r.setDocumentTitle(titleFor(ParameterReportKind::Program));
     const qreal width = r.contentWidthMm();
     const auto T = ReportBandKind::Title;

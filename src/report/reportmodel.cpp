@@ -11,7 +11,7 @@ int bandIndex(ReportBandKind band)
 
 const QString ReportModel::PrintDateToken = QStringLiteral("[PrintDate#]");
 
-ReportModel::ReportModel() : m_pageSize(localePageSize(QLocale())), m_margins(10.0, 10.0, 10.0, 10.0)
+ReportModel::ReportModel() : m_pageSize(QPageSize::Letter), m_margins(10.0, 10.0, 10.0, 10.0)
 {}
 
 QPageSize ReportModel::localePageSize(const QLocale &locale)

@@ -27,8 +27,8 @@ class ReportModel {
 public:
     ReportModel();
 
-    // The paper of the user's locale (localePageSize) with 10 mm margins
-    // unless set otherwise.
+    // Letter with 10 mm margins unless set otherwise; the program's own
+    // layouts take the paper of the user's locale (localePageSize).
     QPageSize pageSize() const { return m_pageSize; }
     void setPageSize(const QPageSize &size) { m_pageSize = size; }
     QMarginsF margins() const { return m_margins; } // millimetres

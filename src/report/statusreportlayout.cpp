@@ -91,6 +91,8 @@ const QStringList &StatusReportLayout::motorSignalCaptions()
 ReportModel StatusReportLayout::create()
 {
     ReportModel r;
+    // The paper of the user's country; the layout follows its width.
+    r.setPageSize(ReportModel::localePageSize(QLocale()));
     r.setDocumentTitle(title());
     const qreal width = r.contentWidthMm();
     const qreal half = width / 2;

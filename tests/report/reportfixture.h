@@ -27,6 +27,8 @@ inline QString groupName(int group)
 inline ReportModel parameterReport(int groups, int perGroup, ParameterReportKind kind = ParameterReportKind::Program)
 {
     ReportModel r = ParameterReportLayout::create();
+    // Letter, whatever the locale of the machine: the tests measure its pages.
+    r.setPageSize(QPageSize(QPageSize::Letter));
     ParameterReportLayout::applyKind(r, kind);
     r.setText(QStringLiteral("ModelNumber"), QStringLiteral("400..480V (3PH) / 5.5 kW (7.5 HP)"));
     r.setText(QStringLiteral("SoftwareVersion"), QStringLiteral("Standard"));
@@ -72,6 +74,7 @@ inline QImage chartPicture()
 inline ReportModel formReport()
 {
     ReportModel r;
+    r.setPageSize(QPageSize(QPageSize::Letter));
     r.setDocumentTitle(QStringLiteral("Monitor Report"));
     ReportTextStyle big;
     big.pointSize = 16;
