@@ -88,7 +88,7 @@ fi
 
 # Debian's own check of the package: errors fail, warnings are shown.
 echo "== lintian"
-LINTIAN_OUT=$(lintian --no-tag-display-limit "$DEB" 2>&1 || true)
+LINTIAN_OUT=$(lintian --tag-display-limit 0 "$DEB" 2>&1 || true)
 if [ -n "$LINTIAN_OUT" ]; then echo "$LINTIAN_OUT"; else echo "(nothing to report)"; fi
 if grep -q '^E: ' <<<"$LINTIAN_OUT"; then echo "LINTIAN ERRORS"; fail=1; fi
 
