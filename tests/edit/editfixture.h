@@ -42,7 +42,7 @@ struct EditFixture : DriveFixture {
     {
         context = std::make_unique<EditContext>(EditContext{state.db, state.settings, state.comm, state.transfer,
                                                             state.network, state.selection, state.project,
-                                                            state.shell.modified, ui, state.link.get()});
+                                                            state.shell.modified, ui, state.link.get(), {}});
     }
 
     int entryOf(const QString &pageId, int index) const
