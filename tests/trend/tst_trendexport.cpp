@@ -134,6 +134,9 @@ private slots:
         QCOMPARE(r.text(QStringLiteral("UserName")), QStringLiteral("J. Service"));
         QCOMPARE(r.text(QStringLiteral("UserInfo")), QStringLiteral("Ramp test\nSecond line\n"));
         QCOMPARE(r.text(QStringLiteral("PrintFooter")), QStringLiteral("KD Series Orvex Software"));
+        // The date and time in the form of every report, on every page.
+        QCOMPARE(r.text(QStringLiteral("PrintDate")), ReportModel::dateTimeText(reportData().printed));
+        QCOMPARE(r.text(QStringLiteral("PrintedAt")), QStringLiteral("Printed ") + ReportModel::PrintDateToken);
         QCOMPARE(r.text(QStringLiteral("SIGNAL2")), QStringLiteral("Motor Current"));
         QCOMPARE(r.object(QStringLiteral("SIG1COLOR"))->fill, QColor(Qt::red));
         QCOMPARE(r.object(QStringLiteral("SIG6COLOR"))->fill, QColor(Qt::cyan));
