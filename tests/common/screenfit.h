@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSize>
 #include <QStringList>
@@ -64,6 +68,8 @@ inline QStringList unreachableButtons(QWidget *window)
 // minimum size allows it) and whether every button can be reached.
 inline QStringList unusableAt(QWidget *window, QSize room)
 {
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().topLeft());
     window->resize(room);
     QApplication::processEvents();
     QStringList problems;
@@ -75,6 +81,17 @@ inline QStringList unusableAt(QWidget *window, QSize room)
                         .arg(room.height());
     problems << unreachableButtons(window);
     return problems;
+}
+
+// With KD_SHOTS naming a folder, the whole screen as the user sees it (run
+// under Xvfb with a screen of the size to look at).
+inline void shootScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KD_SHOTS");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
 }
 
 } // namespace screenfit

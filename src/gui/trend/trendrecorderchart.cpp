@@ -197,7 +197,7 @@ QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
     // The mode's hint takes the room left over; it never widens the window.
     m_hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hintLabel->setMinimumWidth(40);
-    m_hintLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->addWidget(m_hintLabel, 1);
     m_timeDisplay = new QLabel(QStringLiteral("-"), bar);
     m_timeDisplay->setObjectName(QStringLiteral("Timedisplay"));

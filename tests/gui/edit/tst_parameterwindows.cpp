@@ -448,7 +448,8 @@ void TestParameterWindows::wizardFinalStepAndResults()
         // every one of its buttons can be reached.
         const QRect area = editor->screen()->availableGeometry();
         const QMargins frame = WindowPlacement::frameMargins(editor);
-        QVERIFY(editor->y() - frame.top() >= area.top());
+        QVERIFY(editor->frameGeometry().top() >= area.top());
+        QVERIFY(editor->height() + frame.top() + frame.bottom() <= area.height());
         QVERIFY2(
             editor->geometry().bottom() + frame.bottom() <= area.bottom(),
             qPrintable(

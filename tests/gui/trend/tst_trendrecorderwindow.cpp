@@ -357,6 +357,7 @@ private slots:
             }
             pages->setCurrentIndex(0);
             shoot(&w, QStringLiteral("trend-%1.png").arg(room.width()));
+            screenfit::shootScreen(QStringLiteral("screen-trend-%1.png").arg(room.width()));
         }
         w.close();
     }
@@ -437,8 +438,8 @@ private slots:
         QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
         // Torque drawn in whole percent of 200; the cursor reads the recorded value.
         QCOMPARE(w.valueLabel(2)->text(), QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
-        QVERIFY(w.valueLabel(2)->text() != QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100,
-                                                                         0, 'f', 1));
+        QVERIFY(w.valueLabel(2)->text() !=
+                QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
         QCOMPARE(w.valueLabel(3)->text(), QStringLiteral("4: -"));
         w.placeCursor(start + 4.02);
         QCOMPARE(w.cursorPoint(), 80);
@@ -586,6 +587,7 @@ private slots:
         const QCPRange x = w.chart()->xAxis->range();
         QVERIFY(x.lower <= points.first().time && x.upper >= points.last().time);
         QVERIFY(x.size() < (points.last().time - points.first().time) * 1.1);
+        w.chart()->replot(); // drawn now, for the picture
         shoot(&w, QStringLiteral("trend-gap-whole.png"));
 
         QSlider *bar = w.playbackBar();
