@@ -93,8 +93,8 @@ void TrendRecorderWindow::setUpChart()
             QCPGraph *g = m_chart->graph(n);
             if (!g->visible() || g->dataCount() == 0)
                 continue;
-            const auto data = g->data();
-            visible += data->findEnd(x.upper) - data->findBegin(x.lower);
+            const auto points = g->data();
+            visible += points->findEnd(x.upper) - points->findBegin(x.lower);
         }
         m_chart->setNotAntialiasedElements(visible > SmoothPointLimit ? QCP::aePlottables : QCP::aeNone);
     });
@@ -353,7 +353,7 @@ void TrendRecorderWindow::fitYAxis()
     const TrendSettings &s = m_recorder.settings;
     QCPRange y = s.realValues ? m_chart->yAxis->range() : QCPRange(s.yMinimum(), TrendSettings::YMaximum);
     bool any = false;
-    QCPRange data;
+    QCPRange seen;
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         QCPGraph *g = m_chart->graph(n);
         if (!g->visible() || g->dataCount() == 0)
@@ -362,22 +362,22 @@ void TrendRecorderWindow::fitYAxis()
         const QCPRange r = g->getValueRange(found);
         if (!found)
             continue;
-        data = any ? QCPRange(qMin(data.lower, r.lower), qMax(data.upper, r.upper)) : r;
+        seen = any ? QCPRange(qMin(seen.lower, r.lower), qMax(seen.upper, r.upper)) : r;
         any = true;
     }
     if (any && s.autoY) {
-        const double pad = qMax(0.05 * (data.upper - data.lower), 0.05 * qMax(qAbs(data.upper), 1.0));
+        const double pad = qMax(0.05 * (seen.upper - seen.lower), 0.05 * qMax(qAbs(seen.upper), 1.0));
         if (s.realValues) {
             // Real values: the axis follows the data where it may adjust.
             if (s.maxY)
-                y.upper = data.upper + pad;
+                y.upper = seen.upper + pad;
             if (s.minY)
-                y.lower = data.lower - pad;
+                y.lower = seen.lower - pad;
         } else {
-            if (s.maxY && data.upper > y.upper)
-                y.upper = data.upper + pad;
-            if (s.minY && data.lower < y.lower)
-                y.lower = data.lower - pad;
+            if (s.maxY && seen.upper > y.upper)
+                y.upper = seen.upper + pad;
+            if (s.minY && seen.lower < y.lower)
+                y.lower = seen.lower - pad;
         }
     }
     if (y.upper <= y.lower)
