@@ -257,6 +257,36 @@ private slots:
         w.close();
     }
 
+    // While the trigger is awaited nothing is drawn, and the time axis shows
+    // the present, not the moment Start was pressed.
+    void waitingForTheTriggerShowsNow()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 10)); // far below the level
+        t.Choose(0, QStringLiteral("Motor Current"));
+        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
+        w.knob()->setValue(10);              // a 1 s window
+        TrendTrigger trigger;
+        trigger.channel = 1;
+        trigger.level = 90;
+        w.recorder().trigger = trigger;
+        w.startButton()->click();
+        QVERIFY(w.recorder().loopActive());
+        QTRY_VERIFY(w.recorder().triggerArmed());
+        const double started = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        // Once the window has moved on by two spans, it shows the clock.
+        QTRY_VERIFY_WITH_TIMEOUT(w.chart()->xAxis->range().upper > started + 2, 10000);
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        QVERIFY(w.chart()->xAxis->range().upper <= now + 0.5);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
+        w.stopButton()->click();
+        QTRY_VERIFY(!w.recorder().loopActive());
+        t.drive.ui.answers = {Ui::No};
+        w.close();
+    }
+
     // A recording played back through "&Open" and "Trend File".
     void playsBackTheLastRecording()
     {
