@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(r.text("LBL1"), QStringLiteral("OFF")); // "Stop": nothing was read, no lamp is lit
         V stopped;
         stopped.setWord(V::DriveStatusEntry, 0); // read: the drive stands
-        QCOMPARE(StatusReport::create(stopped, QStringLiteral("ONLINE"), project(0)).text("LBL1"), QStringLiteral("ON"));
+        QCOMPARE(StatusReport::create(stopped, QStringLiteral("ONLINE"), project(0)).text("LBL1"),
+                 QStringLiteral("ON"));
         QCOMPARE(r.text("FLT1"), QStringLiteral("-"));
         QCOMPARE(r.text("ONLINE_Label"), QStringLiteral("DEMO MODE"));
         QCOMPARE(r.text("UserInfo"), QString());
