@@ -483,7 +483,9 @@ int runTrendShow(const QStringList &args)
             err() << "kdctl trend-show: the parameter tables could not be built" << Qt::endl;
             return 1;
         }
-        TrendContext context{state.db, state.comm, state.network, state.project, state.linkOwner, ui};
+        // No link: the file is read, the drive is not asked.
+        TrendContext context{state.db, state.comm, state.network, state.project, state.linkOwner,
+                             ui,       nullptr,    nullptr,       nullptr,       QString()};
         TrendRecorder recorder(context);
         recorder.setPlaybackOnly(true);
         if (!recorder.prepare() || !recorder.openRecording(files[0], false)) {
