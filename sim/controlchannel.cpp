@@ -31,6 +31,7 @@ QStringList ControlChannel::helpText()
         QStringLiteral(
             "model STATION CODE              KvaCode or catalogue code; the station restarts at its defaults"),
         QStringLiteral("firmware STATION WORD           firmware version word (register 3303)"),
+        QStringLiteral("counters STATION on|off         off: a drive without counters (7101-7105 answer exception 2)"),
         QStringLiteral("fault noreply|badcrc|wrongstation|short|garbage [N|always]"),
         QStringLiteral("fault exception CODE [N|always] reply with this exception code"),
         QStringLiteral("fault delay MS [N|always]       reply MS milliseconds late (also: fault echo-late MS)"),
@@ -179,6 +180,18 @@ QString ControlChannel::execute(const QString &line, QStringList *lines, bool *q
         if (!d || !number(2, 0, 0xFFFF, "firmware word", &v))
             return error;
         m_slave.setFirmware(d->station(), static_cast<quint16>(v));
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("counters")) {
+        if (!argc(3))
+            return error;
+        SimDrive *d = stationArg(w[1], &error);
+        if (!d)
+            return error;
+        const QString state = w[2].toLower();
+        if (state != QLatin1String("on") && state != QLatin1String("off"))
+            return QStringLiteral("ERR usage: counters STATION on|off");
+        d->setCountersPresent(state == QLatin1String("on"));
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("fault")) {
