@@ -64,8 +64,11 @@ private slots:
         const RegisterRead r = f.link->readRegisterQuiet(DriveRegister::FirmwareWord);
         QVERIFY(r.success);
         const QString request = hex(RtuFrame::buildReadRequest(1, DriveRegister::FirmwareWord));
-        const QString answer = hex(QByteArray::fromHex("010302") + QByteArray(1, char(r.value >> 8)) +
-                                   QByteArray(1, char(r.value & 0xFF)));
+        QByteArray reply = QByteArray::fromHex("010302");
+        reply.append(char(r.value >> 8)).append(char(r.value & 0xFF));
+        const quint16 crc = RtuFrame::crc16(reply);
+        reply.append(char(crc & 0xFF)).append(char(crc >> 8));
+        const QString answer = hex(reply);
         const QStringList lines = withoutStamps(log.lines());
         // The request, the faulty reply, the retry; the answer last. (After a
         // silence the link may set a reply aside and ask once more.)
@@ -80,20 +83,24 @@ private slots:
         f.link->setTrace(nullptr);
     }
 
-    // A reply later than the time-out is set aside, never taken for the next request's.
-    void lateReply()
+    // What the link's buffer still holds of the reply just judged is not
+    // noted twice; only the bytes that came after it are a late reply.
+    void lateReplySetAside()
     {
-        LinkFixture f;
-        QVERIFY(f.start({"--pty"}, 10));
         LinkTraceLog log;
-        f.link->setTrace(&log);
-        QVERIFY(f.cmd("fault delay 250"));
-        f.link->readRegisterQuiet(DriveRegister::FirmwareWord);
-        QVERIFY(f.link->readRegisterQuiet(DriveRegister::StatusWord).success);
-        QVERIFY2(log.count(LinkTraceLog::Kind::Timeout) >= 1, qPrintable(log.text()));
-        QVERIFY2(log.count(LinkTraceLog::Kind::LateReply) >= 1, qPrintable(log.text()));
-        QVERIFY(log.lines().last().endsWith("  answer"));
-        f.link->setTrace(nullptr);
+        log.clock = [] { return QStringLiteral("00:00:00.000"); };
+        const QByteArray answer = QByteArray::fromHex("0103020000B844");
+        const QByteArray late = QByteArray::fromHex("0103020021785C");
+        ReplyJudgement good;
+        good.result = ReplyJudgement::Good;
+        log.replyJudged(answer, good);
+        log.lateReplySetAside(answer);
+        QCOMPARE(log.count(LinkTraceLog::Kind::LateReply), 0);
+        log.lateReplySetAside(answer + late);
+        QCOMPARE(withoutStamps(log.lines()).last(), QStringLiteral("RX  %1  late reply set aside").arg(hex(late)));
+        log.requestSent(RtuFrame::buildReadRequest(1, 3201), 0);
+        log.lateReplySetAside(late);
+        QCOMPARE(log.count(LinkTraceLog::Kind::LateReply), 2);
     }
 
     void ringPauseClear()
