@@ -258,7 +258,8 @@ QList<LineStationResult> LineBackup::restore(const QString &dir, bool confirmed)
     if (!confirmed &&
         m_ui.ask(MessageId::LineRestoreQuestion, Ui::Confirmation,
                  RestoreQuestion.arg(backups.size()).arg(QDir::toNativeSeparators(dir)), Ui::Yes | Ui::No) != Ui::Yes) {
-        m_startError = QStringLiteral("the restore was not confirmed; nothing was written");
+        // The user said No: nothing to tell.
+        m_startError.clear();
         return results;
     }
     ModbusLink &link = *m_state.link;

@@ -55,7 +55,8 @@ public:
     // Reads each station and lists where it differs from its backup.
     QList<LineStationResult> compare(const QString &dir);
 
-    // Why the operation did not start at all (no backups, folder not writable, question declined).
+    // Why the operation did not start at all (no backups, folder not writable); empty when
+    // the user declined the restore's question.
     QString startError() const { return m_startError; }
     // Whether the summary file was written by the last backup, and where.
     QString summaryPath() const { return m_summaryPath; }
