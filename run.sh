@@ -66,7 +66,7 @@ export KD_RUNTIME_DIR="$DEMO/run"
 export KD_SETTINGS_DIR="$DEMO/settings"
 
 SIM_OUT="$DEMO/kdsim.out"
-"$BUILD/sim/kdsim" --pty --pace --baud 19200 < /dev/null > "$SIM_OUT" 2> "$DEMO/kdsim.log" &
+"$BUILD/sim/kdsim" --pty --pace --baud 19200 --stations 1,2,5 < /dev/null > "$SIM_OUT" 2> "$DEMO/kdsim.log" &
 SIM_PID=$!
 cleanup() {
   kill "$SIM_PID" 2>/dev/null || true
@@ -88,7 +88,7 @@ if [ -z "$PTY" ]; then
   echo "run.sh: the virtual drive did not report its device" >&2
   exit 1
 fi
-echo "Virtual drive kdsim (station 1, 19200 baud, even parity) on $PTY"
+echo "Virtual drives kdsim (stations 1, 2 and 5, 19200 baud, even parity) on $PTY"
 
 # The program's communication settings point at the virtual drive.
 cat > "$KD_SETTINGS_DIR/KD.ini" <<INI
@@ -99,6 +99,7 @@ INI
 if have_display; then
   echo "Starting KD Series Orvex with the settings in $KD_SETTINGS_DIR"
   echo "Go online with Drive > Go Online/Offline > Accept."
+  echo "Drive > Back up all drives takes the line of stations 1,2,5 into a folder; View > Communication Traffic shows the line."
   "$BUILD/kdorvex" "$@" || true
   echo "Project files of this session, if you saved any, are in your chosen folder; settings were in $DEMO."
   exit 0
@@ -117,6 +118,15 @@ echo
 echo "The drive's fault log (kdctl faults; kdctl status prints its status, inputs and outputs):"
 "$KDCTL" faults --port "$PTY"
 echo "Show it with:   $KDCTL show $PROJECT"
+echo
+echo "The drive's counters (kdctl status):"
+"$KDCTL" status --port "$PTY" | sed -n '/^Counters/,/^$/p'
+echo "The line of drives 1, 2 and 5 backed up into $DEMO/line (kdctl backup), then compared (kdctl compare-line):"
+"$KDCTL" backup --stations 1,2,5 --dir "$DEMO/line" --port "$PTY" || true
+"$KDCTL" compare-line --dir "$DEMO/line" --port "$PTY" > /dev/null && echo "The line equals its backup."
+echo
+echo "One request and its reply as the line carries them (kdctl --trace -):"
+"$KDCTL" reg get 3303 --port "$PTY" --trace -
 echo
 echo "Five samples of the drive's output frequency and motor current, as the monitor panel converts them:"
 "$KDCTL" watch "Output Frequency" "Motor Current" --count 5 --interval 200 --port "$PTY" || true

@@ -38,6 +38,12 @@ extern const char *const kReadHelp;
 extern const char *const kWriteHelp;
 extern const char *const kCompareHelp;
 int runResetDrive(const QStringList &args);
+int runBackup(const QStringList &args);
+int runRestore(const QStringList &args);
+int runCompareLine(const QStringList &args);
+extern const char *const kBackupHelp;
+extern const char *const kRestoreHelp;
+extern const char *const kCompareLineHelp;
 extern const char *const kResetDriveHelp;
 
 // The parameter commands (parametercommands.cpp).

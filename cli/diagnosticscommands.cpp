@@ -27,7 +27,9 @@ const char *const kFaultsHelp =
 const char *const kStatusHelp = "  Reads the words the diagnostics window reads and prints them decoded: the status,\n"
                                 "  drive status and extended status words as lamps (ON/OFF), the drive and motor\n"
                                 "  signals with their units, the logic inputs, relays and logic outputs, the analog\n"
-                                "  inputs and outputs in percent, and the active fault.\n" KD_LINK_OPTIONS_HELP
+                                "  inputs and outputs in percent, the drive's counters (trips, power-on hours,\n"
+                                "  running hours, starts; \"not available\" for a counter the drive does not have)\n"
+                                "  and the active fault.\n" KD_LINK_OPTIONS_HELP
                                 "  Exit status 0 when everything was read, 1 when the link failed (said with how\n"
                                 "  many status words were read; nothing is printed then).\n";
 
@@ -191,8 +193,25 @@ int runStatus(const QStringList &args)
     ModbusLink &link = *s.link;
     V v;
     int read = 0;
-    if (!readEntries(link, &v, 1, V::EntryCount, &read))
+    auto failed = [&] {
         return s.fail(QStringLiteral("%1 of %2 status words read; nothing was printed").arg(read).arg(V::EntryCount));
+    };
+    if (!readEntries(link, &v, 1, V::FirstCounterEntry - 1, &read))
+        return failed();
+    // The counters: a drive without them answers exception 2, and they are
+    // printed as not available; any other failure ends the command.
+    for (int e = V::FirstCounterEntry; e < V::FirstAnalogInputEntry; ++e) {
+        const RegisterRead r = link.readRegisterQuiet(V::registerOf(e));
+        if (r)
+            v.setWord(e, r.value);
+        else if (link.lastExceptionCode() == 2)
+            v.setEntryMissing(e);
+        else
+            return failed();
+        ++read;
+    }
+    if (!readEntries(link, &v, V::FirstAnalogInputEntry, V::EntryCount, &read))
+        return failed();
     link.closeLink();
 
     using L = V::Lamp;
@@ -220,6 +239,14 @@ int runStatus(const QStringList &args)
         out() << "  " << QStringLiteral("AI%1:").arg(n).leftJustified(24) << v.analogInputText(n) << "\n";
     for (int n = 1; n <= V::AnalogOutputCount; ++n)
         out() << "  " << QStringLiteral("AO%1:").arg(n).leftJustified(24) << v.analogOutputText(n) << "\n";
+    out() << "\nCounters\n";
+    for (int n = 0; n < V::CounterCount; ++n) {
+        const auto c = V::Counter(n);
+        out() << "  " << V::counterCaption(c).leftJustified(24) << v.counterReportText(c);
+        if (v.counterState(c) == V::CounterState::NotAvailable)
+            out() << " (the drive has no register " << V::counterRegister(c) << ")";
+        out() << "\n";
+    }
     out() << "\nActive fault:           " << v.activeFault() << ' ' << DiagnosticsFaults::activeText(v.activeFault())
           << "\n";
     return 0;

@@ -5,6 +5,7 @@
 #include "linkoptions.h"
 #include "linkwatch.h"
 
+#include "app/linebackup.h"
 #include "app/programstate.h"
 #include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
@@ -65,6 +66,40 @@ const char *const kResetDriveHelp =
     "    --yes                        confirms the reset; without it nothing is sent\n" KD_LINK_OPTIONS_HELP
     "  Exit status 0 only when the drive took the reset.\n";
 
+const char *const kBackupHelp =
+    "  Backs up a line of drives into a folder: reads all parameters of each station as\n"
+    "  'kdctl read' does and writes one project file per station, \"Station NNN MODEL.KDS\",\n"
+    "  and the summary \"backup summary.txt\" (station, model, firmware, parameters read,\n"
+    "  result). A station that fails is said and the others go on; it gets no file.\n"
+    "    --stations LIST              station addresses, e.g. 1,2,5 or 1-4\n"
+    "    --dir DIR                    the backup folder (made when missing)\n"
+    "    --yes                        answer Yes to the program's questions\n"
+    "    --flash-dir DIR              flash files in DIR instead of the program directory\n" KD_LINK_OPTIONS_HELP
+    "  Prints the summary. Exit status 0 only when every station was backed up and the\n"
+    "  summary written; each failure is said on standard error.\n";
+
+const char *const kRestoreHelp =
+    "  Restores a line of drives from a backup folder: writes every \"Station NNN MODEL.KDS\"\n"
+    "  of DIR to its station with the model and firmware checks of 'kdctl write', lets the\n"
+    "  drive store it and reads every written parameter back. A station that fails is\n"
+    "  said with how far its write got; the others go on.\n"
+    "    --dir DIR                    the backup folder\n"
+    "    --yes                        confirms the restore and answers the program's\n"
+    "                                 questions; without it nothing is written\n"
+    "    --flash-dir DIR              flash files in DIR instead of the program directory\n" KD_LINK_OPTIONS_HELP
+    "  Prints the summary. Exit status 0 only when every station was written, stored and\n"
+    "  read back equal.\n";
+
+const char *const kCompareLineHelp =
+    "  Compares a line of drives with its backup folder: reads each station named by a\n"
+    "  \"Station NNN MODEL.KDS\" of DIR and lists, per station, the parameters whose drive\n"
+    "  value differs from the backup (id, code, name, backup value, drive value, unit).\n"
+    "    --dir DIR                    the backup folder\n"
+    "    --yes                        answer Yes to the program's questions (another model)\n"
+    "    --flash-dir DIR              flash files in DIR instead of the program directory\n" KD_LINK_OPTIONS_HELP
+    "  Prints the summary. Exit status 0 only when every station was read and equals its\n"
+    "  backup; 1 on any difference or failure, said on standard error.\n";
+
 const char *const kCompareHelp =
     "  Compares FILE.KDS with the drive: loads the file, reads the drive and prints one line\n"
     "  per parameter whose drive value differs from the file value (tab-separated): id, code,\n"
@@ -86,6 +121,8 @@ struct DriveCommand {
     QString flashDir;
     int max = ProgramSettings::DefaultNodesToScan;
     QString scope;
+    QString stations;
+    QString dir;
     std::unique_ptr<CliUi> ui;
     ProgramState state;
     std::unique_ptr<LinkWatch> watch;
@@ -119,6 +156,10 @@ struct DriveCommand {
                 flashDir = rest[++i];
             } else if (a == QLatin1String("--scope")) {
                 scope = rest[++i];
+            } else if (a == QLatin1String("--stations")) {
+                stations = rest[++i];
+            } else if (a == QLatin1String("--dir")) {
+                dir = rest[++i];
             } else if (a == QLatin1String("--max")) {
                 if (!parseOptionInt(name, a, rest[++i], 1, 254, &max))
                     return 2;
@@ -451,4 +492,110 @@ int runResetDrive(const QStringList &args)
         return c.fail(QStringLiteral("the drive took %1 of the 3 commands of the reset").arg(c.watch->answered()));
     out() << "the drive reset \"" << caption << "\" (code " << code << ") to its factory values\n";
     return c.result(true);
+}
+
+namespace {
+
+// Prints the summary, says every station that failed on standard error, and
+// gives the exit status.
+int finishLine(DriveCommand &c, LineBackup::Operation op, const LineBackup &line,
+               const QList<LineStationResult> &results)
+{
+    if (results.isEmpty()) {
+        err() << "kdctl " << c.name << ": " << line.startError() << Qt::endl;
+        return c.result(false);
+    }
+    out() << LineBackup::summaryText(op, c.dir, results, QDateTime::currentDateTime());
+    for (const LineStationResult &r : results)
+        if (!r.ok)
+            err() << "kdctl " << c.name << ": station " << r.station << ": " << r.result << Qt::endl;
+    bool ok = LineBackup::allOk(results);
+    if (op == LineBackup::Operation::Backup) {
+        if (line.summaryWritten()) {
+            err() << "kdctl backup: summary written to " << line.summaryPath() << Qt::endl;
+        } else {
+            err() << "kdctl backup: the summary " << line.summaryPath() << " could not be written ("
+                  << line.summaryError() << ")" << Qt::endl;
+            ok = false;
+        }
+    }
+    return c.result(ok);
+}
+
+} // namespace
+
+int runBackup(const QStringList &args)
+{
+    DriveCommand c;
+    c.name = QStringLiteral("backup");
+    if (const int rc = c.parse(args,
+                               {QStringLiteral("--stations"), QStringLiteral("--dir"), QStringLiteral("--yes"),
+                                QStringLiteral("--flash-dir")},
+                               0);
+        rc >= 0)
+        return rc;
+    QList<int> stations;
+    QString why;
+    if (c.dir.isEmpty() || !LineBackup::parseStations(c.stations, &stations, &why)) {
+        err() << "kdctl backup: " << (c.dir.isEmpty() ? QStringLiteral("give the folder with --dir DIR") : why)
+              << Qt::endl;
+        return 2;
+    }
+    if (!c.open())
+        return 1;
+    LineBackup line(c.state, *c.ui);
+    const QList<LineStationResult> results = line.backup(stations, c.dir);
+    return finishLine(c, LineBackup::Operation::Backup, line, results);
+}
+
+int runRestore(const QStringList &args)
+{
+    DriveCommand c;
+    c.name = QStringLiteral("restore");
+    if (const int rc =
+            c.parse(args, {QStringLiteral("--dir"), QStringLiteral("--yes"), QStringLiteral("--flash-dir")}, 0);
+        rc >= 0)
+        return rc;
+    if (c.dir.isEmpty()) {
+        err() << "kdctl restore: give the folder with --dir DIR" << Qt::endl;
+        return 2;
+    }
+    QString why;
+    const QMap<int, QString> backups = LineBackup::backupsIn(c.dir, &why);
+    if (backups.isEmpty()) {
+        err() << "kdctl restore: " << why << Qt::endl;
+        return 1;
+    }
+    if (!c.yes) {
+        QStringList list;
+        for (int s : backups.keys())
+            list << QString::number(s);
+        err() << "kdctl restore: the parameters of stations " << list.join(QLatin1Char(','))
+              << " would be overwritten with their backups; run again with --yes to confirm" << Qt::endl;
+        return 1;
+    }
+    if (!c.open())
+        return 1;
+    LineBackup line(c.state, *c.ui);
+    const QList<LineStationResult> results = line.restore(c.dir, true);
+    return finishLine(c, LineBackup::Operation::Restore, line, results);
+}
+
+int runCompareLine(const QStringList &args)
+{
+    DriveCommand c;
+    c.name = QStringLiteral("compare-line");
+    if (const int rc =
+            c.parse(args, {QStringLiteral("--dir"), QStringLiteral("--yes"), QStringLiteral("--flash-dir")}, 0);
+        rc >= 0)
+        return rc;
+    if (c.dir.isEmpty()) {
+        err() << "kdctl compare-line: give the folder with --dir DIR" << Qt::endl;
+        return 2;
+    }
+    if (!c.open())
+        return 1;
+    LineBackup line(c.state, *c.ui);
+    const QList<LineStationResult> results = line.compare(c.dir);
+    return finishLine(c, LineBackup::Operation::Compare, line, results);
 }

@@ -2,6 +2,10 @@
 
 #include "commands.h"
 
+#include "link/linktracelog.h"
+
+#include <QFile>
+
 #include <QTextStream>
 
 const char *const kLinkOptionsHelp = KD_LINK_OPTIONS_HELP;
@@ -21,8 +25,8 @@ bool parseOptionInt(const QString &command, const QString &option, const QString
 
 bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest)
 {
-    static const QStringList valued{"--port", "--tcp",     "--baud",           "--parity",
-                                    "--stop", "--station", "--response-delay", "--tx-delay"};
+    static const QStringList valued{"--port",           "--tcp",      "--baud", "--parity", "--stop", "--station",
+                                    "--response-delay", "--tx-delay", "--trace"};
     CommSettings &s = options->settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -75,6 +79,8 @@ bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptio
         } else if (a == QLatin1String("--response-delay")) {
             if (!parseOptionInt(command, a, v, 5, 2000, &s.responseDelayMs))
                 return false;
+        } else if (a == QLatin1String("--trace")) {
+            options->tracePath = v;
         } else if (a == QLatin1String("--tx-delay")) {
             if (!parseOptionInt(command, a, v, 0, 100, &s.transmissionDelayMs))
                 return false;
@@ -103,6 +109,24 @@ bool finishLinkOptions(const QString &command, LinkOptions *options)
         }
     } else {
         s.portName = options->port;
+    }
+    if (!options->tracePath.isEmpty()) {
+        auto file = std::make_shared<QFile>();
+        const bool toStderr = options->tracePath == QLatin1String("-");
+        if (toStderr) {
+            file->open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+        } else {
+            file->setFileName(options->tracePath);
+            if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+                err() << "kdctl " << command << ": the trace file " << options->tracePath
+                      << " could not be opened: " << file->errorString() << Qt::endl;
+                return false;
+            }
+        }
+        // Only the file keeps the lines: the log's ring holds one.
+        options->trace = std::make_shared<LinkTraceLog>(1);
+        options->trace->setCopy(file.get());
+        options->traceFile = file;
     }
     return true;
 }

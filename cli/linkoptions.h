@@ -4,6 +4,11 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class LinkTraceLog;
+class QFile;
+
 // The line options every drive command of kdctl takes: serial (--port, --baud,
 // --parity, --stop, --echo, --rts) or MODBUS/TCP (--tcp), and --station,
 // --response-delay, --tx-delay.
@@ -11,6 +16,10 @@ struct LinkOptions {
     CommSettings settings; // defaults of a settings store without values
     QString port;
     QString tcp;
+    // --trace: the file (or "-" for standard error) that gets every request and reply.
+    QString tracePath;
+    std::shared_ptr<QFile> traceFile;
+    std::shared_ptr<LinkTraceLog> trace;
     QString line() const { return port.isEmpty() ? tcp : port; }
 };
 
@@ -28,7 +37,10 @@ struct LinkOptions {
     "  and:\n"                                                                                                         \
     "    --station N                  drive address 1..254; default 1 (not used on TCP)\n"                             \
     "    --response-delay MS          5..2000, default 10; the reply time-out is ten of these\n"                       \
-    "    --tx-delay MS                0..100, default 1; spent before every request\n"
+    "    --tx-delay MS                0..100, default 1; spent before every request\n"                                 \
+    "    --trace FILE                 every request and reply with a millisecond time stamp,\n"                        \
+    "                                 its bytes in hex and the judgement, and the counters\n"                          \
+    "                                 per kind at the end; - for standard error\n"
 
 extern const char *const kLinkOptionsHelp;
 

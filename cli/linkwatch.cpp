@@ -1,14 +1,26 @@
 #include "linkwatch.h"
 
+#include "link/linktracelog.h"
+
+#include <QFile>
+
 LinkWatch::LinkWatch(ModbusLink &link, const LinkOptions &options, TransactionGate *inner)
     : m_link(link), m_options(options), m_inner(inner)
 {
     m_link.setGate(this);
+    if (options.trace)
+        m_link.setTrace(options.trace.get());
 }
 
 LinkWatch::~LinkWatch()
 {
     m_link.setGate(m_inner);
+    if (m_options.trace) {
+        m_link.setTrace(nullptr);
+        // The counters per kind close the trace.
+        if (m_options.traceFile)
+            m_options.traceFile->write(("# " + m_options.trace->countsText() + "\n").toUtf8());
+    }
 }
 
 void LinkWatch::beforeTransaction()

@@ -31,9 +31,12 @@ QStringList ControlChannel::helpText()
         QStringLiteral(
             "model STATION CODE              KvaCode or catalogue code; the station restarts at its defaults"),
         QStringLiteral("firmware STATION WORD           firmware version word (register 3303)"),
-        QStringLiteral("fault noreply|badcrc|wrongstation|short|garbage [N|always]"),
+        QStringLiteral("counters STATION on|off         off: a drive without counters (7101-7105 answer exception 2)"),
+        QStringLiteral("fault noreply|badcrc|wrongstation|short|garbage [N|always] [at STATION]"),
         QStringLiteral("fault exception CODE [N|always] reply with this exception code"),
         QStringLiteral("fault delay MS [N|always]       reply MS milliseconds late (also: fault echo-late MS)"),
+        QStringLiteral("  ... at STATION                 only requests to that station"),
+        QStringLiteral("  ... after N                    only once N more requests were answered"),
         QStringLiteral("fault off                       clear all injected faults"),
         QStringLiteral("requests                        requests received with a good CRC (VALUE n)"),
         QStringLiteral("stores STATION                  store commands received (VALUE n)"),
@@ -181,6 +184,18 @@ QString ControlChannel::execute(const QString &line, QStringList *lines, bool *q
         m_slave.setFirmware(d->station(), static_cast<quint16>(v));
         return QStringLiteral("OK");
     }
+    if (cmd == QLatin1String("counters")) {
+        if (!argc(3))
+            return error;
+        SimDrive *d = stationArg(w[1], &error);
+        if (!d)
+            return error;
+        const QString state = w[2].toLower();
+        if (state != QLatin1String("on") && state != QLatin1String("off"))
+            return QStringLiteral("ERR usage: counters STATION on|off");
+        d->setCountersPresent(state == QLatin1String("on"));
+        return QStringLiteral("OK");
+    }
     if (cmd == QLatin1String("fault")) {
         if (w.size() < 2)
             return QStringLiteral("ERR usage: fault KIND [PARAMETER] [N|always]");
@@ -201,6 +216,24 @@ QString ControlChannel::execute(const QString &line, QStringList *lines, bool *q
         const auto it = kinds.constFind(kind);
         if (it == kinds.constEnd())
             return QStringLiteral("ERR unknown fault '%1'").arg(w[1]);
+        // "at STATION": the fault applies to that station alone; "after N": it
+        // starts once N more requests it applies to were answered.
+        qint64 station = 0, after = 0;
+        QStringList words = w;
+        while (words.size() >= 4) {
+            const QString key = words[words.size() - 2].toLower();
+            if (key == QLatin1String("at")) {
+                if (!stationArg(words.last(), &error))
+                    return error;
+                parseNumber(words.last(), &station);
+            } else if (key == QLatin1String("after")) {
+                if (!parseNumber(words.last(), &after) || after < 0 || after > 1000000)
+                    return QStringLiteral("ERR bad request count '%1'").arg(words.last());
+            } else {
+                break;
+            }
+            words.resize(words.size() - 2);
+        }
         int next = 2;
         qint64 parameter = 0;
         if (*it == FaultInjector::Exception) {
@@ -211,16 +244,17 @@ QString ControlChannel::execute(const QString &line, QStringList *lines, bool *q
                 return error;
         }
         qint64 count = 1;
-        if (next < w.size()) {
-            if (w[next].compare(QLatin1String("always"), Qt::CaseInsensitive) == 0)
+        if (next < words.size()) {
+            if (words[next].compare(QLatin1String("always"), Qt::CaseInsensitive) == 0)
                 count = -1;
             else if (!number(next, 1, 1000000, "count", &count))
                 return error;
             ++next;
         }
-        if (next != w.size())
+        if (next != words.size())
             return QStringLiteral("ERR usage: fault KIND [PARAMETER] [N|always]");
-        m_slave.faults().arm(*it, static_cast<int>(count), static_cast<int>(parameter));
+        m_slave.faults().arm(*it, static_cast<int>(count), static_cast<int>(parameter), static_cast<int>(station),
+                             static_cast<int>(after));
         return QStringLiteral("OK");
     }
     return QStringLiteral("ERR unknown command '%1' (try help)").arg(w.first());

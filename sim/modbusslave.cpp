@@ -28,10 +28,12 @@ bool crcValid(const char *data, qsizetype length)
     return static_cast<quint8>(data[length - 2]) == (crc & 0xFF) && static_cast<quint8>(data[length - 1]) == (crc >> 8);
 }
 
-void FaultInjector::arm(Kind kind, int count, int parameter)
+void FaultInjector::arm(Kind kind, int count, int parameter, int station, int after)
 {
+    m_armed[kind].after = after;
     m_armed[kind].remaining = count == 0 ? 1 : count;
     m_armed[kind].parameter = parameter;
+    m_armed[kind].station = station;
 }
 
 void FaultInjector::clear()
@@ -40,13 +42,17 @@ void FaultInjector::clear()
         a = Armed();
 }
 
-FaultPlan FaultInjector::take()
+FaultPlan FaultInjector::take(int station)
 {
     FaultPlan plan;
     for (int k = 0; k < KindCount; ++k) {
         Armed &a = m_armed[k];
-        if (a.remaining == 0)
+        if (a.remaining == 0 || (a.station != 0 && a.station != station))
             continue;
+        if (a.after > 0) {
+            --a.after;
+            continue;
+        }
         switch (k) {
         case NoReply: plan.noReply = true; break;
         case BadCrc: plan.badCrc = true; break;
@@ -155,7 +161,7 @@ SlaveReply ModbusSlave::handle(quint8 address, const QByteArray &pdu, int regist
         return reply;
     drive->countRequest();
     reply.station = address;
-    reply.faults = m_faults.take();
+    reply.faults = m_faults.take(address);
     if (reply.faults.noReply)
         return reply; // the drive heard nothing
     if (reply.faults.exception != 0) {

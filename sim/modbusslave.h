@@ -24,16 +24,19 @@ struct FaultPlan {
 class FaultInjector {
 public:
     enum Kind { NoReply, BadCrc, WrongStation, Short, Exception, Delay, Garbage, KindCount };
-    // count < 0: always.
-    void arm(Kind kind, int count, int parameter);
+    // count < 0: always. station 0: every station, else only requests to that one.
+    // after: the first `after` requests it applies to pass untouched.
+    void arm(Kind kind, int count, int parameter, int station = 0, int after = 0);
     void clear();
-    // The faults for the next answered request; consumes one of each armed count.
-    FaultPlan take();
+    // The faults for the next request to `station`; consumes one of each armed count that applies.
+    FaultPlan take(int station);
 
 private:
     struct Armed {
         int remaining = 0; // 0 off, < 0 always
         int parameter = 0;
+        int station = 0; // 0: any
+        int after = 0;   // requests still to pass before it acts
     };
     Armed m_armed[KindCount];
 };

@@ -66,6 +66,10 @@ SimDrive::SimDrive(int station, ModelCatalogue &catalogue, const ModelRegisters 
     m_params = model->defaults;
     m_stored = m_params;
     m_time = m_startTime = now;
+    // A drive some years in service, different per station.
+    m_hoursBefore = 4200 + 1375 * station % 9000;
+    m_runHoursBefore = std::floor(m_hoursBefore * 0.58);
+    m_starts = quint32(m_runHoursBefore / 3.5);
 }
 
 double SimDrive::paramValue(quint16 reg, double fallback) const
@@ -131,7 +135,7 @@ bool SimDrive::computed(quint16 reg) const
     default: break;
     }
     return (reg >= AnalogInput1 && reg < AnalogInput1 + 4) || (reg >= AnalogOutput1 && reg < AnalogOutput1 + 3) ||
-           (reg >= Counters && reg < Counters + 5) || (reg >= FaultRecord1 && reg < FaultRecord1 + 8);
+           (m_hasCounters && reg >= Counters && reg < Counters + 5) || (reg >= FaultRecord1 && reg < FaultRecord1 + 8);
 }
 
 bool SimDrive::runDemanded(bool *reverse, int *stopKind) const
@@ -459,8 +463,8 @@ quint16 SimDrive::computedValue(quint16 reg) const
     if (reg >= Counters && reg < Counters + 5) {
         switch (reg - Counters) {
         case 0: return static_cast<quint16>(std::min<quint32>(m_trips, 65535));
-        case 1: return uWord((m_time - m_startTime) / 3600);
-        case 2: return uWord(m_runSeconds / 3600);
+        case 1: return uWord(std::floor(m_hoursBefore + (m_time - m_startTime) / 3600));
+        case 2: return uWord(std::floor(m_runHoursBefore + m_runSeconds / 3600));
         case 3: return static_cast<quint16>(std::min<quint32>(m_starts, 65535));
         default: return 0;
         }

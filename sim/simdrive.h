@@ -13,7 +13,6 @@
 #include <QMap>
 #include <array>
 
-
 class SimDrive {
 public:
     enum Result { Ok = 0, IllegalAddress = 2, IllegalValue = 3 };
@@ -38,6 +37,9 @@ public:
     void setInputs(quint16 bits, double now);
     void setFirmware(quint16 word) { m_firmware = word; }
     quint32 storeCount() const { return m_storeCount; }
+    // A drive without the counter registers 7101-7105 answers them with exception 2.
+    void setCountersPresent(bool present) { m_hasCounters = present; }
+    bool countersPresent() const { return m_hasCounters; }
     void countRequest() { ++m_requests; }
 
 private:
@@ -93,6 +95,10 @@ private:
     double m_energyWh = 0;
     double m_runSeconds = 0;
     quint32 m_starts = 0, m_trips = 0;
+    // The service life before the simulator started: hours and starts of a
+    // drive that has been in use; trips start at 0 as the fault log is empty.
+    double m_hoursBefore = 0, m_runHoursBefore = 0;
+    bool m_hasCounters = true;
     double m_piOutput = 0, m_piIntegral = 0, m_piError = 0, m_piFeedback = 0;
     bool m_faultResetBit = false;
 

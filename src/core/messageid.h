@@ -197,4 +197,7 @@ enum class MessageId {
     SettingsFileParametersMissing, // the parameters a loaded settings file did not hold, set to their defaults
     ProjectCharactersLost,         // project information with characters a settings file cannot hold
     ManualOpenFailed,              // a manual that was found but could not be handed to a viewer
+    // A line of drives backed up, restored or compared.
+    LineRestoreQuestion, // "Restore <n> drives from the backup in <folder>? ..."
+    LineBackupProblem,   // why a line backup, restore or comparison did not start
 };

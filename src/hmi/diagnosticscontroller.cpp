@@ -310,6 +310,14 @@ void DiagnosticsController::onRead(int entry, const Result &r)
         finish();
         return;
     }
+    if (r.status == LinkScheduler::Status::Failed && DiagnosticsValues::isCounterEntry(entry) && m_ctx.link &&
+        m_ctx.link->lastExceptionCode() == 2) {
+        // A drive without this counter: it shows as not available and the cycle goes on.
+        m_values.setEntryMissing(entry);
+        emit refreshed();
+        afterStep();
+        return;
+    }
     if (r.status != LinkScheduler::Status::Done) {
         // A failed read, a lost link or a read that never ran: the run ends.
         fail();

@@ -114,6 +114,57 @@ QString litList(const QString &prefix, int count, const std::function<bool(int)>
 
 } // namespace
 
+const QString DiagnosticsValues::NotAvailableText = QStringLiteral("not available");
+const QString DiagnosticsValues::NotAvailableMark = QStringLiteral("\u2014");
+
+void DiagnosticsValues::setWord(int entry, quint16 value)
+{
+    m_words[size_t(entry - 1)] = value;
+    m_read[size_t(entry - 1)] = true;
+    m_missing[size_t(entry - 1)] = false;
+    if (entry >= FirstCounterEntry && entry < FirstCounterEntry + CounterCount)
+        m_counterState[size_t(entry - FirstCounterEntry)] = CounterState::Read;
+}
+
+void DiagnosticsValues::setEntryMissing(int entry)
+{
+    m_words[size_t(entry - 1)] = 0;
+    m_missing[size_t(entry - 1)] = true;
+    if (entry >= FirstCounterEntry && entry < FirstCounterEntry + CounterCount)
+        m_counterState[size_t(entry - FirstCounterEntry)] = CounterState::NotAvailable;
+}
+
+bool DiagnosticsValues::entryMissing(int entry) const
+{
+    return m_missing[size_t(entry - 1)];
+}
+
+QString DiagnosticsValues::counterCaption(Counter c)
+{
+    switch (c) {
+    case Counter::Trips: return QStringLiteral("Trips:");
+    case Counter::PowerOnHours: return QStringLiteral("Power-on hours:");
+    case Counter::RunningHours: return QStringLiteral("Running hours:");
+    case Counter::Starts: return QStringLiteral("Starts:");
+    }
+    return QString();
+}
+
+QString DiagnosticsValues::counterText(Counter c) const
+{
+    switch (counterState(c)) {
+    case CounterState::Read: return QString::number(word(counterEntry(c)));
+    case CounterState::NotAvailable: return NotAvailableMark;
+    case CounterState::NotRead: break;
+    }
+    return QString();
+}
+
+QString DiagnosticsValues::counterReportText(Counter c) const
+{
+    return counterState(c) == CounterState::NotAvailable ? NotAvailableText : counterText(c);
+}
+
 quint16 DiagnosticsValues::registerOf(int entry)
 {
     return Registers[size_t(entry - 1)];

@@ -88,6 +88,27 @@ public:
     static constexpr int AnalogOutputCount = 3;
     static constexpr int FaultRecordCount = 8;
 
+    // The drive's counters (registers 7101-7104), read with the cycle's other
+    // words. A drive without a counter register answers exception 2: the
+    // counter is then "not available", never a number.
+    enum class Counter { Trips, PowerOnHours, RunningHours, Starts };
+    static constexpr int CounterCount = 4;
+    enum class CounterState { NotRead, Read, NotAvailable };
+    static constexpr int counterEntry(Counter c) { return FirstCounterEntry + int(c); }
+    static bool isCounterEntry(int entry) { return entry >= FirstCounterEntry && entry < FirstAnalogInputEntry; }
+    static QString counterCaption(Counter c); // "Trips:"
+    static quint16 counterRegister(Counter c) { return registerOf(counterEntry(c)); }
+    static const QString NotAvailableText; // "not available"
+    static const QString NotAvailableMark; // the dash shown in place of a number
+    CounterState counterState(Counter c) const { return m_counterState[size_t(int(c))]; }
+    // The entry's register answered exception 2 (the drive has none).
+    void setEntryMissing(int entry);
+    bool entryMissing(int entry) const;
+    // The number as read; the dash when not available; empty before the first read.
+    QString counterText(Counter c) const;
+    // The same for a printed report or a text line: "not available" instead of the dash.
+    QString counterReportText(Counter c) const;
+
     // The register read by an entry.
     static quint16 registerOf(int entry);
 
@@ -95,13 +116,11 @@ public:
     {
         m_words.fill(0);
         m_read.fill(false);
+        m_counterState.fill(CounterState::NotRead);
+        m_missing.fill(false);
     }
     quint16 word(int entry) const { return m_words[size_t(entry - 1)]; }
-    void setWord(int entry, quint16 value)
-    {
-        m_words[size_t(entry - 1)] = value;
-        m_read[size_t(entry - 1)] = true;
-    }
+    void setWord(int entry, quint16 value);
     // Whether the entry holds a value since the last clear.
     bool isRead(int entry) const { return m_read[size_t(entry - 1)]; }
     // Sets the word of the entry that reads `reg`; false when no entry does.
@@ -143,4 +162,6 @@ public:
 private:
     std::array<quint16, EntryCount> m_words{};
     std::array<bool, EntryCount> m_read{};
+    std::array<CounterState, CounterCount> m_counterState{};
+    std::array<bool, EntryCount> m_missing{};
 };

@@ -47,6 +47,9 @@ void StatusReport::fill(ReportModel &report, const DiagnosticsValues &values, co
         report.setText(QStringLiteral("AI%1").arg(n), values.analogInputText(n));
     for (int n = 1; n <= DiagnosticsValues::AnalogOutputCount; ++n)
         report.setText(QStringLiteral("AO%1").arg(n), values.analogOutputText(n));
+    for (int n = 1; n <= StatusReportLayout::CounterCount; ++n)
+        report.setText(StatusReportLayout::counterObject(n),
+                       values.counterReportText(DiagnosticsValues::Counter(n - 1)));
     report.setText(QStringLiteral("FaultLabel1"), DiagnosticsFaults::activeText(values.activeFault()));
     report.setText(QStringLiteral("FLT1"), DiagnosticsFaults::recordText(values.faultRecord(1)));
     report.setText(QStringLiteral("FLT2"), DiagnosticsFaults::recordText(values.faultRecord(2)));

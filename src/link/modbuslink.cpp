@@ -1,4 +1,6 @@
 #include "link/modbuslink.h"
+
+#include "link/linktrace.h"
 #include "link/transactiongate.h"
 #include "params/parameterdatabase.h"
 #include "protocol/driveregisters.h"
@@ -290,6 +292,8 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
     // rather than flushed unseen: the stale-reply defence counts every byte.
     m_transport->readPending();
     onDataAvailable();
+    if (m_trace && m_receiveCount > 0)
+        m_trace->lateReplySetAside(QByteArray(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount));
     clearReceiveBuffer();
     resetTimeout();
     const bool echo = !isTcp() && m_settings.echoBack;
@@ -305,6 +309,8 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         ok = m_transport->send(frame);
     }
     m_lastActivity = nowNs();
+    if (m_trace && ok)
+        m_trace->requestSent(frame, m_attempts);
     if (!ok || !m_transport->isOpen()) {
         m_portOpen = false;
         m_online = false;
@@ -441,7 +447,12 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
         const bool doubtful = ghostsThreaten(frame);
         const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
         const int head = !tcp && m_settings.echoBack ? RtuFrame::EchoLength : 0;
-        if (doubtful && m_portOpen && m_receiveCount > head) {
+        const bool setAside = doubtful && m_portOpen && m_receiveCount > head;
+        if (m_trace) {
+            const QByteArray heard(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+            setAside ? m_trace->lateReplySetAside(heard) : m_trace->replyJudged(heard, j);
+        }
+        if (setAside) {
             // What came may be a reply given up on earlier: ask again. Every round
             // hears at least one more byte, so this ends once the line is clean.
             continue;

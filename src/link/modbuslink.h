@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class LinkTraceSink;
 class LinkTransport;
 class TransactionGate;
 class ParameterDatabase;
@@ -86,6 +87,8 @@ public:
     bool setupShownWhileOffline = false;
     // The owner of the line, told around every transaction (the link scheduler).
     void setGate(TransactionGate *gate) { m_gate = gate; }
+    // Told every request, reply and judgement (the traffic view, kdctl --trace); null: none.
+    void setTrace(LinkTraceSink *sink) { m_trace = sink; }
 
     // The station used when an operation is given none: the settings' address
     // unless a node was chosen.
@@ -205,6 +208,7 @@ private:
     bool m_ignoreChoice = false;
     int m_node = 0;
     TransactionGate *m_gate = nullptr;
+    LinkTraceSink *m_trace = nullptr;
     int m_refused = 0;
     int m_connection = 0; // counts the openings of the link
 

@@ -69,8 +69,16 @@ ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyT
     const int expected = expectedReadLength(echo);
     if (timing == ReplyTiming::NoReply || received.isEmpty())
         return fail(CommText::Timeout);
-    if (received.size() < expected)
-        return fail(CommText::NotEnoughData);
+    if (received.size() < expected) {
+        ReplyJudgement j = fail(CommText::NotEnoughData);
+        // Still too short for a read, but a whole exception reply tells why:
+        // the caller may want to know that the drive lacks the register.
+        const int exceptionEnd = base + 5;
+        if (received.size() == exceptionEnd && at(received, base) == station &&
+            at(received, base + 1) == (ReadFunction | 0x80) && crcMatches(received, base, exceptionEnd))
+            j.exceptionCode = at(received, base + 2);
+        return j;
+    }
     if (at(received, base) != station)
         return fail(CommText::StationMismatch);
     if (at(received, base + 1) != ReadFunction)

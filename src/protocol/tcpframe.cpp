@@ -59,8 +59,14 @@ ReplyJudgement judgeReadReply(const QByteArray &r, ReplyTiming timing)
 {
     if (timing == ReplyTiming::NoReply || r.isEmpty())
         return fail(CommText::Timeout);
-    if (r.size() < ReadReplyLength)
-        return fail(CommText::NotEnoughData);
+    if (r.size() < ReadReplyLength) {
+        ReplyJudgement j = fail(CommText::NotEnoughData);
+        // A whole exception reply: the caller may want to know the drive lacks the register.
+        if (r.size() == ExceptionReplyLength && headerFault(r, 3).isEmpty() &&
+            at(r, 7) == (RtuFrame::ReadFunction | 0x80))
+            j.exceptionCode = at(r, 8);
+        return j;
+    }
     const QString header = headerFault(r, 5);
     if (!header.isEmpty())
         return fail(header);

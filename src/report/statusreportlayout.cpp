@@ -88,6 +88,17 @@ const QStringList &StatusReportLayout::motorSignalCaptions()
     return captions;
 }
 
+const QStringList &StatusReportLayout::counterCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("Trips:"),
+        QStringLiteral("Power-on hours:"),
+        QStringLiteral("Running hours:"),
+        QStringLiteral("Starts:"),
+    };
+    return captions;
+}
+
 ReportModel StatusReportLayout::create()
 {
     ReportModel r;
@@ -161,6 +172,16 @@ ReportModel StatusReportLayout::create()
     field(r, QStringLiteral("ONLINE_Caption"), QStringLiteral("Drive status:"), QStringLiteral("ONLINE_Label"), 0,
           y + 3 * Line + 1.5, 40, width - 40);
     y += 4 * Line + 3;
+    rule(r, y, width);
+
+    // The drive's counters, two a column.
+    y += 2;
+    heading(r, QStringLiteral("CountersHeading"), 0, y, width, QStringLiteral("Drive Counters"));
+    y += 5.5;
+    for (int n = 1; n <= CounterCount; ++n)
+        field(r, QStringLiteral("CNT%1Caption").arg(n), counterCaptions().at(n - 1), counterObject(n),
+              (n - 1) / 2 * right, y + (n - 1) % 2 * Line, 40, colW - 40);
+    y += 2 * Line + 1.5;
     rule(r, y, width);
 
     // The project information last: it grows with its lines and pushes nothing.

@@ -72,6 +72,37 @@ private slots:
                                    .arg(sim.value("get 1 3201"), 4, 16, QLatin1Char('0'))));
     }
 
+    // The counters as the drive holds them: a trip and a run command count,
+    // the hours are the drive's service life.
+    void statusCounters()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--stations", "1,2", "--do", "counters 2 off"}));
+        QVERIFY(sim.command("trip 1 17").startsWith("OK"));
+        const int trips = sim.value("get 1 7101");
+        const int hours = sim.value("get 1 7102");
+        const int runHours = sim.value("get 1 7103");
+        const int starts = sim.value("get 1 7104");
+        QCOMPARE(trips, 1);
+        QVERIFY(hours > 0 && runHours > 0 && runHours <= hours && starts > 0);
+        const KdctlResult r = runKdctl({"status", "--port", sim.ptyPath(), "--station", "1"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("\nCounters\n  Trips:                  1\n"), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("  Power-on hours:         %1\n").arg(hours)));
+        QVERIFY(r.out.contains(QStringLiteral("  Running hours:          %1\n").arg(runHours)));
+        QVERIFY(r.out.contains(QStringLiteral("  Starts:                 %1\n").arg(starts)));
+
+        // Station 2 has no counter registers: exception 2, said, no number.
+        const KdctlResult none = runKdctl({"status", "--port", sim.ptyPath(), "--station", "2"});
+        QCOMPARE(none.code, 0);
+        QVERIFY2(none.out.contains("  Trips:                  not available (the drive has no register 7101)\n"),
+                 qPrintable(none.out));
+        QVERIFY(none.out.contains("  Power-on hours:         not available (the drive has no register 7102)\n"));
+        QVERIFY(none.out.contains("  Running hours:          not available (the drive has no register 7103)\n"));
+        QVERIFY(none.out.contains("  Starts:                 not available (the drive has no register 7104)\n"));
+        QVERIFY(none.out.contains("Active fault:           0 "));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");

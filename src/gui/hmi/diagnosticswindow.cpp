@@ -388,6 +388,18 @@ QWidget *DiagnosticsWindow::buildFaultPage()
         f->addRow(QStringLiteral("Fault Record %1:").arg(n), m_records[size_t(n)]);
     }
     v->addWidget(box);
+
+    auto *counters = new QGroupBox(QStringLiteral("Drive Counters"), page);
+    auto *grid = new QGridLayout(counters);
+    for (int n = 0; n < V::CounterCount; ++n) {
+        const auto c = V::Counter(n);
+        m_counters[size_t(n)] = valueLabel(counters, QStringLiteral("Counter%1").arg(V::counterRegister(c)));
+        grid->addWidget(new QLabel(V::counterCaption(c), counters), n % 2, n / 2 * 3);
+        grid->addWidget(m_counters[size_t(n)], n % 2, n / 2 * 3 + 1);
+    }
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(5, 1);
+    v->addWidget(counters);
     v->addStretch(1);
     return page;
 }
@@ -541,6 +553,14 @@ void DiagnosticsWindow::refreshDisplays()
     m_records[0]->setText(DiagnosticsFaults::recordText(v.lastFault()));
     for (int n = 1; n <= V::FaultRecordCount; ++n)
         m_records[size_t(n)]->setText(DiagnosticsFaults::recordText(v.faultRecord(n)));
+    for (int n = 0; n < V::CounterCount; ++n) {
+        const auto c = V::Counter(n);
+        QLabel *label = m_counters[size_t(n)];
+        label->setText(v.counterText(c));
+        label->setToolTip(v.counterState(c) == V::CounterState::NotAvailable
+                              ? QStringLiteral("Not available: the drive has no register %1").arg(V::counterRegister(c))
+                              : QStringLiteral("Register %1").arg(V::counterRegister(c)));
+    }
     for (int n = 1; n <= V::LogicInputCount; ++n)
         m_inputs[size_t(n - 1)]->setOn(v.logicInput(n));
     for (int n = 1; n <= V::RelayCount; ++n)

@@ -66,6 +66,7 @@ public:
     Led *logicOutputLamp(int n) const { return m_outputs[size_t(n - 1)]; }
     QLabel *analogInputLabel(int n) const { return m_analogIn[size_t(n - 1)]; }
     QLabel *analogOutputLabel(int n) const { return m_analogOut[size_t(n - 1)]; }
+    QLabel *counterLabel(DiagnosticsValues::Counter c) const { return m_counters[size_t(int(c))]; }
     QLabel *mailStatusLabel() const { return m_mailStatus; }
     // Shown while closing waits for the keypad to stop the drive and give control back.
     QWidget *releaseWaitPanel() const { return m_waitPanel; }
@@ -121,6 +122,7 @@ private:
     std::array<Led *, DiagnosticsValues::LogicOutputCount> m_outputs{};
     std::array<QLabel *, DiagnosticsValues::AnalogInputCount> m_analogIn{};
     std::array<QLabel *, DiagnosticsValues::AnalogOutputCount> m_analogOut{};
+    std::array<QLabel *, DiagnosticsValues::CounterCount> m_counters{};
 
     MailHandoff *m_handoff = nullptr;
     ReportMailer *m_mailer = nullptr;

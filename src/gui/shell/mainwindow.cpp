@@ -1,4 +1,6 @@
 #include "gui/shell/mainwindow.h"
+
+#include "gui/app/linebackupwindow.h"
 #include "gui/shell/reportinformationdialog.h"
 
 #include "app/networkgo.h"
@@ -325,6 +327,18 @@ void MainWindow::buildActions()
                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                              QStringLiteral("Compare a parameter file with the drive's parameters"),
                              [&c] { c.drive.compareFileToDrive(); });
+    backupLineAct = command(QStringLiteral("Back up all drives"), nullptr, none, {},
+                            QStringLiteral("Read every drive of the line into a folder, one project file each"),
+                            [this] { lineCommand(LineBackup::Operation::Backup); });
+    restoreLineAct = command(QStringLiteral("Restore from backup"), nullptr, none, {},
+                             QStringLiteral("Write each project of a backup folder back to its drive"),
+                             [this] { lineCommand(LineBackup::Operation::Restore); });
+    compareLineAct = command(QStringLiteral("Compare line to backup"), nullptr, none, {},
+                             QStringLiteral("List where each drive of the line differs from its backup"),
+                             [this] { lineCommand(LineBackup::Operation::Compare); });
+    trafficAct =
+        command(QStringLiteral("Communication Traffic"), nullptr, none, {},
+                QStringLiteral("Every request and reply on the line, with its judgement"), [this] { openTraffic(); });
     restoreAct = command(QStringLiteral("Restore program parameters to factory default"), "restore", none, {},
                          QStringLiteral("Return the program's parameters to their defaults"),
                          [&c] { c.drive.restoreFactoryDefaults(); });
@@ -410,6 +424,10 @@ void MainWindow::buildMenus()
     driveMenu->addAction(compareProgramAct);
     driveMenu->addAction(compareFileAct);
     driveMenu->addSeparator();
+    driveMenu->addAction(backupLineAct);
+    driveMenu->addAction(restoreLineAct);
+    driveMenu->addAction(compareLineAct);
+    driveMenu->addSeparator();
     driveMenu->addAction(restoreAct);
     driveMenu->addAction(resetDriveAct);
 
@@ -418,6 +436,9 @@ void MainWindow::buildMenus()
     startupMenu->addAction(monitorAct);
     startupMenu->addAction(diagnosticsAct);
     startupMenu->addAction(trendAct);
+
+    viewMenu = menu(QStringLiteral("&View"));
+    viewMenu->addAction(trafficAct);
 
     helpMenu = menu(QStringLiteral("&Help"));
     helpMenu->addAction(helpContentsAct);

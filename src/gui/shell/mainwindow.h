@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/linebackup.h"
 #include "app/maincommands.h"
 #include "app/manualopener.h"
 #include "app/updatecheck.h"
@@ -15,7 +16,9 @@ struct ProgramState;
 class NetworkGo;
 class ParameterWindows;
 class TrendWindows;
+class CommunicationTrafficWindow;
 class DiagnosticsWindow;
+class LinkTraceLog;
 class MonitorWindows;
 class TerminalView;
 class TerminalViewWindow;
@@ -74,6 +77,10 @@ public:
 
     // "Visual setup": the terminal view, modally.
     void openVisualSetup();
+    // "Back up all drives", "Restore from backup", "Compare line to backup".
+    void lineCommand(LineBackup::Operation operation);
+    // "View > Communication Traffic": the link's trace from the first opening on.
+    void openTraffic();
     // "Keypad (HMI)": offline, or online after the warning (and a scan of a
     // drive network), modally.
     void keypadCommand();
@@ -108,12 +115,14 @@ public:
     void onUpdateCheckStartTimer();
 
     // ---- controls (named as the commands they run)
-    QMenu *fileMenu, *driveMenu, *startupMenu, *helpMenu;
+    QMenu *fileMenu, *driveMenu, *startupMenu, *viewMenu, *helpMenu;
     QAction *newAct, *openAct, *openBackupAct, *saveAct, *saveAsAct, *projectInfoAct, *propertiesAct, *exitAct;
     std::array<QAction *, 4> reopenActs{};
     QAction *onlineAct, *driveSelectionAct, *commSetupAct, *simplyStartAct, *overviewProgramAct, *overviewDriveAct,
         *modifiedAct, *quickAct, *visualAct, *searchAct, *readAct, *writeAct, *compareProgramAct, *compareFileAct,
         *restoreAct, *resetDriveAct;
+    QAction *backupLineAct, *restoreLineAct, *compareLineAct;
+    QAction *trafficAct;
     QAction *keypadAct, *monitorAct, *diagnosticsAct, *trendAct;
     QAction *helpContentsAct, *webAct, *checkUpdatesAct, *aboutAct;
     std::array<QAction *, 6> manualActs{};
@@ -182,4 +191,6 @@ private:
     KeypadController *m_keypad = nullptr;
     KeypadWindow *m_keypadWindow = nullptr;
     DiagnosticsWindow *m_diagnostics = nullptr; // while it is open
+    LinkTraceLog *m_traffic = nullptr;
+    QPointer<CommunicationTrafficWindow> m_trafficWindow;
 };

@@ -3,6 +3,10 @@
 
 #include "gui/shell/mainwindow.h"
 
+#include "gui/app/linebackupwindow.h"
+#include "gui/link/communicationtrafficwindow.h"
+#include "link/linktracelog.h"
+
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "gui/edit/parameterwindows.h"
@@ -84,7 +88,7 @@ void MainWindow::buildViews()
     };
 
     // The keypad, made once: the channels it kept live as long as the program.
-    KeypadContext k{m_state.db,        m_state.comm, m_state.network,         m_state.settings,
+    KeypadContext k{m_state.db,        m_state.comm, m_state.network,    m_state.settings,
                     m_state.linkOwner, m_ui,         m_state.link.get(), m_state.scheduler.get()};
     m_keypad = new KeypadController(k, this);
     m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
@@ -101,6 +105,28 @@ void MainWindow::buildViews()
         fillNetworkTree();
         m_terminalWindow->networkTreeChanged();
     };
+}
+
+void MainWindow::lineCommand(LineBackup::Operation operation)
+{
+    LineBackupWindow::run(operation, m_state, m_ui, m_commands.steps, this);
+}
+
+void MainWindow::openTraffic()
+{
+    if (!m_traffic) {
+        m_traffic = new LinkTraceLog(LinkTraceLog::DefaultCapacity, this);
+        ModbusLink *link = m_state.link.get();
+        link->setTrace(m_traffic);
+        connect(m_traffic, &QObject::destroyed, [link] { link->setTrace(nullptr); });
+    }
+    if (!m_trafficWindow) {
+        m_trafficWindow = new CommunicationTrafficWindow(*m_traffic, this);
+        m_trafficWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_trafficWindow->show();
+    m_trafficWindow->raise();
+    m_trafficWindow->activateWindow();
 }
 
 void MainWindow::openVisualSetup()

@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("Error (fault code 150)"));
         w.window->pages()->setCurrentIndex(3);
         shoot(w.window.get(), QStringLiteral("diagnostics-export"));
+
+        // The counters are the drive's: three trips so far; a drive without
+        // counter registers shows a dash, and the report says "not available".
+        using C = V::Counter;
+        QCOMPARE(w.window->counterLabel(C::Trips)->text(), QStringLiteral("3"));
+        QCOMPARE(w.window->counterLabel(C::PowerOnHours)->text(), QString::number(d.sim.value("get 1 7102")));
+        QCOMPARE(w.window->counterLabel(C::Starts)->text(), QString::number(d.sim.value("get 1 7104")));
+        QCOMPARE(w.window->report().text(QStringLiteral("CNT1")), QStringLiteral("3"));
+        QCOMPARE(d.sim.command(QStringLiteral("counters 1 off")), QStringLiteral("OK"));
+        QVERIFY(w.Cycle());
+        QCOMPARE(w.window->counterLabel(C::RunningHours)->text(), QStringLiteral("\u2014"));
+        QCOMPARE(w.window->counterLabel(C::RunningHours)->toolTip(),
+                 QStringLiteral("Not available: the drive has no register 7103"));
+        QCOMPARE(w.window->report().text(QStringLiteral("CNT3")), QStringLiteral("not available"));
+        QVERIFY(w.window->controller().loopActive()); // the cycle goes on without them
+        w.window->pages()->setCurrentIndex(2);
+        shoot(w.window.get(), QStringLiteral("diagnostics-no-counters"));
         w.window->close();
         QVERIFY(!w.window->controller().loopActive());
     }

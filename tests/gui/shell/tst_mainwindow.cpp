@@ -222,10 +222,16 @@ void TestMainForm::menusHaveEveryItem()
                                                         "Compare program parameters to drive [Ctrl+C]",
                                                         "Compare parameter file to drive [Ctrl+Alt+C]",
                                                         "|",
+                                                        "Back up all drives",
+                                                        "Restore from backup",
+                                                        "Compare line to backup",
+                                                        "|",
                                                         "Restore program parameters to factory default",
                                                         "Reset drive to factory default"}));
     QCOMPARE(menuTexts(w.form->startupMenu), (QStringList{"Keypad (HMI) [Alt+K]", "Monitor Panel [Alt+M]",
                                                           "Diagnostics [Alt+D]", "Trend Recorder [Alt+T]"}));
+    QCOMPARE(w.form->viewMenu->title(), QStringLiteral("&View"));
+    QCOMPARE(menuTexts(w.form->viewMenu), QStringList{"Communication Traffic"});
     QCOMPARE(menuTexts(w.form->helpMenu),
              (QStringList{"Help Contents [F1]", "|", "Low HP Installation Manual (PDF)",
                           "Low HP Simplified Manual (PDF)", "|", "High HP Installation Manual (PDF)",
