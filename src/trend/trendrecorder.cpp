@@ -424,6 +424,8 @@ void TrendRecorder::startPoint()
 void TrendRecorder::afterTrigger()
 {
     m_slot = m_slot % ChannelCount + 1;
+    if (m_slot == 1)
+        m_cycleFailed = false;
     if (ownerIsWindow() && m_slot == 1 && m_triggered) {
         if (m_points.size() >= MaxDataPoints) {
             clearChart();
@@ -473,6 +475,8 @@ void TrendRecorder::onSampleRead(const Result &r)
             return;
         }
         plot(n, v.value, true);
+    } else {
+        m_cycleFailed = true;
     }
     endOfPass();
 }
@@ -559,7 +563,11 @@ void TrendRecorder::endOfPass()
 {
     if (m_triggered && m_recordingOn && m_slot == ChannelCount) {
         if (++m_cycleCounter >= m_sampleRate) {
-            writeDataLine();
+            // A line holds one sample of every channel: a cycle with a channel
+            // not read was no sample and is left out; the time stamps of the
+            // lines around it show the gap.
+            if (!m_cycleFailed)
+                writeDataLine();
             m_cycleCounter = 0;
         }
     }

@@ -244,6 +244,7 @@ private:
     bool m_keypadRequest = false;
     bool m_triggerArmed = false;
     bool m_triggered = false;
+    bool m_cycleFailed = false; // a channel's read failed in this cycle
     int m_slot = 0;
     int m_cycleCounter = 0;
     quint16 m_sampleRate = 1;
