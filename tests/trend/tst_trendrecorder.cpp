@@ -282,11 +282,11 @@ private slots:
         QCOMPARE(r.trigger.channel, 0);
         QVERIFY(!r.triggerArmed());
         QCOMPARE(r.statusText(), QStringLiteral(" STATUS: ACTIVE"));
-        QVERIFY(fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(fx.drive.state.scheduler->windowPolling());
         QVERIFY(fx.drive.state.scheduler->pollersActive());
         QVERIFY(!r.start()); // already running
         QVERIFY(fx.StopAndWait());
-        QVERIFY(!fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(!fx.drive.state.scheduler->windowPolling());
         QVERIFY(!fx.drive.state.scheduler->pollersActive());
         // Playback only: refused.
         r.setPlaybackOnly(true);
@@ -434,7 +434,7 @@ private slots:
         TrendRecorder &r = *fx.recorder;
         r.requestKeypad();
         QCOMPARE(fx.keypad->shown, 1);
-        QCOMPARE(fx.drive.state.linkOwner.turn, LinkOwner::Turn::Keypad);
+        QVERIFY(fx.drive.state.scheduler->turnHeldBy(LinkScheduler::Role::Keypad));
         r.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
         QVERIFY(r.start());
         QCOMPARE(fx.keypad->closed, 1);

@@ -47,8 +47,7 @@ struct RecorderUnderTest {
             return false;
         }
         ProgramState &s = drive.state;
-        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
-                       drive.ui, s.link.get(), s.scheduler.get(), nullptr,   dir.path()};
+        TrendContext c{s.db,     s.comm,       s.network,         s.project, drive.ui, s.link.get(), s.scheduler.get(), nullptr,   dir.path()};
         window = std::make_unique<TrendRecorderWindow>(c, *store);
         window->setPlaybackOnly(!online);
         window->show();
@@ -86,7 +85,7 @@ double torqueAt(int i)
     return std::round(1000 * 60 * std::sin(i / 40.0)) / 1000;
 }
 
-QString writeRecording(const QString &folder, const ParameterDatabase &db, const TrendSignalList &list)
+QString writeRecording(const QString &folder, const ParameterDatabase &db, const SignalList &list)
 {
     TrendFileHeader h;
     h.catalogueCode = catalogueCode(db.selectedKvaCode);
@@ -692,8 +691,7 @@ private slots:
         s.network.node(1).present = true;
         s.network.node(5).present = true;
         int scans = 0;
-        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
-                       t.drive.ui, s.link.get(), s.scheduler.get(), nullptr,   t.dir.path()};
+        TrendContext c{s.db,     s.comm,       s.network,         s.project, t.drive.ui, s.link.get(), s.scheduler.get(), nullptr,   t.dir.path()};
         TrendRecorderWindow w(c, *t.store);
         w.scanNetwork = [&] {
             ++scans;
