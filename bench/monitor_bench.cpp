@@ -60,7 +60,7 @@ int cycleRatio()
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
     ProgramState &s = fx.state;
-    MonitorContext c{s.db,  s.comm, s.network,    s.project,         fx.ui, store,  s.link.get(), s.scheduler.get(), nullptr};
+    MonitorContext c{s.db, s.comm, s.network, s.project, fx.ui, store, s.link.get(), s.scheduler.get(), nullptr};
     MonitorController m(c);
     m.prepare();
     const QStringList names = {"Output Frequency", "Motor Current", "Motor Voltage", "Output Torque"};
@@ -110,7 +110,6 @@ void redraw24h()
         chart.replot(QCustomPlot::rpImmediateRefresh);
     std::printf("strip chart, 4 lines x %d one-second points (24 hrs), 900x420: %.2f ms per redraw (goal 16 ms)\n",
                 chart.pointCount(0), t.nsecsElapsed() / 1e6 / runs);
-
 }
 
 void idleAndMemory()

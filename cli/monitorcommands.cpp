@@ -128,7 +128,8 @@ int runWatch(const QStringList &args)
     // The panel's meter settings are not used here: a private, empty store.
     QTemporaryDir temp;
     QSettings store(temp.filePath(QStringLiteral("watch.ini")), QSettings::IniFormat);
-    MonitorContext context{state.db, state.comm, state.network,    state.project,         ui,       store,      state.link.get(), state.scheduler.get(), nullptr};
+    MonitorContext context{state.db, state.comm,       state.network,         state.project, ui,
+                           store,    state.link.get(), state.scheduler.get(), nullptr};
     MonitorController monitor(context);
     if (!monitor.prepare())
         return 1;

@@ -338,7 +338,9 @@ int runRecord(const QStringList &args)
               << Qt::endl;
     }
 
-    TrendContext context{state.db, state.comm,       state.network,         state.project, ui,       state.link.get(), state.scheduler.get(), nullptr,       temp.path()};
+    TrendContext context{state.db,   state.comm,       state.network,         state.project,
+                         ui,         state.link.get(), state.scheduler.get(), nullptr,
+                         temp.path()};
     TrendRecorder recorder(context);
     if (!recorder.prepare())
         return 1;

@@ -14,8 +14,7 @@
 #include <cmath>
 
 DiagnosticsController::DiagnosticsController(const DiagnosticsContext &context, bool openedOffline, QObject *parent)
-    : QObject(parent), m_ctx(context), m_openedOffline(openedOffline),
-      m_loop(LinkScheduler::Role::Diagnostics, *this)
+    : QObject(parent), m_ctx(context), m_openedOffline(openedOffline), m_loop(LinkScheduler::Role::Diagnostics, *this)
 {
     m_nodes = {DiagnosticsText::NoNetwork};
     m_loop.setKeypadHost(context.keypad);

@@ -42,17 +42,15 @@ constexpr int MinimumFailuresForLoss = 3;
 } // namespace
 
 MonitorController::MonitorController(const MonitorContext &context, QObject *parent)
-    : QObject(parent), m_ctx(context), m_meterSettings(context.store),
-      m_loop(LinkScheduler::Role::Monitor, *this)
+    : QObject(parent), m_ctx(context), m_meterSettings(context.store), m_loop(LinkScheduler::Role::Monitor, *this)
 {
     m_loop.setKeypadHost(context.keypad);
     m_loop.setDemoInterval(DemoTickMs);
     connect(&m_loop, &PollLoop::demoTick, this, &MonitorController::demoTick);
     connect(&m_loop, &PollLoop::pausedChanged, this, &MonitorController::pausedChanged);
     connect(&m_loop, &PollLoop::finished, this, &MonitorController::onLoopFinished);
-    connect(&m_loop, &PollLoop::linkLost, this, [this] {
-        m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok);
-    });
+    connect(&m_loop, &PollLoop::linkLost, this,
+            [this] { m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok); });
 }
 
 MonitorController::~MonitorController() = default;
@@ -624,9 +622,8 @@ bool MonitorController::saveFile()
         const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
         path = base + MonitorKeys::Extension;
     }
-    if (QFileInfo::exists(path) &&
-        m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning, path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) !=
-            Ui::Yes)
+    if (QFileInfo::exists(path) && m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning,
+                                                path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     QString reason;
     if (!saveFileTo(path, &reason)) {

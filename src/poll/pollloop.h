@@ -108,8 +108,8 @@ private:
     QTimer m_demo;
     bool m_active = false;
     bool m_stopRequested = false;
-    bool m_reading = false;   // a read was asked for and not answered yet
-    bool m_turnOpen = false;  // the loop holds the line for its turn
+    bool m_reading = false;  // a read was asked for and not answered yet
+    bool m_turnOpen = false; // the loop holds the line for its turn
     bool m_keypadRequest = false;
     bool m_cancelling = false; // stop withdraws the waiting read
     bool m_paused = false;

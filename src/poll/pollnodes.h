@@ -12,8 +12,7 @@ int addressOfNodeText(const QString &text);
 
 // The addresses the last scan found, lowest first; `table` is the node table
 // (anything with NodeCount and node(a).present).
-template <class NodeTable>
-QList<int> presentAddresses(const NodeTable &table)
+template<class NodeTable> QList<int> presentAddresses(const NodeTable &table)
 {
     QList<int> list;
     for (int a = 1; a <= NodeTable::NodeCount; ++a)

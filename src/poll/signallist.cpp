@@ -55,8 +55,8 @@ int SignalList::buildKey(const ParameterDatabase &db) const
 
 void SignalList::rebuild(const ParameterDatabase &db)
 {
-    collectSignals(db, [this, &db](const ParameterDefinition &s) { return qualifies(m_filter, db, s); }, &m_positions,
-                   &m_names);
+    collectSignals(
+        db, [this, &db](const ParameterDefinition &s) { return qualifies(m_filter, db, s); }, &m_positions, &m_names);
     m_builtFor = buildKey(db);
 }
 

@@ -415,8 +415,7 @@ private slots:
         KeypadController keypad(kc);
         keypad.setReleaseTimeoutMs(3000);
         KeypadControllerHost host(keypad);
-        DiagnosticsContext c{s.comm,       s.network,         d.ui, s.db.size,
-                             s.link.get(), s.scheduler.get(), &host,       {},   &keypad};
+        DiagnosticsContext c{s.comm, s.network, d.ui, s.db.size, s.link.get(), s.scheduler.get(), &host, {}, &keypad};
         DiagnosticsController diag(c, false);
         diag.open();
         const int command = d.Get(1, CommandChannel), reference = d.Get(1, ReferenceChannel);

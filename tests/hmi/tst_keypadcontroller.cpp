@@ -579,7 +579,8 @@ private slots:
         ProgramState &s = fx.drive.state;
         QTemporaryDir temp;
         ControllerHost host(*fx.keypad);
-        TrendContext c{s.db,        s.comm,       s.network,         s.project, fx.drive.ui, s.link.get(), s.scheduler.get(), &host,     temp.path()};
+        TrendContext c{s.db,  s.comm,     s.network, s.project, fx.drive.ui, s.link.get(), s.scheduler.get(),
+                       &host, temp.path()};
         TrendRecorder recorder(c);
         QVERIFY(recorder.prepare());
         const int frequency = int(recorder.signalList().names().indexOf("Output Frequency"));

@@ -34,7 +34,8 @@ public:
     {
         keypad = std::make_unique<KeypadStandIn>(drive.state.scheduler.get());
         ProgramState &s = drive.state;
-        MonitorContext c{s.db,  s.comm,       s.network,         s.project,   drive.ui, store, s.link.get(), s.scheduler.get(), keypad.get()};
+        MonitorContext c{s.db,  s.comm,       s.network,         s.project,   drive.ui,
+                         store, s.link.get(), s.scheduler.get(), keypad.get()};
         monitor = std::make_unique<MonitorController>(c);
         monitor->prepare();
         monitor->loadMeterSettings();

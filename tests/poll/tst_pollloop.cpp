@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <array>
+
 namespace R = DriveRegister;
 
 namespace {
@@ -56,6 +58,16 @@ public:
 private:
     QList<quint16> m_regs;
     int m_next = 0;
+};
+
+// A node table of five addresses.
+struct NodeTable {
+    static constexpr int NodeCount = 5;
+    struct Node {
+        bool present;
+    };
+    std::array<bool, NodeCount> present{};
+    Node node(int a) const { return {present[size_t(a - 1)]}; }
 };
 
 } // namespace
@@ -256,14 +268,8 @@ private slots:
         QCOMPARE(PollNodes::nodeText(254), QStringLiteral("Node 254"));
         QCOMPARE(PollNodes::addressOfNodeText(QStringLiteral("Node 017")), 17);
         QCOMPARE(PollNodes::addressOfNodeText(QStringLiteral("No Network")), 0);
-        struct Table {
-            static constexpr int NodeCount = 5;
-            struct Node {
-                bool present;
-            };
-            Node nodes[5] = {{false}, {true}, {false}, {false}, {true}};
-            const Node &node(int a) const { return nodes[a - 1]; }
-        } table;
+        NodeTable table;
+        table.present[1] = table.present[4] = true;
         QCOMPARE(PollNodes::presentAddresses(table), (QList<int>{2, 5}));
     }
 };

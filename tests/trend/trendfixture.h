@@ -36,7 +36,8 @@ public:
     {
         keypad = std::make_unique<KeypadStandIn>(drive.state.scheduler.get());
         ProgramState &s = drive.state;
-        TrendContext c{s.db,     s.comm,       s.network,         s.project,    drive.ui, s.link.get(), s.scheduler.get(), keypad.get(), temp.path()};
+        TrendContext c{s.db,         s.comm,     s.network, s.project, drive.ui, s.link.get(), s.scheduler.get(),
+                       keypad.get(), temp.path()};
         recorder = std::make_unique<TrendRecorder>(c);
         recorder->prepare();
     }

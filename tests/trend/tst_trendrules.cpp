@@ -3,8 +3,8 @@
 // the sample rate and the trigger level.
 
 #include "params/parameterdatabase.h"
-#include "trend/trendconversion.h"
 #include "poll/signallist.h"
+#include "trend/trendconversion.h"
 #include "trend/trendtiming.h"
 
 #include <QSettings>

@@ -84,8 +84,8 @@ void MainWindow::buildViews()
     };
 
     // The keypad, made once: the channels it kept live as long as the program.
-    KeypadContext k{m_state.db,        m_state.comm, m_state.network,         m_state.settings,
-                    m_ui,         m_state.link.get(), m_state.scheduler.get()};
+    KeypadContext k{m_state.db, m_state.comm,       m_state.network,        m_state.settings,
+                    m_ui,       m_state.link.get(), m_state.scheduler.get()};
     m_keypad = new KeypadController(k, this);
     m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
     m_keypad->showNetworkTree = [this] {

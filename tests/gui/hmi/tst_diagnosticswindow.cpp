@@ -53,8 +53,7 @@ struct DiagWindow {
             return false;
         ProgramState &s = drive.state;
         s.project.projectName = QStringLiteral("Conveyor line 3");
-        DiagnosticsContext c{s.comm,       s.network,         drive.ui, s.db.size,
-                             s.link.get(), s.scheduler.get(), nullptr,     {}};
+        DiagnosticsContext c{s.comm, s.network, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), nullptr, {}};
         window = std::make_unique<DiagnosticsWindow>(c, false, s.project);
         window->resize(940, 560);
         window->show();

@@ -56,7 +56,8 @@ struct PanelUnderTest {
         }
         scaling = std::make_unique<SignalScaling>(*store);
         ProgramState &s = drive.state;
-        MonitorContext c{s.db,     s.comm, s.network,    s.project,         drive.ui, *store, s.link.get(), s.scheduler.get(), nullptr};
+        MonitorContext c{s.db,   s.comm,       s.network,         s.project, drive.ui,
+                         *store, s.link.get(), s.scheduler.get(), nullptr};
         panel = std::make_unique<MonitorPanel>(c, *scaling);
         panel->show();
         return QTest::qWaitForWindowExposed(panel.get());
