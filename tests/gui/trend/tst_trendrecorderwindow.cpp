@@ -93,10 +93,7 @@ QString writeRecording(const QString &folder, const ParameterDatabase &db, const
     h.firmwareNumber = db.selectedFirmware;
     h.signalIndexes = {int(list.names().indexOf(QStringLiteral("Output Frequency"))),
                        int(list.names().indexOf(QStringLiteral("Motor Current"))),
-                       int(list.names().indexOf(QStringLiteral("Output Torque"))),
-                       0,
-                       0,
-                       0};
+                       int(list.names().indexOf(QStringLiteral("Output Torque"))), 0, 0, 0};
     const QString path = QDir(folder).filePath(QStringLiteral("ramp.KDO"));
     TrendFileWriter w;
     if (!w.writeHeader(path, h, QStringLiteral("12/13/26")))
@@ -420,9 +417,8 @@ private slots:
         QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
         t.drive.ui.answers = {Ui::Yes};
         w.optionBox("RealVal")->click();
-        QCOMPARE(
-            t.drive.ui.messages.last().text,
-            QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
+        QCOMPARE(t.drive.ui.messages.last().text,
+                 QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
         QVERIFY(w.settings().realValues);
         QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
         QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("Actual Values"));
@@ -563,7 +559,8 @@ private slots:
         QTest::mouseClick(w.swatch(3), Qt::LeftButton);
         QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
         QVERIFY(w.swatch(3)->styleSheet().contains(QStringLiteral("#123456")));
-        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(), QString::number(0x563412));
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(),
+                 QString::number(0x563412));
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-settings-page.png"));
@@ -660,8 +657,7 @@ private slots:
         QVERIFY(w.exportCsvCommand());
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList rows =
-            QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList rows = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), RecordingLines + 1);
         QCOMPARE(rows[0], QStringLiteral("Time,Output Frequency [Hz],Motor Current [A],Output Torque [%]"));
         const QStringList row = rows[101].split(QLatin1Char(','));
@@ -687,8 +683,7 @@ private slots:
     {
         RecorderUnderTest t;
         QVERIFY(t.Start());
-        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(),
-                 QStringLiteral("No Network"));
+        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(), QStringLiteral("No Network"));
         QVERIFY(!t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->isEnabled());
         t.window->close();
 
