@@ -235,6 +235,7 @@ bool TrendRecorder::start()
     }
     m_slot = 0;
     m_passBegun = false;
+    m_cycleOver = false;
     m_loop.start(m_ctx.scheduler);
     emit stateChanged();
     return true;
@@ -308,8 +309,8 @@ bool TrendRecorder::nextRead(PollRead *read)
 {
     for (;;) {
         if (!m_passBegun) {
-            if (m_slot == ChannelCount)
-                return false; // the cycle is complete
+            if (m_cycleOver)
+                return false;
             // A pass: the trigger decides whether its slot samples.
             m_passBegun = true;
             m_running = true;
@@ -340,7 +341,7 @@ void TrendRecorder::takeAnswer(bool ok, quint16 value)
 
 void TrendRecorder::cycleEnded()
 {
-    m_slot = 0;
+    m_cycleOver = false;
     emit cycleCompleted();
 }
 
@@ -505,6 +506,7 @@ void TrendRecorder::demoTick()
 
 void TrendRecorder::endOfPass()
 {
+    m_cycleOver = m_slot == ChannelCount;
     if (m_triggered && m_recordingOn && m_slot == ChannelCount) {
         if (++m_cycleCounter >= m_sampleRate) {
             // A line holds one sample of every channel: a cycle with a channel

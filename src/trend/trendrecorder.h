@@ -242,6 +242,7 @@ private:
     // A pass: the trigger's read when armed, then the slot's channel.
     bool m_passBegun = false;   // the trigger part of the pass is behind
     bool m_triggerRead = false; // the read under way is the trigger's
+    bool m_cycleOver = false;   // the pass of the last slot is over
     int m_slot = 0;
     int m_cycleCounter = 0;
     quint16 m_sampleRate = 1;
