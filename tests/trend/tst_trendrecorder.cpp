@@ -419,10 +419,14 @@ private slots:
         r.requestKeypad();
         QCOMPARE(fx.keypad->shown, 0); // not inside the handler
         QTRY_COMPARE_WITH_TIMEOUT(fx.keypad->shown, 1, 5000);
+        // Counted from the same moment: the keypad may have had turns already.
         const int c0 = cycles.count();
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 4 && fx.keypad->turns >= 4, 10000);
+        const int t0 = fx.keypad->turns;
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 4 && fx.keypad->turns >= t0 + 4, 10000);
         // No cycle ran while the keypad had the line: turns and cycles alternate.
-        QVERIFY(qAbs((cycles.count() - c0) - fx.keypad->turns) <= 2);
+        QVERIFY2(qAbs((cycles.count() - c0) - (fx.keypad->turns - t0)) <= 2,
+                 qPrintable(
+                     QStringLiteral("%1 cycles, %2 keypad turns").arg(cycles.count() - c0).arg(fx.keypad->turns - t0)));
         QVERIFY(fx.StopAndWait());
         QCOMPARE(fx.keypad->closed, 1); // Stop closes the keypad
     }
