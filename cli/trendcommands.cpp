@@ -9,6 +9,7 @@
 #include "app/programstate.h"
 #include "drive/drivediscovery.h"
 #include "files/tableactivation.h"
+#include "trend/trendcsv.h"
 #include "trend/trendfile.h"
 #include "trend/trendkeys.h"
 #include "trend/trendrecorder.h"
@@ -49,8 +50,10 @@ const char *const kRecordHelp =
 
 const char *const kTrendShowHelp =
     "  Prints a trend file's samples, one line per data line: the time stamp and the six\n"
-    "  values, tab-separated (--csv: comma-separated with a heading). A file the recorder\n"
-    "  cannot read gives the recorder's messages on standard error and exit status 1.\n"
+    "  values, tab-separated. --csv prints what the recorder's CSV export writes: a heading\n"
+    "  of the signals' names and units (\"Motor Current [A]\") and a column per signal,\n"
+    "  the values as recorded (50.9). A file the recorder cannot read gives the recorder's\n"
+    "  messages on standard error and exit status 1.\n"
     "    --yes                        answer Yes to the recorder's questions (a file's special\n"
     "                                 scaling: take it)\n";
 
@@ -473,6 +476,33 @@ int runTrendShow(const QStringList &args)
         return 2;
     }
     CliUi ui(yes);
+    if (csv) {
+        // The recorder's own reading of the file, with its signal names and
+        // units: the same table as its CSV export.
+        ProgramState state;
+        if (!state.db.buildAll()) {
+            err() << "kdctl trend-show: the parameter tables could not be built" << Qt::endl;
+            return 1;
+        }
+        // No link: the file is read, the drive is not asked.
+        TrendContext context{state.db, state.comm, state.network, state.project, ui,
+                             nullptr,  nullptr,    nullptr,       QString()};
+        TrendRecorder recorder(context);
+        recorder.setPlaybackOnly(true);
+        if (!recorder.prepare() || !recorder.openRecording(files[0], false)) {
+            err() << "kdctl trend-show: " << files[0] << " cannot be read" << Qt::endl;
+            return 1;
+        }
+        std::array<TrendCsv::Column, TrendChannelCount> columns;
+        for (int n = 0; n < TrendChannelCount; ++n) {
+            const TrendChannel &c = recorder.channel(n);
+            columns[size_t(n)] = {c.hasSignal, c.name, recorder.plotChannels()[size_t(n)].unit};
+        }
+        QByteArray table = TrendCsv::table(recorder.points(), columns);
+        table.replace("\r\n", "\n");
+        out() << QString::fromUtf8(table);
+        return 0;
+    }
     TrendFileReader reader(ui);
     TrendFileData data;
     QVector<TrendSample> samples;
@@ -480,15 +510,12 @@ int runTrendShow(const QStringList &args)
         err() << "kdctl trend-show: " << files[0] << " cannot be read" << Qt::endl;
         return 1;
     }
-    const QChar sep = csv ? QLatin1Char(',') : QLatin1Char('\t');
     QTextStream &o = out();
-    if (csv)
-        o << "time,S1,S2,S3,S4,S5,S6\n";
     for (const TrendSample &s : samples) {
         o << QDateTime::fromMSecsSinceEpoch(std::llround(s.time * 1000))
                  .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
         for (double v : s.values)
-            o << sep << QString::number(v, 'f', 2);
+            o << '\t' << QString::number(v, 'f', 2);
         o << '\n';
     }
     return 0;

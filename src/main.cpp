@@ -88,8 +88,6 @@ int main(int argc, char *argv[])
         state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
         return accepted;
     };
-    // The welcome screen's choices whose windows come later.
-    ui.unavailableWelcomeChoices = {WelcomeVisualSetup};
 
     splash.close();
     mainForm.show();

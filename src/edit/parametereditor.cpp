@@ -413,7 +413,17 @@ void ParameterEditor::leaveEdit(int page, int row)
     EditorRow &r = m_pages[page].rows[row];
     if (r.control != EditorRow::Control::Edit || !r.enabled)
         return;
-    r.text = checkedText(m_context.db.entry(r.entry), r.text, &r.note);
+    r.text = checkedText(limited(r, m_context.db.entry(r.entry)), r.text, &r.note);
+}
+
+ParameterDefinition ParameterEditor::limited(const EditorRow &row, const ParameterDefinition &e)
+{
+    ParameterDefinition d = e;
+    if (row.ownLimits) {
+        d.min = row.min;
+        d.max = row.max;
+    }
+    return d;
 }
 
 void ParameterEditor::selectItem(int page, int row, int index)
@@ -439,8 +449,18 @@ void ParameterEditor::applyDependency(int role, int code)
                 continue;
             if (r.unitName.startsWith(QLatin1String("Ext_")))
                 r.unitText = range.unit;
-            if (!range.known || r.control != EditorRow::Control::Edit ||
-                !r.controlName.startsWith(QLatin1String("Edt_")))
+            if (!range.known || r.control != EditorRow::Control::Edit)
+                continue;
+            // The range the input type allows, for the hint and for the check
+            // when the edit is left or stored.
+            const ParameterDefinition &e = m_context.db.entry(r.entry);
+            r.ownLimits = true;
+            r.min = range.min;
+            r.max = range.max;
+            r.limitsText = displayText(range.min, e.scale) + QStringLiteral("..") + displayText(range.max, e.scale);
+            if (m_kind == EditorKind::Wizard)
+                r.hint = r.limitsText + QLatin1Char(' ') + range.unit;
+            if (!r.controlName.startsWith(QLatin1String("Edt_")))
                 continue;
             // The AI1 and AI3 minimum edits take the maximum text as well.
             r.text = (r.role == DependencyRole::Ai2Min) ? range.minText : range.maxText;
@@ -461,7 +481,7 @@ void ParameterEditor::storeRow(EditorRow &row)
     case EditorRow::Control::Edit:
         if (!shownEnabled(e, false) || !editable(e))
             return;
-        row.text = checkedText(e, row.text, nullptr);
+        row.text = checkedText(limited(row, e), row.text, nullptr);
         typed = parseNumber(row.text);
         break;
     case EditorRow::Control::List: {

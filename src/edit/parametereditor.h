@@ -36,6 +36,10 @@ struct EditorRow {
     int dropRows = 0;   // lines of the dropped-down list
     QString limitsText; // "0.1..999.0" for numeric rows
     QString note;       // why the last value left in the edit was changed
+    // The limits of an analogue input's minimum or maximum while its selector
+    // holds another input type than the table's entry was last set for.
+    bool ownLimits = false;
+    float min = 0, max = 0;
 };
 
 struct EditorPage {
@@ -128,6 +132,9 @@ public:
     // The range check of leaving an edit: the number with the check decimals,
     // the maximum above it, the minimum below it. `note` says what was changed.
     static QString checkedText(const ParameterDefinition &entry, const QString &text, QString *note = nullptr);
+    // The entry with the limits the row checks against (its own while an
+    // analogue input type other than the stored one is chosen).
+    static ParameterDefinition limited(const EditorRow &row, const ParameterDefinition &e);
 
     // The controls changed other than by the user's typing (dependencies,
     // transmits starting and ending): the window shows the rows again.

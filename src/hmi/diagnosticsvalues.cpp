@@ -184,6 +184,8 @@ QString DiagnosticsValues::valueWithUnit(Signal signal) const
 bool DiagnosticsValues::lamp(Lamp lamp) const
 {
     const LampInfo &l = Lamps[int(lamp)];
+    if (!isRead(l.entry))
+        return false;
     const bool set = (word(l.entry) >> l.bit) & 1;
     return l.whenClear ? !set : set;
 }

@@ -91,9 +91,19 @@ public:
     // The register read by an entry.
     static quint16 registerOf(int entry);
 
-    void clear() { m_words.fill(0); }
+    void clear()
+    {
+        m_words.fill(0);
+        m_read.fill(false);
+    }
     quint16 word(int entry) const { return m_words[size_t(entry - 1)]; }
-    void setWord(int entry, quint16 value) { m_words[size_t(entry - 1)] = value; }
+    void setWord(int entry, quint16 value)
+    {
+        m_words[size_t(entry - 1)] = value;
+        m_read[size_t(entry - 1)] = true;
+    }
+    // Whether the entry holds a value since the last clear.
+    bool isRead(int entry) const { return m_read[size_t(entry - 1)]; }
     // Sets the word of the entry that reads `reg`; false when no entry does.
     bool setRegister(quint16 reg, quint16 value);
 
@@ -105,6 +115,8 @@ public:
     // Value text, a space and unit.
     QString valueWithUnit(Signal signal) const;
     QString energyUnit() const;
+    // Lit by its status bit; a lamp whose word was not read is dark ("Stop"
+    // is lit by a clear bit, which a word not read yet must not fake).
     bool lamp(Lamp lamp) const;
 
     // A signed word as a text: its magnitude in tenths with one decimal or as
@@ -130,4 +142,5 @@ public:
 
 private:
     std::array<quint16, EntryCount> m_words{};
+    std::array<bool, EntryCount> m_read{};
 };

@@ -6,8 +6,6 @@
 #include "report/reportmodel.h"
 #include "report/statusreportlayout.h"
 
-#include <QLocale>
-
 ReportModel StatusReport::create(const DiagnosticsValues &values, const QString &onlineState,
                                  const ProjectInfo &project, const QDateTime &when)
 {
@@ -21,9 +19,8 @@ void StatusReport::fill(ReportModel &report, const DiagnosticsValues &values, co
 {
     using L = DiagnosticsValues::Lamp;
     using S = DiagnosticsValues::Signal;
-    const QLocale locale = QLocale::system();
-    report.setText(QStringLiteral("ReportDate"), locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                                                     locale.toString(when.time(), QLocale::LongFormat));
+    // The same date and time as every other report shows.
+    report.setText(QStringLiteral("ReportDate"), ReportModel::dateTimeText(when));
     QString info;
     for (const QString &line : project.lines)
         info += line + QLatin1Char('\n');

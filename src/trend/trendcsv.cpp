@@ -10,9 +10,9 @@ namespace TrendCsv {
 
 QString columnTitle(const Column &column)
 {
-    return column.unit.trimmed().isEmpty() ? column.name
-                                           : column.name + QStringLiteral(" [") + column.unit.trimmed() +
-                                                 QLatin1Char(']');
+    return column.unit.trimmed().isEmpty()
+               ? column.name
+               : column.name + QStringLiteral(" [") + column.unit.trimmed() + QLatin1Char(']');
 }
 
 QString field(const QString &text)
@@ -25,22 +25,30 @@ QString field(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool write(const QString &path, const QVector<TrendSample> &points, const std::array<Column, TrendChannelCount> &columns,
-           QString *error)
+QByteArray number(double value)
 {
-    FileSave file(path);
-    if (!file.open()) {
-        *error = file.errorString();
-        return false;
-    }
+    if (std::isnan(value))
+        return {};
+    // Two decimals, as the trend file keeps them, without trailing zeros.
+    QByteArray text = QByteArray::number(std::round(value * 100) / 100, 'f', 2);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+QByteArray table(const QVector<TrendSample> &points, const std::array<Column, TrendChannelCount> &columns,
+                 char separator)
+{
     QByteArray out;
-    out.reserve(64 + points.size() * 80);
-    // The byte order mark makes spreadsheets read the units' characters as UTF-8.
-    out += "\xEF\xBB\xBF";
+    out.reserve(64 + points.size() * 64);
     out += "Time";
     for (const Column &c : columns)
         if (c.used)
-            out += ',' + field(columnTitle(c)).toUtf8();
+            out += separator + (separator == ',' ? field(columnTitle(c)) : columnTitle(c)).toUtf8();
     out += "\r\n";
     for (const TrendSample &s : points) {
         const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(s.time * 1000)));
@@ -48,13 +56,24 @@ bool write(const QString &path, const QVector<TrendSample> &points, const std::a
         for (int n = 0; n < TrendChannelCount; ++n) {
             if (!columns[size_t(n)].used)
                 continue;
-            out += ',';
-            const double v = s.values[size_t(n)];
-            if (!std::isnan(v))
-                out += QByteArray::number(v, 'g', 10);
+            out += separator;
+            out += number(s.values[size_t(n)]);
         }
         out += "\r\n";
     }
+    return out;
+}
+
+bool write(const QString &path, const QVector<TrendSample> &points,
+           const std::array<Column, TrendChannelCount> &columns, QString *error)
+{
+    FileSave file(path);
+    if (!file.open()) {
+        *error = file.errorString();
+        return false;
+    }
+    // The byte order mark makes spreadsheets read the units' characters as UTF-8.
+    const QByteArray out = "\xEF\xBB\xBF" + table(points, columns);
     if (!file.write(out) || !file.commit()) {
         *error = file.errorString();
         return false;

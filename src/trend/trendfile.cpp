@@ -254,6 +254,9 @@ constexpr Header kHeaders[] = {
 };
 
 const QString ChangedWhileRead = QStringLiteral("changed while it was read");
+// Time stamps are times of day: a step back by more than half a day is the
+// recording passing midnight, a smaller one a damaged file.
+constexpr double HalfDay = 43200.0;
 
 bool isBlank(char c)
 {
@@ -587,6 +590,7 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
     bool haveT0 = false;
     double t0 = 0;
     double last = -1e300;
+    double day = 0; // days passed since the first line
     int lineNo = 0;
     int index = 0;
     auto fail = [samples] {
@@ -627,7 +631,11 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
             if (work.size() == TrendDataLine::LengthWithMilliseconds && work.back() == QLatin1Char(';')) {
                 if (!parseTimeOfDay(p + TrendDataLine::TimeStart, true, &tod))
                     return fail();
-                s.time = base + tod;
+                s.time = base + day + tod;
+                if (s.time < last - HalfDay) {
+                    day += 86400.0;
+                    s.time += 86400.0;
+                }
             } else {
                 // A line that lost its time (a file cut short) keeps the time before it.
                 s.time = samples->isEmpty() ? base : samples->last().time;
@@ -640,9 +648,11 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
             }
             s.time = base + (haveT0 ? t0 : 0) + (index - 1) * 0.000001 * 86400.0;
         }
-        // The chart needs times that never go back: a recording past midnight stops here.
-        if (s.time < last)
+        // The chart needs times that never go back.
+        if (s.time < last) {
+            fileError(path, QStringLiteral("its time goes back at line %1").arg(lineNo));
             return fail();
+        }
         last = s.time;
         samples->append(s);
     }

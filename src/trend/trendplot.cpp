@@ -60,8 +60,8 @@ int pointAt(const QVector<TrendSample> &points, double time)
 {
     if (points.isEmpty())
         return -1;
-    const auto after = std::lower_bound(points.begin(), points.end(), time,
-                                        [](const TrendSample &s, double t) { return s.time < t; });
+    const auto after =
+        std::lower_bound(points.begin(), points.end(), time, [](const TrendSample &s, double t) { return s.time < t; });
     if (after == points.begin())
         return 0;
     if (after == points.end())
@@ -70,10 +70,35 @@ int pointAt(const QVector<TrendSample> &points, double time)
     return int(time - before->time <= after->time - time ? before - points.begin() : after - points.begin());
 }
 
+double gapThreshold(const QVector<TrendSample> &points)
+{
+    // The usual step is the median of the latest steps, so that a few long
+    // ones (the gaps themselves) do not move it.
+    constexpr qsizetype Steps = 64;
+    QVector<double> steps;
+    const qsizetype first = qMax<qsizetype>(1, points.size() - Steps);
+    for (qsizetype i = first; i < points.size(); ++i) {
+        const double step = points[i].time - points[i - 1].time;
+        if (step > 0)
+            steps.append(step);
+    }
+    if (steps.isEmpty())
+        return 0;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const double usual = steps[steps.size() / 2];
+    return qMax(GapFactor * usual, usual + MinimumGap);
+}
+
+bool isGap(double previousTime, double time, double threshold)
+{
+    return threshold > 0 && time - previousTime > threshold;
+}
+
 QStringList cursorReadout(const QVector<TrendSample> &points, int index,
-                          const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool realValues,
+                          const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool /*realValues*/,
                           const QStringList &previous)
 {
+    // The readout is the recorded value whether the chart draws percent or real values.
     QStringList labels;
     for (int n = 0; n < TrendChannelCount; ++n) {
         const TrendPlotChannel &c = channels[size_t(n)];
@@ -87,9 +112,9 @@ QStringList cursorReadout(const QVector<TrendSample> &points, int index,
             labels << previous.value(n, prefix);
             continue;
         }
-        const double v = chartValue(value, c.fullScale, c.zeroScale, realValues);
-        const double actual = actualValue(v, c.fullScale, c.zeroScale, realValues);
-        labels << prefix + cursorText(actual, c.scale, c.bitKind) + QLatin1Char(' ') + c.unit;
+        // The value as recorded, not as the chart draws it (whole percent on a
+        // symmetric range): the readout is a measurement.
+        labels << prefix + cursorText(value, c.scale, c.bitKind) + QLatin1Char(' ') + c.unit;
     }
     return labels;
 }
@@ -113,6 +138,21 @@ void TrendPlayback::unload()
     m_automatic = false;
     m_end = -1;
     m_lines = 0;
+}
+
+int TrendPlayback::position() const
+{
+    if (!m_loaded || m_lines <= 0 || m_end <= m_start)
+        return m_loaded ? 1 : 0;
+    const int p = int(std::lround((m_left - m_start) * m_lines / (m_end - m_start)));
+    return std::clamp(p, 1, m_lines);
+}
+
+int TrendPlayback::linesPerWindow() const
+{
+    if (!m_loaded || m_lines <= 0 || m_end <= m_start)
+        return 1;
+    return qMax(1, int(std::lround(m_span * m_lines / (m_end - m_start))));
 }
 
 void TrendPlayback::setPosition(int p)

@@ -11,7 +11,7 @@
 // What the chart needs to know of one channel to turn its values into chart
 // values and back, and to write them as text.
 struct TrendPlotChannel {
-    bool on = false;      // the channel's on/off box
+    bool on = false; // the channel's on/off box
     bool hasSignal = false;
     double fullScale = 0, zeroScale = 0;
     double scale = 1;     // the signal definition's scale
@@ -45,9 +45,20 @@ QString cursorText(double value, double scale, bool bitKind);
 // are in time order.
 int pointAt(const QVector<TrendSample> &points, double time);
 
+// Samples further apart than this (seconds) were not taken between them (a
+// cycle that failed, time before the trigger): the chart breaks its lines
+// there: GapFactor times the usual step between samples, and at least the
+// usual step and MinimumGap; 0 for too few samples. A cycle that failed waited
+// for the reply time-out (100 ms at the least), so the step across it is
+// longer than both; cycles of a busy PC vary by less.
+constexpr double GapFactor = 3.0;
+constexpr double MinimumGap = 0.1;
+double gapThreshold(const QVector<TrendSample> &points);
+bool isGap(double previousTime, double time, double threshold);
+
 // The six labels under the cursor standing on point `index`: "n: value unit"
-// for each ticked channel, "n: -" for the others. A channel without a value
-// at that point keeps the text it had (`previous`).
+// for each ticked channel with the value as recorded, "n: -" for the others.
+// A channel without a value at that point keeps the text it had (`previous`).
 QStringList cursorReadout(const QVector<TrendSample> &points, int index,
                           const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool realValues,
                           const QStringList &previous = {});
@@ -80,6 +91,10 @@ public:
 
     // The bar at position p (1..line count): the window starts that far into the recording.
     void setPosition(int p);
+    // Where the window stands, as the bar shows it (1..line count).
+    int position() const;
+    // Lines that one window shows: the bar's step for a click beside its handle.
+    int linesPerWindow() const;
     void fastReverse();
     void reverse();
     void forward();

@@ -1,6 +1,5 @@
 #include "trend/trendreport.h"
 
-
 namespace {
 
 const QColor Ink(0x1a, 0x1a, 0x1a);
@@ -26,27 +25,26 @@ ReportModel TrendReport::create()
     const auto T = ReportBandKind::Title;
     using O = ReportObject;
 
-    r.addObject(T, O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width * 0.6, 9), title(),
-                               style(16, true, Accent)));
+    r.addObject(
+        T, O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width * 0.6, 9), title(), style(16, true, Accent)));
     ReportTextStyle dateStyle = style(9);
     dateStyle.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    r.addObject(T, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.6, 0, width * 0.4, 9), QString(),
-                               dateStyle));
+    r.addObject(T,
+                O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.6, 0, width * 0.4, 9), QString(), dateStyle));
     r.addObject(T, O::makeBox(QString(), QRectF(0, 10, width, 0.5), Rule));
 
     const qreal labelW = 30;
     r.addObject(T, O::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 13, labelW, 5), QStringLiteral("Project:"),
                                style(9, true)));
-    r.addObject(T, O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 13, width - labelW - 40, 5), QString(),
-                               style(9)));
+    r.addObject(
+        T, O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 13, width - labelW - 40, 5), QString(), style(9)));
     ReportTextStyle onlineStyle = style(9, true, Accent);
     onlineStyle.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.addObject(T, O::makeText(QStringLiteral("ONLINE_Label"), QRectF(width - 40, 13, 40, 5), QString(),
-                               onlineStyle));
+    r.addObject(T, O::makeText(QStringLiteral("ONLINE_Label"), QRectF(width - 40, 13, 40, 5), QString(), onlineStyle));
     r.addObject(T, O::makeText(QStringLiteral("UserLabel"), QRectF(0, 18.5, labelW, 5), QStringLiteral("User:"),
                                style(9, true)));
-    r.addObject(T, O::makeText(QStringLiteral("UserName"), QRectF(labelW, 18.5, width - labelW, 5), QString(),
-                               style(9)));
+    r.addObject(T,
+                O::makeText(QStringLiteral("UserName"), QRectF(labelW, 18.5, width - labelW, 5), QString(), style(9)));
     r.addObject(T, O::makeText(QStringLiteral("InfoLabel"), QRectF(0, 24, labelW, 5), QStringLiteral("Information"),
                                style(9, true)));
     ReportObject info =
@@ -79,8 +77,13 @@ ReportModel TrendReport::create()
 
     const auto F = ReportBandKind::PageFooter;
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.7, 4.5), footerLine(),
+    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
                                style(7.5, false, Accent)));
+    // Every page says when it was printed, as the other reports' pages do.
+    ReportTextStyle printedStyle = style(7.5);
+    printedStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    r.addObject(F, O::makeText(QStringLiteral("PrintedAt"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
     r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
@@ -91,10 +94,10 @@ ReportModel TrendReport::create()
 
 void TrendReport::fill(ReportModel &report, const TrendReportData &data)
 {
-    report.setText(QStringLiteral("PrintDate"), data.printed.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
-    report.setText(QStringLiteral("UserInfo"), data.infoLines.isEmpty()
-                                                   ? QString()
-                                                   : data.infoLines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // The same date and time as every other report shows.
+    report.setText(QStringLiteral("PrintDate"), ReportModel::dateTimeText(data.printed));
+    report.setText(QStringLiteral("UserInfo"),
+                   data.infoLines.isEmpty() ? QString() : data.infoLines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     report.setText(QStringLiteral("ProjectName"), data.projectName);
     report.setText(QStringLiteral("UserName"), data.userName);
     report.setText(QStringLiteral("PrintFooter"), footerLine());

@@ -44,6 +44,7 @@ private slots:
     void loadingShowsWhatCannotBeEdited();
     void listValueWithoutOption();
     void analogInputDependencies();
+    void analogInputRangesFollowTheType();
     void okStoresAndCancelLeavesTheTable();
     void okAsksFirstWhenTheOptionSaysSo();
     void transmitRefusals_data();
@@ -339,6 +340,41 @@ void TestParameterEditor::analogInputDependencies()
     refreshDependentLimits(f.state.db);
     QCOMPARE(f.entry(QStringLiteral("42"), 18).unit, QStringLiteral("V"));
     QCOMPARE(f.entry(QStringLiteral("42"), 19).max, 10.0f);
+}
+
+// The limits of an input's minimum and maximum are those of the type chosen
+// in its selector at once: the hint shows them, leaving the edit checks
+// against them, and OK stores the value typed.
+void TestParameterEditor::analogInputRangesFollowTheType()
+{
+    EditFixture f;
+    QVERIFY(f.offline());
+    f.entry(QStringLiteral("42"), 2).values[VF] = 1; // AI1 on 0-10 V
+    refreshDependentLimits(f.state.db);
+    QCOMPARE(f.entry(QStringLiteral("42"), 3).max, 10.0f);
+    ParameterEditor editor(EditorKind::Group, *f.context);
+    QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("42"), 2), true));
+    auto place = [&](int index) { return placeOf(editor, f.entryOf(QStringLiteral("42"), index)); };
+    auto row = [&](int index) { return editor.row(place(index).page, place(index).row); };
+    QCOMPARE(row(3).limitsText, QStringLiteral("0.0..10.0"));
+
+    editor.selectItem(place(2).page, place(2).row, 1); // "002:0-20 mA"
+    QCOMPARE(row(3).limitsText, QStringLiteral("0.0..20.0"));
+    QCOMPARE(row(4).limitsText, QStringLiteral("0.0..20.0"));
+    for (int index : {3, 4}) {
+        editor.setText(place(index).page, place(index).row, QStringLiteral("15.0"));
+        editor.leaveEdit(place(index).page, place(index).row);
+        QCOMPARE(row(index).text, QStringLiteral("15.0"));
+        QVERIFY(row(index).note.isEmpty());
+    }
+    editor.setText(place(4).page, place(4).row, QStringLiteral("25"));
+    editor.leaveEdit(place(4).page, place(4).row);
+    QCOMPARE(row(4).text, QStringLiteral("20.0"));
+    editor.setText(place(4).page, place(4).row, QStringLiteral("18.5"));
+    QVERIFY(editor.accept());
+    QCOMPARE(f.entry(QStringLiteral("42"), 3).values[VF], 15.0f);
+    QCOMPARE(f.entry(QStringLiteral("42"), 4).values[VF], 18.5f);
+    QCOMPARE(f.entry(QStringLiteral("42"), 4).max, 20.0f);
 }
 
 void TestParameterEditor::okStoresAndCancelLeavesTheTable()

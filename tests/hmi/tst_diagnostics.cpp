@@ -180,6 +180,8 @@ private slots:
     void lamps()
     {
         V v;
+        for (int n = 0; n < V::LampCount; ++n)
+            QVERIFY2(!v.lamp(L(n)), qPrintable(V::lampCaption(L(n)))); // nothing read, nothing lit
         v.setWord(V::StatusWordEntry, 0x0008);
         v.setWord(V::ExtendedStatusEntry, 0x0200);
         QVERIFY(v.lamp(L::Fault));
@@ -187,7 +189,11 @@ private slots:
         QVERIFY(!v.lamp(L::ReadyToSwitchOn));
         QVERIFY(v.lamp(L::InAcceleration));
         QVERIFY(!v.lamp(L::ReverseRamp));
+        // 3250 not read yet: no lamp of it is lit.
+        QVERIFY(!v.lamp(L::Stop));
+        QVERIFY(!v.lamp(L::DriveRunning));
         // 3250 bit 2 clear: "Stop" lit, "Drive running" dark; set: the reverse.
+        v.setWord(V::DriveStatusEntry, 0x0000);
         QVERIFY(v.lamp(L::Stop));
         QVERIFY(!v.lamp(L::DriveRunning));
         v.setWord(V::DriveStatusEntry, 0x0004);

@@ -74,6 +74,8 @@ private slots:
         QCOMPARE(r.text("UserName"), QStringLiteral("J. Smith"));
         QCOMPARE(r.text("UserInfo"), QStringLiteral("Information line 1\nInformation line 2\n"));
         QVERIFY(r.text("ReportDate").contains(QLocale::system().toString(when.date(), QLocale::ShortFormat)));
+        // The date and time in the form of every report.
+        QCOMPARE(r.text("ReportDate"), ReportModel::dateTimeText(when));
         const QStringList lamps = {"OFF", "ON", "ON",  "ON",  "ON",  "ON",  "OFF", "ON", "OFF",
                                    "OFF", "ON", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF"};
         for (int n = 1; n <= 17; ++n)
@@ -103,7 +105,11 @@ private slots:
         QCOMPARE(r.text("DIGIN_Label"), QStringLiteral("<None>"));
         QCOMPARE(r.text("DIGOUT_Label"), QStringLiteral("<None>"));
         QCOMPARE(r.text("LOGICOUT_Label"), QStringLiteral("<None>"));
-        QCOMPARE(r.text("LBL1"), QStringLiteral("ON")); // "Stop"
+        QCOMPARE(r.text("LBL1"), QStringLiteral("OFF")); // "Stop": nothing was read, no lamp is lit
+        V stopped;
+        stopped.setWord(V::DriveStatusEntry, 0); // read: the drive stands
+        QCOMPARE(StatusReport::create(stopped, QStringLiteral("ONLINE"), project(0)).text("LBL1"),
+                 QStringLiteral("ON"));
         QCOMPARE(r.text("FLT1"), QStringLiteral("-"));
         QCOMPARE(r.text("ONLINE_Label"), QStringLiteral("DEMO MODE"));
         QCOMPARE(r.text("UserInfo"), QString());

@@ -17,8 +17,8 @@ private slots:
         QVERIFY(sim.command("set 1 5201 4").startsWith("OK"));
         QTemporaryDir dir;
         const QString out = dir.filePath("run.kdo");
-        KdctlResult r = runKdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1", "--port",
-                       sim.ptyPath()});
+        KdctlResult r = runKdctl({"record", "motor current", "5201", "Logic Input LI3", "--out", out, "--duration", "1",
+                                  "--port", sim.ptyPath()});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("samples written"), qPrintable(r.err));
         const QString saved = dir.filePath("run.KDO");
@@ -35,10 +35,19 @@ private slots:
             // Motor current; LI1 (5201 bit 0) open; LI3 closed; the rest unused.
             QCOMPARE(f.mid(1), (QStringList{"12.30", "0.00", "1.00", "0.00", "0.00", "0.00"}));
         }
+        // --csv: the recorder's CSV table, headed by the signals' names and
+        // units, the values as recorded.
         r = runKdctl({"trend-show", saved, "--csv"});
         QCOMPARE(r.code, 0);
-        QVERIFY(r.out.startsWith("time,S1,S2,S3,S4,S5,S6\n"));
-        QCOMPARE(r.out.count('\n'), lines.size() + 1);
+        const QStringList rows = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), lines.size() + 1);
+        const QStringList heading = rows[0].split(',');
+        QCOMPARE(heading.size(), 4);
+        QCOMPARE(heading[0], QStringLiteral("Time"));
+        QCOMPARE(heading[1], QStringLiteral("Motor Current [A]"));
+        QVERIFY2(heading[3].startsWith(QLatin1String("Logic Input LI3")), qPrintable(rows[0]));
+        for (const QString &row : rows.mid(1))
+            QCOMPARE(row.section(',', 1), QStringLiteral("12.3,0,1"));
     }
 
     void triggerThatNeverFiresRecordsNothing()
@@ -47,8 +56,8 @@ private slots:
         QVERIFY(sim.start({"--pty"}));
         QVERIFY(sim.command("set 1 3204 50").startsWith("OK"));
         QTemporaryDir dir;
-        const KdctlResult r = runKdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5", "--trigger",
-                             "1:rise:10", "--port", sim.ptyPath()});
+        const KdctlResult r = runKdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5",
+                                        "--trigger", "1:rise:10", "--port", sim.ptyPath()});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("no samples recorded"), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(dir.filePath("t.KDO")));
@@ -91,7 +100,8 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--pty"}));
         QTemporaryDir dir;
-        const KdctlResult r = runKdctl({"record", "No Such Signal", "--out", dir.filePath("x.KDO"), "--port", sim.ptyPath()});
+        const KdctlResult r =
+            runKdctl({"record", "No Such Signal", "--out", dir.filePath("x.KDO"), "--port", sim.ptyPath()});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("no recordable signal 'No Such Signal'"), qPrintable(r.err));
     }

@@ -4,8 +4,10 @@
 #include "report/reportexporter.h"
 #include "report/reportrenderer.h"
 #include "trend/trendcsv.h"
+
 #include "trend/trendreport.h"
 #include "trendfixture.h"
+#include <cmath>
 
 #include <QImageReader>
 #include <QtTest>
@@ -31,9 +33,9 @@ TrendReportData reportData()
     d.chart = QImage(600, 300, QImage::Format_RGB32);
     d.chart.fill(Qt::white);
     d.signalNames = {QStringLiteral("Output Frequency"), QStringLiteral("Motor Current"), QStringLiteral("NOT USED"),
-                     QStringLiteral("NOT USED"), QStringLiteral("NOT USED"), QStringLiteral("NOT USED")};
-    d.colours = {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::black), QColor(0, 128, 0), QColor(128, 0, 128),
-                 QColor(Qt::cyan)};
+                     QStringLiteral("NOT USED"),         QStringLiteral("NOT USED"),      QStringLiteral("NOT USED")};
+    d.colours = {QColor(Qt::red),   QColor(Qt::blue),    QColor(Qt::black),
+                 QColor(0, 128, 0), QColor(128, 0, 128), QColor(Qt::cyan)};
     d.nodes = {QStringLiteral("Node 001"), QStringLiteral("Node 002"), QString(), QString(), QString(), QString()};
     d.onlineText = QStringLiteral("OFFLINE");
     d.printed = QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9));
@@ -76,13 +78,36 @@ private slots:
         QCOMPARE(lines[10], day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00.900,19,12.01"));
     }
 
+    // Values as the recording keeps them (two decimals), shortest: the
+    // binary fraction's noise of a float does not reach the file.
+    void csvNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("float noise") << double(50.9f) << QByteArray("50.9");
+        QTest::newRow("negative") << -9.30 << QByteArray("-9.3");
+        QTest::newRow("whole") << 12.0 << QByteArray("12");
+        QTest::newRow("two decimals") << 1234.56 << QByteArray("1234.56");
+        QTest::newRow("below a hundredth") << -0.001 << QByteArray("0");
+        QTest::newRow("no value") << std::nan("") << QByteArray();
+    }
+    void csvNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        QCOMPARE(TrendCsv::number(value), text);
+    }
+
     void csvFields_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Motor Current [A]" << "Motor Current [A]";
-        QTest::newRow("comma") << "Speed, ramp" << "\"Speed, ramp\"";
-        QTest::newRow("quote") << "12\" pulley" << "\"12\"\" pulley\"";
+        QTest::newRow("plain") << "Motor Current [A]"
+                               << "Motor Current [A]";
+        QTest::newRow("comma") << "Speed, ramp"
+                               << "\"Speed, ramp\"";
+        QTest::newRow("quote") << "12\" pulley"
+                               << "\"12\"\" pulley\"";
     }
     void csvFields()
     {
@@ -109,6 +134,9 @@ private slots:
         QCOMPARE(r.text(QStringLiteral("UserName")), QStringLiteral("J. Service"));
         QCOMPARE(r.text(QStringLiteral("UserInfo")), QStringLiteral("Ramp test\nSecond line\n"));
         QCOMPARE(r.text(QStringLiteral("PrintFooter")), QStringLiteral("KD Series Orvex Software"));
+        // The date and time in the form of every report, on every page.
+        QCOMPARE(r.text(QStringLiteral("PrintDate")), ReportModel::dateTimeText(reportData().printed));
+        QCOMPARE(r.text(QStringLiteral("PrintedAt")), QStringLiteral("Printed ") + ReportModel::PrintDateToken);
         QCOMPARE(r.text(QStringLiteral("SIGNAL2")), QStringLiteral("Motor Current"));
         QCOMPARE(r.object(QStringLiteral("SIG1COLOR"))->fill, QColor(Qt::red));
         QCOMPARE(r.object(QStringLiteral("SIG6COLOR"))->fill, QColor(Qt::cyan));

@@ -167,15 +167,30 @@ private slots:
         QVERIFY(std::abs((samples[1].time - samples[0].time) - 0.0864) < 1e-6);
     }
 
-    void pastMidnightFailsTheSecondPass()
+    // A recording past midnight goes on into the next day; a time that goes
+    // back otherwise is a damaged file, and the message says so.
+    void pastMidnightGoesOnNextDay()
     {
         ScriptedUi ui;
         TrendFileReader reader(ui);
         TrendFileData data;
         QVERIFY(reader.readTrendFile(fixture(QStringLiteral("past-midnight.KDO")), &data));
         QVector<TrendSample> samples;
-        QVERIFY(!reader.loadTrendFile(fixture(QStringLiteral("past-midnight.KDO")), data, &samples));
+        QVERIFY(reader.loadTrendFile(fixture(QStringLiteral("past-midnight.KDO")), data, &samples));
+        QCOMPARE(samples.size(), 2);
+        QVERIFY(std::abs((samples[1].time - samples[0].time) - 0.2) < 1e-6);
+        const QDateTime first = QDateTime::fromMSecsSinceEpoch(qint64(std::round(samples[0].time * 1000)));
+        const QDateTime second = QDateTime::fromMSecsSinceEpoch(qint64(std::round(samples[1].time * 1000)));
+        QCOMPARE(first.time(), QTime(23, 59, 59, 900));
+        QCOMPARE(second.time(), QTime(0, 0, 0, 100));
+        QCOMPARE(second.date(), first.date().addDays(1));
+        QVERIFY(ui.messages.isEmpty());
+
+        QVERIFY(reader.readTrendFile(fixture(QStringLiteral("time-goes-back.KDO")), &data));
+        QVERIFY(!reader.loadTrendFile(fixture(QStringLiteral("time-goes-back.KDO")), data, &samples));
         QVERIFY(samples.isEmpty());
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages.last().text.contains(QLatin1String("its time goes back at line")));
     }
 
     void unitsKeepThreeCharacters()
@@ -353,8 +368,11 @@ private slots:
         QCOMPARE(r.points().size(), 3);
         QVERIFY(!r.openRecording(fixture(QStringLiteral("no-data.KDO")), false));
         QCOMPARE(fx.drive.ui.messages.last().text, QStringLiteral("File contains no data!"));
-        QVERIFY(!r.openRecording(fixture(QStringLiteral("past-midnight.KDO")), false));
+        QVERIFY(!r.openRecording(fixture(QStringLiteral("time-goes-back.KDO")), false));
+        QVERIFY(fx.drive.ui.messages.last().text.contains(QLatin1String("its time goes back")));
         QVERIFY(r.points().isEmpty()); // a failed second pass leaves the chart empty
+        QVERIFY(r.openRecording(fixture(QStringLiteral("past-midnight.KDO")), false));
+        QCOMPARE(r.points().size(), 2);
         QVERIFY(!r.openRecording(fx.temp.filePath(TrendKeys::TempFileName), true));
         QCOMPARE(fx.drive.ui.messages.last().text, QStringLiteral("Data File does not exist"));
     }

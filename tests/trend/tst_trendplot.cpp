@@ -60,15 +60,24 @@ private slots:
         QTest::addColumn<bool>("bit");
         QTest::addColumn<QString>("live");
         QTest::addColumn<QString>("cursor");
-        QTest::newRow("scale 81.92") << 12.5 << 81.92 << false << "12.50" << "12.50000000";
-        QTest::newRow("scale 100") << 12.5 << 100.0 << false << "12.50" << "12.50";
-        QTest::newRow("scale 1") << 12.5 << 1.0 << false << "13" << "13";
-        QTest::newRow("scale 10") << 12.24 << 10.0 << false << "12.2" << "12.2";
-        QTest::newRow("scale 1000") << 1.2345 << 1000.0 << false << "1.234" << "1.23";
-        QTest::newRow("scale 10000") << 1.23456 << 10000.0 << false << "1.2346" << "1.23";
-        QTest::newRow("bit closed") << 1.0 << 1.0 << true << "Closed" << "Closed";
-        QTest::newRow("bit open") << 0.0 << 1.0 << true << "Open" << "Open";
-        QTest::newRow("live cut to ten") << 123456789.5 << 100.0 << false << "123456789." << "123456789.50";
+        QTest::newRow("scale 81.92") << 12.5 << 81.92 << false << "12.50"
+                                     << "12.50000000";
+        QTest::newRow("scale 100") << 12.5 << 100.0 << false << "12.50"
+                                   << "12.50";
+        QTest::newRow("scale 1") << 12.5 << 1.0 << false << "13"
+                                 << "13";
+        QTest::newRow("scale 10") << 12.24 << 10.0 << false << "12.2"
+                                  << "12.2";
+        QTest::newRow("scale 1000") << 1.2345 << 1000.0 << false << "1.234"
+                                    << "1.23";
+        QTest::newRow("scale 10000") << 1.23456 << 10000.0 << false << "1.2346"
+                                     << "1.23";
+        QTest::newRow("bit closed") << 1.0 << 1.0 << true << "Closed"
+                                    << "Closed";
+        QTest::newRow("bit open") << 0.0 << 1.0 << true << "Open"
+                                  << "Open";
+        QTest::newRow("live cut to ten") << 123456789.5 << 100.0 << false << "123456789."
+                                         << "123456789.50";
     }
     void valueTexts()
     {
@@ -103,10 +112,14 @@ private slots:
         QTest::addColumn<double>("chart2");
         QTest::addColumn<QString>("label1");
         QTest::addColumn<QString>("label2");
-        QTest::newRow("percent, first") << false << 0 << 100 * 10 / 60.0 << 15.0 << "1: 10.0 Hz" << "2: 3.0 A";
-        QTest::newRow("percent, fifth") << false << 4 << 100 * 14 / 60.0 << 35.0 << "1: 14.0 Hz" << "2: 7.0 A";
-        QTest::newRow("real, fifth") << true << 4 << 14.0 << 7.01 << "1: 14.0 Hz" << "2: 7.0 A";
-        QTest::newRow("real, last") << true << 9 << 19.0 << 12.01 << "1: 19.0 Hz" << "2: 12.0 A";
+        QTest::newRow("percent, first") << false << 0 << 100 * 10 / 60.0 << 15.0 << "1: 10.0 Hz"
+                                        << "2: 3.0 A";
+        QTest::newRow("percent, fifth") << false << 4 << 100 * 14 / 60.0 << 35.0 << "1: 14.0 Hz"
+                                        << "2: 7.0 A";
+        QTest::newRow("real, fifth") << true << 4 << 14.0 << 7.01 << "1: 14.0 Hz"
+                                     << "2: 7.0 A";
+        QTest::newRow("real, last") << true << 9 << 19.0 << 12.01 << "1: 19.0 Hz"
+                                    << "2: 12.0 A";
     }
     void cursorReadoutOfARecording()
     {
@@ -139,6 +152,75 @@ private slots:
         channels[1].on = false;
         labels = TrendPlot::cursorReadout(r.points(), at, channels, real);
         QCOMPARE(labels[1], QStringLiteral("2: -"));
+    }
+
+    // The readout is the recorded value, not the chart's whole percent.
+    void cursorReadoutIsTheRecordedValue()
+    {
+        QVector<TrendSample> points(1);
+        points[0].values = {-9.30, 3.3, 0, 0, 0, 0};
+        std::array<TrendPlotChannel, TrendChannelCount> channels{};
+        channels[0] = {true, true, 200, -200, 10, false, QStringLiteral("%")};
+        channels[1] = {true, true, 20, -20, 10, false, QStringLiteral("A")};
+        for (bool real : {false, true}) {
+            const QStringList labels = TrendPlot::cursorReadout(points, 0, channels, real);
+            QCOMPARE(labels[0], QStringLiteral("1: -9.3 %"));
+            QCOMPARE(labels[1], QStringLiteral("2: 3.3 A"));
+        }
+    }
+
+    // A step longer than the usual one by far is a break: one sample not
+    // taken, or the wait for the trigger.
+    void gapsBetweenSamples()
+    {
+        QVector<TrendSample> points;
+        double t = 1000;
+        for (int i = 0; i < 40; ++i) {
+            if (i == 20)
+                t += 0.5; // one cycle that failed: it waited for the reply time-out
+            if (i == 30)
+                t += 5; // the trigger awaited
+            points.append(TrendSample{t, {}});
+            t += 0.1 + (i % 3) * 0.05; // cycles vary, up to one and a half times the usual step
+        }
+        const double threshold = TrendPlot::gapThreshold(points);
+        QVERIFY(threshold > 0.4 && threshold < 0.5);
+        QStringList gaps;
+        for (int i = 1; i < points.size(); ++i)
+            if (TrendPlot::isGap(points[i - 1].time, points[i].time, threshold))
+                gaps << QString::number(i);
+        QCOMPARE(gaps, (QStringList{"20", "30"}));
+        QCOMPARE(TrendPlot::gapThreshold({}), 0.0);
+        // Fast samples on a busy PC: steps of 10 to 30 ms are no break; a
+        // cycle that waited for the shortest reply time-out is.
+        QVector<TrendSample> fast;
+        t = 1000;
+        for (int i = 0; i < 100; ++i) {
+            fast.append(TrendSample{t, {}});
+            t += i == 50 ? 0.11 : 0.01 + (i % 5 == 0 ? 0.02 : 0);
+        }
+        const double fastThreshold = TrendPlot::gapThreshold(fast);
+        gaps.clear();
+        for (int i = 1; i < fast.size(); ++i)
+            if (TrendPlot::isGap(fast[i - 1].time, fast[i].time, fastThreshold))
+                gaps << QString::number(i);
+        QCOMPARE(gaps, QStringList{"51"});
+        QVERIFY(!TrendPlot::isGap(0, 100, 0)); // too few samples: no breaks
+    }
+
+    // The bar's position follows the window; a window's worth of lines.
+    void playbackPosition()
+    {
+        TrendPlayback p;
+        p.load(100, 200, 1000, 10);
+        QCOMPARE(p.position(), 1);
+        QCOMPARE(p.linesPerWindow(), 100);
+        p.setPosition(500);
+        QCOMPARE(p.position(), 500);
+        p.fastForward();
+        QCOMPARE(p.position(), 510);
+        p.home();
+        QCOMPARE(p.position(), 1);
     }
 
     void fixedScaleReplacesTheFullScale()

@@ -1,5 +1,7 @@
 #include "gui/edit/parametereditordialog.h"
 
+#include "gui/widgets/windowplacement.h"
+
 #include "core/ui.h"
 #include "edit/editcontext.h"
 #include "edit/parametereditor.h"
@@ -442,8 +444,8 @@ void ParameterEditorDialog::showEvent(QShowEvent *event)
     } else if (source) {
         resize(source->size());
     }
-    if (const QScreen *s = screen())
-        resize(size().boundedTo(s->availableSize()));
+    // Title bar and borders included: the buttons at the bottom stay on the screen.
+    WindowPlacement::fitToScreen(this, source);
     raise();
     activateWindow();
 }
@@ -451,6 +453,7 @@ void ParameterEditorDialog::showEvent(QShowEvent *event)
 bool ParameterEditorDialog::execute()
 {
     showPage();
+    const WindowPlacement::BorrowedOwner owner(this);
     return exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/edit/parameteroverviewwindow.h"
 
+#include "gui/widgets/windowplacement.h"
+
 #include "edit/editcontext.h"
 #include "edit/parameterreport.h"
 #include "files/projectinfo.h"
@@ -355,6 +357,8 @@ bool ParameterOverviewWindow::showOverview(const OverviewRequest &request)
     if (!buildRows(request))
         return false;
     m_tabs->setCurrentIndex(0);
+    // Opened from the terminal view, it stays in front of it.
+    const WindowPlacement::BorrowedOwner owner(this);
     exec();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -257,8 +258,12 @@ void KeypadWindow::build()
     m_reference->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     m_reference->setAlignment(Qt::AlignRight);
     m_reference->setMaximumWidth(90);
+    // A click or Tab into the field selects its number, ready to be typed over.
+    m_reference->installEventFilter(this);
     m_referenceUnit = new QLabel(referenceBox);
     m_referenceUnit->setObjectName(QStringLiteral("ReferenceUnit"));
+    // The field holds the drive's speed reference, which the drive takes in rpm.
+    m_referenceUnit->setText(ReferenceUnit);
     auto *maxCaption = new QLabel(QStringLiteral("Max. frequency:"), referenceBox);
     m_maxFrequency = new QLabel(referenceBox);
     m_maxFrequency->setObjectName(QStringLiteral("MaxFrequencyLabel"));
@@ -345,6 +350,16 @@ void KeypadWindow::build()
             k.referenceEntered(m_reference->text());
         }
     });
+}
+
+const QString KeypadWindow::ReferenceUnit = QStringLiteral("rpm");
+
+bool KeypadWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_reference && event->type() == QEvent::FocusIn)
+        // After the mouse press that gave the focus has placed the cursor.
+        QTimer::singleShot(0, m_reference, [this] { m_reference->selectAll(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 Led *KeypadWindow::lamp(const QString &name) const
@@ -472,7 +487,6 @@ void KeypadWindow::refresh()
     m_stopControlAction->setEnabled(d.offEnabled);
     m_maxFrequency->setText(d.maxFrequencyText);
     m_frequencyUnit->setText(d.frequencyUnit);
-    m_referenceUnit->setText(d.referenceUnit);
     if (!m_reference->hasFocus() || !m_reference->isModified())
         m_reference->setText(m_keypad.referenceText());
     if (!m_knob->isDragging())

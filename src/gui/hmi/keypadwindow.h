@@ -26,6 +26,8 @@ public:
     explicit KeypadWindow(KeypadController &keypad, QWidget *parent = nullptr);
     ~KeypadWindow() override;
 
+    static const QString ReferenceUnit; // "rpm": the unit of the reference field
+
     // Help topics open through this.
     std::function<void(const QString &topic)> help;
 
@@ -52,6 +54,7 @@ public:
     QLabel *maxFrequencyLabel() const { return m_maxFrequency; }
     SevenSegmentDisplay *mainDisplay() const { return m_main; }
     QLineEdit *referenceEdit() const { return m_reference; }
+    QLabel *referenceUnitLabel() const { return m_referenceUnit; }
     Knob *knob() const { return m_knob; }
     QComboBox *nodeBox() const { return m_nodes; }
     QComboBox *monitorBox(int n) const { return m_monitorBoxes[size_t(n)]; }
@@ -61,6 +64,9 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

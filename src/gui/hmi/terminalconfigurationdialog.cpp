@@ -55,7 +55,10 @@ TerminalConfigurationDialog::TerminalConfigurationDialog(QWidget *parent) : QDia
     grid->addWidget(m_programmedFor, 2, 1);
     grid->setColumnStretch(1, 1);
     for (QLabel *l : {m_terminal, m_description, m_programmedFor}) {
-        l->setMinimumWidth(360);
+        // A width of their own: the lines of a long description wrap at it and
+        // the window grows to hold them all (a label that wraps at whatever
+        // width the window happens to have can be cut short).
+        l->setFixedWidth(TextWidth);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     v->addLayout(grid);
@@ -95,7 +98,14 @@ void TerminalConfigurationDialog::setTexts(const QString &terminal, const QStrin
 bool TerminalConfigurationDialog::execute()
 {
     m_modify = false;
-    adjustSize();
+    // The height the texts need at their width, from scratch: the window is
+    // reused and must neither keep the size of a longer text nor cut this one.
+    layout()->invalidate();
+    layout()->activate();
+    const int w = layout()->totalSizeHint().width();
+    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalSizeHint().height();
+    setMinimumSize(w, h);
+    resize(w, h);
     exec();
     return m_modify;
 }

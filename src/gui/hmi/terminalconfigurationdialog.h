@@ -11,6 +11,7 @@ class TerminalConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TerminalConfigurationDialog(QWidget *parent = nullptr);
+    static constexpr int TextWidth = 420; // the texts' lines wrap at this width
 
     // The three lines; "Modify Setting" shows only when modifiable.
     void setTexts(const QString &terminal, const QString &description, const QString &programmedFor, bool modifiable);

@@ -120,7 +120,7 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     m_actions << exitAct;
     file->addAction(exitAct);
 
-    QMenu *drive = menu(QStringLiteral("&Drive "));
+    QMenu *drive = menu(QStringLiteral("D&rive "));
     QAction *onlineAct = forward(c.online, QStringLiteral("Go Online/Offline"), QKeySequence(Qt::CTRL | Qt::Key_O));
     drive->addAction(onlineAct);
     drive->addSeparator();

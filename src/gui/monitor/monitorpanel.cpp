@@ -160,6 +160,8 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
             m_channels[size_t(n)].signal->setCurrentIndex(m_controller.channel(n).choice);
             m_filling = false;
         }
+        // Another signal: the reading of the one before is no reading of it.
+        clearReading(n);
         updateChannelLook(n);
     });
     connect(&c, &MonitorController::meterChanged, this, &MonitorPanel::applyMeter);
@@ -301,8 +303,15 @@ QWidget *MonitorPanel::buildMetersPage()
                 m_controller.setChoice(n, index);
         });
         connect(ch.node, &QComboBox::currentIndexChanged, this, [this, n](int) {
-            m_controller.channel(n).node =
-                MonitorController::addressOfNodeText(m_channels[size_t(n)].node->currentText());
+            MonitorChannel &c = m_controller.channel(n);
+            const int node = MonitorController::addressOfNodeText(m_channels[size_t(n)].node->currentText());
+            if (node == c.node)
+                return;
+            c.node = node;
+            // Another drive: the last reading was the other drive's.
+            c.reading = {};
+            clearReading(n);
+            updateChannelLook(n);
         });
         grid->addWidget(ch.box, n / 2, n % 2);
     }
@@ -523,6 +532,23 @@ void MonitorPanel::updateChannelLook(int n)
     const ConvertedReading &r = m_controller.channel(n).reading;
     const bool enabled = chosen ? r.valid || !m_controller.loopActive() : true;
     ch.meters->setEnabled(enabled);
+}
+
+void MonitorPanel::clearReading(int n)
+{
+    Channel &ch = m_channels[size_t(n)];
+    const QString unit = m_controller.unitText(n);
+    ch.value->setText(QStringLiteral("-"));
+    ch.piValue->setText(QStringLiteral("-"));
+    for (MeterWidget *m : {static_cast<MeterWidget *>(ch.angular), static_cast<MeterWidget *>(ch.linear),
+                           static_cast<MeterWidget *>(ch.sliding)}) {
+        m->setUnit(unit);
+        m->setValue(m->minimum());
+        m->resetMaximum();
+    }
+    ch.digits->setText(QStringLiteral("-"));
+    ch.bar->setPercent(0);
+    ch.chart->clearPoints();
 }
 
 void MonitorPanel::applyMeter(int n)

@@ -113,6 +113,7 @@ private:
     void fillNodeLists();
     void updateControls();
     void updateChannelLook(int n);
+    void clearReading(int n);
     void applyMeter(int n);
     void restartAxes();
     void onReading(int n);

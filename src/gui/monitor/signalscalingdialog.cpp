@@ -1,5 +1,7 @@
 #include "gui/monitor/signalscalingdialog.h"
 
+#include "gui/widgets/windowplacement.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -9,12 +11,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-SignalScalingDialog::SignalScalingDialog(SignalScaling &scaling, SignalScaling::User user, int channel,
-                                         QWidget *parent)
+SignalScalingDialog::SignalScalingDialog(SignalScaling &scaling, SignalScaling::User user, int channel, QWidget *parent)
     : QDialog(parent), m_scaling(scaling), m_user(user), m_channel(channel)
 {
     setObjectName(QStringLiteral("TSCALE"));
     setWindowTitle(SignalScaling::caption(user, channel));
+    // Wide enough for the caption: "Monitor Signal 1 Scaling" is read whole.
+    setMinimumWidth(WindowPlacement::titleWidth(windowTitle()));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     auto *label = new QLabel(QStringLiteral("Maximum:"));

@@ -63,7 +63,13 @@ namespace {
 // look unfinished between commands.
 class WorkArea : public QWidget {
 public:
-    explicit WorkArea(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
+    explicit WorkArea(QWidget *parent) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        // The window's keys (Ctrl+V, Ctrl+C, Ctrl+U...) are its commands, not
+        // editing keys of the search box: the work area holds the focus.
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -169,9 +175,9 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_monitor->help = [this](const QString &topic) { getHelp(topic); };
     m_trend->setHelp([this](const QString &topic) { getHelp(topic); });
     // The recorder's channels share the monitor's signal scaling window and store.
-    m_trend->setScaleEditor([this](QWidget *parent, int channel, double *maximum, bool *on) {
+    m_trend->setScaleEditor([this](QWidget *over, int channel, double *maximum, bool *on) {
         SignalScaling &scaling = m_monitor->signalScaling();
-        if (!SignalScalingDialog::edit(scaling, SignalScaling::User::Trend, channel + 1, parent))
+        if (!SignalScalingDialog::edit(scaling, SignalScaling::User::Trend, channel + 1, over))
             return false;
         *maximum = scaling.maximum(SignalScaling::User::Trend, channel + 1);
         *on = scaling.isOn(SignalScaling::User::Trend, channel + 1);
@@ -205,6 +211,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     const bool layoutRestored = restoreState(m_store.value(LayoutKey).toByteArray());
     showNetworkBar(m_state.comm.isNetwork());
     setCentralWidget(new WorkArea(this));
+    centralWidget()->setFocus();
     placeOnScreen();
     if (!layoutRestored) {
         // The bars side by side where they fit; on a small screen the
@@ -216,6 +223,10 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
         if (barsWidth > width())
             insertToolBarBreak(startupBar);
     }
+    // The network bar has a row of its own, so the list, "Go!" and "Scan
+    // Network" never collapse behind the overflow arrow.
+    if (!toolBarBreak(networkBar))
+        insertToolBarBreak(networkBar);
     refreshStatusPanels();
     timer2->start();
 }
@@ -375,7 +386,7 @@ void MainWindow::buildMenus()
     fileMenu->addSeparator();
     fileMenu->addAction(exitAct);
 
-    driveMenu = menu(QStringLiteral("&Drive "));
+    driveMenu = menu(QStringLiteral("D&rive "));
     driveMenu->addAction(onlineAct);
     driveMenu->addSeparator();
     driveMenu->addAction(driveSelectionAct);
@@ -464,8 +475,23 @@ void MainWindow::buildToolBars()
     searchEdit->setPlaceholderText(QStringLiteral("Find parameter(s)"));
     searchEdit->setMaximumWidth(160);
     searchEdit->setToolTip(QStringLiteral("Enter text then press enter or search button"));
+    // The box takes keys only while the user types in it: it is never
+    // focused by Tab or at start, and gives the focus back after its search.
+    searchEdit->setFocusPolicy(Qt::ClickFocus);
+    auto *leaveSearch = new QAction(searchEdit);
+    leaveSearch->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveSearch->setShortcutContext(Qt::WidgetShortcut);
+    connect(leaveSearch, &QAction::triggered, this, [this] {
+        if (centralWidget())
+            centralWidget()->setFocus();
+    });
+    searchEdit->addAction(leaveSearch);
     // Enter searches with the box's text, which becomes the shared search text.
-    connect(searchEdit, &QLineEdit::returnPressed, this, [this] { m_parameters->searchFor(searchEdit->text()); });
+    connect(searchEdit, &QLineEdit::returnPressed, this, [this] {
+        if (centralWidget())
+            centralWidget()->setFocus();
+        m_parameters->searchFor(searchEdit->text());
+    });
     mainBar->addWidget(searchEdit);
     searchPictureAct = button(searchAct, QStringLiteral("Search"), QStringLiteral("Search for parameter(s)"));
     mainBar->addAction(searchPictureAct);
@@ -648,8 +674,21 @@ void MainWindow::fillNetworkTree()
         return i;
     };
     m_treeModel->appendRow(item(root));
-    if (auto *tree = qobject_cast<QTreeView *>(networkBox->view()))
-        tree->expand(m_treeModel->index(0, 0));
+    if (auto *tree = qobject_cast<QTreeView *>(networkBox->view())) {
+        tree->expandAll();
+        // The drop-down shows the tree's rows (up to twenty), not a slit: the
+        // box measures the rows before the tree has laid them out.
+        int rows = 0;
+        std::function<void(const QModelIndex &)> count = [&](const QModelIndex &parent) {
+            for (int r = 0; r < m_treeModel->rowCount(parent); ++r) {
+                ++rows;
+                count(m_treeModel->index(r, 0, parent));
+            }
+        };
+        count(QModelIndex());
+        const int rowHeight = qMax(tree->fontMetrics().height() + 6, tree->iconSize().height() + 4);
+        tree->setMinimumHeight(qMin(rows, 20) * rowHeight + 2 * tree->frameWidth());
+    }
     networkBox->setRootModelIndex(QModelIndex());
     networkBox->setCurrentIndex(0);
 }

@@ -17,12 +17,14 @@
 #include "gui/shell/backupquestiondialog.h"
 #include "gui/shell/noticedialog.h"
 #include "gui/shell/welcomedialog.h"
+#include "gui/widgets/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +76,27 @@ Ui::Button fromStandard(int b)
 
 } // namespace
 
+QWidget *WidgetUi::owner() const
+{
+    // A message or window belongs over the window the user works in (the
+    // keypad beside a polling window, the terminal view), else over the modal
+    // window on top, else the main window. Owned by the main window it would
+    // bring the main window in front of them, hiding the window it is about.
+    QWidget *active = QApplication::activeWindow();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && !modal->isVisible())
+        modal = nullptr;
+    // A window that a modal window blocks cannot own one above it.
+    bool blocked = modal != nullptr;
+    for (QWidget *w = active; w && blocked; w = w->parentWidget())
+        blocked = w != modal;
+    if (active && active->isVisible() && !blocked)
+        return active;
+    if (modal)
+        return modal;
+    return m_parent;
+}
+
 bool WidgetUi::isLongMessage(const QString &text)
 {
     return text.count(QLatin1Char('\r')) + text.count(QLatin1Char('\n')) > LongMessageLines;
@@ -90,7 +113,12 @@ Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
     }
     if (isLongMessage(text))
         return fromStandard(longMessage(icon, text, buttons));
-    QMessageBox box(icon, ShellState::ApplicationTitle, text, toStandard(buttons), m_parent);
+    QMessageBox box(icon, ShellState::ApplicationTitle, text, toStandard(buttons), owner());
+    // A short message still leaves the caption room to be read whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(WindowPlacement::titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return fromStandard(box.exec());
 }
 
@@ -98,7 +126,7 @@ Ui::Button WidgetUi::ask(MessageId, Kind kind, const QString &text, int buttons)
 // the same icon, text and buttons, the text in a box that scrolls.
 int WidgetUi::longMessage(int icon, const QString &text, int buttons)
 {
-    QDialog window(m_parent);
+    QDialog window(owner());
     window.setObjectName(QStringLiteral("LongMessage"));
     window.setWindowTitle(ShellState::ApplicationTitle);
     auto *picture = new QLabel(&window);
@@ -133,7 +161,7 @@ int WidgetUi::longMessage(int icon, const QString &text, int buttons)
     layout->addLayout(top, 1);
     layout->addWidget(box);
     QSize wanted(760, 520);
-    if (const QScreen *screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen *screen = owner() ? owner()->screen() : QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableSize() - QSize(40, 80));
     window.resize(wanted);
     window.exec();
@@ -148,7 +176,7 @@ int WidgetUi::longMessage(int icon, const QString &text, int buttons)
 
 Ui::Button WidgetUi::reportCommError(const QString &text, bool ignorable)
 {
-    return CommErrorDialog::execute(m_parent, text, ignorable);
+    return CommErrorDialog::execute(owner(), text, ignorable);
 }
 
 bool WidgetUi::openCommunicationSetup()
@@ -158,7 +186,7 @@ bool WidgetUi::openCommunicationSetup()
 
 bool WidgetUi::projectInformation(ProjectInfo &info, bool viewOnly)
 {
-    ProjectInformationDialog window(m_parent);
+    ProjectInformationDialog window(owner());
     return window.execute(info, viewOnly);
 }
 
@@ -169,13 +197,13 @@ void WidgetUi::beep()
 
 WidgetUi::~WidgetUi()
 {
-    delete m_status;
+    delete m_status.data();
     delete m_notice.data();
 }
 
 bool WidgetUi::scanResults(const QString &software, const QString &model, bool *hideDialog)
 {
-    ScanResultsDialog window(m_parent);
+    ScanResultsDialog window(owner());
     window.setResults(software, model, *hideDialog);
     window.exec();
     *hideDialog = window.hideDialog();
@@ -188,20 +216,20 @@ bool WidgetUi::scanResults(const QString &software, const QString &model, bool *
 
 void WidgetUi::driveNetwork(NetworkScan &scan)
 {
-    DriveNetworkDialog window(scan, m_parent);
+    DriveNetworkDialog window(scan, owner());
     window.exec();
 }
 
 int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
 {
-    NetworkTreeDialog window(network, selectionMode, *this, m_parent);
+    NetworkTreeDialog window(network, selectionMode, *this, owner());
     window.exec();
     return selectionMode ? window.selectedNode() : -1;
 }
 
 Ui::DriveConnectedAnswer WidgetUi::driveConnected(const QString &text, const QString &note)
 {
-    DriveConnectedDialog window(text, note, m_parent);
+    DriveConnectedDialog window(text, note, owner());
     window.exec();
     // The window ends with 1 for "&No" and 2 for "&Yes".
     switch (window.result()) {
@@ -213,7 +241,7 @@ Ui::DriveConnectedAnswer WidgetUi::driveConnected(const QString &text, const QSt
 
 bool WidgetUi::driveSelection(DriveSelection &selection)
 {
-    DriveSelectionDialog window(selection, m_parent);
+    DriveSelectionDialog window(selection, owner());
     const bool accepted = window.exec() == QDialog::Accepted;
     selection.changed = nullptr;
     return accepted;
@@ -222,12 +250,15 @@ bool WidgetUi::driveSelection(DriveSelection &selection)
 TransferProgressDialog *WidgetUi::statusWindow()
 {
     if (!m_status)
-        m_status = new TransferProgressDialog(*this, m_parent);
+        m_status = new TransferProgressDialog(*this, owner());
     return m_status;
 }
 
 void WidgetUi::transferShow(bool *abortFlag)
 {
+    // The window reused for every transfer goes over the window the transfer was started from.
+    if (m_status && !m_status->isVisible() && m_status->parentWidget() != owner())
+        m_status->setParent(owner(), m_status->windowFlags());
     statusWindow()->showTransfer(abortFlag);
 }
 
@@ -260,38 +291,40 @@ QString WidgetUi::dialogFilter(const QString &filter)
 
 QString WidgetUi::openFileName(const QString &title, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), dialogFilter(filter));
+    return QFileDialog::getOpenFileName(owner(), title, QString(), dialogFilter(filter));
 }
 
 QString WidgetUi::saveFileName(const QString &title, const QString &filter, const QString &proposed)
 {
     // The commands ask about an existing file themselves, after fixing the extension.
-    return QFileDialog::getSaveFileName(m_parent, title, proposed, dialogFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(owner(), title, proposed, dialogFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 bool WidgetUi::backupParameters()
 {
-    BackupQuestionDialog window(m_parent);
+    BackupQuestionDialog window(owner());
     return window.execute();
 }
 
 void WidgetUi::showNotice(const QString &text)
 {
     if (!m_notice)
-        m_notice = new NoticeDialog(m_parent);
+        m_notice = new NoticeDialog(owner());
+    else if (!m_notice->isVisible() && m_notice->parentWidget() != owner())
+        m_notice->setParent(owner(), m_notice->windowFlags());
     m_notice->execute(text);
 }
 
 bool WidgetUi::automaticUpdates()
 {
-    AutomaticUpdatesDialog window(m_parent);
+    AutomaticUpdatesDialog window(owner());
     return window.execute();
 }
 
 int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
 {
-    WelcomeDialog window(m_parent);
+    WelcomeDialog window(owner());
     for (int choice : unavailableWelcomeChoices)
         window.setAvailable(choice, false);
     return window.execute(firstRun, searchText, showAgain);

@@ -63,8 +63,9 @@ public:
 
 private:
     int longMessage(int icon, const QString &text, int buttons);
+    QWidget *owner() const;
     QWidget *m_parent;
     QSettings *m_store = nullptr;
-    TransferProgressDialog *m_status = nullptr;
-    QPointer<NoticeDialog> m_notice; // created once and reused
+    QPointer<TransferProgressDialog> m_status; // reused; goes with the window that owned it
+    QPointer<NoticeDialog> m_notice;           // created once and reused
 };

@@ -185,11 +185,20 @@ QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
     m_resetView->setAutoDefault(false);
     connect(m_resetView, &QPushButton::clicked, this, &TrendRecorderWindow::resetView);
     h->addWidget(m_resetView);
-    h->addStretch();
+    m_fitView = new QPushButton(QStringLiteral("Fit whole recording"), bar);
+    m_fitView->setObjectName(QStringLiteral("FitView"));
+    m_fitView->setToolTip(QStringLiteral("Show every sample of the recording"));
+    m_fitView->setAutoDefault(false);
+    connect(m_fitView, &QPushButton::clicked, this, &TrendRecorderWindow::fitWholeRecording);
+    h->addWidget(m_fitView);
     m_hintLabel = new QLabel(bar);
     m_hintLabel->setObjectName(QStringLiteral("ModeHint"));
     m_hintLabel->setStyleSheet(QStringLiteral("color:#2f4a6d;"));
-    h->addWidget(m_hintLabel);
+    // The mode's hint takes the room left over; it never widens the window.
+    m_hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_hintLabel->setMinimumWidth(40);
+    m_hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->addWidget(m_hintLabel, 1);
     m_timeDisplay = new QLabel(QStringLiteral("-"), bar);
     m_timeDisplay->setObjectName(QStringLiteral("Timedisplay"));
     m_dateDisplay = new QLabel(bar);
@@ -379,14 +388,24 @@ void TrendRecorderWindow::fitYAxis()
 void TrendRecorderWindow::refreshGraphs()
 {
     const QVector<TrendSample> &points = m_recorder.points();
+    const double gap = TrendPlot::gapThreshold(points);
+    m_gapThreshold = gap;
+    m_gapPoints = points.size();
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         QVector<double> keys, values;
         keys.reserve(points.size());
         values.reserve(points.size());
+        double previous = 0;
         for (const TrendSample &s : points) {
             const double v = s.values[size_t(n)];
             if (std::isnan(v))
                 continue;
+            // Samples not taken are a break in the line, not a straight line across.
+            if (!keys.isEmpty() && TrendPlot::isGap(previous, s.time, gap)) {
+                keys.append((previous + s.time) / 2);
+                values.append(std::nan(""));
+            }
+            previous = s.time;
             keys.append(s.time);
             values.append(m_recorder.chartValue(n, v));
         }
@@ -664,6 +683,34 @@ QPushButton *TrendRecorderWindow::playbackButton(const char *name) const
 void TrendRecorderWindow::showPlaybackWindow()
 {
     m_chart->xAxis->setRange(m_playback.left(), m_playback.right());
+    // The bar shows where the window stands, however it got there.
+    if (m_playback.loaded() && m_playbackBar->value() != m_playback.position()) {
+        m_filling = true;
+        m_playbackBar->setValue(m_playback.position());
+        m_filling = false;
+    }
+    if (m_playback.loaded()) {
+        m_positionLabel->setText(QString::number(m_playback.position()));
+        // A click beside the handle moves half a window, a step the chart shows.
+        m_playbackBar->setPageStep(qMax(1, m_playback.linesPerWindow() / 2));
+        m_playbackBar->setSingleStep(qMax(1, m_playback.linesPerWindow() / 20));
+    }
+    m_chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendRecorderWindow::fitWholeRecording()
+{
+    const QVector<TrendSample> &points = m_recorder.points();
+    if (points.isEmpty())
+        return;
+    double first = points.first().time;
+    double last = points.last().time;
+    if (last <= first)
+        last = first + 1;
+    // A little room at both ends, so the first and last samples are not on the frame.
+    const double margin = (last - first) * 0.01;
+    m_chart->xAxis->setRange(first - margin, last + margin);
+    fitYAxis();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -691,6 +738,9 @@ void TrendRecorderWindow::updatePlaybackControls()
         m_filling = true;
         m_playbackBar->setRange(1, qMax(1, m_playback.lineCount()));
         m_playbackBar->setValue(1);
+        // A click beside the handle moves half a window, a step the chart shows.
+        m_playbackBar->setPageStep(qMax(1, m_playback.linesPerWindow() / 2));
+        m_playbackBar->setSingleStep(qMax(1, m_playback.linesPerWindow() / 20));
         m_filling = false;
         m_positionLabel->setText(QString::number(m_playback.lineCount()));
     } else if (!m_playback.loaded() && m_playbackBar->maximum() != 0) {

@@ -6,6 +6,7 @@
 #include "gui/trend/trendfiledialog.h"
 #include "gui/trend/triggerwindow.h"
 #include "gui/widgets/led.h"
+#include "gui/widgets/windowplacement.h"
 #include "params/parameterdefinition.h"
 #include "platform/mailhandoff.h"
 #include "report/reportmailer.h"
@@ -13,11 +14,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,6 +124,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     view->addAction(QStringLiteral("Zoom"), this, [this] { setChartMode(ChartMode::Zoom); });
     view->addSeparator();
     view->addAction(QStringLiteral("Reset view"), this, &TrendRecorderWindow::resetView);
+    view->addAction(QStringLiteral("Fit whole recording"), this, &TrendRecorderWindow::fitWholeRecording);
     view->addAction(QStringLiteral("Demo Mode"), m_demo, &QPushButton::click);
     m_legendAction = view->addAction(QStringLiteral("Show legend"));
     m_legendAction->setCheckable(true);
@@ -180,9 +182,6 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_triggerLed->setBlinkInterval(250);
     commands->addWidget(m_triggerLed);
     commands->addStretch();
-    commands->addWidget(m_demo);
-    commands->addWidget(m_keypad);
-    commands->addWidget(m_closeButton);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
@@ -203,6 +202,9 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
+    // A long status text is cut at the panel's edge, it never widens the window.
+    m_status2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status2->setMinimumWidth(120);
     status->addWidget(m_status1);
     status->addWidget(m_status2, 1);
     status->addWidget(new QLabel(QStringLiteral("Samples recorded:"), this));
@@ -210,6 +212,12 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     status->addSpacing(12);
     status->addWidget(new QLabel(QStringLiteral("Elapsed:"), this));
     status->addWidget(m_elapsed);
+    // The window's own buttons at its bottom right, so that the recorder's
+    // commands and these fit side by side on a 1024 pixel screen.
+    status->addSpacing(12);
+    status->addWidget(m_demo);
+    status->addWidget(m_keypad);
+    status->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
@@ -301,7 +309,9 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_clock->setInterval(TrendPlayback::ManualInterval);
     connect(m_clock, &QTimer::timeout, this, &TrendRecorderWindow::clockTick);
     m_handoff = new MailHandoff(this);
-    m_mailer = new ReportMailer(*m_handoff, m_recorder.tempFilePath().isEmpty() ? QString() : QFileInfo(m_recorder.tempFilePath()).path(), this);
+    m_mailer = new ReportMailer(
+        *m_handoff, m_recorder.tempFilePath().isEmpty() ? QString() : QFileInfo(m_recorder.tempFilePath()).path(),
+        this);
     connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
     connect(m_mailer, &ReportMailer::finished, this, [this](bool) { m_mailButton->setEnabled(true); });
     connect(m_mailer, &ReportMailer::failed, this,
@@ -318,7 +328,8 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
     auto *page = new QWidget(this);
     m_chart = new QCustomPlot(page);
     m_chart->setObjectName(QStringLiteral("OSC1"));
-    m_chart->setMinimumHeight(300);
+    // Room for the six channel rows below it on a 768 pixel screen.
+    m_chart->setMinimumHeight(200);
     setUpChart();
     QWidget *chartBar = buildChartBar(page);
     QWidget *playbackBar = buildPlaybackBar(page);
@@ -359,7 +370,7 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
             QStringLiteral("background:%1; border:1px solid black;").arg(m_recorder.settings.channelColour(n).name()));
         r.signal = new QComboBox(page);
         r.signal->setObjectName(QStringLiteral("Signal") + d);
-        r.signal->setMinimumWidth(220);
+        r.signal->setMinimumWidth(190);
         r.on = new QCheckBox(page);
         r.on->setObjectName(QStringLiteral("S%1CC").arg(n + 1));
         r.on->setToolTip(QStringLiteral("Show the channel on the chart"));
@@ -369,10 +380,10 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
         r.node->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         r.value = new QLabel(d + QStringLiteral(": "), page);
         r.value->setObjectName(QStringLiteral("S%1C").arg(n + 1));
-        r.value->setMinimumWidth(180);
+        r.value->setMinimumWidth(140);
         r.scale = new QLabel(QStringLiteral("-"), page);
         r.scale->setObjectName(QStringLiteral("SIG%1SCALE").arg(n + 1));
-        r.scale->setMinimumWidth(160);
+        r.scale->setMinimumWidth(120);
         r.width = new QComboBox(page);
         r.width->setObjectName(QStringLiteral("W") + d);
         r.width->addItems(TrendSettings::lineWidthItems());
@@ -438,6 +449,7 @@ QWidget *TrendRecorderWindow::buildSetupPage()
     trigger->setObjectName(QStringLiteral("Trigger1"));
     m_triggerPanel = trigger;
     m_triggerSummary = new QLabel(trigger);
+    m_triggerSummary->setWordWrap(true);
     auto *triggerButton = new QPushButton(QStringLiteral("Trigger..."), trigger);
     triggerButton->setAutoDefault(false);
     connect(triggerButton, &QPushButton::clicked, this, &TrendRecorderWindow::editTrigger);
@@ -561,6 +573,7 @@ void TrendRecorderWindow::setPlaybackOnly(bool on)
 void TrendRecorderWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    WindowPlacement::fitToScreen(this);
     m_closing = false;
     // The stored settings are read at every showing while the loop is not running.
     if (!m_settingsLoaded || !m_recorder.loopActive()) {
@@ -755,6 +768,7 @@ void TrendRecorderWindow::updateControls()
         b->setEnabled(!running);
     m_timeSelect->setEnabled(!running);
     m_resetView->setEnabled(!running);
+    m_fitView->setEnabled(!running);
     updatePlaybackControls();
     m_triggerLed->setOn(m_recorder.triggerArmed());
     m_triggerLed->setBlinking(m_recorder.triggerArmed());
@@ -810,8 +824,9 @@ void TrendRecorderWindow::applyTimeBase()
         showPlaybackWindow();
         return;
     }
-    const double start = m_recorder.loopActive() && m_rememberedSet ? m_chart->xAxis->range().lower
-                                                                    : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const double start = m_recorder.loopActive() && m_rememberedSet
+                             ? m_chart->xAxis->range().lower
+                             : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     m_chart->xAxis->setRange(start, start + t.span() * SecondsPerDay);
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -885,9 +900,23 @@ void TrendRecorderWindow::onChartCleared()
 
 void TrendRecorderWindow::onValuePlotted(int n)
 {
-    const TrendSample &p = m_recorder.points().last();
+    const QVector<TrendSample> &points = m_recorder.points();
+    const TrendSample &p = points.last();
     const double v = m_recorder.chartValue(n, p.values[size_t(n)]);
-    m_chart->graph(n)->addData(p.time, v);
+    // The usual step between samples, worked out again as they grow (the
+    // first samples of a run set it, later ones keep it current).
+    if (points.size() != m_gapPoints && (points.size() < 64 || points.size() % 32 == 0)) {
+        m_gapThreshold = TrendPlot::gapThreshold(points);
+        m_gapPoints = points.size();
+    }
+    QCPGraph *graph = m_chart->graph(n);
+    if (!graph->data()->isEmpty()) {
+        // A cycle that failed or the wait for the trigger: a break in the line.
+        const double previous = (graph->data()->constEnd() - 1)->key;
+        if (TrendPlot::isGap(previous, p.time, m_gapThreshold))
+            graph->addData((previous + p.time) / 2, std::nan(""));
+    }
+    graph->addData(p.time, v);
     // Automatic scaling widens the axis as the values need it.
     const TrendSettings &s = m_recorder.settings;
     if (s.autoY) {
@@ -949,14 +978,18 @@ void TrendRecorderWindow::onRecordingLoaded()
 
 void TrendRecorderWindow::replotIfDirty()
 {
-    if (!m_dirty)
+    // While the trigger is awaited the time axis moves with the clock.
+    if (!m_dirty && !(m_recorder.loopActive() && m_recorder.triggerArmed()))
         return;
     m_dirty = false;
     const QVector<TrendSample> &points = m_recorder.points();
-    if ((m_recorder.loopActive() || m_recorder.demoRunning()) && !points.isEmpty()) {
-        // Live: the window follows the newest point once it reaches the right edge.
+    const bool waiting = m_recorder.loopActive() && m_recorder.triggerArmed();
+    if ((m_recorder.loopActive() || m_recorder.demoRunning()) && (!points.isEmpty() || waiting)) {
+        // Live: the window follows the newest point once it reaches the right
+        // edge; while the trigger is awaited it follows the clock.
         const double span = m_recorder.timeBase.span() * SecondsPerDay;
-        const double latest = points.last().time;
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        const double latest = waiting || points.isEmpty() ? now : points.last().time;
         QCPRange x = m_chart->xAxis->range();
         if (latest > x.upper)
             m_chart->xAxis->setRange(latest - span, latest);

@@ -94,6 +94,8 @@ public:
     void panTime(double seconds);
     // Back to the remembered window with the full Y range.
     void resetView();
+    // The time axis over the whole recording (or all samples on the chart).
+    void fitWholeRecording();
     void setLegendShown(bool on);
     // "Clear": the chart's data and the Y axis as set.
     void clearCommand();
@@ -263,6 +265,11 @@ private:
     double m_cursorTime = 0;
     QLabel *m_hintLabel = nullptr;
     QPushButton *m_resetView = nullptr;
+    QPushButton *m_fitView = nullptr;
+    // Samples further apart than this are drawn with a break between them;
+    // worked out again as the chart's samples grow.
+    double m_gapThreshold = 0;
+    qsizetype m_gapPoints = 0;
     QAction *m_legendAction = nullptr;
     QAction *m_scanAction = nullptr;
     QAction *m_treeAction = nullptr;

@@ -14,8 +14,10 @@
 #include "gui/edit/setupwizardselectiondialog.h"
 #include "gui/edit/wizardresultsdialog.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/widgets/windowplacement.h"
 #include "report/reportmodel.h"
 #include "report/reportrenderer.h"
+#include "screenfit.h"
 
 #include "../../edit/editfixture.h"
 
@@ -442,6 +444,17 @@ void TestParameterWindows::wizardFinalStepAndResults()
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupWizard"));
         QVERIFY(!editor->pageControl()->tabBar()->isVisible());
+        // Title bar and borders included, the wizard lies on the screen and
+        // every one of its buttons can be reached.
+        const QRect area = editor->screen()->availableGeometry();
+        const QMargins frame = WindowPlacement::frameMargins(editor);
+        QVERIFY(editor->frameGeometry().top() >= area.top());
+        QVERIFY(editor->height() + frame.top() + frame.bottom() <= area.height());
+        QVERIFY2(
+            editor->geometry().bottom() + frame.bottom() <= area.bottom(),
+            qPrintable(
+                QStringLiteral("%1 below %2").arg(editor->geometry().bottom() + frame.bottom()).arg(area.bottom())));
+        QCOMPARE(screenfit::unreachableButtons(editor), QStringList());
         QLineEdit *acc = editor->editOf(1);
         QCOMPARE(acc->objectName(), QStringLiteral("Edit_1"));
         QCOMPARE(acc->toolTip(), QStringLiteral("0.1..999.0 sec"));

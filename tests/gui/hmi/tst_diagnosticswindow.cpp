@@ -108,6 +108,9 @@ private slots:
         QCOMPARE(w.window->windowTitle(), QStringLiteral("KD Series Drive Status : ONLINE"));
         QVERIFY(!w.window->nodeBox()->isEnabled());
         QCOMPARE(w.window->nodeBox()->currentText(), QStringLiteral("No Network"));
+        // Nothing read yet: no lamp says anything of the running drive.
+        for (int n = 0; n < DiagnosticsValues::LampCount; ++n)
+            QVERIFY2(!w.window->lamp(L(n))->isOn(), qPrintable(DiagnosticsValues::lampCaption(L(n))));
 
         QVERIFY(w.Cycle());
         QVERIFY(!w.window->startButton()->isEnabled());

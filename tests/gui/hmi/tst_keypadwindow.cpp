@@ -111,6 +111,29 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // The reference field takes rpm and says so; a click into it selects its
+    // number, ready to be typed over.
+    void referenceFieldInRpm()
+    {
+        KeypadFixture fx;
+        QVERIFY(fx.Start());
+        KeypadWindow w(*fx.keypad);
+        w.showBeside(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(fx.Polls(1));
+        QCOMPARE(w.referenceUnitLabel()->text(), QStringLiteral("rpm"));
+        QCOMPARE(KeypadWindow::ReferenceUnit, QStringLiteral("rpm"));
+        w.referenceEdit()->setText(QStringLiteral("1200"));
+        QVERIFY(!w.referenceEdit()->hasFocus());
+        QTest::mouseClick(w.referenceEdit(), Qt::LeftButton, {}, QPoint(4, w.referenceEdit()->height() / 2));
+        QVERIFY(w.referenceEdit()->hasFocus());
+        QTRY_COMPARE(w.referenceEdit()->selectedText(), QStringLiteral("1200"));
+        QTest::keyClicks(w.referenceEdit(), QStringLiteral("900"));
+        QCOMPARE(w.referenceEdit()->text(), QStringLiteral("900"));
+        w.closeButton()->click();
+        QVERIFY(!w.isVisible());
+    }
+
     void trippedDriveIsShownAndReset()
     {
         KeypadFixture fx;

@@ -230,6 +230,7 @@ private slots:
         QString editorName;
         bool highlighted = false; // the assignment's list shows its setting
         bool waitShown = false;
+        bool editorOverView = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
                 texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
@@ -238,6 +239,8 @@ private slots:
                 whenShown<ParameterEditorDialog>(
                     [&](ParameterEditorDialog *e) {
                         editorName = e->objectName();
+                        // Over the terminal view, which stays in front of the main window.
+                        editorOverView = e->parentWidget() == v;
                         waitShown = v->strip()->waitLabel()->isVisible();
                         // The editor holds the relay's assignment, with its setting.
                         QComboBox *list = e->listOf(entry);
@@ -255,6 +258,8 @@ private slots:
                                      QStringLiteral("R1 = ") + r1.options.find(3)->text}));
         QVERIFY(modifyVisible);
         QCOMPARE(editorName, QStringLiteral("TGroupPRM2"));
+        QVERIFY(editorOverView);
+        QVERIFY(w.form->parameterWindows().singleEditor()->parentWidget() == w.form.get()); // back home
         QVERIFY(!waitShown);
         QVERIFY(!w.form->parameterWindows().context().overviewNeedsRebuild);
         QVERIFY(highlighted);
@@ -265,6 +270,8 @@ private slots:
         w.state.settings.lastSearchText = QStringLiteral("Motor+Current");
         QStringList texts;
         bool modifyVisible = true;
+        QString pwrText;
+        bool pwrWhole = false;
         QString overviewCaption;
         int rows = 0;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
@@ -274,6 +281,19 @@ private slots:
                 d->closeButton()->click();
             });
             v->strip()->powerButton(QStringLiteral("P24"))->click();
+            // The longest description is shown whole: its lines wrap and the
+            // window holds them all.
+            whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
+                QLabel *l = d->descriptionLabel();
+                pwrText = l->text();
+                pwrWhole =
+                    l->height() >= l->heightForWidth(l->width()) &&
+                    d->rect().contains(QRect(l->mapTo(d, QPoint(0, 0)), l->size())) &&
+                    d->rect().contains(QRect(d->closeButton()->mapTo(d, QPoint(0, 0)), d->closeButton()->size()));
+                shoot(d, QStringLiteral("terminalview-pwr"));
+                d->closeButton()->click();
+            });
+            v->strip()->powerButton(QStringLiteral("PWR"))->click();
             whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
                 overviewCaption = o->windowTitle();
                 rows = o->model()->rowCount();
@@ -288,6 +308,8 @@ private slots:
                                                     "+24 VDC(min. 19 V, max. 30 V), Power 30 Watts"),
                                      QStringLiteral("N/A")}));
         QVERIFY(!modifyVisible);
+        QVERIFY(pwrText.endsWith(QLatin1String("Reaction time: 10ms")));
+        QVERIFY(pwrWhole);
         QCOMPARE(overviewCaption, QStringLiteral("Search results"));
         QVERIFY(rows > 0);
         // The relays' search is the view's own: the user's search text stays.

@@ -174,6 +174,33 @@ private slots:
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
 
+    // Another signal on a channel: the reading of the signal before is gone,
+    // and the meters carry the new signal's unit.
+    void anotherSignalClearsTheReading()
+    {
+        PanelUnderTest t;
+        QVERIFY(t.Start());
+        t.Choose(0, QStringLiteral("Motor Current"));
+        QVERIFY(t.RunCycles(2));
+        QVERIFY(t.Stop());
+        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" A")));
+        QVERIFY(t.panel->angularGauge(0)->readoutText().endsWith(QLatin1String(" A")));
+        QVERIFY(t.panel->stripChart(0)->pointCount(0) > 0);
+        t.Choose(0, QStringLiteral("AC Input Voltage"));
+        QCOMPARE(t.panel->valueLabel(0)->text(), QStringLiteral("-"));
+        QCOMPARE(t.panel->piValueLabel(0)->text(), QStringLiteral("-"));
+        QCOMPARE(t.panel->angularGauge(0)->unit(), QStringLiteral("V"));
+        QCOMPARE(t.panel->angularGauge(0)->label(), QStringLiteral("V"));
+        QVERIFY(!t.panel->angularGauge(0)->readoutText().contains(QLatin1String(" A")));
+        QCOMPARE(t.panel->digits(0)->text(), QStringLiteral("-"));
+        QCOMPARE(t.panel->stripChart(0)->pointCount(0), 0);
+        // The next reading is the new signal's.
+        QVERIFY(t.RunCycles(2));
+        QVERIFY(t.Stop());
+        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" V")));
+        QVERIFY(t.drive.ui.messages.isEmpty());
+    }
+
     // A reading beyond the scale: the needles stop at the scale's end, every
     // number on the meters is the drive's reading, marked as beyond the scale.
     void readingsBeyondTheScale()

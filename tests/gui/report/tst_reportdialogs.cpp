@@ -5,6 +5,7 @@
 #include "gui/report/reportexportdialog.h"
 #include "gui/report/reportpreviewdialog.h"
 #include "gui/report/reportprinter.h"
+#include "gui/widgets/windowplacement.h"
 #include "report/reportexporter.h"
 #include "report/reportrenderer.h"
 
@@ -74,6 +75,11 @@ void TestReportDialogs::previewShowsEveryPage()
     QVERIFY(pages);
     QTRY_COMPARE(pages->pageCount(), ReportRenderer(m_report).pageCount());
     QVERIFY(pages->pageCount() > 1);
+    // Never taller or wider than the screen, title bar and borders included.
+    const QRect area = preview.dialog().screen()->availableGeometry();
+    const QMargins frame = WindowPlacement::frameMargins(&preview.dialog());
+    QVERIFY(preview.dialog().height() + frame.top() + frame.bottom() <= area.height());
+    QVERIFY(preview.dialog().width() + frame.left() + frame.right() <= area.width());
     preview.dialog().close();
 }
 

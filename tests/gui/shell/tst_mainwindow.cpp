@@ -19,14 +19,19 @@
 #include "gui/shell/reportinformationdialog.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/shell/welcomedialog.h"
+#include "gui/shell/widgetui.h"
 #include "gui/trend/trendrecorderwindow.h"
 #include "gui/trend/trendwindows.h"
+#include "link/commsettings.h"
 #include "monitor/signalscaling.h"
 
 #include "loopbackhttpserver.h"
+#include "screenfit.h"
 #include "scriptedui.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +136,26 @@ public:
     }
 };
 
+// Counts the showings of a window by name, and closes it as soon as it shows.
+class ShownWatcher : public QObject {
+public:
+    explicit ShownWatcher(const QString &name) : m_name(name) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == m_name) {
+            ++count;
+            QTimer::singleShot(0, watched, [watched] { static_cast<QWidget *>(watched)->close(); });
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class TestMainForm : public QObject {
@@ -159,13 +184,17 @@ private slots:
     void updateCheckSwitchedOff();
     void titleAfterSaveAs();
     void opensWithinTheScreenAndRemembersPlace();
+    void windowKeysRunTheirCommands();
+    void networkBarAlwaysWhole();
+    void welcomeVisualSetupOpensTheTerminalView();
 };
 
 void TestMainForm::menusHaveEveryItem()
 {
     Window w;
     QCOMPARE(w.form->fileMenu->title(), QStringLiteral("&File"));
-    QCOMPARE(w.form->driveMenu->title(), QStringLiteral("&Drive "));
+    // Alt+D is the Diagnostics key: the Drive menu answers to Alt+R.
+    QCOMPARE(w.form->driveMenu->title(), QStringLiteral("D&rive "));
     QStringList file = menuTexts(w.form->fileMenu);
     QCOMPARE(file, (QStringList{"New [Ctrl+N]", "|", "Open...  [F3]", "Open backup", "|", "Save [F2]", "Save as...",
                                 "|", "&Project information [F4]", "|", "Properties", "|", "Reopen file 1",
@@ -757,6 +786,133 @@ void TestMainForm::opensWithinTheScreenAndRemembersPlace()
     QCOMPARE(again.geometry(), kept);
     w.ui.answers = {Ui::Ok, Ui::No};
     again.close();
+}
+
+void TestMainForm::windowKeysRunTheirCommands()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QVERIFY(!w.form->searchEdit->hasFocus());
+    // While a transfer runs the guarded commands do nothing: the keys are
+    // seen by their commands without opening their windows.
+    w.state.transfer.busy = true;
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key(key), modifiers);
+    };
+    const struct {
+        QAction *command;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {w.form->overviewProgramAct, Qt::Key_V, Qt::ControlModifier},
+        {w.form->compareProgramAct, Qt::Key_C, Qt::ControlModifier},
+        {w.form->diagnosticsAct, Qt::Key_D, Qt::AltModifier},
+        {w.form->modifiedAct, Qt::Key_P, Qt::ControlModifier},
+    };
+    for (const auto &k : keys) {
+        QSignalSpy ran(k.command, &QAction::triggered);
+        press(k.key, k.modifiers);
+        QVERIFY2(ran.size() == 1, qPrintable(k.command->text()));
+    }
+    // Ctrl+U opens the terminal view.
+    {
+        ShownWatcher shown(QStringLiteral("TVisu"));
+        press(Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shown.count, 1);
+    }
+
+    // Typing in the search box: there Ctrl+V pastes and Ctrl+C copies.
+    w.form->activateWindow();
+    QApplication::setActiveWindow(w.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QTest::mouseClick(w.form->searchEdit, Qt::LeftButton);
+    QVERIFY(w.form->searchEdit->hasFocus());
+    QApplication::clipboard()->setText(QStringLiteral("Gain"));
+    QSignalSpy overview(w.form->overviewProgramAct, &QAction::triggered);
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.form->searchEdit->text(), QStringLiteral("Gain"));
+    QCOMPARE(overview.size(), 0);
+    // Escape leaves the box, and the keys are the window's again.
+    press(Qt::Key_Escape, Qt::NoModifier);
+    QVERIFY(!w.form->searchEdit->hasFocus());
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(overview.size(), 1);
+    QCOMPARE(w.form->searchEdit->text(), QStringLiteral("Gain"));
+    w.state.transfer.busy = false;
+}
+
+void TestMainForm::networkBarAlwaysWhole()
+{
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
+    // A network of three drives as a scan leaves it.
+    w.state.comm.networkType = 1;
+    w.store->setValue(CommSettings::Group + QStringLiteral("/TYPE"), QStringLiteral("1"));
+    DriveTreeNode root{QStringLiteral("KD Series Drive Network"), 0, true, {}};
+    for (int station : {1, 2, 5}) {
+        DriveTreeNode drive{
+            QStringLiteral("%1 KD Series Drive").arg(station, 3, 10, QLatin1Char('0')), station, true, {}};
+        for (const char *item :
+             {": Parameters", ": Monitor Panel", ": Trend Recorder", ": HMI (Keypad)", ": Diagnostics"})
+            drive.children.append(
+                DriveTreeNode{QString::number(station).rightJustified(3, QLatin1Char('0')) + QLatin1String(item),
+                              station,
+                              false,
+                              {}});
+        root.children.append(drive);
+    }
+    w.state.network.tree = root;
+    MainWindow form(w.state, w.ui, *w.store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.networkBar->isVisible());
+    for (const QSize room : {QSize(1024, 700), QSize(1366, 700)}) {
+        form.resize(room);
+        QApplication::processEvents();
+        const QRect window = form.rect();
+        for (QWidget *part : {static_cast<QWidget *>(form.networkBox), form.networkBar->widgetForAction(form.goAct),
+                              form.networkBar->widgetForAction(form.scanNetworkAct)}) {
+            QVERIFY(part && part->isVisible());
+            QVERIFY(window.contains(QRect(part->mapTo(&form, QPoint(0, 0)), part->size())));
+        }
+        auto *more = form.networkBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!more || !more->isVisible());
+        screenfit::shootScreen(QStringLiteral("screen-main-%1.png").arg(room.width()));
+    }
+    // The drop-down shows the tree, not a slit of it.
+    form.networkBox->showPopup();
+    QAbstractItemView *view = form.networkBox->view();
+    QTRY_VERIFY(view->isVisible());
+    screenfit::shootScreen(QStringLiteral("screen-main-network-dropdown.png"));
+    const int row = view->sizeHintForRow(0);
+    QVERIFY2(view->height() >= 12 * row, qPrintable(QStringLiteral("%1 px, rows of %2").arg(view->height()).arg(row)));
+    form.networkBox->hidePopup();
+    w.ui.answers = {Ui::Ok, Ui::No};
+    form.close();
+}
+
+void TestMainForm::welcomeVisualSetupOpensTheTerminalView()
+{
+    // The welcome screen offers "Visual Setup" ...
+    WidgetUi ui;
+    QString search;
+    bool again = true;
+    QTimer::singleShot(0, [&] {
+        auto *welcome = findTopLevel<WelcomeDialog>();
+        QVERIFY(welcome);
+        QVERIFY(welcome->button(WelcomeVisualSetup)->isEnabled());
+        QCOMPARE(welcome->button(WelcomeVisualSetup)->toolTip(), QStringLiteral("Visual setup"));
+        welcome->button(WelcomeVisualSetup)->click();
+    });
+    QCOMPARE(ui.welcomeScreen(false, search, again), int(WelcomeVisualSetup));
+    // ... and the choice opens the terminal view.
+    Window w({{QStringLiteral("ML1"), QStringLiteral("0")}});
+    w.ui.welcomeChoice = WelcomeVisualSetup;
+    ShownWatcher shown(QStringLiteral("TVisu"));
+    w.form->show();
+    QVERIFY(waitForTimer(w.form->welcomeTimer));
+    QCOMPARE(shown.count, 1);
 }
 
 int main(int argc, char *argv[])

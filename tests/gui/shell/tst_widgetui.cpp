@@ -10,6 +10,7 @@
 #include "files/tableactivation.h"
 #include "gui/drive/scanresultsdialog.h"
 #include "gui/shell/widgetui.h"
+#include "gui/widgets/windowplacement.h"
 #include "params/parameterdatabase.h"
 
 #include <QApplication>
@@ -122,6 +123,44 @@ private slots:
         });
         QCOMPARE(int(ui.ask(MessageId::SettingsFileProblems, Ui::Warning, text, Ui::Ok | Ui::Cancel)), answer);
         QVERIFY(seen);
+    }
+
+    // A message goes over the window the user works in (the keypad beside a
+    // modal polling window), not over the main window; and its caption has
+    // the room to be read whole.
+    void messageOverTheActiveWindow()
+    {
+        QWidget main;
+        main.resize(600, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QDialog panel(&main); // a polling window, modal
+        panel.setWindowModality(Qt::ApplicationModal);
+        panel.resize(500, 300);
+        QDialog keypad(&panel); // the keypad beside it, not modal
+        WidgetUi ui(&main);
+        QWidget *owner = nullptr;
+        int width = 0;
+        QTimer::singleShot(0, &panel, [&] {
+            keypad.show();
+            keypad.activateWindow();
+            QApplication::setActiveWindow(&keypad); // as a click into it does
+            QVERIFY(QTest::qWaitForWindowActive(&keypad));
+            // The box is shown before its loop runs this.
+            QTimer::singleShot(0, &keypad, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                owner = box->parentWidget();
+                width = box->width();
+                box->accept();
+            });
+            ui.ask(MessageId::KeypadLinkLost, Ui::Warning, QStringLiteral("OK"), Ui::Ok);
+            keypad.close();
+            panel.reject();
+        });
+        panel.exec();
+        QCOMPARE(owner, static_cast<QWidget *>(&keypad));
+        QVERIFY(width >= WindowPlacement::titleWidth(QStringLiteral("KD Series Orvex")));
     }
 
     // A project file cut short, loaded with the program's windows: one window

@@ -15,6 +15,7 @@
 #include "params/drivemodel.h"
 #include "protocol/driveregisters.h"
 #include "report/reportrenderer.h"
+#include "screenfit.h"
 #include "trend/trendfile.h"
 #include "trend/trendkeys.h"
 
@@ -86,14 +87,19 @@ double torqueAt(int i)
     return std::round(1000 * 60 * std::sin(i / 40.0)) / 1000;
 }
 
-QString writeRecording(const QString &folder, const ParameterDatabase &db, const SignalList &list)
+// Lines from holeFrom up to holeTo (excluded) are left out, as cycles that failed.
+QString writeRecording(const QString &folder, const ParameterDatabase &db, const SignalList &list, int holeFrom = -1,
+                       int holeTo = -1)
 {
     TrendFileHeader h;
     h.catalogueCode = catalogueCode(db.selectedKvaCode);
     h.firmwareNumber = db.selectedFirmware;
     h.signalIndexes = {int(list.names().indexOf(QStringLiteral("Output Frequency"))),
                        int(list.names().indexOf(QStringLiteral("Motor Current"))),
-                       int(list.names().indexOf(QStringLiteral("Output Torque"))), 0, 0, 0};
+                       int(list.names().indexOf(QStringLiteral("Output Torque"))),
+                       0,
+                       0,
+                       0};
     const QString path = QDir(folder).filePath(QStringLiteral("ramp.KDO"));
     TrendFileWriter w;
     if (!w.writeHeader(path, h, QStringLiteral("12/13/26")))
@@ -104,6 +110,8 @@ QString writeRecording(const QString &folder, const ParameterDatabase &db, const
     s.zero = {0, 0, -200, 0, 0, 0};
     s.units = {QStringLiteral("Hz"), QStringLiteral("A"), QStringLiteral("%"), {}, {}, {}};
     for (int i = 0; i < RecordingLines; ++i) {
+        if (i >= holeFrom && i < holeTo)
+            continue;
         const QTime t = QTime(10, 0).addMSecs(50 * i);
         if (w.writeLine({frequencyAt(i), currentAt(i), torqueAt(i), 0, 0, 0}, t, s) !=
             TrendFileWriter::LineResult::Written)
@@ -249,6 +257,36 @@ private slots:
         w.close();
     }
 
+    // While the trigger is awaited nothing is drawn, and the time axis shows
+    // the present, not the moment Start was pressed.
+    void waitingForTheTriggerShowsNow()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start());
+        TrendRecorderWindow &w = *t.window;
+        QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 10)); // far below the level
+        t.Choose(0, QStringLiteral("Motor Current"));
+        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
+        w.knob()->setValue(10);              // a 1 s window
+        TrendTrigger trigger;
+        trigger.channel = 1;
+        trigger.level = 90;
+        w.recorder().trigger = trigger;
+        w.startButton()->click();
+        QVERIFY(w.recorder().loopActive());
+        QTRY_VERIFY(w.recorder().triggerArmed());
+        const double started = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        // Once the window has moved on by two spans, it shows the clock.
+        QTRY_VERIFY_WITH_TIMEOUT(w.chart()->xAxis->range().upper > started + 2, 10000);
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        QVERIFY(w.chart()->xAxis->range().upper <= now + 0.5);
+        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
+        w.stopButton()->click();
+        QTRY_VERIFY(!w.recorder().loopActive());
+        t.drive.ui.answers = {Ui::No};
+        w.close();
+    }
+
     // A recording played back through "&Open" and "Trend File".
     void playsBackTheLastRecording()
     {
@@ -285,7 +323,12 @@ private slots:
         w.openButton()->click();
         QVERIFY(w.recorder().playbackLoaded());
         QCOMPARE(int(w.recorder().points().size()), written);
-        QCOMPARE(w.chart()->graph(0)->dataCount(), written);
+        // Every sample is drawn (a break, where the PC was slow to take the
+        // next one, is a point without a value).
+        int drawn = 0;
+        for (auto it = w.chart()->graph(0)->data()->constBegin(); it != w.chart()->graph(0)->data()->constEnd(); ++it)
+            drawn += std::isnan(it->value) ? 0 : 1;
+        QCOMPARE(drawn, written);
         QCOMPARE(w.chart()->graph(3)->dataCount(), 0); // unused channels stay empty
         QVERIFY(w.windowTitle().startsWith(
             QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : KDOSC.TMP : ")));
@@ -315,6 +358,37 @@ private slots:
         });
         w.editCustomRate();
         QCOMPARE(w.recorder().customRate, quint16(10));
+        w.close();
+    }
+
+    // On a 1024x768 and a 1366x768 screen every button of every page can be
+    // reached: none lies beyond the window's edge.
+    void fitsLaptopScreens()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        // The channels' "Scale" buttons show once the scaling window is connected.
+        QObject::connect(&w, &TrendRecorderWindow::scaleChannelRequested, &w, [](int) {});
+        w.hide();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("ScaleButton6"))->isVisible());
+        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"));
+        for (const QSize room : {screenfit::Small, screenfit::Wide}) {
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                const QStringList problems = screenfit::unusableAt(&w, room);
+                QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1x%2 page %3: %4")
+                                                            .arg(room.width())
+                                                            .arg(room.height())
+                                                            .arg(page)
+                                                            .arg(problems.join(QStringLiteral(", ")))));
+            }
+            pages->setCurrentIndex(0);
+            shoot(&w, QStringLiteral("trend-%1.png").arg(room.width()));
+            screenfit::shootScreen(QStringLiteral("screen-trend-%1.png").arg(room.width()));
+        }
         w.close();
     }
 
@@ -392,9 +466,10 @@ private slots:
         QCOMPARE(w.cursorPoint(), 100);
         QCOMPARE(w.valueLabel(0)->text(), QStringLiteral("1: %1 Hz").arg(frequencyAt(100), 0, 'f', 1));
         QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
-        // Torque in whole percent of 200: read back from the rounded percent.
-        QCOMPARE(w.valueLabel(2)->text(),
-                 QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
+        // Torque drawn in whole percent of 200; the cursor reads the recorded value.
+        QCOMPARE(w.valueLabel(2)->text(), QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
+        QVERIFY(w.valueLabel(2)->text() !=
+                QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
         QCOMPARE(w.valueLabel(3)->text(), QStringLiteral("4: -"));
         w.placeCursor(start + 4.02);
         QCOMPARE(w.cursorPoint(), 80);
@@ -417,8 +492,9 @@ private slots:
         QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
         t.drive.ui.answers = {Ui::Yes};
         w.optionBox("RealVal")->click();
-        QCOMPARE(t.drive.ui.messages.last().text,
-                 QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
+        QCOMPARE(
+            t.drive.ui.messages.last().text,
+            QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
         QVERIFY(w.settings().realValues);
         QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
         QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("Actual Values"));
@@ -507,6 +583,60 @@ private slots:
         w.close();
     }
 
+    // Samples not taken are a break in the lines; the whole recording in one
+    // view; the position bar follows the window and steps by half of it.
+    void gapsWholeViewAndPositionBar()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
+        w.knob()->setValue(100);
+        const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList(), 200, 260);
+        QVERIFY(w.recorder().openRecording(path, false));
+        const QVector<TrendSample> &points = w.recorder().points();
+        QCOMPARE(points.size(), RecordingLines - 60);
+        const double holeStart = points[199].time;
+        const double holeEnd = points[200].time;
+        for (int n = 0; n < 3; ++n) {
+            const QSharedPointer<QCPGraphDataContainer> data = w.chart()->graph(n)->data();
+            QCOMPARE(data->size(), points.size() + 1);
+            int breaks = 0;
+            for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+                if (std::isnan(it->value)) {
+                    ++breaks;
+                    QVERIFY(it->key > holeStart && it->key < holeEnd);
+                }
+            }
+            QCOMPARE(breaks, 1);
+        }
+
+        auto *fit = w.findChild<QPushButton *>(QStringLiteral("FitView"));
+        QVERIFY(fit && fit->isVisible() && fit->isEnabled());
+        fit->click();
+        const QCPRange x = w.chart()->xAxis->range();
+        QVERIFY(x.lower <= points.first().time && x.upper >= points.last().time);
+        QVERIFY(x.size() < (points.last().time - points.first().time) * 1.1);
+        w.chart()->replot(); // drawn now, for the picture
+        shoot(&w, QStringLiteral("trend-gap-whole.png"));
+
+        QSlider *bar = w.playbackBar();
+        auto left = [&w] { return w.chart()->xAxis->range().lower; };
+        w.playbackButton("HOME")->click();
+        QCOMPARE(bar->value(), 1);
+        w.playbackButton("FASTFORWARD")->click();
+        w.playbackButton("FASTFORWARD")->click();
+        QCOMPARE(bar->value(), w.playback().position());
+        QVERIFY(bar->value() > 1);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("PlaybackPosition"))->text(), QString::number(bar->value()));
+        // A click beside the handle moves half a window: a step the chart shows.
+        const double span = w.playback().span();
+        const double before = left();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QVERIFY2(left() - before > span / 4 && left() - before < span, qPrintable(QString::number(left() - before)));
+        w.close();
+    }
+
     // Every stored setting reaches its control; what is changed is stored on close.
     void settingsStoredAndRestored()
     {
@@ -559,8 +689,7 @@ private slots:
         QTest::mouseClick(w.swatch(3), Qt::LeftButton);
         QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
         QVERIFY(w.swatch(3)->styleSheet().contains(QStringLiteral("#123456")));
-        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(),
-                 QString::number(0x563412));
+        QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(), QString::number(0x563412));
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-settings-page.png"));
@@ -657,7 +786,8 @@ private slots:
         QVERIFY(w.exportCsvCommand());
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList rows = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList rows =
+            QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), RecordingLines + 1);
         QCOMPARE(rows[0], QStringLiteral("Time,Output Frequency [Hz],Motor Current [A],Output Torque [%]"));
         const QStringList row = rows[101].split(QLatin1Char(','));
@@ -683,7 +813,8 @@ private slots:
     {
         RecorderUnderTest t;
         QVERIFY(t.Start());
-        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(), QStringLiteral("No Network"));
+        QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(),
+                 QStringLiteral("No Network"));
         QVERIFY(!t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->isEnabled());
         t.window->close();
 
