@@ -60,8 +60,7 @@ int cycleRatio()
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
     ProgramState &s = fx.state;
-    MonitorContext c{s.db,  s.comm, s.network,    s.project,         s.linkOwner,
-                     fx.ui, store,  s.link.get(), s.scheduler.get(), nullptr};
+    MonitorContext c{s.db, s.comm, s.network, s.project, fx.ui, store, s.link.get(), s.scheduler.get(), nullptr};
     MonitorController m(c);
     m.prepare();
     const QStringList names = {"Output Frequency", "Motor Current", "Motor Voltage", "Output Torque"};
@@ -127,7 +126,7 @@ void idleAndMemory()
     store.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB5"), QStringLiteral("26"));
     SignalScaling scaling(store);
     ProgramState &s = fx.state;
-    MonitorContext c{s.db, s.comm, s.network, s.project, s.linkOwner, fx.ui, store, nullptr, nullptr, nullptr};
+    MonitorContext c{s.db, s.comm, s.network, s.project, fx.ui, store, nullptr, nullptr, nullptr};
     MonitorPanel panel(c, scaling);
     panel.show();
     QCoreApplication::processEvents();

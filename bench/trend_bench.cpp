@@ -43,8 +43,7 @@ int sampling(const QString &tempDir)
     }
     fx.state.comm.responseDelayMs = 10;
     ProgramState &s = fx.state;
-    TrendContext c{s.db,  s.comm,       s.network,         s.project, s.linkOwner,
-                   fx.ui, s.link.get(), s.scheduler.get(), nullptr,   tempDir};
+    TrendContext c{s.db, s.comm, s.network, s.project, fx.ui, s.link.get(), s.scheduler.get(), nullptr, tempDir};
     TrendRecorder r(c);
     r.prepare();
     const QStringList names = {"Output Frequency", "Motor Current",    "Output Torque",

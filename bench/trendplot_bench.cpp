@@ -96,7 +96,7 @@ int main(int argc, char **argv)
 
     QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
     ProgramState &s = fx.state;
-    TrendContext c{s.db, s.comm, s.network, s.project, s.linkOwner, fx.ui, nullptr, nullptr, nullptr, dir.path()};
+    TrendContext c{s.db, s.comm, s.network, s.project, fx.ui, nullptr, nullptr, nullptr, dir.path()};
     TrendRecorderWindow w(c, store);
     w.setPlaybackOnly(true);
     w.resize(1280, 800);

@@ -49,7 +49,7 @@ const char *const kMonitorShowHelp =
 namespace {
 
 // The list entry of a signal named by register number or title; -1 when none.
-int findMonitorSignal(const MonitorSignalList &list, const ParameterDatabase &db, const QString &name)
+int findMonitorSignal(const SignalList &list, const ParameterDatabase &db, const QString &name)
 {
     bool isNumber = false;
     const int reg = name.toInt(&isNumber);
@@ -128,8 +128,8 @@ int runWatch(const QStringList &args)
     // The panel's meter settings are not used here: a private, empty store.
     QTemporaryDir temp;
     QSettings store(temp.filePath(QStringLiteral("watch.ini")), QSettings::IniFormat);
-    MonitorContext context{state.db, state.comm, state.network,    state.project,         state.linkOwner,
-                           ui,       store,      state.link.get(), state.scheduler.get(), nullptr};
+    MonitorContext context{state.db, state.comm,       state.network,         state.project, ui,
+                           store,    state.link.get(), state.scheduler.get(), nullptr};
     MonitorController monitor(context);
     if (!monitor.prepare())
         return 1;
@@ -251,7 +251,7 @@ int runMonitorShow(const QStringList &args)
     }
     if (content.firmwareNumber > 0 && db.firmwarePosition(quint16(content.firmwareNumber)) >= 0)
         db.selectFirmware(quint16(content.firmwareNumber));
-    MonitorSignalList list;
+    SignalList list(SignalList::Filter::Monitor);
     list.rebuild(db);
     QTextStream &o = out();
     for (int n = 0; n < MonitorFileData::ChannelCount; ++n) {

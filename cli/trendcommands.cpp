@@ -72,7 +72,7 @@ bool parseDouble(const QString &text, double lo, double hi, double *out)
 // The list entry of a signal named by register number or title; -1 when none.
 int findSignal(const TrendRecorder &recorder, const ParameterDatabase &db, const QString &name)
 {
-    const TrendSignalList &list = recorder.signalList();
+    const SignalList &list = recorder.signalList();
     bool isNumber = false;
     const int reg = name.toInt(&isNumber);
     for (int i = 1; i < list.size(); ++i) {
@@ -341,8 +341,9 @@ int runRecord(const QStringList &args)
               << Qt::endl;
     }
 
-    TrendContext context{state.db, state.comm,       state.network,         state.project, state.linkOwner,
-                         ui,       state.link.get(), state.scheduler.get(), nullptr,       temp.path()};
+    TrendContext context{state.db,   state.comm,       state.network,         state.project,
+                         ui,         state.link.get(), state.scheduler.get(), nullptr,
+                         temp.path()};
     TrendRecorder recorder(context);
     if (!recorder.prepare())
         return 1;
@@ -484,8 +485,8 @@ int runTrendShow(const QStringList &args)
             return 1;
         }
         // No link: the file is read, the drive is not asked.
-        TrendContext context{state.db, state.comm, state.network, state.project, state.linkOwner,
-                             ui,       nullptr,    nullptr,       nullptr,       QString()};
+        TrendContext context{state.db, state.comm, state.network, state.project, ui,
+                             nullptr,  nullptr,    nullptr,       QString()};
         TrendRecorder recorder(context);
         recorder.setPlaybackOnly(true);
         if (!recorder.prepare() || !recorder.openRecording(files[0], false)) {

@@ -7,7 +7,6 @@
 #include "drive/parametertransfer.h"
 #include "files/projectinfo.h"
 #include "link/commsettings.h"
-#include "link/linkowner.h"
 #include "link/linkscheduler.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
@@ -25,8 +24,6 @@ struct ProgramState {
     std::unique_ptr<ModbusLink> link;
     // The one owner of the line: pollers go through it. Made with the link.
     std::unique_ptr<LinkScheduler> scheduler;
-    // The turn on the line between the keypad and the polling window beside it.
-    LinkOwner linkOwner;
     // The node table of the drive network, NetworkScanned, the trees.
     NetworkState network;
     // The drive selection window's lists and the identified drive.

@@ -6,31 +6,25 @@
 #include "hmi/keypadcontroller.h"
 #include "link/commsettings.h"
 #include "link/keypadhost.h"
-#include "link/keypadturn.h"
-#include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "params/drivemodel.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 
 #include <cmath>
 
 DiagnosticsController::DiagnosticsController(const DiagnosticsContext &context, bool openedOffline, QObject *parent)
-    : QObject(parent), m_ctx(context), m_openedOffline(openedOffline)
+    : QObject(parent), m_ctx(context), m_openedOffline(openedOffline), m_loop(LinkScheduler::Role::Diagnostics, *this)
 {
     m_nodes = {DiagnosticsText::NoNetwork};
-    m_stepTimer.setSingleShot(true);
-    connect(&m_stepTimer, &QTimer::timeout, this, &DiagnosticsController::runStep);
-    m_demo.setInterval(DemoMs);
-    connect(&m_demo, &QTimer::timeout, this, &DiagnosticsController::demoTick);
+    m_loop.setKeypadHost(context.keypad);
+    m_loop.setDemoInterval(DemoMs);
+    connect(&m_loop, &PollLoop::demoTick, this, &DiagnosticsController::demoTick);
+    connect(&m_loop, &PollLoop::finished, this, &DiagnosticsController::onLoopFinished);
+    connect(&m_loop, &PollLoop::linkLost, this, &DiagnosticsController::fail);
 }
 
-DiagnosticsController::~DiagnosticsController()
-{
-    if (m_loopActive)
-        m_ctx.linkOwner.windowRunning = false;
-}
+DiagnosticsController::~DiagnosticsController() = default;
 
 // ------------------------------------------------------------ opening
 
@@ -49,18 +43,12 @@ QString DiagnosticsController::caption() const
     return online() ? DiagnosticsText::CaptionOnline : DiagnosticsText::CaptionOffline;
 }
 
-QString DiagnosticsController::nodeText(int address)
-{
-    return QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0'));
-}
-
 void DiagnosticsController::open()
 {
     m_nodes = {DiagnosticsText::NoNetwork};
     m_nodeIndex = 0;
     m_step = 0;
-    m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
-    m_demo.stop();
+    m_loop.stopDemo();
     m_nodeListEnabled = false;
     if (m_openedOffline || !networkMode() || !online()) {
         emit nodeListChanged();
@@ -84,9 +72,7 @@ void DiagnosticsController::fillNodeList()
     QStringList nodes;
     int index = 0;
     const int current = m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
-    for (int a = 1; a <= NetworkState::NodeCount; ++a) {
-        if (!m_ctx.network.node(a).present)
-            continue;
+    for (int a : PollNodes::presentAddresses(m_ctx.network)) {
         if (a == current)
             index = int(nodes.size());
         nodes << nodeText(a);
@@ -103,18 +89,16 @@ void DiagnosticsController::selectNode(int index)
     if (index < 0 || index >= m_nodes.size())
         return;
     m_nodeIndex = index;
-    bool ok = false;
-    const int address = m_nodes.at(index).mid(5, 3).toInt(&ok);
-    if (ok && networkMode() && online() && address >= 1 && address <= NetworkState::NodeCount)
+    const int address = PollNodes::addressOfNodeText(m_nodes.at(index));
+    if (networkMode() && online() && address >= 1 && address <= NetworkState::NodeCount)
         m_ctx.link->setNodeAddress(address);
 }
 
 int DiagnosticsController::station() const
 {
     if (networkMode()) {
-        bool ok = false;
-        const int address = m_nodes.value(m_nodeIndex).mid(5, 3).toInt(&ok);
-        if (ok && address >= 1 && address <= NetworkState::NodeCount)
+        const int address = PollNodes::addressOfNodeText(m_nodes.value(m_nodeIndex));
+        if (address >= 1 && address <= NetworkState::NodeCount)
             return address;
     }
     return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
@@ -124,70 +108,54 @@ int DiagnosticsController::station() const
 
 bool DiagnosticsController::start()
 {
-    if (m_running || m_loopActive)
+    if (m_running || loopActive())
         return false;
     if (!online()) {
         m_ctx.ui.ask(MessageId::DiagnosticsOffline, Ui::Confirmation, DiagnosticsText::Offline, Ui::Ok);
         return false;
     }
-    if (m_demo.isActive()) {
-        m_demo.stop();
+    if (demoRunning()) {
+        m_loop.stopDemo();
         emit stateChanged();
     }
     if (networkMode() && !m_ctx.network.networkScanned) {
         m_ctx.ui.ask(MessageId::DiagnosticsScanFirst, Ui::Information, DiagnosticsText::ScanFirst, Ui::Ok);
         return false;
     }
-    m_stopRequested = false;
     m_running = true;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
     m_step = 0;
     m_values.clear();
-    m_loopActive = true;
     m_startEnabled = false;
-    m_ctx.linkOwner.windowRunning = true;
-    m_poller = std::make_unique<LinkScheduler::Poller>(*m_ctx.scheduler, LinkScheduler::Role::Diagnostics);
+    m_loop.start(m_ctx.scheduler);
     emit refreshed();
     emit stateChanged();
-    scheduleNextStep();
     return true;
 }
 
 void DiagnosticsController::stop()
 {
-    if (m_demo.isActive()) {
-        m_demo.stop();
+    if (demoRunning()) {
+        m_loop.stopDemo();
         emit stateChanged();
         return;
     }
-    m_stopRequested = true;
     m_running = false;
     // A read that waits for the line is withdrawn: no transaction for it.
-    if (m_poller)
-        m_poller->cancel();
-    if (m_loopActive && !m_reading)
-        finish();
+    m_loop.stop();
     emit stateChanged();
 }
 
 void DiagnosticsController::stopForClosing()
 {
-    m_stopRequested = true;
-    m_keypadRequest = false;
     m_running = false;
-    m_demo.stop();
-    if (m_poller)
-        m_poller->cancel();
-    if (m_loopActive && !m_reading)
-        finish();
+    m_loop.stopDemo();
+    m_loop.stop();
 }
 
 void DiagnosticsController::close()
 {
     stopForClosing();
-    if (keypadOpen() && m_ctx.keypad)
-        m_ctx.keypad->closeKeypad();
+    m_loop.closeKeypad();
     emit stateChanged();
 }
 
@@ -195,9 +163,9 @@ DiagnosticsController::CloseRequest DiagnosticsController::requestClose()
 {
     if (m_waitingForRelease)
         return CloseRequest::Waiting;
-    if (keypadOpen() && m_ctx.keypad) {
+    if (keypadOpen()) {
         // The keypad asks whether to give the drive back first; asked once.
-        m_ctx.keypad->closeKeypad();
+        m_loop.closeKeypad();
         if (keypadOpen()) {
             KeypadController *keypad = m_ctx.keypadController;
             if (!keypad || !keypad->releasePending())
@@ -231,8 +199,7 @@ void DiagnosticsController::onReleaseFinished(bool ok)
     if (!ok)
         return;
     // Control is back: the keypad closes without a question.
-    if (keypadOpen() && m_ctx.keypad)
-        m_ctx.keypad->closeKeypad();
+    m_loop.closeKeypad();
     if (keypadOpen())
         return;
     close();
@@ -241,18 +208,13 @@ void DiagnosticsController::onReleaseFinished(bool ok)
 
 void DiagnosticsController::requestKeypad()
 {
-    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_running))
-        m_keypadRequest = true;
+    m_loop.requestKeypad();
 }
 
 void DiagnosticsController::scanNetwork()
 {
-    m_stopRequested = true;
     m_running = false;
-    if (m_poller)
-        m_poller->cancel();
-    if (m_loopActive && !m_reading)
-        finish();
+    m_loop.stop();
     m_startEnabled = true;
     emit stateChanged();
     if (m_ctx.runScan)
@@ -263,110 +225,46 @@ void DiagnosticsController::scanNetwork()
     }
 }
 
-bool DiagnosticsController::keypadOpen() const
-{
-    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
-}
-
 // ------------------------------------------------------------ the loop
 
-void DiagnosticsController::scheduleNextStep()
+bool DiagnosticsController::nextRead(PollRead *read)
 {
-    // Every step starts from the event loop, so Stop, Close and the other
-    // controls act between steps. While the keypad has the line the loop
-    // looks again after a while instead of spinning.
-    const bool keypadTurn = m_ctx.linkOwner.turn == LinkOwner::Turn::Keypad && keypadOpen();
-    m_stepTimer.start(keypadTurn ? TurnCheckMs : 0);
+    if (m_step >= DiagnosticsValues::EntryCount)
+        return false;
+    m_step += 1;
+    *read = {station(), DiagnosticsValues::registerOf(m_step), true};
+    return true;
 }
 
-void DiagnosticsController::runStep()
+void DiagnosticsController::takeAnswer(bool ok, quint16 value)
 {
-    if (!m_loopActive)
+    // A failed read ends the run before it gets here; a read that did not
+    // run leaves the word as it was.
+    if (!ok)
         return;
-    if (m_stopRequested) {
-        finish();
-        return;
-    }
-    if (m_ctx.linkOwner.turn == LinkOwner::Turn::Window || !keypadOpen()) {
-        m_step += 1;
-        const int entry = m_step;
-        m_reading = true;
-        QPointer<DiagnosticsController> self(this);
-        m_poller->read(station(), DiagnosticsValues::registerOf(entry), [self, entry](const Result &r) {
-            if (self)
-                self->onRead(entry, r);
-        });
-        return;
-    }
-    afterStep();
-}
-
-void DiagnosticsController::onRead(int entry, const Result &r)
-{
-    m_reading = false;
-    if (!m_loopActive)
-        return;
-    if (m_stopRequested) {
-        finish();
-        return;
-    }
-    if (r.status == LinkScheduler::Status::Failed && DiagnosticsValues::isCounterEntry(entry) && m_ctx.link &&
-        m_ctx.link->lastExceptionCode() == 2) {
-        // A drive without this counter: it shows as not available and the cycle goes on.
-        m_values.setEntryMissing(entry);
-        emit refreshed();
-        afterStep();
-        return;
-    }
-    if (r.status != LinkScheduler::Status::Done) {
-        // A failed read, a lost link or a read that never ran: the run ends.
-        fail();
-        return;
-    }
-    m_values.setWord(entry, r.value);
+    m_values.setWord(m_step, value);
     emit refreshed();
-    afterStep();
 }
 
-void DiagnosticsController::afterStep()
+bool DiagnosticsController::takeMissingRegister(const PollRead &read)
 {
-    // The turn on the line: the keypad polls between two steps while it is open.
-    if (!keypadOpen()) {
-        if (m_keypadRequest) {
-            m_keypadRequest = false;
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-            if (m_ctx.keypad)
-                m_ctx.keypad->showKeypad();
-        } else {
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
-        }
-    } else if (m_ctx.linkOwner.turn == LinkOwner::Turn::Window) {
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    }
-    if (m_step >= DiagnosticsValues::EntryCount) {
-        m_step = 0;
-        emit cycleCompleted();
-    }
-    if (m_stopRequested) {
-        finish();
-        return;
-    }
-    scheduleNextStep();
+    // A drive without this counter: it shows as not available and the cycle goes on.
+    if (!DiagnosticsValues::isCounterEntry(m_step) || read.reg != DiagnosticsValues::registerOf(m_step))
+        return false;
+    m_values.setEntryMissing(m_step);
+    emit refreshed();
+    return true;
 }
 
-void DiagnosticsController::finish()
+void DiagnosticsController::cycleEnded()
 {
-    if (!m_loopActive)
-        return;
-    m_stepTimer.stop();
-    m_loopActive = false;
+    m_step = 0;
+    emit cycleCompleted();
+}
+
+void DiagnosticsController::onLoopFinished()
+{
     m_running = false;
-    m_reading = false;
-    m_keypadRequest = false;
-    m_poller.reset();
-    m_ctx.linkOwner.windowRunning = false;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
     m_startEnabled = true;
     m_keypadMenuEnabled = false;
     emit stateChanged();
@@ -375,7 +273,6 @@ void DiagnosticsController::finish()
 
 void DiagnosticsController::fail()
 {
-    finish();
     m_keypadMenuEnabled = true; // only a stop takes the keypad entry away
     emit stateChanged();
     m_ctx.ui.beep();
@@ -386,20 +283,16 @@ void DiagnosticsController::fail()
 
 void DiagnosticsController::toggleDemo()
 {
-    if (m_demo.isActive()) {
-        m_demo.stop();
+    if (demoRunning()) {
+        m_loop.stopDemo();
         emit stateChanged();
         return;
     }
-    if (m_loopActive) {
-        m_stopRequested = true;
+    if (loopActive()) {
         m_running = false;
-        if (m_poller)
-            m_poller->cancel();
-        if (!m_reading)
-            finish();
+        m_loop.stop();
     }
-    m_demo.start();
+    m_loop.startDemo();
     emit stateChanged();
 }
 
@@ -438,7 +331,7 @@ QString DiagnosticsController::linkStateText() const
 
 QString DiagnosticsController::statusText() const
 {
-    if (m_demo.isActive())
+    if (demoRunning())
         return DiagnosticsText::StatusDemo;
     if (m_running && online())
         return DiagnosticsText::StatusActive;
@@ -449,5 +342,5 @@ QString DiagnosticsController::onlineStateText() const
 {
     if (online())
         return DiagnosticsText::LinkOnline;
-    return m_demo.isActive() ? DiagnosticsText::ReportDemo : DiagnosticsText::LinkOffline;
+    return demoRunning() ? DiagnosticsText::ReportDemo : DiagnosticsText::LinkOffline;
 }

@@ -2,6 +2,8 @@
 
 #include "hmi/diagnosticsvalues.h"
 #include "link/linkscheduler.h"
+#include "poll/pollloop.h"
+#include "poll/pollnodes.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,7 +18,6 @@ class KeypadHost;
 class ModbusLink;
 class Ui;
 struct DriveSizeValues;
-struct LinkOwner;
 struct NetworkState;
 
 // What diagnostics works on: the program-wide link, node table and turn on
@@ -24,7 +25,6 @@ struct NetworkState;
 struct DiagnosticsContext {
     CommSettings &comm;
     NetworkState &network;
-    LinkOwner &linkOwner;
     Ui &ui;
     // The active drive model's rated values, for the demo.
     const DriveSizeValues &size;
@@ -42,19 +42,18 @@ struct DiagnosticsContext {
 // The status and fault diagnostics of one drive: the 40 words read one per
 // step in a cycle through the link scheduler, taking turns with the keypad;
 // the node list of a drive network; the demo. The window binds its controls
-// to this and redraws on `refreshed`.
-class DiagnosticsController : public QObject {
+// to this and redraws on `refreshed`. The loop is the shared polling loop;
+// diagnostics says which word a step reads and keeps the values.
+class DiagnosticsController : public QObject, private PollLoop::Client {
     Q_OBJECT
 public:
     static constexpr int DemoMs = 500;
-    // While the keypad has its turn on the line the loop looks again this often.
-    static constexpr int TurnCheckMs = 25;
 
     DiagnosticsController(const DiagnosticsContext &context, bool openedOffline, QObject *parent = nullptr);
     ~DiagnosticsController() override;
 
     Ui &ui() { return m_ctx.ui; }
-    void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
+    void setKeypadHost(KeypadHost *host) { m_loop.setKeypadHost(host); }
 
     // ---- opening: caption, node list and the scan question
     void open();
@@ -70,7 +69,7 @@ public:
     bool networkMenusEnabled() const { return m_nodeListEnabled; }
     // Choosing an entry makes its address the current drive address.
     void selectNode(int index);
-    static QString nodeText(int address);
+    static QString nodeText(int address) { return PollNodes::nodeText(address); }
     // The station a step reads from.
     int station() const;
 
@@ -90,7 +89,7 @@ public:
     void requestKeypad();
     void scanNetwork();
     bool running() const { return m_running; }
-    bool loopActive() const { return m_loopActive; }
+    bool loopActive() const { return m_loop.active(); }
     int step() const { return m_step; }
     bool startEnabled() const { return m_startEnabled; }
     bool stopEnabled() const { return !m_startEnabled; }
@@ -98,7 +97,7 @@ public:
 
     // ---- demo
     void toggleDemo();
-    bool demoRunning() const { return m_demo.isActive(); }
+    bool demoRunning() const { return m_loop.demoRunning(); }
     // One demo tick: made-up values, then a refresh.
     void demoTick();
 
@@ -122,35 +121,31 @@ signals:
     void closeReady();
 
 private:
-    using Result = LinkScheduler::Result;
+    // ---- the polling loop's questions
+    bool nextRead(PollRead *read) override;
+    void takeAnswer(bool ok, quint16 value) override;
+    void cycleEnded() override;
+    bool takeMissingRegister(const PollRead &read) override;
+    // A failed read ends the run.
+    int failuresForLoss() const override { return 1; }
 
     void fillNodeList();
-    void scheduleNextStep();
-    void runStep();
-    void onRead(int entry, const Result &r);
-    void afterStep();
-    void finish();
+    void onLoopFinished();
     void fail();
-    bool keypadOpen() const;
+    bool keypadOpen() const { return m_loop.keypadOpen(); }
     void stopForClosing();
     void onReleaseFinished(bool ok);
 
     DiagnosticsContext m_ctx;
     bool m_openedOffline;
     DiagnosticsValues m_values;
-    std::unique_ptr<LinkScheduler::Poller> m_poller;
-    QTimer m_stepTimer;
-    QTimer m_demo;
+    PollLoop m_loop;
 
     QStringList m_nodes;
     int m_nodeIndex = 0;
     bool m_nodeListEnabled = false;
 
-    bool m_running = false;    // the program-wide Running, as this window sees it
-    bool m_loopActive = false; // the loop has steps to run
-    bool m_stopRequested = false;
-    bool m_keypadRequest = false;
-    bool m_reading = false; // a read waits for its answer
+    bool m_running = false; // the program-wide Running, as this window sees it
     int m_step = 0;
     bool m_startEnabled = true;
     bool m_keypadMenuEnabled = true;

@@ -4,7 +4,6 @@
 #include "core/ui.h"
 #include "drive/networkstate.h"
 #include "link/commsettings.h"
-#include "link/linkowner.h"
 #include "link/linktransport.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
@@ -109,10 +108,7 @@ KeypadController::KeypadController(const KeypadContext &context, QObject *parent
     m_display.maxFrequencyText = QString::number(m_maxFrequency, 'f', 1);
 }
 
-KeypadController::~KeypadController()
-{
-    m_ctx.linkOwner.keypadActive = false;
-}
+KeypadController::~KeypadController() = default;
 
 bool KeypadController::online() const
 {
@@ -192,7 +188,6 @@ void KeypadController::open()
         m_display.onEnabled = m_display.offEnabled = false;
     } else {
         m_active = true;
-        m_ctx.linkOwner.keypadActive = true;
         m_referenceScale = 100;
         m_display.maxFrequencyText.clear(); // until the drive's is read
         m_display.mainDecimals = 1;
@@ -289,7 +284,6 @@ bool KeypadController::queryClose()
         m_releaseAfterStop = true;
         m_releaseTimer.start(m_releaseTimeoutMs);
         m_display.waitText = WaitingForStop;
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
         emit changed();
         return false;
     default: return false;
@@ -303,7 +297,6 @@ void KeypadController::closed()
     m_reconnect.stop();
     const bool wasActive = m_active;
     m_active = false;
-    m_ctx.linkOwner.keypadActive = false;
     abortPoll();
     const bool stopWaiting = pending(StopRequest) && wasActive && online() && m_poller;
     // With the line gone the stop cannot follow the window: the user is told.
@@ -312,9 +305,6 @@ void KeypadController::closed()
     const bool releasing = m_releaseAfterStop;
     endRelease();
     m_releaseOutcome = -1;
-    // The line goes back to the window beside the keypad.
-    if (m_ctx.linkOwner.windowRunning)
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
     if (stopWaiting)
         sendStopAfterClose();
     else
@@ -570,12 +560,11 @@ void KeypadController::onTimer()
         startTimer();
         return;
     }
-    // Beside a running polling window the keypad polls on its turn.
-    if (m_ctx.linkOwner.windowRunning && m_ctx.linkOwner.turn != LinkOwner::Turn::Keypad) {
-        startTimer();
-        return;
-    }
+    // A poll is one turn on the line: a polling window beside the keypad
+    // waits until it is over, and the scheduler gives the keypad the line
+    // first whenever it asks.
     m_polling = true;
+    m_poller->beginTurn();
     readStatus(0);
 }
 
@@ -1127,6 +1116,8 @@ void KeypadController::tableError(const ParameterDefinition &signal)
 {
     // The table is broken: polling stops and the keypad closes.
     m_polling = false;
+    if (m_poller)
+        m_poller->endTurn();
     m_timer.stop();
     m_ctx.ui.warn(MessageId::KeypadTableEntryError, TableEntryError + QString::number(signal.sequenceNo));
     emit closeRequested();
@@ -1136,8 +1127,9 @@ void KeypadController::finishPoll()
 {
     m_polling = false;
     ++m_polls;
-    if (m_ctx.linkOwner.windowRunning && m_ctx.linkOwner.turn == LinkOwner::Turn::Keypad)
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
+    // The line goes back to the window beside the keypad.
+    if (m_poller)
+        m_poller->endTurn();
     m_display.stopWaiting = m_commLost && pending(StopRequest);
     emit changed();
     emit polled();

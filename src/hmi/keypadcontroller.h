@@ -3,6 +3,7 @@
 #include "core/messageid.h"
 #include "hmi/keypadsignals.h"
 #include "link/linkscheduler.h"
+#include "poll/signallist.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,7 +19,6 @@ class CommSettings;
 class ModbusLink;
 class ParameterDatabase;
 class Ui;
-struct LinkOwner;
 struct NetworkState;
 struct ProgramSettings;
 
@@ -29,7 +29,6 @@ struct KeypadContext {
     CommSettings &comm;
     NetworkState &network;
     ProgramSettings &settings;
-    LinkOwner &linkOwner;
     Ui &ui;
     ModbusLink *link = nullptr;
     LinkScheduler *scheduler = nullptr;
@@ -207,7 +206,7 @@ public:
     // The link closed under the keypad and has not come back yet.
     bool linkLost() const { return m_linkLost; }
     int pollCount() const { return m_polls; }
-    const KeypadSignalList &signalList() const { return m_list; }
+    const SignalList &signalList() const { return m_list; }
     // The channel values kept when PC control was turned on, by station.
     QPair<int, int> keptChannels(int station) const { return m_kept.value(station, {-1, -1}); }
     static QString nodeText(int station);
@@ -272,7 +271,7 @@ private:
 
     KeypadContext m_ctx;
     KeypadDisplay m_display;
-    KeypadSignalList m_list;
+    SignalList m_list{SignalList::Filter::Keypad};
     std::unique_ptr<LinkScheduler::Poller> m_poller;
     QTimer m_timer;
     QTimer m_reconnect;

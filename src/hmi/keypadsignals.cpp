@@ -1,48 +1,9 @@
 #include "hmi/keypadsignals.h"
 
 #include "params/parameterdatabase.h"
-#include "params/signalselection.h"
 
 #include <array>
 #include <cmath>
-
-bool KeypadSignalList::kindShown(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9: return true;
-    default: return false;
-    }
-}
-
-bool KeypadSignalList::qualifies(const ParameterDatabase &db, const ParameterDefinition &signal)
-{
-    const QString &page = signal.pageId;
-    if (page.size() < 2 || page[0] != QLatin1Char('U') || page[1] != QLatin1Char('1'))
-        return false;
-    return signalOffered(db, signal) && kindShown(signal.editType);
-}
-
-void KeypadSignalList::rebuild(const ParameterDatabase &db)
-{
-    collectSignals(db, [&db](const ParameterDefinition &s) { return qualifies(db, s); }, &m_positions, &m_names);
-    m_builtForMode = db.activeMode;
-}
-
-bool KeypadSignalList::needsRebuild(const ParameterDatabase &db) const
-{
-    return m_builtForMode < 0 || m_builtForMode != db.activeMode;
-}
-
-int KeypadSignalList::signalPosition(int entry) const
-{
-    return entry >= 0 && entry < m_positions.size() ? m_positions[entry] : -1;
-}
 
 int keypadDecimals(double scale, int kind)
 {

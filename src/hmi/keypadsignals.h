@@ -1,35 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <QVector>
 
-class ParameterDatabase;
 struct ParameterDefinition;
-
-// The signals the keypad's five monitor lists offer: the analogue signals
-// (page U1) of a kind the keypad can show, available in the active control
-// mode and software, in list order. Entry 0 is the "no signal" entry.
-class KeypadSignalList {
-public:
-    static bool kindShown(int kind);
-    static bool qualifies(const ParameterDatabase &db, const ParameterDefinition &signal);
-
-    void rebuild(const ParameterDatabase &db);
-    // The first build, and every build after the control mode changed.
-    bool needsRebuild(const ParameterDatabase &db) const;
-
-    int size() const { return int(m_positions.size()); }
-    bool isEmpty() const { return m_positions.isEmpty(); }
-    // Position of an entry in the database's signal list, or -1.
-    int signalPosition(int entry) const;
-    const QStringList &names() const { return m_names; }
-
-private:
-    QVector<int> m_positions;
-    QStringList m_names;
-    int m_builtForMode = -1;
-};
 
 // A monitor value as the keypad shows it.
 struct KeypadValue {

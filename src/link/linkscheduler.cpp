@@ -35,6 +35,27 @@ void LinkScheduler::Poller::keepAlive(int station, Callback done)
 void LinkScheduler::Poller::cancel()
 {
     m_scheduler.withdraw(m_id, SkipReason::Withdrawn);
+    m_scheduler.endTurn(m_id);
+}
+
+void LinkScheduler::Poller::beginTurn()
+{
+    m_scheduler.beginTurn(m_id);
+}
+
+void LinkScheduler::Poller::endTurn()
+{
+    m_scheduler.endTurn(m_id);
+}
+
+bool LinkScheduler::Poller::hasTurn() const
+{
+    return m_scheduler.m_turnHolder == m_id;
+}
+
+void LinkScheduler::Poller::cycleDone()
+{
+    m_scheduler.m_yield = m_scheduler.m_direct;
 }
 
 int LinkScheduler::Poller::pending() const
@@ -67,21 +88,64 @@ LinkScheduler::~LinkScheduler()
 int LinkScheduler::registerPoller(Role role)
 {
     const int id = m_nextPollerId++;
-    m_pollers.insert(id, role);
+    m_pollers.insert(id, {role, false});
     return id;
 }
 
 void LinkScheduler::unregisterPoller(int id)
 {
+    endTurn(id);
     m_pollers.remove(id);
+}
+
+void LinkScheduler::beginTurn(int poller)
+{
+    const auto it = m_pollers.find(poller);
+    if (it == m_pollers.end())
+        return;
+    it->turnOpen = true;
+    // A free line is the poller's at once; with others waiting, the turn rules decide.
+    if (m_turnHolder != 0)
+        return;
+    for (const Entry &e : m_queue)
+        if (e.poller != poller)
+            return;
+    m_turnHolder = poller;
+}
+
+void LinkScheduler::endTurn(int poller)
+{
+    const auto it = m_pollers.find(poller);
+    if (it != m_pollers.end())
+        it->turnOpen = false;
+    if (m_turnHolder != poller)
+        return;
+    m_turnHolder = 0;
+    // The others may have waited for this turn's end.
+    if (!m_direct)
+        scheduleIdleRun();
 }
 
 bool LinkScheduler::pollersActive() const
 {
-    for (Role role : m_pollers)
-        if (role != Role::Heartbeat)
+    for (const PollerState &p : m_pollers)
+        if (p.role != Role::Heartbeat)
             return true;
     return false;
+}
+
+bool LinkScheduler::windowPolling() const
+{
+    for (const PollerState &p : m_pollers)
+        if (p.role != Role::Heartbeat && p.role != Role::Keypad)
+            return true;
+    return false;
+}
+
+bool LinkScheduler::turnHeldBy(Role role) const
+{
+    const auto it = m_pollers.find(m_turnHolder);
+    return it != m_pollers.end() && it->role == role;
 }
 
 int LinkScheduler::pendingCount() const
@@ -121,7 +185,9 @@ void LinkScheduler::submit(int poller, Role role, const Request &request, Callba
         }
     }
     m_queue.push_back({poller, role, request, std::move(done)});
-    scheduleIdleRun();
+    // A direct run under way takes it next; otherwise the line's next idle moment.
+    if (!m_direct)
+        scheduleIdleRun();
 }
 
 void LinkScheduler::withdraw(int poller, SkipReason reason)
@@ -160,11 +226,11 @@ void LinkScheduler::scheduleIdleRun()
 void LinkScheduler::runIdle()
 {
     m_idleQueued = false;
-    // Inside a transaction's wait the line is taken: afterTransaction calls again.
-    if (m_running || m_link.linkBusy())
+    // Inside a transaction's wait the line is taken: afterTransaction calls
+    // again; a direct run under way asks again when it ends.
+    if (m_running || m_direct || m_link.linkBusy())
         return;
-    runRound();
-    scheduleIdleRun();
+    runDirect();
 }
 
 void LinkScheduler::beforeTransaction()
@@ -179,14 +245,15 @@ void LinkScheduler::afterTransaction()
     if (m_running)
         return;
     m_sinceTraffic.restart();
-    scheduleIdleRun();
+    if (!m_direct)
+        scheduleIdleRun();
 }
 
-bool LinkScheduler::takeNext(Entry *entry, std::array<bool, RoleCount> &served)
+bool LinkScheduler::takeNext(Entry *entry, const std::array<bool, RoleCount> &served)
 {
-    auto pick = [&](auto accept) {
+    auto take = [&](auto accept) {
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
-            if (!served[size_t(it->role)] && accept(it->role)) {
+            if (!served[size_t(it->role)] && accept(*it)) {
                 *entry = std::move(*it);
                 m_queue.erase(it);
                 return true;
@@ -194,17 +261,38 @@ bool LinkScheduler::takeNext(Entry *entry, std::array<bool, RoleCount> &served)
         }
         return false;
     };
-    auto isKeypad = [](Role r) { return r == Role::Keypad; };
-    auto isOther = [](Role r) { return r != Role::Keypad && r != Role::Heartbeat; };
-    auto isHeartbeat = [](Role r) { return r == Role::Heartbeat; };
+    // A turn under way goes on; the others wait until it ends, even while
+    // its poller works out what to ask next.
+    if (m_turnHolder != 0) {
+        if (m_pollers.contains(m_turnHolder))
+            return take([this](const Entry &e) { return e.poller == m_turnHolder; });
+        m_turnHolder = 0;
+    }
+    auto isKeypad = [](const Entry &e) { return e.role == Role::Keypad; };
+    auto isOther = [](const Entry &e) { return e.role != Role::Keypad && e.role != Role::Heartbeat; };
+    auto isHeartbeat = [](const Entry &e) { return e.role == Role::Heartbeat; };
     // The keypad and one other window take turns; the keypad first.
-    if (!m_keypadServedLast && pick(isKeypad))
+    if (!m_keypadServedLast && take(isKeypad))
         return true;
-    if (pick(isOther))
+    if (take(isOther))
         return true;
-    if (pick(isKeypad))
+    if (take(isKeypad))
         return true;
-    return pick(isHeartbeat);
+    return take(isHeartbeat);
+}
+
+bool LinkScheduler::runEntry(Entry &entry)
+{
+    m_keypadServedLast = entry.role == Role::Keypad;
+    const auto it = m_pollers.find(entry.poller);
+    if (it != m_pollers.end() && it->turnOpen)
+        m_turnHolder = entry.poller;
+    execute(entry);
+    if (!m_link.online()) {
+        skipAll(SkipReason::LinkClosed);
+        return false;
+    }
+    return true;
 }
 
 void LinkScheduler::runRound()
@@ -215,13 +303,30 @@ void LinkScheduler::runRound()
     Entry e;
     while (takeNext(&e, served)) {
         served[size_t(e.role)] = true;
-        m_keypadServedLast = e.role == Role::Keypad;
-        execute(e);
-        if (!m_link.online()) {
-            skipAll(SkipReason::LinkClosed);
+        if (!runEntry(e))
             return;
-        }
     }
+}
+
+void LinkScheduler::runDirect()
+{
+    if (m_running || m_direct || m_link.linkBusy())
+        return;
+    // The answers' callbacks ask for the next reads: they run here, one
+    // after the other, without a trip through the event loop each.
+    m_direct = true;
+    m_yield = false;
+    QElapsedTimer run;
+    run.start();
+    const std::array<bool, RoleCount> unlimited{};
+    Entry e;
+    while (!m_yield && !run.hasExpired(DirectRunMs) && !m_link.linkBusy() && takeNext(&e, unlimited)) {
+        if (!runEntry(e))
+            break;
+    }
+    m_direct = false;
+    m_yield = false;
+    scheduleIdleRun();
 }
 
 void LinkScheduler::execute(Entry &entry)
@@ -240,7 +345,8 @@ void LinkScheduler::execute(Entry &entry)
         switch (r.kind) {
         case Kind::Read: {
             const RegisterRead read = m_link.readRegisterQuiet(r.station, r.reg);
-            result = {read.success ? Status::Done : Status::Failed, read.value, SkipReason::None};
+            result = {read.success ? Status::Done : Status::Failed, read.value, SkipReason::None,
+                      read.success ? 0 : m_link.lastExceptionCode()};
             break;
         }
         case Kind::Write:

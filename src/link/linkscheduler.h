@@ -19,8 +19,13 @@ class ModbusLink;
 // keypad, diagnostics) submit requests here instead. A submitted request runs
 // only while no transaction is in flight: at once when the line is idle, or
 // in the gap before a command's next transaction. When several pollers wait,
-// the keypad goes first and the others take turns with it. A request that
-// cannot run is reported to its poller as skipped, never dropped in silence.
+// the keypad goes first and the others take turns with it. A turn is one
+// request, or the requests a poller makes between beginTurn and endTurn (a
+// monitor pass, a trend cycle, a keypad poll): meanwhile the others wait. A
+// poller that asks again from its answer runs on without a trip through the
+// event loop; the link processes events while it waits for each reply. A
+// request that cannot run is reported to its poller as skipped, never
+// dropped in silence.
 class LinkScheduler : public QObject, public TransactionGate {
     Q_OBJECT
 public:
@@ -29,6 +34,9 @@ public:
     static constexpr int RoleCount = 5;
     // A keep-alive is needed only when the line has been quiet this long.
     static constexpr qint64 KeepAliveQuietMs = 2000;
+    // Pollers that keep asking run back to back this long before the event
+    // loop gets a turn of its own (waits outside the link, deferred deletes).
+    static constexpr qint64 DirectRunMs = 50;
 
     enum class Kind { Read, Write, KeepAlive };
 
@@ -53,6 +61,8 @@ public:
         Status status = Status::Skipped;
         quint16 value = 0;
         SkipReason reason = SkipReason::None;
+        // A failed transaction the drive refused: its exception code (2: no such register).
+        int exceptionCode = 0;
     };
     using Callback = std::function<void(const Result &)>;
 
@@ -71,9 +81,18 @@ public:
         void write(int station, quint16 reg, quint16 value, Callback done);
         // A keep-alive runs only on an idle line; else it is skipped (LineInUse).
         void keepAlive(int station, Callback done);
-        // Withdraws what is still waiting (reported as Withdrawn).
+        // Withdraws what is still waiting (reported as Withdrawn) and ends the turn.
         void cancel();
         int pending() const;
+        // The requests up to endTurn run as one turn: the other pollers wait
+        // until endTurn, cancel or the poller's end. The turn begins at once
+        // when the line is free and nobody waits, else when the scheduler gives it.
+        void beginTurn();
+        void endTurn();
+        bool hasTurn() const;
+        // A polling window's cycle is complete: the event loop gets its turn
+        // before the next request runs (waits outside the link end there).
+        void cycleDone();
 
     private:
         LinkScheduler &m_scheduler;
@@ -88,6 +107,10 @@ public:
 
     // Pollers other than the heartbeat are registered.
     bool pollersActive() const;
+    // A polling window (monitor panel, trend recorder, diagnostics) is registered.
+    bool windowPolling() const;
+    // The poller of this role holds the line for its turn.
+    bool turnHeldBy(Role role) const;
     int pendingCount() const;
     // The line carried a transaction during the last `ms` milliseconds.
     bool trafficWithin(qint64 ms) const;
@@ -105,27 +128,41 @@ private:
         Request request;
         Callback done;
     };
+    struct PollerState {
+        Role role = Role::Heartbeat;
+        bool turnOpen = false; // between beginTurn and endTurn
+    };
 
     int registerPoller(Role role);
     void unregisterPoller(int id);
+    void beginTurn(int poller);
+    void endTurn(int poller);
     void submit(int poller, Role role, const Request &request, Callback done);
     // Takes the poller's waiting requests out; reports them when `reason` is set.
     void withdraw(int poller, SkipReason reason);
     void skipAll(SkipReason reason);
     void scheduleIdleRun();
     void runIdle();
-    // Runs at most one waiting request per poller, by the turn rules.
+    // In a command's gap: at most one waiting request per poller, by the turn rules.
     void runRound();
-    bool takeNext(Entry *entry, std::array<bool, RoleCount> &served);
+    // On an idle line: the waiting requests by the turn rules, including the
+    // ones their answers ask for, until none waits or the direct run is over.
+    void runDirect();
+    bool takeNext(Entry *entry, const std::array<bool, RoleCount> &served);
+    // Runs one request; false when the link went offline meanwhile.
+    bool runEntry(Entry &entry);
     void execute(Entry &entry);
     static void report(const Callback &done, const Result &result);
 
     ModbusLink &m_link;
     std::deque<Entry> m_queue;
-    QHash<int, Role> m_pollers; // the registered pollers by their id
+    QHash<int, PollerState> m_pollers; // the registered pollers by their id
     int m_nextPollerId = 1;
     bool m_running = false;    // a poll is on the line
     bool m_idleQueued = false; // an idle run is waiting in the event queue
+    bool m_direct = false;     // a direct run takes the requests as they come
+    bool m_yield = false;      // a cycle ended: the direct run hands over to the event loop
+    int m_turnHolder = 0;      // the poller whose turn is open and under way; 0: none
     bool m_keypadServedLast = false;
     QElapsedTimer m_sinceTraffic;
     int m_pollsInside = 0;

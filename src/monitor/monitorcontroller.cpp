@@ -4,9 +4,6 @@
 #include "drive/networkstate.h"
 #include "files/projectinfo.h"
 #include "link/commsettings.h"
-#include "link/keypadhost.h"
-#include "link/keypadturn.h"
-#include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "monitor/monitorfile.h"
 #include "monitor/monitorkeys.h"
@@ -17,7 +14,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -35,8 +31,6 @@ constexpr std::array<quint16, 6> PiRegisters = {R::PiFeedbackMin, R::PiFeedbackM
                                                 R::PiFeedback,    R::PiError,       R::PiOutput};
 enum PiIndex { FeedbackMin, FeedbackMax, OutputMax, Feedback, Error, Output };
 
-constexpr int PiStep = 5;
-
 double nowSeconds()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -48,30 +42,24 @@ constexpr int MinimumFailuresForLoss = 3;
 } // namespace
 
 MonitorController::MonitorController(const MonitorContext &context, QObject *parent)
-    : QObject(parent), m_ctx(context), m_meterSettings(context.store)
+    : QObject(parent), m_ctx(context), m_meterSettings(context.store), m_loop(LinkScheduler::Role::Monitor, *this)
 {
-    m_passTimer.setSingleShot(true);
-    connect(&m_passTimer, &QTimer::timeout, this, &MonitorController::pass);
-    m_pauseTimer.setSingleShot(true);
-    connect(&m_pauseTimer, &QTimer::timeout, this, [this] {
-        if (m_poller && m_poller->pending() > 0)
-            setPaused(true);
-    });
-    m_demoTimer.setInterval(DemoTickMs);
-    connect(&m_demoTimer, &QTimer::timeout, this, &MonitorController::demoTick);
+    m_loop.setKeypadHost(context.keypad);
+    m_loop.setDemoInterval(DemoTickMs);
+    connect(&m_loop, &PollLoop::demoTick, this, &MonitorController::demoTick);
+    connect(&m_loop, &PollLoop::pausedChanged, this, &MonitorController::pausedChanged);
+    connect(&m_loop, &PollLoop::finished, this, &MonitorController::onLoopFinished);
+    connect(&m_loop, &PollLoop::linkLost, this,
+            [this] { m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok); });
 }
 
-MonitorController::~MonitorController()
-{
-    if (m_loopActive)
-        m_ctx.linkOwner.windowRunning = false;
-}
+MonitorController::~MonitorController() = default;
 
 // ------------------------------------------------------------ preparation
 
 bool MonitorController::prepare()
 {
-    if (m_loopActive)
+    if (loopActive())
         return true;
     if (m_list.needsRebuild(m_ctx.db)) {
         m_list.rebuild(m_ctx.db);
@@ -94,7 +82,7 @@ bool MonitorController::prepare()
 
 void MonitorController::loadMeterSettings()
 {
-    if (m_loopActive)
+    if (loopActive())
         return;
     for (int n = 0; n < ChannelCount; ++n) {
         m_channels[size_t(n)].meter = m_meterSettings.load(n + 1);
@@ -173,7 +161,7 @@ bool MonitorController::networkMode() const
 
 bool MonitorController::offerScan()
 {
-    if (!networkMode() || m_ctx.network.networkScanned || m_loopActive)
+    if (!networkMode() || m_ctx.network.networkScanned || loopActive())
         return false;
     return m_ctx.ui.ask(MessageId::MonitorScanQuestion, Ui::Confirmation, MonitorText::ScanQuestion,
                         Ui::Yes | Ui::No) == Ui::Yes;
@@ -181,23 +169,7 @@ bool MonitorController::offerScan()
 
 QList<int> MonitorController::nodeAddresses() const
 {
-    QList<int> list;
-    for (int a = 1; a <= 254 && a <= NetworkState::NodeCount; ++a)
-        if (m_ctx.network.node(a).present)
-            list << a;
-    return list;
-}
-
-QString MonitorController::nodeText(int address)
-{
-    return QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0'));
-}
-
-int MonitorController::addressOfNodeText(const QString &text)
-{
-    bool ok = false;
-    const int a = text.mid(5, 3).toInt(&ok, 10);
-    return ok ? a : 0;
+    return PollNodes::presentAddresses(m_ctx.network);
 }
 
 QString MonitorController::channelNodeText(int n) const
@@ -239,7 +211,7 @@ QString MonitorController::statusLabel() const
 bool MonitorController::start()
 {
     setDemo(false);
-    if (m_loopActive)
+    if (loopActive())
         return false;
     if (!online() || !m_ctx.scheduler) {
         m_ctx.ui.ask(MessageId::MonitorOffline, Ui::Confirmation, MonitorText::Offline, Ui::Ok);
@@ -251,39 +223,32 @@ bool MonitorController::start()
         m_ctx.ui.ask(MessageId::MonitorScanFirst, Ui::Information, MonitorText::ScanFirst, Ui::Ok);
         return false;
     }
-    m_loopActive = true;
-    m_stopRequested = false;
+    m_starting = true;
+    m_startStopped = false;
     m_listsEnabled = false;
-    m_keypadRequest = false;
-    m_ctx.linkOwner.windowRunning = true;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
     emit stateChanged();
     if (!startReferences())
         return false;
-    if (!m_loopActive || m_stopRequested) { // stopped or closed while the references were read
-        finish();
+    m_starting = false;
+    if (m_startStopped) { // stopped or closed while the references were read
+        m_startStopped = false;
+        onLoopFinished();
         return false;
     }
     m_step = 0;
-    m_failures = 0;
-    m_readsDone = 0;
+    m_piIndex = -1;
     m_pi = {};
-    m_poller = std::make_unique<LinkScheduler::Poller>(*m_ctx.scheduler, LinkScheduler::Role::Monitor);
+    m_loop.start(m_ctx.scheduler);
     emit piStateChanged();
     emit stateChanged();
-    scheduleNextPass();
     return true;
 }
 
 void MonitorController::failStart(bool showMessage)
 {
-    m_loopActive = false;
-    m_stopRequested = false;
+    m_starting = false;
+    m_startStopped = false;
     m_listsEnabled = true;
-    m_ctx.linkOwner.windowRunning = false;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
     emit stateChanged();
     emit loopFinished();
     if (showMessage)
@@ -421,27 +386,28 @@ void MonitorController::stop()
 {
     if (demo()) {
         // The lists stay disabled until the panel is shown again or a loop stops.
-        m_demoTimer.stop();
+        m_loop.stopDemo();
         emit stateChanged();
         return;
     }
-    if (!m_loopActive)
+    if (!loopActive())
         return;
-    m_stopRequested = true;
     m_listsEnabled = true;
     emit maximumReset(-1);
+    if (m_starting)
+        m_startStopped = true;
+    else
+        m_loop.stop();
     emit stateChanged();
 }
 
 void MonitorController::close()
 {
-    m_demoTimer.stop();
-    if (m_loopActive) {
-        m_stopRequested = true;
-        finish();
-    }
-    if (keypadOpen() && m_ctx.keypad)
-        m_ctx.keypad->closeKeypad();
+    m_loop.stopDemo();
+    if (m_starting)
+        m_startStopped = true;
+    m_loop.finish();
+    m_loop.closeKeypad();
     m_meterSettings.storePiTimeSpan(m_piTimeSpan);
     m_listsEnabled = true;
     emit stateChanged();
@@ -449,95 +415,56 @@ void MonitorController::close()
 
 void MonitorController::requestKeypad()
 {
-    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_loopActive))
-        m_keypadRequest = true;
-}
-
-bool MonitorController::keypadOpen() const
-{
-    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
-}
-
-bool MonitorController::ownerIsWindow() const
-{
-    return m_ctx.linkOwner.turn == LinkOwner::Turn::Window;
-}
-
-void MonitorController::setPaused(bool paused)
-{
-    if (m_paused == paused)
-        return;
-    m_paused = paused;
-    emit pausedChanged(paused);
+    m_loop.requestKeypad();
 }
 
 // ------------------------------------------------------------ the loop
 
-void MonitorController::scheduleNextPass()
+bool MonitorController::nextRead(PollRead *read)
 {
-    // Every pass starts from the event loop, so Stop, Close and the other
-    // controls act between passes. While the keypad has the line the loop
-    // looks for its turn again after a short wait instead of running empty passes.
-    const bool keypadTurn = !ownerIsWindow() && keypadOpen();
-    setPaused(keypadTurn);
-    m_passTimer.start(keypadTurn ? TurnCheckMs : 0);
-}
-
-void MonitorController::pass()
-{
-    if (!m_loopActive)
-        return;
-    m_step = m_step % PiStep + 1;
-    if (m_step <= ChannelCount) {
-        const int n = m_step - 1;
-        if (m_stopRequested) {
-            finish();
-            return;
-        }
+    // Steps 1 to 4: the channels that read their signal.
+    while (m_step < ChannelCount) {
+        const int n = m_step++;
         if (readsSignal(n)) {
-            if (ownerIsWindow()) {
-                QPointer<MonitorController> self(this);
-                m_pauseTimer.start(PauseShownAfterMs);
-                m_poller->read(channelAddress(n), definition(n)->Register, [self, n](const Result &r) {
-                    if (self)
-                        self->onChannelRead(n, r);
-                });
-                return;
-            }
-            m_step = m_step == 1 ? PiStep : m_step - 1; // the same channel again on the next pass
+            m_readChannel = n;
+            *read = {channelAddress(n), definition(n)->Register, true};
+            return true;
         }
-        endOfPass();
-        return;
     }
-    if (m_piOn) {
-        if (ownerIsWindow()) {
-            readPi(0);
-            return;
-        }
-        m_step = ChannelCount;
+    // Step 5: the PI chart's registers, one turn on the line.
+    if (m_step == ChannelCount) {
+        ++m_step;
+        m_piIndex = m_piOn ? 0 : -1;
     }
-    endOfPass();
+    if (m_piIndex < 0)
+        return false;
+    m_readChannel = -1;
+    *read = {piAddress(), PiRegisters[size_t(m_piIndex)], m_piIndex + 1 == int(PiRegisters.size())};
+    return true;
 }
 
-bool MonitorController::countFailure(const Result &r)
+void MonitorController::takeAnswer(bool ok, quint16 value)
 {
-    if (r.status == LinkScheduler::Status::Done) {
-        m_failures = 0;
-        ++m_readsDone;
-        return false;
+    if (m_readChannel < 0) {
+        takePiAnswer(ok, value);
+        return;
     }
-    if (r.status == LinkScheduler::Status::Skipped &&
-        (r.reason == LinkScheduler::SkipReason::Offline || r.reason == LinkScheduler::SkipReason::LinkClosed)) {
-        stopForLostLink();
-        return true;
-    }
-    if (r.status == LinkScheduler::Status::Failed && ++m_failures >= readsPerCycle()) {
-        // A single failed read is skipped; a drive that answers no read of a
-        // whole cycle has stopped answering.
-        stopForLostLink();
-        return true;
-    }
-    return false;
+    // A single failed read is skipped: the channel shows its last reading.
+    if (ok)
+        convertAndShow(m_readChannel, value);
+}
+
+void MonitorController::cycleEnded()
+{
+    m_step = 0;
+    m_piIndex = -1;
+    emit cycleCompleted();
+}
+
+int MonitorController::failuresForLoss() const
+{
+    // A drive that answers no read of a whole cycle has stopped answering.
+    return readsPerCycle();
 }
 
 int MonitorController::readsPerCycle() const
@@ -549,42 +476,12 @@ int MonitorController::readsPerCycle() const
     return std::max(reads, MinimumFailuresForLoss);
 }
 
-void MonitorController::stopForLostLink()
-{
-    m_stopRequested = true;
-    m_listsEnabled = true;
-    finish();
-    m_ctx.ui.ask(MessageId::MonitorCommFailed, Ui::Warning, MonitorText::CommFailed, Ui::Ok);
-}
-
 void MonitorController::tableError(int n)
 {
     const int position = m_list.signalPosition(m_channels[size_t(n)].choice);
-    m_stopRequested = true;
-    m_listsEnabled = true;
-    finish();
+    m_loop.finish();
     m_ctx.ui.ask(MessageId::MonitorTableEntryError, Ui::Error, MonitorText::TableEntryError + QString::number(position),
                  Ui::Ok);
-}
-
-void MonitorController::onChannelRead(int n, const Result &r)
-{
-    m_pauseTimer.stop();
-    setPaused(false);
-    if (!m_loopActive)
-        return;
-    if (countFailure(r))
-        return;
-    if (r.status == LinkScheduler::Status::Done) {
-        if (m_stopRequested) {
-            finish();
-            return;
-        }
-        convertAndShow(n, r.value);
-        if (!m_loopActive)
-            return;
-    }
-    endOfPass();
 }
 
 void MonitorController::convertAndShow(int n, quint16 raw)
@@ -603,40 +500,23 @@ void MonitorController::convertAndShow(int n, quint16 raw)
     emit readingChanged(n);
 }
 
-void MonitorController::readPi(int index)
+void MonitorController::takePiAnswer(bool ok, quint16 value)
 {
-    QPointer<MonitorController> self(this);
-    m_pauseTimer.start(PauseShownAfterMs);
-    m_poller->read(piAddress(), PiRegisters[size_t(index)], [self, index](const Result &r) {
-        if (self)
-            self->onPiRead(index, r);
-    });
-}
-
-void MonitorController::onPiRead(int index, const Result &r)
-{
-    m_pauseTimer.stop();
-    setPaused(false);
-    if (!m_loopActive)
-        return;
-    if (countFailure(r))
-        return;
-    if (r.status != LinkScheduler::Status::Done || m_stopRequested) {
-        endOfPass();
+    // A failed read ends the PI step of this cycle without a point.
+    if (!ok) {
+        m_piIndex = -1;
         return;
     }
-    m_piRaw[size_t(index)] = r.value;
-    if (index + 1 < int(PiRegisters.size())) {
-        readPi(index + 1);
+    m_piRaw[size_t(m_piIndex)] = value;
+    if (++m_piIndex < int(PiRegisters.size()))
         return;
-    }
+    m_piIndex = -1;
     const double fbMax = m_piRaw[FeedbackMax];
     const double outMax = m_piRaw[OutputMax];
     const double feedback = fbMax != 0 ? m_piRaw[Feedback] / fbMax * 100.0 : 0.0;
     const double input = fbMax != 0 ? double(qint16(m_piRaw[Error])) / fbMax * 100.0 : 0.0;
     const double output = outMax != 0 ? m_piRaw[Output] / outMax * 100.0 : 0.0;
     addPiPoint(feedback, input, output);
-    endOfPass();
 }
 
 void MonitorController::addPiPoint(double feedback, double input, double output)
@@ -650,44 +530,9 @@ QString MonitorController::percentText(double value)
     return QString::number(value, 'f', 1) + QStringLiteral(" %");
 }
 
-void MonitorController::endOfPass()
+void MonitorController::onLoopFinished()
 {
-    if (m_step == PiStep)
-        emit cycleCompleted();
-    // The line's turn: the keypad gets it while it is open, or when it was asked for.
-    if (!keypadOpen()) {
-        if (m_keypadRequest && m_ctx.keypad) {
-            m_keypadRequest = false;
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-            m_ctx.keypad->showKeypad();
-        } else {
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
-        }
-    } else if (ownerIsWindow()) {
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    }
-    if (m_stopRequested) {
-        finish();
-        return;
-    }
-    if (m_loopActive)
-        scheduleNextPass();
-}
-
-void MonitorController::finish()
-{
-    if (!m_loopActive)
-        return;
-    m_passTimer.stop();
-    m_pauseTimer.stop();
-    m_loopActive = false;
-    m_stopRequested = false;
     m_listsEnabled = true;
-    m_poller.reset();
-    m_ctx.linkOwner.windowRunning = false;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    setPaused(false);
     emit stateChanged();
     emit loopFinished();
 }
@@ -699,11 +544,11 @@ void MonitorController::setDemo(bool on)
     if (on == demo())
         return;
     if (!on) {
-        m_demoTimer.stop();
+        m_loop.stopDemo();
         emit stateChanged();
         return;
     }
-    if (m_loopActive)
+    if (loopActive())
         return;
     // The demonstration shows the list's entries 2 to 5.
     for (int n = 0; n < ChannelCount; ++n) {
@@ -721,7 +566,7 @@ void MonitorController::setDemo(bool on)
     m_listsEnabled = false;
     emit maximumReset(-1);
     emit axesRestarted();
-    m_demoTimer.start();
+    m_loop.startDemo();
     emit stateChanged();
 }
 
@@ -829,7 +674,7 @@ bool MonitorController::loadFileFrom(const QString &path)
     for (int n = 0; n < ChannelCount; ++n) {
         // An entry the list does not have keeps the channel's signal.
         const int choice = content.signalIndexes[size_t(n)];
-        if (choice >= 0 && choice < m_list.size() && !m_loopActive)
+        if (choice >= 0 && choice < m_list.size() && !loopActive())
             setChoice(n, choice);
         if (content.hasMeterTypes) {
             const int type = content.meterTypes[size_t(n)];

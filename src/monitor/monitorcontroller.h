@@ -3,7 +3,9 @@
 #include "link/linkscheduler.h"
 #include "monitor/metersettings.h"
 #include "monitor/monitorconversion.h"
-#include "monitor/monitorsignallist.h"
+#include "poll/pollloop.h"
+#include "poll/pollnodes.h"
+#include "poll/signallist.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +20,6 @@ class ModbusLink;
 class ParameterDatabase;
 class QSettings;
 class Ui;
-struct LinkOwner;
 struct NetworkState;
 struct ParameterDefinition;
 struct ProjectInfo;
@@ -30,7 +31,6 @@ struct MonitorContext {
     CommSettings &comm;
     NetworkState &network;
     ProjectInfo &project;
-    LinkOwner &linkOwner;
     Ui &ui;
     QSettings &store;
     ModbusLink *link = nullptr;
@@ -56,30 +56,29 @@ struct PiReading {
 
 // The monitor panel: four channels, the PI chart, Start and Stop with the
 // acquisition loop, demo mode and monitor files. The window binds its
-// controls to this and draws what it reports.
-class MonitorController : public QObject {
+// controls to this and draws what it reports. The loop is the shared polling
+// loop; the panel says what a cycle reads and what becomes of the values.
+class MonitorController : public QObject, private PollLoop::Client {
     Q_OBJECT
 public:
     static constexpr int ChannelCount = 4;
-    // While the keypad has its turn on the line the loop looks again this often.
-    static constexpr int TurnCheckMs = 25;
     static constexpr int DemoTickMs = 100;
     // A read that waits this long for the line shows the panel as paused.
-    static constexpr int PauseShownAfterMs = 300;
+    static constexpr int PauseShownAfterMs = PollLoop::PauseShownAfterMs;
 
     explicit MonitorController(const MonitorContext &context, QObject *parent = nullptr);
     ~MonitorController() override;
 
     Ui &ui() { return m_ctx.ui; }
     const ProjectInfo &project() const { return m_ctx.project; }
-    void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
-    KeypadHost *keypadHost() const { return m_ctx.keypad; }
+    void setKeypadHost(KeypadHost *host) { m_loop.setKeypadHost(host); }
+    KeypadHost *keypadHost() const { return m_loop.keypadHost(); }
 
     // ---- preparation (the panel's showing)
     // Rebuilds the signal list when the firmware changed (all channels back to
     // the first entry); false after "No Monitor signals Available !".
     bool prepare();
-    const MonitorSignalList &signalList() const { return m_list; }
+    const SignalList &signalList() const { return m_list; }
     // Reads the meter settings of the four channels and the PI chart's span.
     void loadMeterSettings();
 
@@ -105,9 +104,9 @@ public:
     // to scan now; true for Yes.
     bool offerScan();
     QList<int> nodeAddresses() const;
-    static QString nodeText(int address);
+    static QString nodeText(int address) { return PollNodes::nodeText(address); }
     // The address in a node text's characters 6 to 8 ("Node 003" is 3), or 0.
-    static int addressOfNodeText(const QString &text);
+    static int addressOfNodeText(const QString &text) { return PollNodes::addressOfNodeText(text); }
     // The node text of channel n (1..4) or of the PI chart (5).
     QString channelNodeText(int n) const;
     int channelAddress(int n) const;
@@ -126,12 +125,12 @@ public:
     void close();
     // "HMI Panel (Keypad)".
     void requestKeypad();
-    bool loopActive() const { return m_loopActive; }
-    bool stopRequested() const { return m_stopRequested; }
+    bool loopActive() const { return m_starting || m_loop.active(); }
+    bool stopRequested() const { return m_startStopped || m_loop.stopRequested(); }
     bool listsEnabled() const { return m_listsEnabled; }
-    bool keypadItemEnabled() const { return m_loopActive; }
+    bool keypadItemEnabled() const { return loopActive(); }
     // The loop waits: the keypad has the line, or another user of the line does.
-    bool paused() const { return m_paused; }
+    bool paused() const { return m_loop.paused(); }
     bool piOn() const { return m_piOn; }
     double pGain() const { return m_pGain; }
     double iTime() const { return m_iTime; }
@@ -139,11 +138,11 @@ public:
     const PiReading &piReading() const { return m_pi; }
     static QString percentText(double value);
     // Reads completed and cycles run since Start, for the benchmarks.
-    int readsDone() const { return m_readsDone; }
+    int readsDone() const { return m_loop.readsDone(); }
 
     // ---- demo mode
     void setDemo(bool on);
-    bool demo() const { return m_demoTimer.isActive(); }
+    bool demo() const { return m_loop.demoRunning(); }
 
     // ---- monitor files
     // "Save Signal Selection": stops, asks for the name, writes. True when written.
@@ -175,53 +174,44 @@ signals:
     void signalListRebuilt();
 
 private:
-    using Result = LinkScheduler::Result;
+    // ---- the polling loop's questions
+    bool nextRead(PollRead *read) override;
+    void takeAnswer(bool ok, quint16 value) override;
+    void cycleEnded() override;
+    int failuresForLoss() const override;
 
     bool startReferences();
     bool startNetworkReferences();
     bool startSingleReferences();
     bool readPiSettings();
     void failStart(bool showMessage = true);
-    void scheduleNextPass();
-    void pass();
-    void onChannelRead(int n, const Result &r);
-    void readPi(int index);
-    void onPiRead(int index, const Result &r);
-    void endOfPass();
-    void finish();
-    bool countFailure(const Result &r);
-    void stopForLostLink();
+    void onLoopFinished();
     void tableError(int n);
-    bool ownerIsWindow() const;
-    bool keypadOpen() const;
-    void setPaused(bool paused);
+    bool keypadOpen() const { return m_loop.keypadOpen(); }
     void convertAndShow(int n, quint16 raw);
+    void takePiAnswer(bool ok, quint16 value);
     void addPiPoint(double feedback, double input, double output);
     void demoTick();
     int readsPerCycle() const;
 
     MonitorContext m_ctx;
     MeterSettings m_meterSettings;
-    MonitorSignalList m_list;
+    SignalList m_list{SignalList::Filter::Monitor};
     std::array<MonitorChannel, ChannelCount> m_channels;
     MonitorReferences m_piReferences;
     int m_piNode = 0;
     int m_piTimeSpan = MeterSelection::DefaultPiTimeSpan;
-    std::unique_ptr<LinkScheduler::Poller> m_poller;
-    QTimer m_passTimer;
-    QTimer m_pauseTimer;
-    QTimer m_demoTimer;
+    PollLoop m_loop;
 
-    bool m_loopActive = false;
-    bool m_stopRequested = false;
-    bool m_keypadRequest = false;
+    bool m_starting = false;     // Start reads the references
+    bool m_startStopped = false; // stopped or closed meanwhile
     bool m_listsEnabled = true;
-    bool m_paused = false;
     bool m_piOn = false;
     double m_pGain = 0, m_iTime = 0;
+    // The cycle: channels 0..3 by `m_step`, then the PI registers by `m_piIndex`.
     int m_step = 0;
-    int m_failures = 0;
-    int m_readsDone = 0;
+    int m_piIndex = -1;
+    int m_readChannel = -1; // the channel of the read under way; -1 for the PI step
     std::array<quint16, 6> m_piRaw{};
     PiReading m_pi;
 

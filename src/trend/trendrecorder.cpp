@@ -5,9 +5,6 @@
 #include "files/projectinfo.h"
 #include "files/tableactivation.h"
 #include "link/commsettings.h"
-#include "link/keypadhost.h"
-#include "link/keypadturn.h"
-#include "link/linkowner.h"
 #include "link/modbuslink.h"
 #include "params/drivemodel.h"
 #include "params/parameterdatabase.h"
@@ -40,12 +37,18 @@ double nowSeconds()
 
 } // namespace
 
-TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent) : QObject(parent), m_ctx(context)
+TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent)
+    : QObject(parent), m_ctx(context), m_loop(LinkScheduler::Role::Trend, *this)
 {
-    m_passTimer.setSingleShot(true);
-    connect(&m_passTimer, &QTimer::timeout, this, &TrendRecorder::pass);
-    m_demoTimer.setInterval(DemoTickMs);
-    connect(&m_demoTimer, &QTimer::timeout, this, &TrendRecorder::demoTick);
+    m_loop.setKeypadHost(context.keypad);
+    m_loop.setDemoInterval(DemoTickMs);
+    connect(&m_loop, &PollLoop::demoTick, this, &TrendRecorder::demoTick);
+    connect(&m_loop, &PollLoop::finished, this, &TrendRecorder::onLoopFinished);
+    connect(&m_loop, &PollLoop::linkLost, this, [this] {
+        // The samples so far stay on the chart and in the playback file.
+        stop();
+        m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
+    });
     // A playback file left by an earlier run counts as an unsaved recording.
     m_tempExists = !tempFilePath().isEmpty() && QFileInfo::exists(tempFilePath());
     m_unsaved = m_tempExists;
@@ -53,8 +56,6 @@ TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent) : QOb
 
 TrendRecorder::~TrendRecorder()
 {
-    if (m_loopActive)
-        m_ctx.linkOwner.windowRunning = false;
     m_writer.close();
 }
 
@@ -62,7 +63,7 @@ TrendRecorder::~TrendRecorder()
 
 bool TrendRecorder::prepare()
 {
-    if (m_loopActive)
+    if (loopActive())
         return true;
     if (!m_playbackOnly)
         for (TrendChannel &c : m_channels)
@@ -133,16 +134,7 @@ bool TrendRecorder::networkScanned() const
 
 QList<int> TrendRecorder::nodeAddresses() const
 {
-    QList<int> list;
-    for (int a = 1; a <= NetworkState::NodeCount; ++a)
-        if (m_ctx.network.node(a).present)
-            list << a;
-    return list;
-}
-
-QString TrendRecorder::nodeText(int address)
-{
-    return QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0'));
+    return PollNodes::presentAddresses(m_ctx.network);
 }
 
 void TrendRecorder::selectSampleItem(int item)
@@ -185,7 +177,7 @@ QString TrendRecorder::statusText() const
 
 bool TrendRecorder::start()
 {
-    if (m_running || m_loopActive)
+    if (m_running || loopActive())
         return false;
     if (!online()) {
         m_ctx.ui.ask(MessageId::TrendOffline, Ui::Confirmation, TrendText::Offline, Ui::Ok);
@@ -196,8 +188,7 @@ bool TrendRecorder::start()
         return false;
     }
     m_playbackLoaded = false;
-    if (keypadOpen() && m_ctx.keypad)
-        m_ctx.keypad->closeKeypad();
+    m_loop.closeKeypad();
     m_cycleCounter = 0;
     if (m_playbackOnly) {
         m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
@@ -233,7 +224,6 @@ bool TrendRecorder::start()
     }
     emit channelsChanged();
     m_windowStart = nowSeconds();
-    m_stopRequested = false;
     m_running = true;
     emit stateChanged();
     if (!readBaseValues()) {
@@ -243,13 +233,11 @@ bool TrendRecorder::start()
         m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
         return false;
     }
-    m_keypadRequest = false;
     m_slot = 0;
-    m_loopActive = true;
-    m_ctx.linkOwner.windowRunning = true;
-    m_poller = std::make_unique<LinkScheduler::Poller>(*m_ctx.scheduler, LinkScheduler::Role::Trend);
+    m_passBegun = false;
+    m_cycleOver = false;
+    m_loop.start(m_ctx.scheduler);
     emit stateChanged();
-    scheduleNextPass();
     return true;
 }
 
@@ -301,115 +289,90 @@ bool TrendRecorder::readBaseValues()
 
 void TrendRecorder::stop()
 {
-    m_demoTimer.stop();
+    m_loop.stopDemo();
     m_running = false;
-    m_stopRequested = true;
     if (!m_playbackOnly && m_recordingOn)
         recordingOff();
-    if (keypadOpen() && m_ctx.keypad)
-        m_ctx.keypad->closeKeypad();
+    m_loop.closeKeypad();
+    m_loop.stop();
     emit stateChanged();
 }
 
 void TrendRecorder::requestKeypad()
 {
-    if (requestKeypadBeside(m_ctx.keypad, m_ctx.linkOwner, m_running))
-        m_keypadRequest = true;
-}
-
-bool TrendRecorder::keypadOpen() const
-{
-    return keypadIsOpen(m_ctx.keypad, m_ctx.linkOwner);
-}
-
-bool TrendRecorder::ownerIsWindow() const
-{
-    return m_ctx.linkOwner.turn == LinkOwner::Turn::Window;
+    m_loop.requestKeypad();
 }
 
 // ------------------------------------------------------------ the loop
 
-void TrendRecorder::scheduleNextPass()
+bool TrendRecorder::nextRead(PollRead *read)
 {
-    // Every pass starts from the event loop, so Stop, Close and the other
-    // controls act between passes. While the keypad has the line the loop
-    // waits for its turn instead of running empty passes.
-    const bool keypadTurn = !ownerIsWindow() && keypadOpen();
-    m_passTimer.start(keypadTurn ? TurnCheckMs : 0);
-}
-
-void TrendRecorder::pass()
-{
-    if (!m_loopActive)
-        return;
-    if (m_stopRequested) {
-        finish();
-        return;
+    for (;;) {
+        if (!m_passBegun) {
+            if (m_cycleOver)
+                return false;
+            // A pass: the trigger decides whether its slot samples.
+            m_passBegun = true;
+            m_running = true;
+            m_triggered = true;
+            if (m_triggerArmed) {
+                const int t = trigger.channel - 1;
+                m_triggerRead = true;
+                *read = {channelAddress(t), definition(t)->Register, false};
+                return true;
+            }
+        }
+        m_passBegun = false;
+        if (startSlot(read))
+            return true;
+        endOfPass();
     }
-    m_running = true;
-    m_triggered = true;
-    if (m_triggerArmed && ownerIsWindow()) {
-        const int t = trigger.channel - 1;
-        const ParameterDefinition *def = definition(t);
-        QPointer<TrendRecorder> self(this);
-        m_poller->read(channelAddress(t), def->Register, [self](const Result &r) {
-            if (self)
-                self->onTriggerRead(r);
-        });
-        return;
+}
+
+void TrendRecorder::takeAnswer(bool ok, quint16 value)
+{
+    if (m_triggerRead) {
+        m_triggerRead = false;
+        takeTrigger(ok, value);
+    } else {
+        takeSample(ok, value);
     }
-    afterTrigger();
 }
 
-bool TrendRecorder::linkLost(const Result &r)
+void TrendRecorder::cycleEnded()
 {
-    return r.status == LinkScheduler::Status::Skipped &&
-           (r.reason == LinkScheduler::SkipReason::Offline || r.reason == LinkScheduler::SkipReason::LinkClosed);
-}
-
-void TrendRecorder::stopForLostLink()
-{
-    // The samples so far stay on the chart and in the playback file.
-    stop();
-    finish();
-    m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
+    m_cycleOver = false;
+    emit cycleCompleted();
 }
 
 void TrendRecorder::tableError(const ParameterDefinition &def)
 {
     stop();
-    finish();
+    m_loop.finish();
     m_ctx.ui.ask(MessageId::TrendTableEntryError, Ui::Error,
                  TrendText::TableEntryError + QString::number(def.sequenceNo), Ui::Ok);
 }
 
-void TrendRecorder::onTriggerRead(const Result &r)
+void TrendRecorder::takeTrigger(bool ok, quint16 value)
 {
-    if (!m_loopActive)
-        return;
-    if (linkLost(r)) {
-        stopForLostLink();
-        return;
-    }
-    if (r.status != LinkScheduler::Status::Done) {
+    if (!ok) {
         m_triggered = false;
-    } else {
-        const int t = trigger.channel - 1;
-        ParameterDefinition *def = definition(t);
-        m_currentBase = m_channels[size_t(t)].base;
-        const TrendConversion v = trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
-        if (!v.ok) {
-            tableError(*def);
-            return;
-        }
-        if (!trigger.meets(v.value)) {
-            m_triggered = false;
-        } else if (trigger.singleShot) {
-            m_triggerArmed = false;
-            emit stateChanged();
-        }
+        return;
     }
-    afterTrigger();
+    const int t = trigger.channel - 1;
+    ParameterDefinition *def = definition(t);
+    m_currentBase = m_channels[size_t(t)].base;
+    const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+    if (!v.ok) {
+        tableError(*def);
+        return;
+    }
+    if (!trigger.meets(v.value)) {
+        m_triggered = false;
+    } else if (trigger.singleShot) {
+        m_triggerArmed = false;
+        emit stateChanged();
+    }
 }
 
 void TrendRecorder::startPoint()
@@ -421,58 +384,44 @@ void TrendRecorder::startPoint()
     emit pointStarted();
 }
 
-void TrendRecorder::afterTrigger()
+bool TrendRecorder::startSlot(PollRead *read)
 {
     m_slot = m_slot % ChannelCount + 1;
-    if (ownerIsWindow() && m_slot == 1 && m_triggered) {
+    if (m_slot == 1)
+        m_cycleFailed = false;
+    if (m_slot == 1 && m_triggered) {
         if (m_points.size() >= MaxDataPoints) {
             clearChart();
             m_cycleCounter = 0;
         }
         startPoint();
     }
-    if (m_triggered) {
-        TrendChannel &c = m_channels[size_t(m_slot - 1)];
-        if (c.hasSignal) {
-            if (ownerIsWindow()) {
-                m_currentBase = c.base;
-                QPointer<TrendRecorder> self(this);
-                m_poller->read(channelAddress(m_slot - 1), definition(m_slot - 1)->Register, [self](const Result &r) {
-                    if (self)
-                        self->onSampleRead(r);
-                });
-                return;
-            }
-            m_slot = m_slot == 1 ? ChannelCount : m_slot - 1; // the same channel again next pass
-        } else {
-            c.lastValue = 0;
-        }
+    if (!m_triggered)
+        return false;
+    TrendChannel &c = m_channels[size_t(m_slot - 1)];
+    if (!c.hasSignal) {
+        c.lastValue = 0;
+        return false;
     }
-    endOfPass();
+    m_currentBase = c.base;
+    *read = {channelAddress(m_slot - 1), definition(m_slot - 1)->Register, false};
+    return true;
 }
 
-void TrendRecorder::onSampleRead(const Result &r)
+void TrendRecorder::takeSample(bool ok, quint16 value)
 {
-    if (!m_loopActive)
-        return;
-    if (linkLost(r)) {
-        stopForLostLink();
-        return;
-    }
-    if (r.status == LinkScheduler::Status::Done) {
-        if (m_stopRequested) {
-            finish();
-            return;
-        }
+    if (ok) {
         const int n = m_slot - 1;
         ParameterDefinition *def = definition(n);
         m_currentBase = m_channels[size_t(n)].base;
-        const TrendConversion v = trendSampleValue(*def, r.value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
         if (!v.ok) {
             tableError(*def);
             return;
         }
         plot(n, v.value, true);
+    } else {
+        m_cycleFailed = true;
     }
     endOfPass();
 }
@@ -525,7 +474,7 @@ bool TrendRecorder::toggleDemo()
         emit stateChanged();
         return true;
     }
-    if (m_loopActive || m_list.size() <= 3)
+    if (loopActive() || m_list.size() <= 3)
         return false;
     clearChart();
     for (int n = 0; n < ChannelCount; ++n) {
@@ -538,7 +487,7 @@ bool TrendRecorder::toggleDemo()
     }
     m_windowStart = nowSeconds();
     emit channelsChanged();
-    m_demoTimer.start();
+    m_loop.startDemo();
     emit stateChanged();
     return true;
 }
@@ -557,37 +506,21 @@ void TrendRecorder::demoTick()
 
 void TrendRecorder::endOfPass()
 {
+    m_cycleOver = m_slot == ChannelCount;
     if (m_triggered && m_recordingOn && m_slot == ChannelCount) {
         if (++m_cycleCounter >= m_sampleRate) {
-            writeDataLine();
+            // A line holds one sample of every channel: a cycle with a channel
+            // not read was no sample and is left out; the time stamps of the
+            // lines around it show the gap.
+            if (!m_cycleFailed)
+                writeDataLine();
             m_cycleCounter = 0;
         }
     }
-    if (m_slot == ChannelCount) {
-        emit cycleCompleted();
-        if (!keypadOpen())
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Window;
-        else if (ownerIsWindow())
-            m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-    }
-    if (m_keypadRequest) {
-        m_keypadRequest = false;
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
-        if (m_ctx.keypad)
-            m_ctx.keypad->showKeypad();
-    }
-    if (m_stopRequested) {
-        finish();
-        return;
-    }
-    if (m_loopActive)
-        scheduleNextPass();
 }
 
-void TrendRecorder::finish()
+void TrendRecorder::onLoopFinished()
 {
-    if (!m_loopActive)
-        return;
     // The last point gets the previous values of the channels this cycle did not reach.
     const int index = int(m_points.size()) - 1;
     if (index > 0) {
@@ -597,13 +530,7 @@ void TrendRecorder::finish()
                 m_points[index].values[size_t(n - 1)] = m_points[index - 1].values[size_t(n - 1)];
         }
     }
-    m_passTimer.stop();
-    m_loopActive = false;
     m_running = false; // Start works again after the loop stopped itself
-    m_poller.reset();
-    m_ctx.linkOwner.windowRunning = false;
-    if (keypadOpen())
-        m_ctx.linkOwner.turn = LinkOwner::Turn::Keypad;
     m_triggerArmed = false;
     emit cycleCompleted();
     emit stateChanged();
@@ -787,11 +714,11 @@ void TrendRecorder::writeDataLine()
     switch (m_writer.writeLine(values, QTime::currentTime(), scaling)) {
     case TrendFileWriter::LineResult::Written: m_unsaved = true; break;
     case TrendFileWriter::LineResult::Full:
-        m_stopRequested = true;
+        m_loop.stop();
         m_ctx.ui.ask(MessageId::TrendFull, Ui::Warning, TrendText::Full, Ui::Ok);
         break;
     case TrendFileWriter::LineResult::Error:
-        m_stopRequested = true;
+        m_loop.stop();
         m_recordingOn = false;
         m_unsaved = true; // what reached the file so far may still be saved
         m_writer.close();
@@ -923,8 +850,7 @@ void TrendRecorder::close()
     m_playbackLoaded = false;
     const bool wasRecording = m_recordingOn;
     stop();
-    if (m_loopActive)
-        finish();
+    m_loop.finish();
     if (wasRecording) {
         const Ui::Button b =
             m_ctx.ui.ask(MessageId::TrendSaveOnClose, Ui::Information, TrendText::SaveOnClose, Ui::Yes | Ui::No);
@@ -968,7 +894,7 @@ bool TrendRecorder::matchSelection()
 
 bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
 {
-    if (m_loopActive)
+    if (loopActive())
         return false;
     m_playbackLoaded = false;
     if (lastRecording) {
@@ -979,7 +905,6 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
         if (m_recordingOn)
             recordingOff();
     }
-    m_stopRequested = false;
     TrendFileReader reader(m_ctx.ui);
     reader.beforeMessage = loadMessage;
     int lastPercent = -1;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "link/linkscheduler.h"
+#include "poll/pollloop.h"
+#include "poll/pollnodes.h"
+#include "poll/signallist.h"
 #include "trend/trendconversion.h"
 #include "trend/trendfile.h"
 #include "trend/trendplot.h"
 #include "trend/trendsettings.h"
-#include "trend/trendsignallist.h"
 #include "trend/trendtiming.h"
 
 #include <QObject>
@@ -22,7 +24,6 @@ class KeypadHost;
 class ModbusLink;
 class ParameterDatabase;
 class Ui;
-struct LinkOwner;
 struct NetworkState;
 struct ProjectInfo;
 struct ParameterDefinition;
@@ -34,7 +35,6 @@ struct TrendContext {
     CommSettings &comm;
     NetworkState &network;
     ProjectInfo &project;
-    LinkOwner &linkOwner;
     Ui &ui;
     ModbusLink *link = nullptr;
     LinkScheduler *scheduler = nullptr;
@@ -60,14 +60,14 @@ struct TrendChannel {
 
 // The trend recorder: channels, the acquisition loop from Start to Stop, the
 // trigger, the sample rate, the playback file and trend files. The window
-// binds its controls to this and draws what it reports.
-class TrendRecorder : public QObject {
+// binds its controls to this and draws what it reports. The loop is the
+// shared polling loop; the recorder says what a cycle reads and what becomes
+// of the samples.
+class TrendRecorder : public QObject, private PollLoop::Client {
     Q_OBJECT
 public:
     static constexpr int ChannelCount = TrendChannelCount;
     static constexpr int MaxDataPoints = 100000;
-    // While the keypad has its turn on the line the loop looks again this often.
-    static constexpr int TurnCheckMs = 25;
 
     explicit TrendRecorder(const TrendContext &context, QObject *parent = nullptr);
     ~TrendRecorder() override;
@@ -75,13 +75,13 @@ public:
     Ui &ui() { return m_ctx.ui; }
     const ProjectInfo &projectInfo() const { return m_ctx.project; }
     // The keypad beside the recorder, when the shell has one.
-    void setKeypadHost(KeypadHost *host) { m_ctx.keypad = host; }
+    void setKeypadHost(KeypadHost *host) { m_loop.setKeypadHost(host); }
 
     // ---- preparation (the window's activation)
     // Rebuilds the signal list when the software changed; false after
     // "No Trend Recorder signals Available!".
     bool prepare();
-    const TrendSignalList &signalList() const { return m_list; }
+    const SignalList &signalList() const { return m_list; }
     void setPlaybackOnly(bool on) { m_playbackOnly = on; }
     bool playbackOnly() const { return m_playbackOnly; }
 
@@ -102,7 +102,7 @@ public:
     int activeAddress() const;
     // The drives the node lists offer ("Node 003" is address 3).
     QList<int> nodeAddresses() const;
-    static QString nodeText(int address);
+    static QString nodeText(int address) { return PollNodes::nodeText(address); }
 
     // ---- display settings and scaling
     TrendSettings settings;
@@ -139,7 +139,7 @@ public:
     // The keypad menu entry: opens the keypad at the end of the pass.
     void requestKeypad();
     bool running() const { return m_running; }
-    bool loopActive() const { return m_loopActive; }
+    bool loopActive() const { return m_loop.active(); }
     bool triggerArmed() const { return m_triggerArmed; }
     QString statusText() const;
     QString onlineText() const;
@@ -162,7 +162,7 @@ public:
     static constexpr int DemoTickMs = 250;
     // Starts the demo, or stops it when it runs; false (after the message) when online or a recording is loaded.
     bool toggleDemo();
-    bool demoRunning() const { return m_demoTimer.isActive(); }
+    bool demoRunning() const { return m_loop.demoRunning(); }
 
     // ---- recording and trend files
     void recordingOn();
@@ -206,21 +206,20 @@ signals:
     void recordingLoaded();
 
 private:
-    using Result = LinkScheduler::Result;
+    // ---- the polling loop's questions
+    bool nextRead(PollRead *read) override;
+    void takeAnswer(bool ok, quint16 value) override;
+    void cycleEnded() override;
 
     bool readBaseValues();
-    void scheduleNextPass();
-    void pass();
-    void onTriggerRead(const Result &r);
-    void afterTrigger();
-    void onSampleRead(const Result &r);
+    // The slot of the next pass: its point and its channel's read; false when it reads nothing.
+    bool startSlot(PollRead *read);
+    void takeTrigger(bool ok, quint16 value);
+    void takeSample(bool ok, quint16 value);
     void endOfPass();
-    void finish();
-    bool linkLost(const Result &r);
-    void stopForLostLink();
+    void onLoopFinished();
     void tableError(const ParameterDefinition &def);
-    bool ownerIsWindow() const;
-    bool keypadOpen() const;
+    bool keypadOpen() const { return m_loop.keypadOpen(); }
     void startPoint();
     void plot(int n, double value, bool updateLabel);
     void plotScaled(int n, double value, double fullScale, double zeroScale);
@@ -231,19 +230,19 @@ private:
     bool matchSelection();
 
     TrendContext m_ctx;
-    TrendSignalList m_list;
+    SignalList m_list{SignalList::Filter::Trend};
     std::array<TrendChannel, ChannelCount> m_channels;
-    std::unique_ptr<LinkScheduler::Poller> m_poller;
-    QTimer m_passTimer;
-    QTimer m_demoTimer;
+    PollLoop m_loop;
 
     bool m_playbackOnly = false;
-    bool m_running = false;    // RecorderRunning
-    bool m_loopActive = false; // the loop has passes to run
-    bool m_stopRequested = false;
-    bool m_keypadRequest = false;
+    bool m_running = false; // RecorderRunning
     bool m_triggerArmed = false;
     bool m_triggered = false;
+    bool m_cycleFailed = false; // a channel's read failed in this cycle
+    // A pass: the trigger's read when armed, then the slot's channel.
+    bool m_passBegun = false;   // the trigger part of the pass is behind
+    bool m_triggerRead = false; // the read under way is the trigger's
+    bool m_cycleOver = false;   // the pass of the last slot is over
     int m_slot = 0;
     int m_cycleCounter = 0;
     quint16 m_sampleRate = 1;

@@ -52,7 +52,7 @@ public:
     void make()
     {
         ProgramState &s = drive.state;
-        KeypadContext c{s.db, s.comm, s.network, s.settings, s.linkOwner, drive.ui, s.link.get(), s.scheduler.get()};
+        KeypadContext c{s.db, s.comm, s.network, s.settings, drive.ui, s.link.get(), s.scheduler.get()};
         keypad = std::make_unique<KeypadController>(c);
     }
 

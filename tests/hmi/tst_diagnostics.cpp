@@ -12,6 +12,7 @@
 #include "protocol/driveregisters.h"
 
 #include "drivefixture.h"
+#include "keypadstandin.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,43 +24,6 @@ namespace {
 using V = DiagnosticsValues;
 using L = DiagnosticsValues::Lamp;
 using S = DiagnosticsValues::Signal;
-
-// The keypad as diagnostics sees it: while open it takes its turn on the
-// line and hands it back on its own timer.
-class KeypadStandIn : public QObject, public KeypadHost {
-public:
-    explicit KeypadStandIn(LinkOwner &owner) : m_owner(owner)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_owner.turn == LinkOwner::Turn::Keypad) {
-                ++turns;
-                m_owner.turn = LinkOwner::Turn::Window;
-            }
-        });
-    }
-    bool keypadOpen() const override { return open; }
-    void showKeypad() override
-    {
-        ++shown;
-        open = true;
-        m_owner.keypadActive = true;
-        m_timer.start();
-    }
-    void closeKeypad() override
-    {
-        ++closed;
-        open = false;
-        m_owner.keypadActive = false;
-        m_timer.stop();
-    }
-    bool open = false;
-    int shown = 0, closed = 0, turns = 0;
-
-private:
-    LinkOwner &m_owner;
-    QTimer m_timer;
-};
 
 // The shell's part with the real keypad: opened beside the window, closed
 // with its question.
@@ -105,9 +69,9 @@ struct DiagFixture {
     void make(bool offline)
     {
         ProgramState &s = drive.state;
-        keypad = std::make_unique<KeypadStandIn>(s.linkOwner);
+        keypad = std::make_unique<KeypadStandIn>(s.scheduler.get());
         DiagnosticsContext c{
-            s.comm, s.network, s.linkOwner, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), keypad.get(), [this] {
+            s.comm, s.network, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), keypad.get(), [this] {
                 ++scans;
                 drive.state.networkScan(drive.ui).run(nullptr);
             }};
@@ -332,7 +296,7 @@ private slots:
         QVERIFY(d.Requests() - before >= V::EntryCount);
         QVERIFY(fx.drive.ui.messages.isEmpty());
         QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
-        QVERIFY(!fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(!fx.drive.state.scheduler->windowPolling());
 
         // A fault code the table does not know keeps its number.
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
@@ -355,7 +319,7 @@ private slots:
         QVERIFY(fx.diag->start());
         QVERIFY(!fx.diag->startEnabled());
         QCOMPARE(fx.diag->statusText(), DiagnosticsText::StatusActive);
-        QVERIFY(fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(fx.drive.state.scheduler->windowPolling());
         QTRY_VERIFY(refreshed.count() > 3);
         QVERIFY(!fx.diag->start()); // already running: nothing happens
         QVERIFY(fx.StopAndWait());
@@ -399,7 +363,7 @@ private slots:
         QVERIFY(!fx.diag->running());
         QVERIFY(fx.diag->startEnabled());
         QVERIFY(fx.diag->keypadMenuEnabled());
-        QVERIFY(!fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(!fx.drive.state.scheduler->windowPolling());
         if (!closeLink) {
             QCOMPARE(fx.diag->statusText(), DiagnosticsText::StatusIdle);
             // The drive answers again: Start begins a new run.
@@ -417,7 +381,7 @@ private slots:
         QVERIFY(fx.Start());
         fx.diag->requestKeypad(); // not running: the keypad opens at once with the line
         QCOMPARE(fx.keypad->shown, 1);
-        QVERIFY(fx.drive.state.linkOwner.turn == LinkOwner::Turn::Keypad);
+        QVERIFY(fx.drive.state.scheduler->turnHeldBy(LinkScheduler::Role::Keypad));
         QVERIFY(fx.RunCycles(1));
         QVERIFY(fx.StopAndWait());
         // Every read was followed by the keypad's turn.
@@ -453,12 +417,11 @@ private slots:
         DriveFixture d;
         QVERIFY(d.Start({}));
         ProgramState &s = d.state;
-        KeypadContext kc{s.db, s.comm, s.network, s.settings, s.linkOwner, d.ui, s.link.get(), s.scheduler.get()};
+        KeypadContext kc{s.db, s.comm, s.network, s.settings, d.ui, s.link.get(), s.scheduler.get()};
         KeypadController keypad(kc);
         keypad.setReleaseTimeoutMs(3000);
         KeypadControllerHost host(keypad);
-        DiagnosticsContext c{s.comm,       s.network,         s.linkOwner, d.ui, s.db.size,
-                             s.link.get(), s.scheduler.get(), &host,       {},   &keypad};
+        DiagnosticsContext c{s.comm, s.network, d.ui, s.db.size, s.link.get(), s.scheduler.get(), &host, {}, &keypad};
         DiagnosticsController diag(c, false);
         diag.open();
         const int command = d.Get(1, CommandChannel), reference = d.Get(1, ReferenceChannel);

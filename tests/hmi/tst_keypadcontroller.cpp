@@ -579,8 +579,8 @@ private slots:
         ProgramState &s = fx.drive.state;
         QTemporaryDir temp;
         ControllerHost host(*fx.keypad);
-        TrendContext c{s.db,        s.comm,       s.network,         s.project, s.linkOwner,
-                       fx.drive.ui, s.link.get(), s.scheduler.get(), &host,     temp.path()};
+        TrendContext c{s.db,  s.comm,     s.network, s.project, fx.drive.ui, s.link.get(), s.scheduler.get(),
+                       &host, temp.path()};
         TrendRecorder recorder(c);
         QVERIFY(recorder.prepare());
         const int frequency = int(recorder.signalList().names().indexOf("Output Frequency"));
@@ -596,7 +596,7 @@ private slots:
         int keypadPolls = 0, windowTurnsAfterPoll = 0;
         QObject::connect(&k, &KeypadController::polled, [&] {
             ++keypadPolls;
-            windowTurnsAfterPoll += s.linkOwner.turn == LinkOwner::Turn::Window ? 1 : 0;
+            windowTurnsAfterPoll += !s.scheduler->turnHeldBy(LinkScheduler::Role::Keypad) ? 1 : 0;
         });
         const int c0 = int(cycles.count());
         QVERIFY(fx.Until([&] { return keypadPolls >= 4 && cycles.count() >= c0 + 4; }));
@@ -621,7 +621,7 @@ private slots:
         QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }, 20000));
         // Alone on the line now: the keypad polls on its own timer.
         QVERIFY(fx.Polls(2));
-        QVERIFY(!s.linkOwner.windowRunning);
+        QVERIFY(!s.scheduler->windowPolling());
     }
 
     // "Keypad (HMI)" on a drive network not yet scanned: the question, the

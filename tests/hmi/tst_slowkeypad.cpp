@@ -57,7 +57,7 @@ struct Keypad {
     explicit Keypad(SlowLine &line) : l(line)
     {
         ProgramState &s = l.state;
-        KeypadContext c{s.db, s.comm, s.network, s.settings, s.linkOwner, l.ui, s.link.get(), s.scheduler.get()};
+        KeypadContext c{s.db, s.comm, s.network, s.settings, l.ui, s.link.get(), s.scheduler.get()};
         k = std::make_unique<KeypadController>(c);
         QObject::connect(k.get(), &KeypadController::polled, k.get(), [this] { check(); });
     }

@@ -4,7 +4,7 @@
 // a stand-in for the keypad.
 
 #include "drivefixture.h"
-#include "link/keypadhost.h"
+#include "keypadstandin.h"
 #include "monitor/monitorcontroller.h"
 
 #include <QDeadlineTimer>
@@ -13,46 +13,6 @@
 #include <QTimer>
 
 #include <memory>
-
-// The keypad as the panel sees it: opened and closed on request. While open
-// it takes its turn on the line every 20 ms and, when `handsBack`, gives
-// the line back after its poll.
-class MonitorKeypadStandIn : public QObject, public KeypadHost {
-public:
-    explicit MonitorKeypadStandIn(LinkOwner &owner) : m_owner(owner)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_owner.turn == LinkOwner::Turn::Keypad) {
-                ++turns;
-                if (handsBack)
-                    m_owner.turn = LinkOwner::Turn::Window;
-            }
-        });
-    }
-    bool keypadOpen() const override { return open; }
-    void showKeypad() override
-    {
-        ++shown;
-        open = true;
-        m_owner.keypadActive = true;
-        m_timer.start();
-    }
-    void closeKeypad() override
-    {
-        ++closed;
-        open = false;
-        m_owner.keypadActive = false;
-        m_timer.stop();
-    }
-    bool open = false;
-    bool handsBack = true;
-    int shown = 0, closed = 0, turns = 0;
-
-private:
-    LinkOwner &m_owner;
-    QTimer m_timer;
-};
 
 class MonitorFixture {
 public:
@@ -72,10 +32,10 @@ public:
     }
     void make()
     {
-        keypad = std::make_unique<MonitorKeypadStandIn>(drive.state.linkOwner);
+        keypad = std::make_unique<KeypadStandIn>(drive.state.scheduler.get());
         ProgramState &s = drive.state;
-        MonitorContext c{s.db,  s.comm,       s.network,         s.project,   s.linkOwner,
-                         drive.ui, store, s.link.get(), s.scheduler.get(), keypad.get()};
+        MonitorContext c{s.db,  s.comm,       s.network,         s.project,   drive.ui,
+                         store, s.link.get(), s.scheduler.get(), keypad.get()};
         monitor = std::make_unique<MonitorController>(c);
         monitor->prepare();
         monitor->loadMeterSettings();
@@ -107,6 +67,6 @@ public:
 
     DriveFixture drive;
     QSettings store;
-    std::unique_ptr<MonitorKeypadStandIn> keypad;
+    std::unique_ptr<KeypadStandIn> keypad;
     std::unique_ptr<MonitorController> monitor;
 };

@@ -262,7 +262,7 @@ private slots:
         fx.drive.state.link->closeLink();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
         QCOMPARE(fx.drive.ui.messages.last().text, MonitorText::CommFailed);
-        QVERIFY(!fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(!fx.drive.state.scheduler->windowPolling());
     }
 
     // The keypad opened while running holds the line until it closes; then
@@ -283,7 +283,7 @@ private slots:
         const int reads = m.readsDone();
         QTest::qWait(300);
         QCOMPARE(m.readsDone(), reads);
-        QCOMPARE(fx.drive.state.linkOwner.turn, LinkOwner::Turn::Keypad);
+        QVERIFY(fx.drive.state.scheduler->turnHeldBy(LinkScheduler::Role::Keypad));
         QSignalSpy read(&m, &MonitorController::readingChanged);
         fx.keypad->closeKeypad();
         QTRY_VERIFY_WITH_TIMEOUT(read.count() >= 2, 5000);

@@ -7,9 +7,9 @@
 #include "monitor/monitorconversion.h"
 #include "monitor/monitorfile.h"
 #include "monitor/monitorkeys.h"
-#include "monitor/monitorsignallist.h"
 #include "monitor/signalscaling.h"
 #include "params/parameterdatabase.h"
+#include "poll/signallist.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ private slots:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        MonitorSignalList list;
+        SignalList list(SignalList::Filter::Monitor);
         QVERIFY(list.needsRebuild(db));
         list.rebuild(db);
         QVERIFY(!list.needsRebuild(db));
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(list.names().value(3), QStringLiteral("Motor Current"));
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI1"))); // a bit, page U0
         for (int i = 0; i < list.size(); ++i)
-            QVERIFY(MonitorSignalList::kindOffered(db.Signals[list.signalPosition(i)].editType));
+            QVERIFY(SignalList::kindOffered(SignalList::Filter::Monitor, db.Signals[list.signalPosition(i)].editType));
         QCOMPARE(list.signalPosition(list.size()), -1);
         // Only another firmware builds anew.
         db.softwareIndex += 1;

@@ -51,8 +51,7 @@ struct Panel {
     explicit Panel(SlowLine &line) : l(line)
     {
         ProgramState &s = l.state;
-        MonitorContext c{s.db, s.comm, s.network,    s.project,         s.linkOwner,
-                         l.ui, store,  s.link.get(), s.scheduler.get(), nullptr};
+        MonitorContext c{s.db, s.comm, s.network, s.project, l.ui, store, s.link.get(), s.scheduler.get(), nullptr};
         m = std::make_unique<MonitorController>(c);
         m->prepare();
         for (int n = 0; n < 4; ++n)

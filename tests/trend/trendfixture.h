@@ -4,50 +4,13 @@
 // temporary folder for its playback file and a stand-in for the keypad.
 
 #include "drivefixture.h"
-#include "link/keypadhost.h"
+#include "keypadstandin.h"
 #include "trend/trendrecorder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
-
-// The keypad as the recorder sees it: opened and closed on request; while
-// open it takes its turn on the line and hands it back after `pollMs`.
-class KeypadStandIn : public QObject, public KeypadHost {
-public:
-    explicit KeypadStandIn(LinkOwner &owner) : m_owner(owner)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_owner.turn == LinkOwner::Turn::Keypad) {
-                ++turns;
-                m_owner.turn = LinkOwner::Turn::Window;
-            }
-        });
-    }
-    bool keypadOpen() const override { return open; }
-    void showKeypad() override
-    {
-        ++shown;
-        open = true;
-        m_owner.keypadActive = true;
-        m_timer.start();
-    }
-    void closeKeypad() override
-    {
-        ++closed;
-        open = false;
-        m_owner.keypadActive = false;
-        m_timer.stop();
-    }
-    bool open = false;
-    int shown = 0, closed = 0, turns = 0;
-
-private:
-    LinkOwner &m_owner;
-    QTimer m_timer;
-};
 
 class TrendFixture {
 public:
@@ -71,10 +34,10 @@ public:
 
     void makeRecorder()
     {
-        keypad = std::make_unique<KeypadStandIn>(drive.state.linkOwner);
+        keypad = std::make_unique<KeypadStandIn>(drive.state.scheduler.get());
         ProgramState &s = drive.state;
-        TrendContext c{s.db,     s.comm,       s.network,         s.project,    s.linkOwner,
-                       drive.ui, s.link.get(), s.scheduler.get(), keypad.get(), temp.path()};
+        TrendContext c{s.db,         s.comm,     s.network, s.project, drive.ui, s.link.get(), s.scheduler.get(),
+                       keypad.get(), temp.path()};
         recorder = std::make_unique<TrendRecorder>(c);
         recorder->prepare();
     }

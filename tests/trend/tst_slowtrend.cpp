@@ -39,8 +39,7 @@ struct Recorder {
     explicit Recorder(SlowLine &line) : l(line)
     {
         ProgramState &s = l.state;
-        TrendContext c{s.db, s.comm,       s.network,         s.project, s.linkOwner,
-                       l.ui, s.link.get(), s.scheduler.get(), nullptr,   temp.path()};
+        TrendContext c{s.db, s.comm, s.network, s.project, l.ui, s.link.get(), s.scheduler.get(), nullptr, temp.path()};
         r = std::make_unique<TrendRecorder>(c);
         r->prepare();
         for (int n = 0; n < 4; ++n)

@@ -282,11 +282,11 @@ private slots:
         QCOMPARE(r.trigger.channel, 0);
         QVERIFY(!r.triggerArmed());
         QCOMPARE(r.statusText(), QStringLiteral(" STATUS: ACTIVE"));
-        QVERIFY(fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(fx.drive.state.scheduler->windowPolling());
         QVERIFY(fx.drive.state.scheduler->pollersActive());
         QVERIFY(!r.start()); // already running
         QVERIFY(fx.StopAndWait());
-        QVERIFY(!fx.drive.state.linkOwner.windowRunning);
+        QVERIFY(!fx.drive.state.scheduler->windowPolling());
         QVERIFY(!fx.drive.state.scheduler->pollersActive());
         // Playback only: refused.
         r.setPlaybackOnly(true);
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(fx.drive.ui.commErrors.isEmpty());
         QVERIFY(fx.StopAndWait(15000));
         QVERIFY(int(fx.DataLines().size()) >= linesBefore);
-        // The lines after the loss carry the last value read.
+        // Every line carries a value the drive gave.
         for (const QString &line : fx.DataLines())
             QCOMPARE(valueOf(line, 0), 7.7);
         QVERIFY(r.unsavedRecording());
@@ -348,6 +348,42 @@ private slots:
         QString error;
         QVERIFY(r.saveRecordingTo(out.filePath(QStringLiteral("lost.KDO")), &error));
         QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("lost.KDO"))));
+    }
+
+    // A cycle whose read failed was not sampled: it writes no line, so the
+    // recording never repeats an old value as if it were new. Once the drive
+    // answers again the lines carry its new value.
+    void failedCyclesWriteNoLine()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.Start());
+        TrendRecorder &r = *fx.recorder;
+        r.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
+        QVERIFY(fx.drive.Set(1, DriveRegister::MotorCurrent, 77));
+        r.recordingOn();
+        QSignalSpy cycles(&r, &TrendRecorder::cycleCompleted);
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.samplesWritten() >= 2, 5000);
+        QVERIFY(fx.drive.sim.command(QStringLiteral("fault noreply always")).startsWith(QLatin1String("OK")));
+        // The cycle under way when the drive fell silent may still have been read.
+        int c0 = int(cycles.count());
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 2, 10000);
+        const int written = r.samplesWritten();
+        c0 = int(cycles.count());
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 3, 15000);
+        QCOMPARE(r.samplesWritten(), written);
+        QVERIFY(r.loopActive());
+        QVERIFY(fx.drive.Set(1, DriveRegister::MotorCurrent, 88));
+        QVERIFY(fx.drive.sim.command(QStringLiteral("fault off")).startsWith(QLatin1String("OK")));
+        QTRY_VERIFY_WITH_TIMEOUT(r.samplesWritten() >= written + 2, 10000);
+        QVERIFY(fx.StopAndWait(15000));
+        const QStringList lines = fx.DataLines();
+        QCOMPARE(int(lines.size()), r.samplesWritten());
+        for (int i = 0; i < written; ++i)
+            QCOMPARE(valueOf(lines[i], 0), 7.7);
+        for (int i = written; i < int(lines.size()); ++i)
+            QCOMPARE(valueOf(lines[i], 0), 8.8);
+        QVERIFY(fx.drive.ui.messages.isEmpty());
     }
 
     void linkClosedMidRecordingStopsWithTheMessage()
@@ -383,10 +419,14 @@ private slots:
         r.requestKeypad();
         QCOMPARE(fx.keypad->shown, 0); // not inside the handler
         QTRY_COMPARE_WITH_TIMEOUT(fx.keypad->shown, 1, 5000);
+        // Counted from the same moment: the keypad may have had turns already.
         const int c0 = cycles.count();
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 4 && fx.keypad->turns >= 4, 10000);
+        const int t0 = fx.keypad->turns;
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= c0 + 4 && fx.keypad->turns >= t0 + 4, 10000);
         // No cycle ran while the keypad had the line: turns and cycles alternate.
-        QVERIFY(qAbs((cycles.count() - c0) - fx.keypad->turns) <= 2);
+        QVERIFY2(qAbs((cycles.count() - c0) - (fx.keypad->turns - t0)) <= 2,
+                 qPrintable(
+                     QStringLiteral("%1 cycles, %2 keypad turns").arg(cycles.count() - c0).arg(fx.keypad->turns - t0)));
         QVERIFY(fx.StopAndWait());
         QCOMPARE(fx.keypad->closed, 1); // Stop closes the keypad
     }
@@ -398,7 +438,7 @@ private slots:
         TrendRecorder &r = *fx.recorder;
         r.requestKeypad();
         QCOMPARE(fx.keypad->shown, 1);
-        QCOMPARE(fx.drive.state.linkOwner.turn, LinkOwner::Turn::Keypad);
+        QVERIFY(fx.drive.state.scheduler->turnHeldBy(LinkScheduler::Role::Keypad));
         r.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
         QVERIFY(r.start());
         QCOMPARE(fx.keypad->closed, 1);

@@ -3,8 +3,8 @@
 // the sample rate and the trigger level.
 
 #include "params/parameterdatabase.h"
+#include "poll/signallist.h"
 #include "trend/trendconversion.h"
-#include "trend/trendsignallist.h"
 #include "trend/trendtiming.h"
 
 #include <QSettings>
@@ -30,7 +30,7 @@ private slots:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        TrendSignalList list;
+        SignalList list(SignalList::Filter::Trend);
         QVERIFY(list.needsRebuild(db));
         list.rebuild(db);
         QVERIFY(!list.needsRebuild(db));
@@ -40,7 +40,7 @@ private slots:
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI14"))); // kind 33
         for (int i = 0; i < list.size(); ++i) {
             const ParameterDefinition &d = db.Signals[list.signalPosition(i)];
-            QVERIFY(TrendSignalList::kindOffered(d.editType));
+            QVERIFY(SignalList::kindOffered(SignalList::Filter::Trend, d.editType));
             QCOMPARE(d.name, list.names()[i]);
         }
         QCOMPARE(list.signalPosition(list.size()), -1);
@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(bool, offered);
-        QCOMPARE(TrendSignalList::kindOffered(kind), offered);
+        QCOMPARE(SignalList::kindOffered(SignalList::Filter::Trend, kind), offered);
     }
 
     void disabledOrOtherPageIsNotOffered()
@@ -70,15 +70,15 @@ private slots:
         ParameterDatabase db;
         QVERIFY(db.buildAll());
         ParameterDefinition d = db.Signals[1];
-        QVERIFY(TrendSignalList::qualifies(db, d));
+        QVERIFY(SignalList::qualifies(SignalList::Filter::Trend, db, d));
         d.enabledInMode[size_t(db.activeMode)] = 0;
-        QVERIFY(!TrendSignalList::qualifies(db, d));
+        QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
         d = db.Signals[1];
         d.pageId = QStringLiteral("U2");
-        QVERIFY(!TrendSignalList::qualifies(db, d));
+        QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
         d = db.Signals[1];
         d.softwareSet.reset();
-        QVERIFY(!TrendSignalList::qualifies(db, d));
+        QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
     }
 
     void conversion_data()

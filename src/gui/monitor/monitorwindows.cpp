@@ -17,10 +17,8 @@ MonitorWindows::~MonitorWindows()
 MonitorPanel *MonitorWindows::panel()
 {
     if (!m_panel) {
-        MonitorContext context{m_state.db,        m_state.comm,       m_state.network,
-                               m_state.project,   m_state.linkOwner,  m_ui,
-                               m_store,           m_state.link.get(), m_state.scheduler.get(),
-                               m_keypad};
+        MonitorContext context{m_state.db, m_state.comm,       m_state.network,         m_state.project, m_ui,
+                               m_store,    m_state.link.get(), m_state.scheduler.get(), m_keypad};
         m_panel = new MonitorPanel(context, *m_scaling, m_parent);
         m_panel->scanNetwork = [this] {
             if (scanNetwork)

@@ -88,8 +88,8 @@ void MainWindow::buildViews()
     };
 
     // The keypad, made once: the channels it kept live as long as the program.
-    KeypadContext k{m_state.db,        m_state.comm, m_state.network,    m_state.settings,
-                    m_state.linkOwner, m_ui,         m_state.link.get(), m_state.scheduler.get()};
+    KeypadContext k{m_state.db, m_state.comm,       m_state.network,        m_state.settings,
+                    m_ui,       m_state.link.get(), m_state.scheduler.get()};
     m_keypad = new KeypadController(k, this);
     m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
     m_keypad->showNetworkTree = [this] {
@@ -142,7 +142,6 @@ void MainWindow::openDiagnostics()
     const bool offline = !(m_state.link && m_state.link->online());
     DiagnosticsContext context{m_state.comm,
                                m_state.network,
-                               m_state.linkOwner,
                                m_ui,
                                m_state.db.size,
                                m_state.link.get(),

@@ -19,9 +19,15 @@ TrendWindows::~TrendWindows()
 TrendRecorderWindow *TrendWindows::window()
 {
     if (!m_window) {
-        TrendContext context{
-            m_state.db, m_state.comm,       m_state.network,         m_state.project, m_state.linkOwner,
-            m_ui,       m_state.link.get(), m_state.scheduler.get(), m_keypad,        privateRuntimeFolder()};
+        TrendContext context{m_state.db,
+                             m_state.comm,
+                             m_state.network,
+                             m_state.project,
+                             m_ui,
+                             m_state.link.get(),
+                             m_state.scheduler.get(),
+                             m_keypad,
+                             privateRuntimeFolder()};
         m_window = new TrendRecorderWindow(context, m_store, m_parent);
         m_window->setReportLines(&m_state.shell.reportLines);
         m_window->editReportInformation = m_reportEditor;

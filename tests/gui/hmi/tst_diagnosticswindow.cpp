@@ -53,8 +53,7 @@ struct DiagWindow {
             return false;
         ProgramState &s = drive.state;
         s.project.projectName = QStringLiteral("Conveyor line 3");
-        DiagnosticsContext c{s.comm,       s.network,         s.linkOwner, drive.ui, s.db.size,
-                             s.link.get(), s.scheduler.get(), nullptr,     {}};
+        DiagnosticsContext c{s.comm, s.network, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), nullptr, {}};
         window = std::make_unique<DiagnosticsWindow>(c, false, s.project);
         window->resize(940, 560);
         window->show();
@@ -373,7 +372,7 @@ private slots:
         QCOMPARE(mnemonic, QStringLiteral("PHF"));
         QCOMPARE(state.link->driveAddress(), 2);
         QVERIFY(ui.messages.isEmpty());
-        QVERIFY(!state.linkOwner.windowRunning);
+        QVERIFY(!state.scheduler->windowPolling());
         ui.answers = {Ui::Ok, Ui::No};
         form.close();
     }

@@ -236,7 +236,7 @@ private slots:
             w.closeButton()->click();
         }
         QVERIFY(!w.isVisible());
-        QVERIFY(!fx.drive.state.linkOwner.keypadActive);
+        QVERIFY(!fx.keypad->active());
     }
 
     void warningWindow()
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(polled);
         QVERIFY(!form.keypadOpen());
         QCOMPARE(form.keypadWindow()->parentWidget(), &form);
-        QVERIFY(!fx.drive.state.linkOwner.keypadActive);
+        QVERIFY(!form.keypad().active());
     }
 
     void mainWindowCommandOffline()

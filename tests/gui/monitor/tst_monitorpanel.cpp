@@ -56,8 +56,8 @@ struct PanelUnderTest {
         }
         scaling = std::make_unique<SignalScaling>(*store);
         ProgramState &s = drive.state;
-        MonitorContext c{s.db,     s.comm, s.network,    s.project,         s.linkOwner,
-                         drive.ui, *store, s.link.get(), s.scheduler.get(), nullptr};
+        MonitorContext c{s.db,   s.comm,       s.network,         s.project, drive.ui,
+                         *store, s.link.get(), s.scheduler.get(), nullptr};
         panel = std::make_unique<MonitorPanel>(c, *scaling);
         panel->show();
         return QTest::qWaitForWindowExposed(panel.get());
@@ -449,11 +449,11 @@ private slots:
         QVERIFY(t.Start());
         t.Choose(0, QStringLiteral("Motor Current"));
         QVERIFY(t.RunCycles(1));
-        QVERIFY(t.drive.state.linkOwner.windowRunning);
+        QVERIFY(t.drive.state.scheduler->windowPolling());
         t.panel->controller().setPiTimeSpan(7);
         t.panel->reject();
         QVERIFY(!t.panel->controller().loopActive());
-        QVERIFY(!t.drive.state.linkOwner.windowRunning);
+        QVERIFY(!t.drive.state.scheduler->windowPolling());
         QCOMPARE(t.store->value(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORTB5")).toString(),
                  QStringLiteral("7"));
     }

@@ -48,8 +48,8 @@ struct RecorderUnderTest {
             return false;
         }
         ProgramState &s = drive.state;
-        TrendContext c{s.db,     s.comm,       s.network,         s.project, s.linkOwner,
-                       drive.ui, s.link.get(), s.scheduler.get(), nullptr,   dir.path()};
+        TrendContext c{s.db,    s.comm,    s.network, s.project, drive.ui, s.link.get(), s.scheduler.get(),
+                       nullptr, dir.path()};
         window = std::make_unique<TrendRecorderWindow>(c, *store);
         window->setPlaybackOnly(!online);
         window->show();
@@ -88,8 +88,8 @@ double torqueAt(int i)
 }
 
 // Lines from holeFrom up to holeTo (excluded) are left out, as cycles that failed.
-QString writeRecording(const QString &folder, const ParameterDatabase &db, const TrendSignalList &list,
-                       int holeFrom = -1, int holeTo = -1)
+QString writeRecording(const QString &folder, const ParameterDatabase &db, const SignalList &list, int holeFrom = -1,
+                       int holeTo = -1)
 {
     TrendFileHeader h;
     h.catalogueCode = catalogueCode(db.selectedKvaCode);
@@ -823,8 +823,8 @@ private slots:
         s.network.node(1).present = true;
         s.network.node(5).present = true;
         int scans = 0;
-        TrendContext c{s.db,       s.comm,       s.network,         s.project, s.linkOwner,
-                       t.drive.ui, s.link.get(), s.scheduler.get(), nullptr,   t.dir.path()};
+        TrendContext c{s.db,    s.comm,      s.network, s.project, t.drive.ui, s.link.get(), s.scheduler.get(),
+                       nullptr, t.dir.path()};
         TrendRecorderWindow w(c, *t.store);
         w.scanNetwork = [&] {
             ++scans;
