@@ -1,6 +1,7 @@
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/reportinformationdialog.h"
 
+#include "app/linkdisplay.h"
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "core/ui.h"
