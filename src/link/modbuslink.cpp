@@ -341,6 +341,8 @@ ReplyJudgement ModbusLink::awaitAndJudge(const LinkRequest &request, const QStri
     m_lastActivity = nowNs();
 
     const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+    if (!m_transport) // the link was opened on another medium during the wait
+        return failedJudgement(CommText::Timeout);
     const ReplyJudgement j = m_transport->judgeReply(request, received, timing, description);
 
     // A reply that began settles what this request owed: on a serial line a reply

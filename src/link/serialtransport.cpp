@@ -114,7 +114,7 @@ bool SerialTransport::rtsHandshake() const
 
 QString SerialTransport::lostText(const QString &systemReason)
 {
-    const QString words = QStringLiteral("the serial port was lost: unplugged, or its driver went away");
+    const QString words = QStringLiteral("the serial port was unplugged or lost");
     return systemReason.isEmpty() ? words : words + QStringLiteral(" (") + systemReason + QLatin1Char(')');
 }
 

@@ -114,6 +114,15 @@ class TestSerialPermission : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A port that vanishes while open is said in the program's words, the
+    // system's reason after them.
+    void lostPortText()
+    {
+        QCOMPARE(SerialTransport::lostText(QStringLiteral("Inappropriate ioctl for device")),
+                 QStringLiteral("the serial port was unplugged or lost (Inappropriate ioctl for device)"));
+        QCOMPARE(SerialTransport::lostText(QString()), QStringLiteral("the serial port was unplugged or lost"));
+    }
+
     void openErrorText_data()
     {
         QTest::addColumn<int>("error");

@@ -51,9 +51,10 @@ struct Windows : EditFixture {
     bool create()
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-        if (!state.link)
+        if (!state.link) {
             state.linkPolicy = std::make_unique<UiRetryPolicy>(ui);
-        state.link = std::make_unique<ModbusLink>(state.comm, *state.linkPolicy, &state.db);
+            state.link = std::make_unique<ModbusLink>(state.comm, *state.linkPolicy, &state.db);
+        }
         commands = std::make_unique<MainCommands>(state, ui, *store);
         mainWindow = std::make_unique<QWidget>();
         mainWindow->resize(1280, 740);
