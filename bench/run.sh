@@ -34,3 +34,5 @@ echo "== monitor panel (four channels at 19200 baud against the wire-time limit,
 "$BUILD/bench/bench_monitor"
 echo "== trend chart (the largest recording: first draw, zoom and pan steps, cursor readout)"
 "$BUILD/bench/bench_trendplot"
+echo "== the line's own overhead side by side with libmodbus, kdctl's cycles, start-up (3 rounds, minimum and median)"
+"$BUILD/bench/bench_line" 3

@@ -443,8 +443,8 @@ int runResetDrive(const QStringList &args)
     if (!c.open())
         return 1;
     ProgramState &s = c.state;
-    EditContext context{s.db,        s.settings, s.comm,           s.transfer, s.network,
-                        s.selection, s.project,  s.shell.modified, *c.ui,      s.link.get()};
+    EditContext context{s.db,      s.settings,       s.comm, s.transfer,   s.network, s.selection,
+                        s.project, s.shell.modified, *c.ui,  s.link.get(), false,     {}};
     FactoryDefaultReset reset(context);
     reset.chooseScope = [code] { return code; };
     if (!reset.run())

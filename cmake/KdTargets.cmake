@@ -9,6 +9,13 @@
 # Warnings and sanitizers of our own targets (never of Qt's or the system's).
 add_library(kd_options INTERFACE)
 target_compile_options(kd_options INTERFACE -Wall -Wextra)
+# The development build also catches shadowed names, hidden and unmarked
+# overrides, and polymorphic classes without a virtual destructor, and lets no
+# warning pass.
+if(KD_STRICT_WARNINGS)
+  target_compile_options(kd_options INTERFACE
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Werror)
+endif()
 if(KD_SANITIZE)
   target_compile_options(kd_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache clang-format clang-tidy
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins
   libqcustomplot-dev libgif-dev libmodbus-dev libxlsxwriter-dev
   poppler-utils unzip

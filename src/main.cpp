@@ -8,8 +8,10 @@
 #include "drive/drivediscovery.h"
 #include "gui/link/commsetupdialog.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // Answered before the window system is touched, so that it works without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("kdorvex %s\n", qPrintable(ProgramSettings::ProgramVersion));
@@ -34,6 +38,7 @@ int main(int argc, char *argv[])
                     "Options:\n"
                     "  -h, --help     Print this help and exit.\n"
                     "  --version      Print the program version and exit.\n"
+                    "  --startup-time Start as usual, print the time to the main window shown and quit.\n"
                     "\n"
                     "Environment:\n"
                     "  KD_SETTINGS_DIR  Keep the program's settings in KD.ini in this folder (with the file\n"
@@ -42,6 +47,9 @@ int main(int argc, char *argv[])
                     "See also kdctl(1), the command-line front end, and kdsim(1), the virtual drive.\n");
         return EXIT_SUCCESS;
     }
+
+    // Support asks for it on slow laptops; the benchmarks use it too.
+    const bool timeStartUp = argc == 2 && std::strcmp(argv[1], "--startup-time") == 0;
 
     KdApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VANTREL"));
@@ -59,7 +67,7 @@ int main(int argc, char *argv[])
     state.db.flashDirectory = QCoreApplication::applicationDirPath();
 
     // The splash takes the start-up file from the arguments.
-    SplashScreen splash(state.shell, QCoreApplication::arguments().mid(1));
+    SplashScreen splash(state.shell, timeStartUp ? QStringList() : QCoreApplication::arguments().mid(1));
     splash.show();
     QCoreApplication::processEvents();
 
@@ -85,5 +93,13 @@ int main(int argc, char *argv[])
 
     splash.close();
     mainForm.show();
+    if (timeStartUp) {
+        // The first turn of the event loop after show: the window is on screen.
+        QTimer::singleShot(0, &app, [&sinceStart] {
+            std::printf("main window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(EXIT_SUCCESS);
+        });
+    }
     return app.exec();
 }

@@ -28,9 +28,9 @@ struct CommSetupChoices {
     bool rtsControl = false;
     bool echoBack = false;
 
-    QString transmissionDelayFor(int medium) const
+    QString transmissionDelayFor(int onMedium) const
     {
-        return medium == CommSettings::ModbusTcp ? tcpTransmissionDelay : serialTransmissionDelay;
+        return onMedium == CommSettings::ModbusTcp ? tcpTransmissionDelay : serialTransmissionDelay;
     }
 };
 

@@ -115,31 +115,30 @@ enum class MessageId {
     VisualSetupQuestion,
     WriteOffline,
     WriteStopped,
-    parameter,
     // The trend recorder.
-    TrendNoSignalsAvailable,    // "No Trend Recorder signals Available!"
-    TrendOffline,               // "You are currently OFFLINE, in order to use the trend recorder ..."
-    TrendScanFirst,             // "Please scan network first!"
-    TrendPlaybackOnly,          // "Option not active, playback mode only!"
-    TrendNoSignalsSelected,     // "No trend signals selected, please use dropdown boxes below to select signals."
-    TrendTriggerNotActive,      // "Trigger channel selected is not activated!"
-    TrendCommFailed,            // "Communication failed, Trend recorder stopped!, Press Start to Retry."
-    TrendTableEntryError,       // "Parameter table entry error!, NO. <n>"
-    TrendFileError,             // "TREND RECORDER DATA FILE ERROR!"
-    TrendFull,                  // "Trend Recorder is full!"
-    TrendSavePrevious,          // "Save previous recording?"
-    TrendNoRecordingToSave,     // "No recording to save!"
-    TrendSaveRecording,         // "Save recording?"
-    TrendSaveOnClose,           // "Save recorder data?"
-    TrendNoDataRecorded,        // "No data recorded!"
-    TrendWrongExtension,        // "The Extension specified does not match the trend recorder's file extension, ..."
-    TrendSaveFailed,            // "Error saving Trend Recorder file!"
-    TrendNoDataFile,            // "Data File does not exist"
-    TrendNoData,                // "File contains no data!"
-    TrendOrderError,            // a trend file's signals or data before the information they need
-    TrendHeaderLineError,       // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
-    TrendFileLineError,         // a line of a trend file that does not read ("Error Trend Recorder ... line : n!")
-    TrendHeaderMissing,         // "Drive Type Information Missing!", "Firmware Version missing!", "Signal information missing!"
+    TrendNoSignalsAvailable, // "No Trend Recorder signals Available!"
+    TrendOffline,            // "You are currently OFFLINE, in order to use the trend recorder ..."
+    TrendScanFirst,          // "Please scan network first!"
+    TrendPlaybackOnly,       // "Option not active, playback mode only!"
+    TrendNoSignalsSelected,  // "No trend signals selected, please use dropdown boxes below to select signals."
+    TrendTriggerNotActive,   // "Trigger channel selected is not activated!"
+    TrendCommFailed,         // "Communication failed, Trend recorder stopped!, Press Start to Retry."
+    TrendTableEntryError,    // "Parameter table entry error!, NO. <n>"
+    TrendFileError,          // "TREND RECORDER DATA FILE ERROR!"
+    TrendFull,               // "Trend Recorder is full!"
+    TrendSavePrevious,       // "Save previous recording?"
+    TrendNoRecordingToSave,  // "No recording to save!"
+    TrendSaveRecording,      // "Save recording?"
+    TrendSaveOnClose,        // "Save recorder data?"
+    TrendNoDataRecorded,     // "No data recorded!"
+    TrendWrongExtension,     // "The Extension specified does not match the trend recorder's file extension, ..."
+    TrendSaveFailed,         // "Error saving Trend Recorder file!"
+    TrendNoDataFile,         // "Data File does not exist"
+    TrendNoData,             // "File contains no data!"
+    TrendOrderError,         // a trend file's signals or data before the information they need
+    TrendHeaderLineError,    // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
+    TrendFileLineError,      // a line of a trend file that does not read ("Error Trend Recorder ... line : n!")
+    TrendHeaderMissing, // "Drive Type Information Missing!", "Firmware Version missing!", "Signal information missing!"
     TrendSpecialScaling,        // "This trend file contains special scaling, would you like to activate ...?"
     TrendSelectionNotSupported, // "FLASH NUMBER NOT SUPPORTED by PROGRAM!", "INVERTER NUMBER NOT SUPPORTED by PROGRAM!"
 
@@ -148,22 +147,22 @@ enum class MessageId {
     TerminalScanQuestion,     // "Network has not been scanned!, would you like to scan it now?"
 
     // The keypad.
-    KeypadNoMonitorSignals,   // "No Monitor signals Available !" / "No Monitor signals available !"
-    KeypadScanQuestion,       // "Network has not been scanned !, would you like to scan it now ?"
-    KeypadRunRefused,         // "Run command is only active while Online and Control is turned to ON!"
-    KeypadStopRefused,        // "Stop/Reset command is only active while Online and Control is turned to ON!"
-    KeypadDirectionRefused,   // the direction key without PC control
-    KeypadReferenceRefused,   // the reference without the link or the reference channel
-    KeypadRunQuestion,        // "This will send a RUN Command to the drive!, Continue?"
-    KeypadStopQuestion,       // "This will send a STOP Command to the drive!, Continue?"
-    KeypadDirectionQuestion,  // "This will send a direction change command to the drive!, Continue?"
-    KeypadReferenceQuestion,  // "This will send a change of REFERENCE command to the drive!, Continue?"
-    KeypadCloseQuestion,      // "The KD Series Drive is currently set to PC Control, ..."
-    KeypadTableEntryError,    // "Parameter table entry error !, NO. <n>"
-    KeypadCommandsCancelled,  // waiting run, direction or reference commands dropped when the link was lost
-    KeypadLinkLost,           // a run, direction or reference command refused while the link is lost
-    KeypadStopNotSent,        // the keypad closed with a stop it could not send
-    KeypadNetworkQuestion,    // "Network has not been scanned!, would you like to scan the Drive Network now?..."
+    KeypadNoMonitorSignals,  // "No Monitor signals Available !" / "No Monitor signals available !"
+    KeypadScanQuestion,      // "Network has not been scanned !, would you like to scan it now ?"
+    KeypadRunRefused,        // "Run command is only active while Online and Control is turned to ON!"
+    KeypadStopRefused,       // "Stop/Reset command is only active while Online and Control is turned to ON!"
+    KeypadDirectionRefused,  // the direction key without PC control
+    KeypadReferenceRefused,  // the reference without the link or the reference channel
+    KeypadRunQuestion,       // "This will send a RUN Command to the drive!, Continue?"
+    KeypadStopQuestion,      // "This will send a STOP Command to the drive!, Continue?"
+    KeypadDirectionQuestion, // "This will send a direction change command to the drive!, Continue?"
+    KeypadReferenceQuestion, // "This will send a change of REFERENCE command to the drive!, Continue?"
+    KeypadCloseQuestion,     // "The KD Series Drive is currently set to PC Control, ..."
+    KeypadTableEntryError,   // "Parameter table entry error !, NO. <n>"
+    KeypadCommandsCancelled, // waiting run, direction or reference commands dropped when the link was lost
+    KeypadLinkLost,          // a run, direction or reference command refused while the link is lost
+    KeypadStopNotSent,       // the keypad closed with a stop it could not send
+    KeypadNetworkQuestion,   // "Network has not been scanned!, would you like to scan the Drive Network now?..."
     // Diagnostics.
     DiagnosticsOffline,      // "You are currently OFFLINE, in order to view status real-time ..."
     DiagnosticsScanFirst,    // "Please scan network first !"
@@ -183,7 +182,8 @@ enum class MessageId {
     MonitorFileOrder,       // the signals of a monitor file before its flash number or drive type
     MonitorFileLineError,   // "DRIVE TYPE line Error, ..." and "FLASH NO. line Error, ..."
     MonitorFileItemError,   // "Error in line : <n> !"
-    MonitorFileMissing,     // "DRIVE TYPE INFORMATION MISSING !", " FLASH NUMBER MISSING !", " SIGNAL INFORMATION MISSING !"
+    MonitorFileMissing, // "DRIVE TYPE INFORMATION MISSING !", " FLASH NUMBER MISSING !", " SIGNAL INFORMATION MISSING
+                        // !"
     // The trend recorder's chart, playback and settings.
     TrendSwitchReadout,     // "Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"
     TrendNoPlaybackSignals, // "NO PLAYBACK SIGNALS SELECTED!"

@@ -16,9 +16,9 @@ enum class OverviewKind { Program, Differences, Modified, Search };
 // The arguments of one build, kept for the rebuild after an edit. The drive's
 // identity is used by the Differences kind only; the search text by the Search kind.
 struct OverviewRequest {
-    OverviewRequest(OverviewKind kind = OverviewKind::Program, const QString &searchText = {}, quint32 driveKvaCode = 0,
-                    quint16 driveFirmware = 0)
-        : kind(kind), searchText(searchText), driveKvaCode(driveKvaCode), driveFirmware(driveFirmware)
+    OverviewRequest(OverviewKind what = OverviewKind::Program, const QString &text = {}, quint32 kvaCode = 0,
+                    quint16 firmware = 0)
+        : kind(what), searchText(text), driveKvaCode(kvaCode), driveFirmware(firmware)
     {}
 
     OverviewKind kind = OverviewKind::Program;

@@ -16,7 +16,7 @@ struct SizeExpr {
     float factor = 0;
     SizeVar var = SizeVar::None;
     constexpr SizeExpr(double constant) : factor(float(constant)), var(SizeVar::None) {}
-    constexpr SizeExpr(float factor, SizeVar var) : factor(factor), var(var) {}
+    constexpr SizeExpr(float times, SizeVar of) : factor(times), var(of) {}
     // The factor times the drive-size value, formed in extended precision and stored as f32.
     float evaluate(const DriveSizeValues &size) const;
     bool isFormula() const { return var != SizeVar::None; }

@@ -1,9 +1,12 @@
 // "--version" of the three programs: the version the program reports
-// everywhere, printed without needing a display or a drive.
+// everywhere, printed without needing a display or a drive; and kdorvex's
+// "--startup-time", which starts the program as usual up to its main window.
 
 #include "core/programsettings.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestProgramVersions : public QObject {
@@ -11,6 +14,7 @@ class TestProgramVersions : public QObject {
 private slots:
     void version_data();
     void version();
+    void startupTime();
 };
 
 void TestProgramVersions::version_data()
@@ -42,6 +46,24 @@ void TestProgramVersions::version()
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()),
              name + QLatin1Char(' ') + ProgramSettings::ProgramVersion + QLatin1Char('\n'));
     QCOMPARE(ProgramSettings::ProgramVersion, QStringLiteral("0.02.00"));
+}
+
+void TestProgramVersions::startupTime()
+{
+    QTemporaryDir settings;
+    QVERIFY(settings.isValid());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KD_SETTINGS_DIR"), settings.path());
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("KD_KDORVEX"), {QStringLiteral("--startup-time")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("^main window shown after \\d+ ms\n$")).match(out).hasMatch(),
+             qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestProgramVersions)

@@ -21,7 +21,7 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
     }
 
-    bool Start(const QStringList &simArgs, Ui *ui = nullptr)
+    bool Start(const QStringList &simArgs, Ui *otherUi = nullptr)
     {
         if (!sim.start(QStringList{QStringLiteral("--pty")} + simArgs))
             return false;
@@ -32,7 +32,7 @@ public:
         state.comm.portName = sim.ptyPath();
         state.comm.responseDelayMs = 20; // the machine is shared: a generous reply time-out
         state.comm.transmissionDelayMs = 0;
-        state.createLink(ui ? *ui : this->ui);
+        state.createLink(otherUi ? *otherUi : ui);
         state.link->openLink();
         return state.link->online();
     }

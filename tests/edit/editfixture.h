@@ -40,9 +40,18 @@ struct EditFixture : DriveFixture {
 
     void makeContext()
     {
-        context = std::make_unique<EditContext>(EditContext{state.db, state.settings, state.comm, state.transfer,
-                                                            state.network, state.selection, state.project,
-                                                            state.shell.modified, ui, state.link.get()});
+        context = std::make_unique<EditContext>(EditContext{state.db,
+                                                            state.settings,
+                                                            state.comm,
+                                                            state.transfer,
+                                                            state.network,
+                                                            state.selection,
+                                                            state.project,
+                                                            state.shell.modified,
+                                                            ui,
+                                                            state.link.get(),
+                                                            false,
+                                                            {}});
     }
 
     int entryOf(const QString &pageId, int index) const

@@ -204,7 +204,7 @@ void ProgramPropertiesDialog::prepareToShow()
 {
     // Files loaded since the last accept may have switched these in memory:
     // the window starts from the program's actual state.
-    for (const QString code : {QStringLiteral("L1"), QStringLiteral("L9")}) {
+    for (const QString &code : {QStringLiteral("L1"), QStringLiteral("L9")}) {
         const bool inMemory = m_state.settings.value(code);
         if (ProgramSettings::readOption(m_store, code) != inMemory)
             ProgramSettings::writeOption(m_store, code, inMemory);
@@ -272,7 +272,8 @@ void ProgramPropertiesDialog::onAcceptClicked()
     m_state.db.advancedParameters = m_state.settings.advancedParameters;
 
     if (m_state.settings.standardSoftware != m_standardAtShow &&
-        m_ui.ask(MessageId::StandardChangedQuestion, Ui::Warning, QString::fromLatin1(kStandardChangedQuestion), Ui::Yes | Ui::No) == Ui::Yes)
+        m_ui.ask(MessageId::StandardChangedQuestion, Ui::Warning, QString::fromLatin1(kStandardChangedQuestion),
+                 Ui::Yes | Ui::No) == Ui::Yes)
         emit driveSelectionRequested();
     accept();
 }

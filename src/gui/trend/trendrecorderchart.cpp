@@ -93,8 +93,8 @@ void TrendRecorderWindow::setUpChart()
             QCPGraph *g = m_chart->graph(n);
             if (!g->visible() || g->dataCount() == 0)
                 continue;
-            const auto data = g->data();
-            visible += data->findEnd(x.upper) - data->findBegin(x.lower);
+            const auto points = g->data();
+            visible += points->findEnd(x.upper) - points->findBegin(x.lower);
         }
         m_chart->setNotAntialiasedElements(visible > SmoothPointLimit ? QCP::aePlottables : QCP::aeNone);
     });
@@ -344,7 +344,7 @@ void TrendRecorderWindow::fitYAxis()
     const TrendSettings &s = m_recorder.settings;
     QCPRange y = s.realValues ? m_chart->yAxis->range() : QCPRange(s.yMinimum(), TrendSettings::YMaximum);
     bool any = false;
-    QCPRange data;
+    QCPRange seen;
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         QCPGraph *g = m_chart->graph(n);
         if (!g->visible() || g->dataCount() == 0)
@@ -353,22 +353,22 @@ void TrendRecorderWindow::fitYAxis()
         const QCPRange r = g->getValueRange(found);
         if (!found)
             continue;
-        data = any ? QCPRange(qMin(data.lower, r.lower), qMax(data.upper, r.upper)) : r;
+        seen = any ? QCPRange(qMin(seen.lower, r.lower), qMax(seen.upper, r.upper)) : r;
         any = true;
     }
     if (any && s.autoY) {
-        const double pad = qMax(0.05 * (data.upper - data.lower), 0.05 * qMax(qAbs(data.upper), 1.0));
+        const double pad = qMax(0.05 * (seen.upper - seen.lower), 0.05 * qMax(qAbs(seen.upper), 1.0));
         if (s.realValues) {
             // Real values: the axis follows the data where it may adjust.
             if (s.maxY)
-                y.upper = data.upper + pad;
+                y.upper = seen.upper + pad;
             if (s.minY)
-                y.lower = data.lower - pad;
+                y.lower = seen.lower - pad;
         } else {
-            if (s.maxY && data.upper > y.upper)
-                y.upper = data.upper + pad;
-            if (s.minY && data.lower < y.lower)
-                y.lower = data.lower - pad;
+            if (s.maxY && seen.upper > y.upper)
+                y.upper = seen.upper + pad;
+            if (s.minY && seen.lower < y.lower)
+                y.lower = seen.lower - pad;
         }
     }
     if (y.upper <= y.lower)
@@ -424,8 +424,8 @@ void TrendRecorderWindow::onRealValuesToggled(bool on)
 {
     if (m_filling || !m_settingsLoaded)
         return;
-    const Ui::Button b = m_recorder.ui().ask(MessageId::TrendSwitchReadout, Ui::Warning, TrendText::SwitchReadout,
-                                             Ui::Yes | Ui::No);
+    const Ui::Button b =
+        m_recorder.ui().ask(MessageId::TrendSwitchReadout, Ui::Warning, TrendText::SwitchReadout, Ui::Yes | Ui::No);
     if (b != Ui::Yes) {
         m_filling = true;
         m_realBox->setChecked(!on);
@@ -556,9 +556,8 @@ void TrendRecorderWindow::updateReadout()
     QStringList previous;
     for (const Row &r : m_rows)
         previous << r.value->text();
-    const QStringList labels = TrendPlot::cursorReadout(m_recorder.points(), m_cursorPoint,
-                                                        m_recorder.plotChannels(), m_recorder.settings.realValues,
-                                                        previous);
+    const QStringList labels = TrendPlot::cursorReadout(m_recorder.points(), m_cursorPoint, m_recorder.plotChannels(),
+                                                        m_recorder.settings.realValues, previous);
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
         m_rows[size_t(n)].value->setText(labels.value(n));
 }
@@ -760,8 +759,8 @@ bool TrendRecorderWindow::eventFilter(QObject *watched, QEvent *event)
         }
         for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
             if (watched == m_rows[size_t(n)].swatch) {
-                setChannelColour(n, chooseColour(m_recorder.settings.channelColour(n),
-                                                 QStringLiteral("Signal %1").arg(n + 1)));
+                setChannelColour(
+                    n, chooseColour(m_recorder.settings.channelColour(n), QStringLiteral("Signal %1").arg(n + 1)));
                 return true;
             }
         }

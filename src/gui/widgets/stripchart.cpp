@@ -8,8 +8,8 @@ class SpanTicker : public QCPAxisTickerDateTime {
 public:
     double getTickStep(const QCPRange &range) override
     {
-        static const double steps[] = {0.1,  0.2,  0.5,  1,    2,    5,     10,    15,    30,    60,   120,
-                                       300,  600,  900,  1800, 3600, 7200,  10800, 14400, 21600, 43200, 86400};
+        static const double steps[] = {0.1, 0.2, 0.5, 1,    2,    5,    10,    15,    30,    60,    120,
+                                       300, 600, 900, 1800, 3600, 7200, 10800, 14400, 21600, 43200, 86400};
         const double wanted = range.size() / 5;
         for (double s : steps)
             if (s >= wanted)
@@ -94,12 +94,12 @@ void StripChart::addPoint(int line, double time, double value)
     QCPGraph *g = graph(line);
     if (!g)
         return;
-    QSharedPointer<QCPGraphDataContainer> data = g->data();
+    QSharedPointer<QCPGraphDataContainer> points = g->data();
     const double merge = m_span / MaxPointsPerSpan;
-    if (!data->isEmpty() && time - (data->end() - 1)->key < merge)
-        (data->end() - 1)->value = value;
+    if (!points->isEmpty() && time - (points->end() - 1)->key < merge)
+        (points->end() - 1)->value = value;
     else
-        data->add(QCPGraphData(time, value));
+        points->add(QCPGraphData(time, value));
     const QCPRange x = xAxis->range();
     if (time > x.upper) {
         xAxis->setRange(time - m_span, time);

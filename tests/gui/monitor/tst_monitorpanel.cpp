@@ -262,10 +262,10 @@ private slots:
                             QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const QString &t :
+        for (const QString &expected :
              {QStringLiteral("Monitor Report"), QStringLiteral("Pump station 7"), QStringLiteral("12.3 A"),
               QStringLiteral("KD Series Orvex Software"), QStringLiteral("1/1")})
-            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         const QString shots = qEnvironmentVariable("KD_SHOTS");
         if (!shots.isEmpty()) {
             const ReportExportResult jpg =

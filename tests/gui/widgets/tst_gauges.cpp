@@ -115,10 +115,10 @@ void TestGauges::bandPlacement()
     meter->setValue(at > (minimum + maximum) / 2 ? minimum : maximum);
     meter->resetMaximum();
 
-    if (auto *g = qobject_cast<AngularGauge *>(meter.get()))
-        point = g->bandPoint(at);
-    else if (auto *g = qobject_cast<LinearGauge *>(meter.get()))
-        point = g->bandPoint(at);
+    if (auto *angular = qobject_cast<AngularGauge *>(meter.get()))
+        point = angular->bandPoint(at);
+    else if (auto *linear = qobject_cast<LinearGauge *>(meter.get()))
+        point = linear->bandPoint(at);
     else
         point = qobject_cast<SlidingScale *>(meter.get())->bandPoint(at);
 
