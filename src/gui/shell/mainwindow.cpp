@@ -170,9 +170,9 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     m_monitor->help = [this](const QString &topic) { getHelp(topic); };
     m_trend->setHelp([this](const QString &topic) { getHelp(topic); });
     // The recorder's channels share the monitor's signal scaling window and store.
-    m_trend->setScaleEditor([this](QWidget *parent, int channel, double *maximum, bool *on) {
+    m_trend->setScaleEditor([this](QWidget *owner, int channel, double *maximum, bool *on) {
         SignalScaling &scaling = m_monitor->signalScaling();
-        if (!SignalScalingDialog::edit(scaling, SignalScaling::User::Trend, channel + 1, parent))
+        if (!SignalScalingDialog::edit(scaling, SignalScaling::User::Trend, channel + 1, owner))
             return false;
         *maximum = scaling.maximum(SignalScaling::User::Trend, channel + 1);
         *on = scaling.isOn(SignalScaling::User::Trend, channel + 1);
