@@ -7,6 +7,7 @@
 //
 //   bench_line [ROUNDS]
 #include "drive/parametertransfer.h"
+#include "drive/uiretrypolicy.h"
 #include "drivefixture.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
@@ -71,7 +72,8 @@ void printRatio(const char *what, const Figure &ours, const Figure &theirs, cons
 double linkReadMs(CommSettings s, int reads)
 {
     ScriptedUi ui;
-    ModbusLink link(s, ui);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(s, policy);
     link.openLink();
     if (!link.online())
         return 0;

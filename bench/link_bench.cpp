@@ -1,6 +1,7 @@
 // The link's speed: time per read and per write on a line paced by kdsim against
 // the wire-time limit, CPU use while waiting, and reads per second on loopback TCP.
 // Prints figures; never fails a build.
+#include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
 #include "simprocess.h"
@@ -38,7 +39,8 @@ void Serial(int baudIndex, int txDelay)
     s.baudIndex = baudIndex;
     s.transmissionDelayMs = txDelay;
     BenchUi ui;
-    ModbusLink link(s, ui);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(s, policy);
     link.openLink();
     if (!link.online()) {
         std::printf("serial %5d: link did not open\n", baud);
@@ -89,7 +91,8 @@ void Tcp()
     s.tcpPort = sim.tcpPort();
     s.transmissionDelayMs = 0;
     BenchUi ui;
-    ModbusLink link(s, ui);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(s, policy);
     link.openLink();
     if (!link.online()) {
         std::printf("tcp: link did not open\n");

@@ -3,6 +3,7 @@
 #include "linkoptions.h"
 #include "linkwatch.h"
 
+#include "drive/uiretrypolicy.h"
 #include "hmi/diagnosticsfaults.h"
 #include "hmi/diagnosticsvalues.h"
 #include "link/modbuslink.h"
@@ -44,6 +45,7 @@ struct Session {
     QString command;
     LinkOptions options;
     CliUi ui;
+    UiRetryPolicy policy{ui};
     ParameterDatabase db;
     std::unique_ptr<ModbusLink> link;
     std::unique_ptr<LinkWatch> watch;
@@ -78,7 +80,7 @@ int openSession(const QString &command, const QStringList &args, const QStringLi
         err() << "kdctl " << command << ": " << s->db.buildError << Qt::endl;
         return 1;
     }
-    s->link = std::make_unique<ModbusLink>(s->options.settings, s->ui, &s->db);
+    s->link = std::make_unique<ModbusLink>(s->options.settings, s->policy, &s->db);
     s->watch = std::make_unique<LinkWatch>(*s->link, s->options);
     s->link->openLink();
     if (!s->link->online()) {

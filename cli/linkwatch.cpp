@@ -95,7 +95,8 @@ QString LinkWatch::describe(LinkFault fault, int exceptionCode, const QString &t
         return QStringLiteral("the connection was closed by the drive or gateway");
     if (lossReason.isEmpty())
         return QStringLiteral("the serial device %1 vanished").arg(options.port);
-    return QStringLiteral("the serial device %1 vanished (%2)").arg(options.port, lossReason.simplified());
+    // The link says how the port was lost, with the system's reason.
+    return QStringLiteral("the serial device %1 vanished: %2").arg(options.port, lossReason.simplified());
 }
 
 QString failureLine(const QString &reason, const QString &what)

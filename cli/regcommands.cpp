@@ -3,6 +3,7 @@
 #include "linkoptions.h"
 #include "linkwatch.h"
 
+#include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
 
@@ -66,7 +67,8 @@ int runReg(const QStringList &argsIn)
         err() << "kdctl reg: " << db.buildError << Qt::endl;
         return 1;
     }
-    ModbusLink link(s, ui, &db);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(s, policy, &db);
     const LinkWatch watch(link, options);
     link.openLink();
     if (!link.online()) {
@@ -78,6 +80,8 @@ int runReg(const QStringList &argsIn)
         const RegisterRead r = link.readRegister(reg);
         if (r.success)
             out() << r.value << "\n";
+        else if (link.lastFault() == LinkFault::RegisterMissing)
+            failure = watch.reason(reg) + QStringLiteral("; nothing was read");
         else
             failure = failureLine(watch.reason(reg), QStringLiteral("register %1 was not read").arg(reg));
     } else if (!link.writeRegister(reg, value)) {

@@ -78,14 +78,14 @@ int main(int argc, char *argv[])
     watchLinkForNetwork(*state.link, state.network);
     state.settings.load(*store);
     state.db.advancedParameters = state.settings.advancedParameters;
-    state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
+    state.linkPolicy->ignoreParameterErrors = state.settings.ignoreParameterErrors;
 
     MainWindow mainForm(state, ui, *store);
     ui.setParent(&mainForm);
     ui.setupOpener = [&] {
         const bool accepted = CommSetupDialog::execute(state, *store, ui, &mainForm,
                                                        [&mainForm](const QString &topic) { mainForm.getHelp(topic); });
-        state.link->ignoreParameterErrors = state.settings.ignoreParameterErrors;
+        state.linkPolicy->ignoreParameterErrors = state.settings.ignoreParameterErrors;
         return accepted;
     };
 

@@ -184,14 +184,16 @@ QList<LineStationResult> LineBackup::backup(const QList<int> &stations, const QS
     const int before = link.driveAddress();
     // A backup holds only what the drive said: no parameter is skipped silently.
     const bool ignoreBefore = m_state.settings.ignoreParameterErrors;
+    const bool policyIgnoreBefore = link.retryPolicy().ignoreParameterErrors;
     m_state.settings.ignoreParameterErrors = false;
+    link.retryPolicy().ignoreParameterErrors = false;
     for (int i = 0; i < stations.size(); ++i) {
         if (stationStarted)
             stationStarted(stations[i], i, int(stations.size()));
         results << withLinkReason(backupStation(stations[i], dir));
     }
     m_state.settings.ignoreParameterErrors = ignoreBefore;
-    link.ignoreParameterErrors = ignoreBefore;
+    link.retryPolicy().ignoreParameterErrors = policyIgnoreBefore;
     giveBackStation(before);
 
     m_summaryPath = QDir(dir).filePath(SummaryFileName);

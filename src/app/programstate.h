@@ -5,6 +5,7 @@
 #include "drive/drivediscovery.h"
 #include "drive/networkstate.h"
 #include "drive/parametertransfer.h"
+#include "drive/uiretrypolicy.h"
 #include "files/projectinfo.h"
 #include "link/commsettings.h"
 #include "link/linkscheduler.h"
@@ -20,7 +21,9 @@ struct ProgramState {
     ProjectInfo project;
     CommSettings comm;
     ProgramSettings settings;
-    // The link to the drive; main creates it once the Ui exists.
+    // The link to the drive; main creates it once the Ui exists, with the
+    // policy that asks the user after a failure.
+    std::unique_ptr<UiRetryPolicy> linkPolicy;
     std::unique_ptr<ModbusLink> link;
     // The one owner of the line: pollers go through it. Made with the link.
     std::unique_ptr<LinkScheduler> scheduler;
@@ -37,7 +40,9 @@ struct ProgramState {
     void createLink(Ui &ui)
     {
         scheduler.reset();
-        link = std::make_unique<ModbusLink>(comm, ui, &db);
+        link.reset();
+        linkPolicy = std::make_unique<UiRetryPolicy>(ui);
+        link = std::make_unique<ModbusLink>(comm, *linkPolicy, &db);
         scheduler = std::make_unique<LinkScheduler>(*link);
     }
 

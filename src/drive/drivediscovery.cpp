@@ -1,4 +1,5 @@
 #include "drive/drivediscovery.h"
+#include "drive/driveoperations.h"
 #include "files/tableactivation.h"
 #include "protocol/driveregisters.h"
 
@@ -53,7 +54,7 @@ qint64 DriveDiscovery::identifyDriveModel(int station, bool probe)
 DriveDiscovery::Identity DriveDiscovery::identifyConnectedDrive()
 {
     Identity id;
-    const int firmware = m_link.readFirmwareVersion();
+    const int firmware = DriveOperations(m_link, m_ui).readFirmwareVersion();
     if (firmware < 0)
         return id;
     const QString software = firmwareText(quint16(firmware));
@@ -178,7 +179,7 @@ void NetworkScan::run(ScanObserver *observer)
     ModbusLink &link = m_link;
     DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui);
 
-    link.setupShownWhileOffline = false;
+    link.requestFoundOffline = false;
     const int lastAddress = limit();
     net.nodes.fill(NodeEntry{});
     if (observer)
@@ -207,9 +208,9 @@ void NetworkScan::run(ScanObserver *observer)
             for (const QString &t : DriveDiscovery::scanChildTexts(a, e.firmware))
                 drive.children.append(DriveTreeNode{t, 0, false, {}});
             net.tree.children.append(drive);
-        } else if (link.setupShownWhileOffline) {
+        } else if (link.requestFoundOffline) {
             // The link was found closed and the setup was offered: this scan is over.
-            link.setupShownWhileOffline = false;
+            link.requestFoundOffline = false;
             m_ui.inform(MessageId::ClickScanToRestart, QStringLiteral("Click on scan network to restart scan."));
             net.scanCancelled = true;
             m_running = false;

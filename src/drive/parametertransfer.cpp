@@ -1,4 +1,5 @@
 #include "drive/parametertransfer.h"
+#include "drive/driveoperations.h"
 #include "protocol/driveregisters.h"
 
 #include "core/programsettings.h"
@@ -157,7 +158,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
-    link.ignoreParameterErrors = m_settings.ignoreParameterErrors;
+    link.retryPolicy().ignoreParameterErrors = m_settings.ignoreParameterErrors;
     t.busy = true;
     t.messagesOn = false;
     t.abort = false;
@@ -295,7 +296,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
         return ok;
     };
 
-    const DriveRunning running = link.isDriveRunning();
+    const DriveRunning running = DriveOperations(link, m_ui).isDriveRunning();
     if (!running.success)
         return finish(false);
     if (running.running &&
@@ -335,7 +336,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
 bool ParameterTransfer::writePage(const QString &firstChars, const QString &secondChars, WriteScope scope)
 {
     const TransferState &t = m_transfer;
-    const DriveRunning running = m_link.isDriveRunning();
+    const DriveRunning running = DriveOperations(m_link, m_ui).isDriveRunning();
     if (!running.success)
         return false;
     if (m_settings.confirmDriveParameterChange &&
@@ -367,7 +368,7 @@ bool ParameterTransfer::writeOne(int entryNumber)
         m_ui.ask(MessageId::ChangeDriveParameterValue, Ui::Warning, QStringLiteral("Change drive parameter value?"),
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const DriveRunning running = m_link.isDriveRunning();
+    const DriveRunning running = DriveOperations(m_link, m_ui).isDriveRunning();
     if (!running.success)
         return false;
     const ParameterDatabase &db = m_db;

@@ -1,6 +1,7 @@
 #include "edit/factorydefaultreset.h"
 
 #include "core/ui.h"
+#include "drive/driveoperations.h"
 #include "drive/parametertransfer.h"
 #include "edit/editcontext.h"
 #include "link/modbuslink.h"
@@ -44,7 +45,7 @@ bool FactoryDefaultReset::run()
     const quint16 code = chooseScope ? chooseScope() : 0;
     if (code == 0)
         return false;
-    if (!m_context.link->initializeDrive(code))
+    if (!DriveOperations(*m_context.link, ui).initializeDrive(code))
         return false;
     QString caption;
     for (const Scope &scope : scopes())

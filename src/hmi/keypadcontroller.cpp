@@ -2,6 +2,7 @@
 
 #include "core/programsettings.h"
 #include "core/ui.h"
+#include "drive/driveoperations.h"
 #include "drive/networkstate.h"
 #include "link/commsettings.h"
 #include "link/linktransport.h"
@@ -868,7 +869,7 @@ void KeypadController::requireStopped(const std::function<void()> next, const st
             QPointer<KeypadController> self(this);
             QTimer::singleShot(0, this, [self] {
                 if (self)
-                    self->m_ctx.ui.warn(MessageId::DriveRunning, ModbusLink::DriveRunningText);
+                    self->m_ctx.ui.warn(MessageId::DriveRunning, DriveOperations::DriveRunningText);
             });
             return refresh();
         }

@@ -1,19 +1,76 @@
 #pragma once
 
+#include "protocol/rtuframe.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 class CommSettings;
 
-// The byte pipe under the link: a serial port or a TCP connection. Both deliver
-// received bytes through dataAvailable() and report a lost device or peer
-// through lost(); the engine does everything else.
+// One request of the program: a read or a write of one register.
+struct LinkRequest {
+    bool read = true;
+    quint8 station = 0;
+    quint16 wireRegister = 0;
+    quint16 value = 0;
+};
+
+// Why a link could not be opened, for whoever tells the user.
+enum class LinkOpenFailure {
+    None,
+    PortUnavailable,    // the serial port could not be opened
+    PortRefused,        // the port exists but this account may not use it (the reason says what to do)
+    AddressUnreachable, // the network peer's address is not valid or does not answer
+    NoMedium,           // the settings name a medium without a link
+};
+
+// The medium under the link: a serial port or a TCP connection. It moves bytes
+// (received bytes through dataAvailable(), a lost device or peer through
+// lost()) and knows its framing: how a request looks on the line, how long
+// its reply is, how the reply is judged, and which late reply could pass for
+// the answer to another request. The engine does the rest the same way for
+// every medium.
 class LinkTransport : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     ~LinkTransport() override = default;
+
+    // ---- framing
+    virtual QByteArray requestFrame(const LinkRequest &request) const = 0;
+    // The bytes the line delivers for one request: the reply, and our own
+    // request in front of it where the line echoes it.
+    virtual int replyLength(bool read) const = 0;
+    // Bytes of our own request that the line echoes before the reply.
+    virtual int echoLength() const { return 0; }
+    // The verdict on the bytes received for `request`; `description` names the
+    // register in exception texts.
+    virtual ReplyJudgement judgeReply(const LinkRequest &request, const QByteArray &received, ReplyTiming timing,
+                                      const QString &description) const = 0;
+
+    // ---- the stale-reply defence
+    // Whether the late reply to `owedFrame` could pass for a good reply to
+    // `frame` (another request: the very same one's reply is its right answer).
+    virtual bool mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const = 0;
+    // Whether the medium may carry replies of requests sent before it was
+    // opened or after it is closed (a shared line does; a new connection does not).
+    virtual bool carriesEarlierReplies() const { return false; }
+
+    // ---- the engine's rules that differ by medium
+    // Whether the medium itself delivers every byte or reports a failure: a
+    // failed request is then not repeated silently, and a reply that could
+    // not be read cannot be skipped.
+    virtual bool deliveryAssured() const { return false; }
+    // Whether losing the medium ends what a network scan found, and lets the
+    // peer settle before anything else is tried.
+    virtual bool lossEndsNetworkScan() const { return false; }
+    // Whether a request is sent with the RTS handshake of a converter.
+    virtual bool rtsHandshake() const { return false; }
+    // Why the last open failed (the kind; open() gave the reason).
+    virtual LinkOpenFailure openFailure() const { return LinkOpenFailure::PortUnavailable; }
+    // Whether the low-latency switch of a USB adapter took effect at the last open.
+    virtual bool lowLatency() const { return false; }
 
     // Opens with the settings; false with a reason when it cannot.
     virtual bool open(const CommSettings &settings, QString *error) = 0;

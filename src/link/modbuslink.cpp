@@ -5,11 +5,9 @@
 #include "params/parameterdatabase.h"
 #include "protocol/driveregisters.h"
 
-#include "core/ui.h"
 #include "link/linktransport.h"
 #include "link/serialtransport.h"
 #include "link/tcptransport.h"
-#include "protocol/tcpframe.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,28 +16,22 @@
 #include <chrono>
 #include <thread>
 
-const QString ModbusLink::OfflineText =
-    QStringLiteral("Communication status: OFFLINE, please select communication setup!");
-const QString ModbusLink::DriveRunningText =
-    QStringLiteral("The KD Series Drive is currently running, please stop drive to initiate command.");
-const QString ModbusLink::PortOpenFailedText = QStringLiteral("Unable to open the selected Communication port!");
-const QString ModbusLink::IpInvalidText = QStringLiteral("The IP Address is not valid!");
-
 namespace {
 constexpr qint64 Ms = 1000000; // nanoseconds
-}
 
-LinkDisplay LinkDisplay::For(bool online)
+// The transport of a medium; the reserved media have none.
+std::unique_ptr<LinkTransport> makeTransport(int medium)
 {
-    if (online)
-        return {QStringLiteral("&ONLINE"), QStringLiteral("Click here to go Offline!"), QStringLiteral("ONLINE"),
-                QStringLiteral("Press here to go Offline!")};
-    return {QStringLiteral("&OFFLINE"), QStringLiteral("Click here to go Online!"), QStringLiteral("OFFLINE"),
-            QStringLiteral("Press here to go Online!")};
+    switch (medium) {
+    case CommSettings::SerialLine: return std::make_unique<SerialTransport>();
+    case CommSettings::ModbusTcp: return std::make_unique<TcpTransport>();
+    default: return nullptr;
+    }
 }
+} // namespace
 
-ModbusLink::ModbusLink(CommSettings &settings, Ui &ui, const ParameterDatabase *db, QObject *parent)
-    : QObject(parent), m_settings(settings), m_ui(ui), m_db(db)
+ModbusLink::ModbusLink(CommSettings &settings, RetryPolicy &policy, const ParameterDatabase *db, QObject *parent)
+    : QObject(parent), m_settings(settings), m_policy(policy), m_db(db)
 {
     m_clock.start();
     m_waitTimer.setSingleShot(true);
@@ -54,8 +46,7 @@ ModbusLink::~ModbusLink()
 
 bool ModbusLink::lowLatency() const
 {
-    const auto *serial = qobject_cast<const SerialTransport *>(m_transport.get());
-    return serial && serial->lowLatency();
+    return m_transport && m_transport->lowLatency();
 }
 
 // ---------------------------------------------------------------- receiving
@@ -149,25 +140,13 @@ void ModbusLink::consumeOwed(qsizetype count)
 }
 
 // Whether the late reply to `owedFrame` could pass for a good reply to `frame`.
-// The very same request's reply is the right answer to it. On a serial line
-// without echo another station's reply carries that station's address; a read
-// and a write differ in function code and length, their exception replies in
-// function code. Two reads of one station differ in nothing but their value,
-// and two writes may both be refused with an exception that names no register.
+// The very same request's reply is the right answer to it; which other
+// request's reply looks like it the medium knows by its framing.
 bool ModbusLink::mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const
 {
     if (owedFrame == frame)
         return false;
-    const bool tcp = isTcp();
-    if (!tcp && m_settings.echoBack)
-        return true; // an echo shifts every frame: only the same request is safe
-    if (owedFrame.isEmpty() || frame.isEmpty())
-        return true;
-    const int functionAt = tcp ? 7 : 1;
-    if (!tcp && owedFrame.at(0) != frame.at(0))
-        return false;
-    return owedFrame.size() <= functionAt || frame.size() <= functionAt ||
-           owedFrame.at(functionAt) == frame.at(functionAt);
+    return !m_transport || m_transport->mayBeTakenFor(owedFrame, frame);
 }
 
 bool ModbusLink::owedRepliesHarmlessFor(const QByteArray &frame) const
@@ -278,10 +257,9 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         // The operation fails here; the setup window may run link operations itself.
         const bool wasBusy = m_busy;
         m_busy = false;
-        noteFault(LinkFault::Offline, m_lossReason.isEmpty() ? OfflineText : m_lossReason);
-        m_ui.error(MessageId::Offline, OfflineText);
-        setupShownWhileOffline = true;
-        m_ui.openCommunicationSetup();
+        noteFault(LinkFault::Offline, m_lossReason.isEmpty() ? QStringLiteral("the link is offline") : m_lossReason);
+        requestFoundOffline = true;
+        m_policy.requestWhileOffline();
         m_busy = wasBusy;
         return false;
     }
@@ -296,14 +274,13 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
         m_trace->lateReplySetAside(QByteArray(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount));
     clearReceiveBuffer();
     resetTimeout();
-    const bool echo = !isTcp() && m_settings.echoBack;
-    m_echoPending = echo ? RtuFrame::EchoLength : 0;
+    m_echoPending = m_transport->echoLength();
     // From here on the line owes this request's reply.
     const int replyBytes = expected - m_echoPending;
     m_owed.append({frame, replyBytes, replyBytes, nowNs()});
     bool ok;
-    if (!isTcp() && m_settings.rtsControl) {
-        ok = writeSerialWithRts(frame);
+    if (m_transport->rtsHandshake()) {
+        ok = writeWithRtsHandshake(frame);
     } else {
         // Without RTS control, RTS was raised when the port opened and stays up.
         ok = m_transport->send(frame);
@@ -325,7 +302,7 @@ bool ModbusLink::sendFrame(const QByteArray &frame, int expected)
 
 // A converter that needs RTS to transmit: raise it, wait for CTS, send, and drop
 // it only once the frame has left the line.
-bool ModbusLink::writeSerialWithRts(const QByteArray &frame)
+bool ModbusLink::writeWithRtsHandshake(const QByteArray &frame)
 {
     m_transport->setRts(true);
     bool known = false;
@@ -356,12 +333,10 @@ bool ModbusLink::writeSerialWithRts(const QByteArray &frame)
     return m_portOpen;
 }
 
-ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
-                                         const QString &description)
+// Waits for the reply to `request` and judges it: the receive point of a transaction.
+ReplyJudgement ModbusLink::awaitAndJudge(const LinkRequest &request, const QString &description)
 {
-    const bool tcp = isTcp();
-    const bool echo = !tcp && m_settings.echoBack;
-    const int expected = expectedLength(read);
+    const int expected = m_transport->replyLength(request.read);
     resetTimeout();
     waitUntil([&] { return m_dataArrived || !m_portOpen; }, m_timeoutDeadline);
     const ReplyTiming timing = m_dataArrived ? ReplyTiming::BytesArrived : ReplyTiming::NoReply;
@@ -371,20 +346,15 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
     }
     m_lastActivity = nowNs();
 
-    QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
-    auto judge = [&](const QByteArray &bytes) {
-        if (tcp)
-            return read ? TcpFrame::judgeReadReply(bytes, timing)
-                        : TcpFrame::judgeWriteReply(wireRegister, value, bytes, timing, description);
-        return read ? RtuFrame::judgeReadReply(station, bytes, timing, echo)
-                    : RtuFrame::judgeWriteReply(station, wireRegister, bytes, timing, echo, description, value);
-    };
-    ReplyJudgement j = judge(received);
+    const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
+    if (!m_transport) // the link was opened on another medium during the wait
+        return failedJudgement(CommText::Timeout);
+    const ReplyJudgement j = m_transport->judgeReply(request, received, timing, description);
 
     // A reply that began settles what this request owed: on a serial line a reply
     // is one burst, and what did not follow it within a time-out never comes. A
     // request that heard nothing (or only its own echo) still owes its reply.
-    const int head = echo ? RtuFrame::EchoLength : 0;
+    const int head = m_transport->echoLength();
     // A reply cut short is all there is of it: a serial reply is one burst, and
     // what did not follow within a time-out does not come.
     if (received.size() > head) {
@@ -393,14 +363,6 @@ ReplyJudgement ModbusLink::awaitAndJudge(bool read, quint8 station, quint16 wire
                 list->removeFirst();
     }
     return j;
-}
-
-int ModbusLink::expectedLength(bool read) const
-{
-    if (isTcp())
-        return read ? TcpFrame::ReadReplyLength : TcpFrame::WriteReplyLength;
-    return read ? RtuFrame::expectedReadLength(m_settings.echoBack)
-                : RtuFrame::expectedWriteLength(m_settings.echoBack);
 }
 
 // ---------------------------------------------------------------- operations
@@ -428,25 +390,29 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
         }
     } guard{m_busy, m_gate};
 
-    const bool tcp = isTcp();
     const bool read = op == Op::Read || op == Op::ReadOrSkip || op == Op::ReadQuiet || op == Op::Probe;
     const bool loud = op == Op::Read || op == Op::ReadOrSkip || op == Op::Write;
-    const int quietLimit = tcp ? 1 : (op == Op::Probe ? ProbeAttempts : QuietAttempts);
-    const quint16 wire = static_cast<quint16>(reg + m_settings.registerOffset);
-    const quint8 st = static_cast<quint8>(station);
+    const LinkRequest request{read, static_cast<quint8>(station), static_cast<quint16>(reg + m_settings.registerOffset),
+                              read ? quint16(0) : value};
     // The parameter is named by its listed register, whatever offset the medium adds.
     const QString description = read ? QString() : describeRegister(m_db, reg);
     noteFault(LinkFault::None);
 
     for (;;) {
-        const QByteArray frame =
-            tcp ? (read ? TcpFrame::buildReadRequest(wire) : TcpFrame::buildWriteRequest(wire, value))
-                : (read ? RtuFrame::buildReadRequest(st, wire) : RtuFrame::buildWriteRequest(st, wire, value));
-        if (!sendFrame(frame, expectedLength(read)))
+        if (!m_portOpen || !m_transport) {
+            sendFrame(QByteArray(), 0); // fails and says so
+            return {};
+        }
+        // A medium that delivers every byte reports its failures at once; a
+        // line is asked again, silently, a few times first.
+        const bool assured = m_transport->deliveryAssured();
+        const int quietLimit = assured ? 1 : (op == Op::Probe ? ProbeAttempts : QuietAttempts);
+        const QByteArray frame = m_transport->requestFrame(request);
+        if (!sendFrame(frame, m_transport->replyLength(read)))
             return {};
         const bool doubtful = ghostsThreaten(frame);
-        const ReplyJudgement j = awaitAndJudge(read, st, wire, value, description);
-        const int head = !tcp && m_settings.echoBack ? RtuFrame::EchoLength : 0;
+        const ReplyJudgement j = awaitAndJudge(request, description);
+        const int head = m_transport ? m_transport->echoLength() : 0;
         const bool setAside = doubtful && m_portOpen && m_receiveCount > head;
         if (m_trace) {
             const QByteArray heard(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
@@ -475,35 +441,18 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
                 continue;
             return {};
         }
-        const bool atOnce = tcp || (op == Op::Write && j.result == ReplyJudgement::DriveException);
+        // A drive that refuses a write will refuse it again: ask at once.
+        const bool atOnce = assured || (op == Op::Write && j.result == ReplyJudgement::DriveException);
         if (!atOnce && m_attempts < LoudSilentAttempts)
             continue;
-        const bool ignorable = op == Op::ReadOrSkip ? !tcp : (op == Op::Write && j.ignorable);
-        const int choice = reportCommError(j.text, ignorable);
-        if (choice == Ui::Retry)
+        const bool ignorable = op == Op::ReadOrSkip ? !assured : (op == Op::Write && j.ignorable);
+        const RetryPolicy::Choice choice = m_policy.decide(j.text, m_lastFault, ignorable);
+        if (choice == RetryPolicy::Choice::Retry)
             continue;
-        if (choice == Ui::Ignore)
+        if (choice == RetryPolicy::Choice::Ignore)
             return {true, 0, op == Op::ReadOrSkip};
         return {};
     }
-}
-
-int ModbusLink::reportCommError(const QString &text, bool ignorable)
-{
-    m_ignoreChoice = false;
-    if (ignorable && ignoreParameterErrors) {
-        m_ignoreChoice = true;
-        return Ui::Ignore;
-    }
-    switch (m_ui.reportCommError(text, ignorable)) {
-    case Ui::Retry: m_retryChoice = true; break;
-    case Ui::Abort: m_retryChoice = false; break;
-    case Ui::Ignore: m_ignoreChoice = ignorable; break;
-    default: break; // closed by its frame: the previous decision stands
-    }
-    if (m_ignoreChoice)
-        return Ui::Ignore;
-    return m_retryChoice ? Ui::Retry : Ui::Abort;
 }
 
 RegisterRead ModbusLink::readRegister(int station, quint16 reg)
@@ -552,12 +501,12 @@ void ModbusLink::sendKeepAlive(int station)
     m_attempts = 0;
     // The keep-alive goes without the register offset.
     const QByteArray frame =
-        isTcp() ? TcpFrame::buildReadRequest(DriveRegister::FirmwareWord)
-                : RtuFrame::buildReadRequest(static_cast<quint8>(station), DriveRegister::FirmwareWord);
+        m_transport ? m_transport->requestFrame({true, static_cast<quint8>(station), DriveRegister::FirmwareWord, 0})
+                    : QByteArray();
     clearReceiveBuffer();
     // Its reply is not awaited: the line owes it, and PrepareLine discards it
     // before the next request.
-    if (sendFrame(frame, expectedLength(true))) {
+    if (sendFrame(frame, m_transport ? m_transport->replyLength(true) : 0)) {
         // Its reply is awaited as long as any other's: give it the time-out before
         // the silence that ends the wait for it starts.
         m_lastActivity = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
@@ -568,65 +517,17 @@ void ModbusLink::sendKeepAlive(int station)
         m_gate->afterTransaction();
 }
 
-bool ModbusLink::requireDriveStopped()
-{
-    const RegisterRead r = readRegister(DriveRegister::DriveStatusWord);
-    if (!r.success)
-        return false;
-    if (r.value & 0x0004) {
-        m_ui.beep();
-        m_ui.warn(MessageId::DriveRunning, DriveRunningText);
-        return false;
-    }
-    return true;
-}
-
-DriveRunning ModbusLink::isDriveRunning()
-{
-    const RegisterRead r = readRegister(DriveRegister::DriveStatusWord);
-    return {r.success, r.success && (r.value & 0x0004) != 0};
-}
-
-KeypadStatus ModbusLink::readKeypadStatus()
-{
-    KeypadStatus s;
-    const quint16 regs[3] = {DriveRegister::StatusWord, DriveRegister::DriveStatusWord,
-                             DriveRegister::ExtendedStatusWord};
-    for (int i = 0; i < 3; ++i) {
-        const RegisterRead r = readRegisterQuiet(regs[i]);
-        if (!r.success)
-            return s;
-        s.words[i] = r.value;
-    }
-    s.success = true;
-    return s;
-}
-
-int ModbusLink::readFirmwareVersion()
-{
-    delay(5);
-    const RegisterRead r = readRegister(DriveRegister::FirmwareWord);
-    return r.success ? int(r.value) : -1;
-}
-
-bool ModbusLink::initializeDrive(quint16 mode)
-{
-    return writeRegister(DriveRegister::InitScope, mode) && writeRegister(DriveRegister::InitTrigger, 1) &&
-           writeRegister(DriveRegister::InitTrigger, 0);
-}
-
 void ModbusLink::noteFault(const ReplyJudgement &j)
 {
     m_lastException = j.exceptionCode;
     m_lastFaultText = j.text;
-    if (j.isGood())
-        m_lastFault = j.exceptionCode == 2 ? LinkFault::RegisterMissing : LinkFault::None;
-    else if (j.result == ReplyJudgement::DriveException)
-        m_lastFault = j.exceptionCode == 2 ? LinkFault::RegisterMissing : LinkFault::DriveException;
-    else if (j.text == CommText::Timeout)
-        m_lastFault = LinkFault::NoReply;
-    else
-        m_lastFault = LinkFault::BadReply;
+    switch (j.fault) {
+    case ReplyFault::None: m_lastFault = LinkFault::None; break;
+    case ReplyFault::NoReply: m_lastFault = LinkFault::NoReply; break;
+    case ReplyFault::BadReply: m_lastFault = LinkFault::BadReply; break;
+    case ReplyFault::DriveException: m_lastFault = LinkFault::DriveException; break;
+    case ReplyFault::RegisterMissing: m_lastFault = LinkFault::RegisterMissing; break;
+    }
 }
 
 void ModbusLink::noteFault(LinkFault fault, const QString &text)
@@ -645,11 +546,7 @@ void ModbusLink::openLink()
     if (medium != m_transportMedium || !m_transport) {
         if (m_transport)
             m_transport->close();
-        m_transport.reset();
-        if (medium == CommSettings::SerialLine)
-            m_transport = std::make_unique<SerialTransport>();
-        else if (medium == CommSettings::ModbusTcp)
-            m_transport = std::make_unique<TcpTransport>();
+        m_transport = makeTransport(medium);
         m_transportMedium = medium;
         if (m_transport) {
             connect(m_transport.get(), &LinkTransport::dataAvailable, this, &ModbusLink::onDataAvailable);
@@ -679,42 +576,23 @@ void ModbusLink::openLink()
     clearReceiveBuffer();
     QString reason;
     m_openError.clear();
-    if (medium == CommSettings::SerialLine) {
-        if (m_transport->open(m_settings, &reason)) {
-            m_portOpen = true;
-            m_transport->setDtr(true);
-            if (!m_settings.rtsControl)
-                m_transport->setRts(true);
-            m_online = true;
-        } else {
-            m_online = false;
-            m_portOpen = false;
-            // A port this account may not use: the warning says what to do,
-            // as kdctl does.
-            m_ui.warn(MessageId::PortOpenFailed, m_transport->openRefused() && !reason.isEmpty()
-                                                     ? PortOpenFailedText + QStringLiteral("\r\r") + reason
-                                                     : PortOpenFailedText);
-        }
-    } else if (medium == CommSettings::ModbusTcp) {
-        if (m_transport->open(m_settings, &reason)) {
-            m_portOpen = true;
-            m_online = true;
-        } else {
-            m_online = false;
-            m_transport->close();
-            m_ui.warn(MessageId::IpInvalid, IpInvalidText);
-            m_portOpen = false;
-        }
+    m_openFailure = LinkOpenFailure::None;
+    if (m_transport && m_transport->open(m_settings, &reason)) {
+        m_portOpen = true;
+        m_online = true;
     } else {
-        // The reserved media open no link.
         m_online = false;
-        m_ui.warn(MessageId::PortOpenFailed, PortOpenFailedText);
-    }
-    if (!m_online)
+        m_portOpen = false;
+        // The reserved media open no link.
+        m_openFailure = m_transport ? m_transport->openFailure() : LinkOpenFailure::NoMedium;
+        if (m_transport)
+            m_transport->close();
         m_openError = reason;
-    // A serial line may still carry replies to requests of an earlier session
+        m_policy.openFailed(m_openFailure, reason);
+    }
+    // A line may still carry replies to requests of an earlier session
     // (another program, or this one before it went offline): let them pass.
-    if (m_online && medium == CommSettings::SerialLine)
+    if (m_online && m_transport->carriesEarlierReplies())
         drainLine(qint64(m_settings.replyTimeoutMs()) * Ms, false);
     if (m_online)
         showLinkOnline();
@@ -728,7 +606,7 @@ void ModbusLink::closeLink()
     // Replies still owed would reach whoever opens the line next and be taken
     // for theirs: wait for them, for as long as a drive busy for a moment may
     // take, unless the line falls silent for that long first.
-    if (m_portOpen && !m_owed.isEmpty() && !isTcp() && !m_busy)
+    if (m_portOpen && !m_owed.isEmpty() && m_transport && m_transport->carriesEarlierReplies() && !m_busy)
         drainLine(CloseDrainTimeouts * qint64(m_settings.replyTimeoutMs()) * Ms, true);
     if (m_transport && m_transport->isOpen()) {
         m_transport->flush();
@@ -745,8 +623,10 @@ void ModbusLink::portLost()
 {
     if (!m_portOpen && !m_online)
         return;
-    const bool tcp = isTcp();
-    if (tcp)
+    // A lost connection ends what the scan found behind it, and the peer gets
+    // a moment before anything else is tried.
+    const bool endsScan = m_transport && m_transport->lossEndsNetworkScan();
+    if (endsScan)
         emit networkScanInvalidated();
     if (m_transport) {
         m_transport->flush();
@@ -757,7 +637,7 @@ void ModbusLink::portLost()
     forgetOwed();
     showLinkOffline();
     emit linkEvent();
-    if (tcp)
+    if (endsScan)
         delay(20);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "link/commsettings.h"
+#include "link/linkfault.h"
+#include "link/linktransport.h"
+#include "link/retrypolicy.h"
 #include "protocol/rtuframe.h"
 
 #include <QByteArray>
@@ -14,10 +17,8 @@
 #include <memory>
 
 class LinkTraceSink;
-class LinkTransport;
 class TransactionGate;
 class ParameterDatabase;
-class Ui;
 
 // A read's result: success flag and value (0 after a failure); `Skipped` when a
 // failure was ignored by ReadRegisterOrSkip.
@@ -28,37 +29,10 @@ struct RegisterRead {
     explicit operator bool() const { return success; }
 };
 
-struct DriveRunning {
-    bool success = false;
-    bool running = false;
-};
-
-struct KeypadStatus {
-    bool success = false;
-    std::array<quint16, 3> words{}; // registers 3201, 3250, 3206
-};
-
-// Why the last register operation ended as it did: the kind of fault beside the
-// text the operation showed, so that callers without a dialog (kdctl, logs) can
-// say what happened in their own words.
-enum class LinkFault {
-    None,            // the drive answered as asked
-    NoReply,         // nothing came back within the reply time-out
-    BadReply,        // a reply came but was short, garbled or from another station
-    DriveException,  // the drive refused the request with an exception code
-    RegisterMissing, // the drive has no such register (exception 2): a write counts as done
-    Offline,         // the link was not open
-    ConnectionLost,  // the port vanished or the peer closed the connection
-};
-
-// The texts of the online/offline display of the main window and the terminal view.
-struct LinkDisplay {
-    QString mainCaption, mainHint, terminalCaption, terminalHint;
-    static LinkDisplay For(bool online);
-};
-
 // The transaction engine: the only way to a drive. One request, one reply; waits
-// pump the event loop so the program stays responsive.
+// pump the event loop so the program stays responsive. It moves frames and
+// judges replies; what differs between media is in their transports, and what
+// to do after a failure the caller's retry policy decides.
 class ModbusLink : public QObject {
     Q_OBJECT
 public:
@@ -72,19 +46,17 @@ public:
     static constexpr int CloseDrainTimeouts = 20;
     static constexpr int GhostLifeTimeouts = 20;
 
-    static const QString OfflineText;
-    static const QString DriveRunningText;
-    static const QString PortOpenFailedText;
-    static const QString IpInvalidText;
-
     // `db` names registers in exception texts; null names every register "??".
-    ModbusLink(CommSettings &settings, Ui &ui, const ParameterDatabase *db = nullptr, QObject *parent = nullptr);
+    // `policy` answers what the link cannot decide itself (retry after a failure,
+    // a request while offline, a failed open); it outlives the link.
+    ModbusLink(CommSettings &settings, RetryPolicy &policy, const ParameterDatabase *db = nullptr,
+               QObject *parent = nullptr);
     ~ModbusLink() override;
 
-    // The program option "Ignore parameter communication errors" (L22).
-    bool ignoreParameterErrors = false;
-    // Set by a network scan when it has read it; cleared here.
-    bool setupShownWhileOffline = false;
+    RetryPolicy &retryPolicy() const { return m_policy; }
+    // Set when a request found the link offline (the policy was told); a
+    // network scan reads and clears it.
+    bool requestFoundOffline = false;
     // The owner of the line, told around every transaction (the link scheduler).
     void setGate(TransactionGate *gate) { m_gate = gate; }
     // Told every request, reply and judgement (the traffic view, kdctl --trace); null: none.
@@ -109,21 +81,10 @@ public:
     bool writeRegisterQuiet(quint16 reg, quint16 value) { return writeRegisterQuiet(driveAddress(), reg, value); }
     void sendKeepAlive(int station);
 
-    bool requireDriveStopped();
-    DriveRunning isDriveRunning();
-    KeypadStatus readKeypadStatus();
-    int readFirmwareVersion();
-    // Writes the mode, then 1 and 0 to the trigger; false at the first failed write.
-    bool initializeDrive(quint16 mode);
-
     void openLink();
     void closeLink();
     void showLinkOnline();
     void showLinkOffline();
-
-    // The "Error Detected" dialog through the Ui port, or Ignore without asking
-    // when the failure is ignorable and IgnoreParameterErrors is on.
-    int reportCommError(const QString &text, bool ignorable);
 
     // Waits, pumping events: until the n-th boundary of the free-running 25 ms
     // clock (the next one for n = 0).
@@ -154,11 +115,13 @@ public:
     // the connection"); empty while it holds.
     QString lossReason() const { return m_lossReason; }
 
-    // Why the last OpenLink failed, in the system's words (empty after success).
+    // Why the last OpenLink failed, in the system's words (empty after success),
+    // and its kind.
     QString lastOpenError() const { return m_openError; }
+    LinkOpenFailure lastOpenFailure() const { return m_openFailure; }
 
 signals:
-    // Online display: the main window and the terminal view show LinkDisplay::For(online).
+    // The link went online or offline: the windows show it.
     void onlineChanged(bool online);
     // The link closed: a network scan's result no longer holds.
     void networkScanInvalidated();
@@ -175,24 +138,22 @@ private:
 
     Outcome run(Op op, int station, quint16 reg, quint16 value);
     bool sendFrame(const QByteArray &frame, int expected);
-    int expectedLength(bool read) const;
-    ReplyJudgement awaitAndJudge(bool read, quint8 station, quint16 wireRegister, quint16 value,
-                                 const QString &description);
+    ReplyJudgement awaitAndJudge(const LinkRequest &request, const QString &description);
+    RetryPolicy::Choice askAfterFailure(const ReplyJudgement &j, bool ignorable);
     void prepareLine(const QByteArray &frame);
     bool owedRepliesHarmlessFor(const QByteArray &frame) const;
     void forgetOwed();
     void giveUpOwed();
     void drainLine(qint64 quietNs, bool untilOwedIn);
-    bool writeSerialWithRts(const QByteArray &frame);
+    bool writeWithRtsHandshake(const QByteArray &frame);
     bool waitUntil(const std::function<bool()> &done, qint64 deadlineNs);
     void portLost();
     void onDataAvailable();
     void resetTimeout();
-    bool isTcp() const { return m_settings.medium == CommSettings::ModbusTcp; }
     qint64 nowNs() const { return m_clock.nsecsElapsed(); }
 
     CommSettings &m_settings;
-    Ui &m_ui;
+    RetryPolicy &m_policy;
     const ParameterDatabase *m_db;
     std::unique_ptr<LinkTransport> m_transport;
     int m_transportMedium = -1;
@@ -204,8 +165,6 @@ private:
     std::array<quint8, ReceiveBufferSize> m_receive{};
     int m_receiveCount = 0;
     bool m_dataArrived = false;
-    bool m_retryChoice = false;
-    bool m_ignoreChoice = false;
     int m_node = 0;
     TransactionGate *m_gate = nullptr;
     LinkTraceSink *m_trace = nullptr;
@@ -241,6 +200,7 @@ private:
     bool mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const;
     bool ghostsThreaten(const QByteArray &frame);
     QString m_openError;
+    LinkOpenFailure m_openFailure = LinkOpenFailure::None;
     LinkFault m_lastFault = LinkFault::None;
     int m_lastException = 0;
     QString m_lastFaultText;

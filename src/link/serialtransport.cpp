@@ -57,7 +57,65 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
     // told otherwise; where the switch is not available the line still works.
     m_lowLatency = Platform::setSerialLowLatency(m_port.handle());
     m_port.clear(QSerialPort::AllDirections);
+    m_settings = &s;
+    setDtr(true);
+    // Without RTS control, RTS is raised now and stays up.
+    if (!s.rtsControl)
+        setRts(true);
     return true;
+}
+
+QByteArray SerialTransport::requestFrame(const LinkRequest &r) const
+{
+    return r.read ? RtuFrame::buildReadRequest(r.station, r.wireRegister)
+                  : RtuFrame::buildWriteRequest(r.station, r.wireRegister, r.value);
+}
+
+int SerialTransport::echoLength() const
+{
+    return m_settings && m_settings->echoBack ? RtuFrame::EchoLength : 0;
+}
+
+int SerialTransport::replyLength(bool read) const
+{
+    const bool echo = echoLength() > 0;
+    return read ? RtuFrame::expectedReadLength(echo) : RtuFrame::expectedWriteLength(echo);
+}
+
+ReplyJudgement SerialTransport::judgeReply(const LinkRequest &r, const QByteArray &received, ReplyTiming timing,
+                                           const QString &description) const
+{
+    const bool echo = echoLength() > 0;
+    return r.read ? RtuFrame::judgeReadReply(r.station, received, timing, echo)
+                  : RtuFrame::judgeWriteReply(r.station, r.wireRegister, received, timing, echo, description, r.value);
+}
+
+// On a line without echo another station's reply carries that station's
+// address; a read and a write differ in function code and length, their
+// exception replies in function code. Two reads of one station differ in
+// nothing but their value, and two writes may both be refused with an
+// exception that names no register. An echo shifts every frame: only the
+// same request is safe then.
+bool SerialTransport::mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const
+{
+    if (echoLength() > 0)
+        return true;
+    if (owedFrame.isEmpty() || frame.isEmpty())
+        return true;
+    if (owedFrame.at(0) != frame.at(0))
+        return false;
+    return owedFrame.size() <= 1 || frame.size() <= 1 || owedFrame.at(1) == frame.at(1);
+}
+
+bool SerialTransport::rtsHandshake() const
+{
+    return m_settings && m_settings->rtsControl;
+}
+
+QString SerialTransport::lostText(const QString &systemReason)
+{
+    const QString words = QStringLiteral("the serial port was unplugged or lost");
+    return systemReason.isEmpty() ? words : words + QStringLiteral(" (") + systemReason + QLatin1Char(')');
 }
 
 QString SerialTransport::openErrorText(QSerialPort::SerialPortError error, const QString &device, bool accessible,
@@ -183,7 +241,9 @@ void SerialTransport::onError(QSerialPort::SerialPortError error)
     case QSerialPort::ReadError:
     case QSerialPort::WriteError:
         if (m_port.isOpen()) {
-            const QString reason = m_port.errorString();
+            // The system's words ("Inappropriate ioctl for device" for a
+            // vanished USB adapter) say little to a user on their own.
+            const QString reason = lostText(m_port.errorString());
             m_port.close();
             m_port.clearError();
             emit lost(reason);

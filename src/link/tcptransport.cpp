@@ -1,6 +1,7 @@
 #include "link/tcptransport.h"
 
 #include "link/commsettings.h"
+#include "protocol/tcpframe.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -90,4 +91,34 @@ void TcpTransport::onDisconnected()
 {
     if (!m_closing)
         emit lost(QStringLiteral("the peer closed the connection"));
+}
+
+QByteArray TcpTransport::requestFrame(const LinkRequest &r) const
+{
+    // The unit is not addressed: the connection leads to one drive.
+    return r.read ? TcpFrame::buildReadRequest(r.wireRegister) : TcpFrame::buildWriteRequest(r.wireRegister, r.value);
+}
+
+int TcpTransport::replyLength(bool read) const
+{
+    return read ? TcpFrame::ReadReplyLength : TcpFrame::WriteReplyLength;
+}
+
+ReplyJudgement TcpTransport::judgeReply(const LinkRequest &r, const QByteArray &received, ReplyTiming timing,
+                                        const QString &description) const
+{
+    return r.read ? TcpFrame::judgeReadReply(received, timing)
+                  : TcpFrame::judgeWriteReply(r.wireRegister, r.value, received, timing, description);
+}
+
+// Every request carries the same header: a read and a write differ in their
+// function code (and their exception replies too); two reads differ in nothing
+// but their value.
+bool TcpTransport::mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const
+{
+    constexpr int functionAt = 7;
+    if (owedFrame.isEmpty() || frame.isEmpty())
+        return true;
+    return owedFrame.size() <= functionAt || frame.size() <= functionAt ||
+           owedFrame.at(functionAt) == frame.at(functionAt);
 }

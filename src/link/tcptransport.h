@@ -16,12 +16,23 @@ public:
     // Connects to the settings' IP address, waiting (with events served) until
     // connected, refused or timed out.
     bool open(const CommSettings &settings, QString *error) override;
+    LinkOpenFailure openFailure() const override { return LinkOpenFailure::AddressUnreachable; }
     void close() override;
     bool isOpen() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void flush() override;
     QByteArray takeAll() override;
     bool send(const QByteArray &bytes) override;
     qint64 pendingOutput() const override { return m_socket.bytesToWrite(); }
+
+    QByteArray requestFrame(const LinkRequest &request) const override;
+    int replyLength(bool read) const override;
+    ReplyJudgement judgeReply(const LinkRequest &request, const QByteArray &received, ReplyTiming timing,
+                              const QString &description) const override;
+    bool mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const override;
+    // TCP delivers every byte or drops the connection: a failed request is
+    // the drive's or the gateway's, and repeating it silently helps nothing.
+    bool deliveryAssured() const override { return true; }
+    bool lossEndsNetworkScan() const override { return true; }
 
 private:
     void onDisconnected();

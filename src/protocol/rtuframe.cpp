@@ -44,11 +44,7 @@ bool crcMatches(const QByteArray &b, int base, int expected)
 
 ReplyJudgement fail(const QString &text, bool ignorable = false)
 {
-    ReplyJudgement j;
-    j.result = ReplyJudgement::Failure;
-    j.text = text;
-    j.ignorable = ignorable;
-    return j;
+    return failedJudgement(text, ignorable);
 }
 
 } // namespace
@@ -70,14 +66,12 @@ ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyT
     if (timing == ReplyTiming::NoReply || received.isEmpty())
         return fail(CommText::Timeout);
     if (received.size() < expected) {
-        ReplyJudgement j = fail(CommText::NotEnoughData);
-        // Still too short for a read, but a whole exception reply tells why:
-        // the caller may want to know that the drive lacks the register.
-        const int exceptionEnd = base + 5;
+        // An exception reply: known by its length, station, function code and CRC.
+        const int exceptionEnd = base + ExceptionReplyLength;
         if (received.size() == exceptionEnd && at(received, base) == station &&
             at(received, base + 1) == (ReadFunction | 0x80) && crcMatches(received, base, exceptionEnd))
-            j.exceptionCode = at(received, base + 2);
-        return j;
+            return readExceptionJudgement(at(received, base + 2));
+        return fail(CommText::NotEnoughData);
     }
     if (at(received, base) != station)
         return fail(CommText::StationMismatch);
@@ -89,6 +83,7 @@ ReplyJudgement judgeReadReply(quint8 station, const QByteArray &received, ReplyT
         return fail(CommText::CrcMismatch);
     ReplyJudgement j;
     j.result = ReplyJudgement::Good;
+    j.fault = ReplyFault::None;
     j.value = static_cast<quint16>(at(received, base + 3) << 8 | at(received, base + 4));
     return j;
 }
@@ -122,6 +117,7 @@ ReplyJudgement judgeWriteReply(quint8 station, quint16 wireRegister, const QByte
         return fail(CommText::ValueMismatch);
     ReplyJudgement j;
     j.result = ReplyJudgement::Good;
+    j.fault = ReplyFault::None;
     return j;
 }
 
@@ -147,12 +143,33 @@ ReplyJudgement exceptionJudgement(int code, const QString &description)
     if (code == 2) {
         // The drive takes exception 2 as "nothing to do": the write counts as done.
         j.result = ReplyJudgement::Good;
+        j.fault = ReplyFault::RegisterMissing;
         j.exceptionCode = 2;
         return j;
     }
     j.result = ReplyJudgement::DriveException;
+    j.fault = ReplyFault::DriveException;
     j.exceptionCode = code;
     j.text = exceptionText(code, description);
     j.ignorable = true;
+    return j;
+}
+
+ReplyJudgement readExceptionJudgement(int code)
+{
+    ReplyJudgement j = failedJudgement(CommText::NotEnoughData);
+    j.exceptionCode = code;
+    if (code == 2)
+        j.fault = ReplyFault::RegisterMissing;
+    return j;
+}
+
+ReplyJudgement failedJudgement(const QString &text, bool ignorable)
+{
+    ReplyJudgement j;
+    j.result = ReplyJudgement::Failure;
+    j.fault = text == CommText::Timeout ? ReplyFault::NoReply : ReplyFault::BadReply;
+    j.text = text;
+    j.ignorable = ignorable;
     return j;
 }

@@ -3,10 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
+// The kind of a reply's fault beside its text, as a number a caller without a
+// dialog can act on.
+enum class ReplyFault {
+    None,            // the drive answered as asked
+    NoReply,         // nothing came back within the reply time-out
+    BadReply,        // a reply came but was short, garbled or from another station
+    DriveException,  // the drive refused the request with an exception code
+    RegisterMissing, // the drive has no such register (exception 2)
+};
+
 // The verdict on the bytes received for one request.
 struct ReplyJudgement {
     enum Outcome { Good, Failure, DriveException };
     Outcome result = Failure;
+    ReplyFault fault = ReplyFault::BadReply;
     quint16 value = 0;      // a good read's value
     int exceptionCode = 0;  // a drive exception's code
     QString text;           // the failure or exception text; empty when good
@@ -74,3 +85,13 @@ QString exceptionText(int code, const QString &description);
 
 // Shared by the RTU and TCP judgements of a write exception reply.
 ReplyJudgement exceptionJudgement(int code, const QString &description);
+
+// Shared by the RTU and TCP judgements of a read answered by an exception
+// reply: the read failed, and its dialog says, as for any reply without a
+// value, that not enough data came. Exception 2 tells that the drive has no
+// such register; other codes keep the kind of a reply that could not be
+// read, with their code beside it.
+ReplyJudgement readExceptionJudgement(int code);
+
+// A failure judged from the bytes alone: no reply, or one that could not be read.
+ReplyJudgement failedJudgement(const QString &text, bool ignorable = false);

@@ -24,11 +24,7 @@ quint8 at(const QByteArray &b, int i)
 
 ReplyJudgement fail(const QString &text, bool ignorable = false)
 {
-    ReplyJudgement j;
-    j.result = ReplyJudgement::Failure;
-    j.text = text;
-    j.ignorable = ignorable;
-    return j;
+    return failedJudgement(text, ignorable);
 }
 
 // The header checks shared by both replies; empty when the header is right.
@@ -60,12 +56,10 @@ ReplyJudgement judgeReadReply(const QByteArray &r, ReplyTiming timing)
     if (timing == ReplyTiming::NoReply || r.isEmpty())
         return fail(CommText::Timeout);
     if (r.size() < ReadReplyLength) {
-        ReplyJudgement j = fail(CommText::NotEnoughData);
-        // A whole exception reply: the caller may want to know the drive lacks the register.
         if (r.size() == ExceptionReplyLength && headerFault(r, 3).isEmpty() &&
             at(r, 7) == (RtuFrame::ReadFunction | 0x80))
-            j.exceptionCode = at(r, 8);
-        return j;
+            return readExceptionJudgement(at(r, 8));
+        return fail(CommText::NotEnoughData);
     }
     const QString header = headerFault(r, 5);
     if (!header.isEmpty())
@@ -76,6 +70,7 @@ ReplyJudgement judgeReadReply(const QByteArray &r, ReplyTiming timing)
         return fail(CommText::TcpByteCount);
     ReplyJudgement j;
     j.result = ReplyJudgement::Good;
+    j.fault = ReplyFault::None;
     j.value = static_cast<quint16>(at(r, 9) << 8 | at(r, 10));
     return j;
 }
@@ -104,6 +99,7 @@ ReplyJudgement judgeWriteReply(quint16 wireRegister, quint16 value, const QByteA
         return fail(CommText::TcpDataword);
     ReplyJudgement j;
     j.result = ReplyJudgement::Good;
+    j.fault = ReplyFault::None;
     return j;
 }
 

@@ -2,6 +2,7 @@
 // list, and applying settings on MODBUS/TCP against the virtual drive.
 
 #include "app/commsetup.h"
+#include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "link/portlist.h"
 #include "protocol/driveregisters.h"
@@ -112,7 +113,8 @@ void TestCommSetup::tcpAcceptAndCancelKeepRegisterOffset()
     CommSettings comm;
     comm.tcpPort = sim.tcpPort();
     ScriptedUi ui;
-    ModbusLink link(comm, ui);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(comm, policy);
     CommSetup setup(comm, link, ui, store);
 
     CommSetupChoices c = setup.show();

@@ -208,6 +208,8 @@ private slots:
         QTest::newRow("reg set, no such register")
             << "fault exception 2 always" << QStringList{"reg", "set", "9001", "90"}
             << "kdctl reg: the drive has no register 9001; nothing was written";
+        QTest::newRow("reg get, no such register") << "fault exception 2 always" << QStringList{"reg", "get", "9001"}
+                                                   << "kdctl reg: the drive has no register 9001; nothing was read";
         QTest::newRow("reg set, refused")
             << "fault exception 7 always" << QStringList{"reg", "set", "9001", "90"}
             << "kdctl reg: the drive refused the request with exception 7 (ACC: Acceleration ramp time Write-in Error "

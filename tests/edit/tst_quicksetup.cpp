@@ -43,8 +43,10 @@ struct Setup : EditFixture {
     void wire()
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-        if (!state.link)
-            state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        if (!state.link) {
+            state.linkPolicy = std::make_unique<UiRetryPolicy>(ui);
+            state.link = std::make_unique<ModbusLink>(state.comm, *state.linkPolicy, &state.db);
+        }
         makeContext();
         commands = std::make_unique<MainCommands>(state, ui, *store);
         quick = std::make_unique<QuickSetup>(*context);

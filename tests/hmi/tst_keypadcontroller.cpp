@@ -3,6 +3,7 @@
 // the link lost with commands waiting; closing while the drive runs; the
 // status lamps; the monitor lines; the offline keypad.
 
+#include "drive/driveoperations.h"
 #include "keypadfixture.h"
 #include "link/keypadhost.h"
 #include "trend/trendrecorder.h"
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
         k.controlOff();
         QVERIFY(fx.Until([&] { return !fx.MessageTexts(MessageId::DriveRunning).isEmpty(); }));
-        QCOMPARE(fx.MessageTexts(MessageId::DriveRunning).first(), ModbusLink::DriveRunningText);
+        QCOMPARE(fx.MessageTexts(MessageId::DriveRunning).first(), DriveOperations::DriveRunningText);
         QCOMPARE(fx.Get(CommandChannel), 10);
         QCOMPARE(fx.Get(CommandWord), 0x000F);
     }

@@ -3,6 +3,7 @@
 // the related parameter of "Modify Setting", and the node list of a drive
 // network against the virtual drive.
 
+#include "drive/uiretrypolicy.h"
 #include "hmi/terminalview.h"
 
 #include "drivefixture.h"
@@ -244,7 +245,8 @@ private slots:
     void nodeListWithoutOnlineNetwork()
     {
         m_comm.networkType = CommSettings::DriveNetwork;
-        ModbusLink link(m_comm, m_ui);
+        UiRetryPolicy policy(m_ui);
+        ModbusLink link(m_comm, policy);
         TerminalView view(m_db, m_comm, m_network, &link, m_ui);
         view.show();
         QVERIFY(view.networkBarVisible());

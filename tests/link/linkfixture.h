@@ -3,6 +3,7 @@
 // A link to a fresh kdsim for one test: kdsim on a pseudo-terminal (or loopback
 // TCP), settings that match it, and a scripted Ui.
 
+#include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
 #include "scriptedui.h"
@@ -16,6 +17,7 @@ struct LinkFixture {
     SimProcess sim;
     CommSettings settings;
     ScriptedUi ui;
+    UiRetryPolicy policy{ui};
     ParameterDatabase db;
     std::unique_ptr<ModbusLink> link;
 
@@ -37,7 +39,7 @@ struct LinkFixture {
             settings.portName = sim.ptyPath();
         }
         settings.echoBack = args.contains(QStringLiteral("--echo"));
-        link = std::make_unique<ModbusLink>(settings, ui, &db);
+        link = std::make_unique<ModbusLink>(settings, policy, &db);
         link->openLink();
         return link->online();
     }

@@ -1,5 +1,6 @@
 // The link against libmodbus as an independent MODBUS server: RTU over a
 // pseudo-terminal and MODBUS/TCP over loopback.
+#include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
 
@@ -202,7 +203,8 @@ private slots:
         settings.responseDelayMs = 20; // generous: the test machine is shared
         settings.address = 5;
         ScriptedUi ui;
-        ModbusLink link(settings, ui);
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
         link.openLink();
         QVERIFY2(link.online(), qPrintable(link.lastOpenError()));
 
@@ -250,7 +252,8 @@ private slots:
         settings.tcpPort = port;
         settings.responseDelayMs = 20;
         ScriptedUi ui;
-        ModbusLink link(settings, ui);
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
         link.openLink();
         QVERIFY2(link.online(), qPrintable(link.lastOpenError()));
 

@@ -1,6 +1,9 @@
 // The transaction engine against the virtual drive, one test per failure mode.
 #include "linkfixture.h"
 
+#include "app/linkdisplay.h"
+#include "drive/driveoperations.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -128,7 +131,7 @@ private slots:
     {
         LinkFixture f;
         QVERIFY(f.start({}));
-        f.link->ignoreParameterErrors = true;
+        f.policy.ignoreParameterErrors = true;
         QVERIFY(f.cmd("fault noreply 5"));
         const int before = f.requests();
         const RegisterRead r = f.link->readRegisterOrSkip(kReg);
@@ -207,7 +210,7 @@ private slots:
         QCOMPARE(f.link->readRegister(kReg).value, quint16(900)); // offset -1 on the wire
 
         // A loud read goes to the dialog at once, without Ignore even when L22 is on.
-        f.link->ignoreParameterErrors = true;
+        f.policy.ignoreParameterErrors = true;
         QVERIFY(f.cmd("fault noreply 1"));
         f.ui.commAnswers = {Ui::Retry};
         RegisterRead r = f.link->readRegisterOrSkip(kReg);
@@ -222,7 +225,7 @@ private slots:
         QCOMPARE(f.requests() - before, 1);
 
         // Writes: exceptions are ignorable and shown at once.
-        f.link->ignoreParameterErrors = false;
+        f.policy.ignoreParameterErrors = false;
         f.ui.commErrors.clear();
         f.ui.commAnswers = {Ui::Ignore};
         QVERIFY(f.link->writeRegister(kMaxSpeedRef, 0));
@@ -241,7 +244,7 @@ private slots:
         f.ui.messages.clear();
         f.link->openLink();
         QVERIFY(!f.link->online());
-        QCOMPARE(f.ui.texts(), QStringList{ModbusLink::IpInvalidText});
+        QCOMPARE(f.ui.texts(), QStringList{UiRetryPolicy::IpInvalidText});
     }
 
     void keepAlive()
@@ -262,22 +265,23 @@ private slots:
         QVERIFY(f.ui.commErrors.isEmpty());
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(f.link->readRegister(kReg).value, quint16(42));
-        QCOMPARE(f.link->readFirmwareVersion(), 0x1203);
+        QCOMPARE(DriveOperations(*f.link, f.ui).readFirmwareVersion(), 0x1203);
     }
 
     void offlineSend()
     {
         CommSettings settings;
         ScriptedUi ui;
-        ModbusLink link(settings, ui);
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
         const RegisterRead r = link.readRegister(kReg);
         QVERIFY(!r.success);
         QCOMPARE(r.value, quint16(0));
-        QCOMPARE(ui.texts(), QStringList{ModbusLink::OfflineText});
+        QCOMPARE(ui.texts(), QStringList{UiRetryPolicy::OfflineText});
         QCOMPARE(ui.messages.first().kind, Ui::Error);
         QCOMPARE(ui.messages.first().buttons, int(Ui::Ok));
         QCOMPARE(ui.setupOpened, 1);
-        QVERIFY(link.setupShownWhileOffline);
+        QVERIFY(link.requestFoundOffline);
         QVERIFY(ui.commErrors.isEmpty());
         QVERIFY(!link.writeRegister(kSpeedRef, 1));
         QCOMPARE(ui.setupOpened, 2);
@@ -289,18 +293,19 @@ private slots:
         CommSettings settings;
         settings.portName = QStringLiteral("/nonexistent/ttyKD");
         ScriptedUi ui;
-        ModbusLink link(settings, ui);
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
         QSignalSpy online(&link, &ModbusLink::onlineChanged);
         link.openLink();
         QVERIFY(!link.online());
-        QCOMPARE(ui.texts(), QStringList{ModbusLink::PortOpenFailedText});
+        QCOMPARE(ui.texts(), QStringList{UiRetryPolicy::PortOpenFailedText});
         QCOMPARE(ui.messages.first().kind, Ui::Warning);
         QCOMPARE(online.size(), 1);
         QCOMPARE(online.first().at(0).toBool(), false);
         settings.medium = CommSettings::ModbusTcp;
         settings.ipAddress = QStringLiteral("999.1.1.1");
         link.openLink();
-        QCOMPARE(ui.texts().last(), ModbusLink::IpInvalidText);
+        QCOMPARE(ui.texts().last(), UiRetryPolicy::IpInvalidText);
         QCOMPARE(LinkDisplay::For(true).mainCaption, QStringLiteral("&ONLINE"));
         QCOMPARE(LinkDisplay::For(false).terminalHint, QStringLiteral("Press here to go Online!"));
     }
@@ -309,7 +314,8 @@ private slots:
     {
         CommSettings settings;
         ScriptedUi ui;
-        ModbusLink link(settings, ui);
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
         link.storeReceived(QByteArray(1000, 'a'));
         QCOMPARE(link.receiveCount(), 1000);
         link.storeReceived(QByteArray("b"));
@@ -347,26 +353,26 @@ private slots:
         LinkFixture f;
         QVERIFY(f.start({}));
         QVERIFY(f.cmd("set 1 3250 4"));
-        QVERIFY(!f.link->requireDriveStopped());
-        QCOMPARE(f.ui.texts(), QStringList{ModbusLink::DriveRunningText});
+        QVERIFY(!DriveOperations(*f.link, f.ui).requireDriveStopped());
+        QCOMPARE(f.ui.texts(), QStringList{DriveOperations::DriveRunningText});
         QCOMPARE(f.ui.beeps, 1);
-        const DriveRunning running = f.link->isDriveRunning();
+        const DriveRunning running = DriveOperations(*f.link, f.ui).isDriveRunning();
         QVERIFY(running.success);
         QVERIFY(running.running);
         QVERIFY(f.cmd("set 1 3250 3"));
-        QVERIFY(f.link->requireDriveStopped());
+        QVERIFY(DriveOperations(*f.link, f.ui).requireDriveStopped());
         QCOMPARE(f.ui.messages.size(), 1);
         QVERIFY(f.cmd("set 1 3201 7"));
         QVERIFY(f.cmd("set 1 3206 9"));
-        const KeypadStatus k = f.link->readKeypadStatus();
+        const KeypadStatus k = DriveOperations(*f.link, f.ui).readKeypadStatus();
         QVERIFY(k.success);
         QCOMPARE(k.words[0], quint16(7));
         QCOMPARE(k.words[1], quint16(3));
         QCOMPARE(k.words[2], quint16(9));
-        QVERIFY(f.link->initializeDrive(1));
+        QVERIFY(DriveOperations(*f.link, f.ui).initializeDrive(1));
         QVERIFY(f.cmd("fault noreply 5"));
         f.ui.commAnswers = {Ui::Abort};
-        QVERIFY(!f.link->initializeDrive(1));
+        QVERIFY(!DriveOperations(*f.link, f.ui).initializeDrive(1));
         QCOMPARE(f.ui.commErrors, QStringList{kTimeout});
     }
 

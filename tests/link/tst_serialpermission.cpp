@@ -1,4 +1,5 @@
 #include "core/ui.h"
+#include "drive/uiretrypolicy.h"
 #include "link/commsettings.h"
 #include "link/modbuslink.h"
 #include "link/serialtransport.h"
@@ -69,7 +70,8 @@ QString linkWarning(const QString &device)
     CommSettings settings;
     settings.portName = device;
     RecordingUi ui;
-    ModbusLink link(settings, ui);
+    UiRetryPolicy policy(ui);
+    ModbusLink link(settings, policy);
     link.openLink();
     return link.online() ? QString() : ui.texts.join(QLatin1Char('|'));
 }
@@ -112,6 +114,15 @@ class TestSerialPermission : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A port that vanishes while open is said in the program's words, the
+    // system's reason after them.
+    void lostPortText()
+    {
+        QCOMPARE(SerialTransport::lostText(QStringLiteral("Inappropriate ioctl for device")),
+                 QStringLiteral("the serial port was unplugged or lost (Inappropriate ioctl for device)"));
+        QCOMPARE(SerialTransport::lostText(QString()), QStringLiteral("the serial port was unplugged or lost"));
+    }
+
     void openErrorText_data()
     {
         QTest::addColumn<int>("error");
@@ -179,14 +190,14 @@ private Q_SLOTS:
         close(master);
         if (warning.isEmpty())
             QSKIP("the device opened in spite of its mode: this account overrides file permissions");
-        QCOMPARE(warning, ModbusLink::PortOpenFailedText + QStringLiteral("\r\r") +
+        QCOMPARE(warning, UiRetryPolicy::PortOpenFailedText + QStringLiteral("\r\r") +
                               QString(DialoutText).replace(QStringLiteral("/dev/ttyUSB0"), device));
     }
 
     // A missing port gets the plain warning: there is nothing to grant.
     void missingPortPlainWarning()
     {
-        QCOMPARE(linkWarning(QStringLiteral("/dev/kd-no-such-port")), ModbusLink::PortOpenFailedText);
+        QCOMPARE(linkWarning(QStringLiteral("/dev/kd-no-such-port")), UiRetryPolicy::PortOpenFailedText);
     }
 
     // A port that does not exist keeps the system's reason.

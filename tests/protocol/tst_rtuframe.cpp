@@ -103,6 +103,54 @@ private slots:
         QCOMPARE(int(j.value), value);
     }
 
+    // The kind of fault beside the text, as a caller without a dialog acts on it.
+    void faultKinds_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        const QString notEnough = QStringLiteral("Not enough data received from the KD Series Drive!");
+        const QByteArray good = withCrc(hex("01 03 02 04 D2"));
+        QTest::newRow("read good") << true << good << false << int(ReplyFault::None) << 0 << QString();
+        QTest::newRow("read no reply") << true << QByteArray() << false << int(ReplyFault::NoReply) << 0
+                                       << "Timeout: No message received from the KD Series Drive!";
+        QTest::newRow("read short") << true << good.left(6) << false << int(ReplyFault::BadReply) << 0 << notEnough;
+        // The drive has no such register: the read fails, and says why by its kind.
+        QTest::newRow("read exception 2")
+            << true << withCrc(hex("01 83 02")) << false << int(ReplyFault::RegisterMissing) << 2 << notEnough;
+        QTest::newRow("read exception 2 after echo")
+            << true << kEcho + withCrc(hex("01 83 02")) << true << int(ReplyFault::RegisterMissing) << 2 << notEnough;
+        QTest::newRow("read exception 4")
+            << true << withCrc(hex("01 83 04")) << false << int(ReplyFault::BadReply) << 4 << notEnough;
+        QTest::newRow("read exception of another station")
+            << true << withCrc(hex("02 83 02")) << false << int(ReplyFault::BadReply) << 0 << notEnough;
+        QTest::newRow("read exception with bad crc")
+            << true << hex("01 83 02 00 00") << false << int(ReplyFault::BadReply) << 0 << notEnough;
+        QTest::newRow("write exception 3")
+            << false << withCrc(hex("01 86 03")) << false << int(ReplyFault::DriveException) << 3
+            << kP + " Write-in Upper/lower Limit Error";
+        QTest::newRow("write exception 2")
+            << false << withCrc(hex("01 86 02")) << false << int(ReplyFault::RegisterMissing) << 2 << QString();
+    }
+    void faultKinds()
+    {
+        QFETCH(bool, read);
+        QFETCH(QByteArray, received);
+        QFETCH(bool, echo);
+        QFETCH(int, fault);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        const ReplyTiming timing = received.isEmpty() ? ReplyTiming::NoReply : ReplyTiming::BytesArrived;
+        const ReplyJudgement j = read ? RtuFrame::judgeReadReply(1, received, timing, echo)
+                                      : RtuFrame::judgeWriteReply(1, 0x0102, received, timing, echo, kP);
+        QCOMPARE(int(j.fault), fault);
+        QCOMPARE(j.exceptionCode, code);
+        QCOMPARE(j.text, text);
+    }
+
     void judgeWrite_data()
     {
         QTest::addColumn<QByteArray>("received");

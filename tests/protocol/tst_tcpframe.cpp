@@ -64,6 +64,24 @@ private slots:
         QCOMPARE(int(j.value), value);
     }
 
+    // An exception reply to a read: the drive's "no such register" is told apart.
+    void readExceptionKinds()
+    {
+        const ReplyJudgement missing =
+            TcpFrame::judgeReadReply(hex("00 00 00 00 00 03 00 83 02"), ReplyTiming::BytesArrived);
+        QCOMPARE(int(missing.fault), int(ReplyFault::RegisterMissing));
+        QCOMPARE(missing.exceptionCode, 2);
+        QVERIFY(!missing.isGood());
+        const ReplyJudgement other =
+            TcpFrame::judgeReadReply(hex("00 00 00 00 00 03 00 83 04"), ReplyTiming::BytesArrived);
+        QCOMPARE(int(other.fault), int(ReplyFault::BadReply));
+        QCOMPARE(other.exceptionCode, 4);
+        const ReplyJudgement badHeader =
+            TcpFrame::judgeReadReply(hex("00 00 00 00 00 04 00 83 02"), ReplyTiming::BytesArrived);
+        QCOMPARE(int(badHeader.fault), int(ReplyFault::BadReply));
+        QCOMPARE(badHeader.exceptionCode, 0);
+    }
+
     void judgeWrite_data()
     {
         QTest::addColumn<QByteArray>("received");

@@ -1,5 +1,6 @@
 #include "gui/hmi/terminalviewwindow.h"
 
+#include "app/linkdisplay.h"
 #include "drive/drivediscovery.h"
 #include "drive/networkstate.h"
 #include "gui/hmi/terminalbutton.h"

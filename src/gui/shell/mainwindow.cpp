@@ -3,6 +3,7 @@
 #include "gui/app/linebackupwindow.h"
 #include "gui/shell/reportinformationdialog.h"
 
+#include "app/linkdisplay.h"
 #include "app/networkgo.h"
 #include "app/programstate.h"
 #include "core/ui.h"

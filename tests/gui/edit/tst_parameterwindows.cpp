@@ -53,8 +53,10 @@ struct Windows : EditFixture {
     bool create()
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-        if (!state.link)
-            state.link = std::make_unique<ModbusLink>(state.comm, ui, &state.db);
+        if (!state.link) {
+            state.linkPolicy = std::make_unique<UiRetryPolicy>(ui);
+            state.link = std::make_unique<ModbusLink>(state.comm, *state.linkPolicy, &state.db);
+        }
         commands = std::make_unique<MainCommands>(state, ui, *store);
         mainWindow = std::make_unique<QWidget>();
         mainWindow->resize(1280, 740);
@@ -586,7 +588,8 @@ void TestParameterWindows::mainWindowOpensTheWindows()
     QVERIFY(f.offline());
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
-    f.state.link = std::make_unique<ModbusLink>(f.state.comm, f.ui, &f.state.db);
+    f.state.linkPolicy = std::make_unique<UiRetryPolicy>(f.ui);
+    f.state.link = std::make_unique<ModbusLink>(f.state.comm, *f.state.linkPolicy, &f.state.db);
     MainWindow form(f.state, f.ui, store);
     QStringList opened;
     auto record = [&opened](QDialog *d) {

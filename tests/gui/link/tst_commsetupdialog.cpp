@@ -3,9 +3,10 @@
 // coupling, Test, and Cancel.
 
 #include "app/commsetup.h"
-#include "protocol/driveregisters.h"
+#include "drive/uiretrypolicy.h"
 #include "gui/link/commsetupdialog.h"
 #include "link/modbuslink.h"
+#include "protocol/driveregisters.h"
 #include "scriptedui.h"
 #include "simprocess.h"
 
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<QSettings> m_store;
     CommSettings m_comm;
     ScriptedUi m_ui;
+    UiRetryPolicy m_policy{m_ui};
     std::unique_ptr<ModbusLink> m_link;
 };
 
@@ -82,7 +84,7 @@ void TestSerialSetup::init()
     m_store->clear();
     m_comm = CommSettings();
     m_ui = ScriptedUi();
-    m_link = std::make_unique<ModbusLink>(m_comm, m_ui);
+    m_link = std::make_unique<ModbusLink>(m_comm, m_policy);
 }
 
 void TestSerialSetup::cleanup()

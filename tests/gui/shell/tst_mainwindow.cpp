@@ -4,6 +4,7 @@
 // fatal-error windows.
 
 #include "app/commandtexts.h"
+#include "app/linkdisplay.h"
 #include "app/programstate.h"
 #include "files/settingsfile.h"
 #include "gui/app/programpropertiesdialog.h"
