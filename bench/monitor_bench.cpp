@@ -110,7 +110,6 @@ void redraw24h()
         chart.replot(QCustomPlot::rpImmediateRefresh);
     std::printf("strip chart, 4 lines x %d one-second points (24 hrs), 900x420: %.2f ms per redraw (goal 16 ms)\n",
                 chart.pointCount(0), t.nsecsElapsed() / 1e6 / runs);
-
 }
 
 void idleAndMemory()

@@ -81,8 +81,7 @@ int main(int argc, char *argv[])
         const double own = ownCostMs(fx);
         std::printf("scan of 16 addresses, one drive at 5, 19200 baud, reply time-out %d ms: %.0f ms, %d found; "
                     "empty address %.0f ms against its own cost %.0f ms: ratio %.2f\n",
-                    fx.state.comm.replyTimeoutMs(), total, fx.state.network.presentCount(), empty, own,
-                    empty / own);
+                    fx.state.comm.replyTimeoutMs(), total, fx.state.network.presentCount(), empty, own, empty / own);
     }
     {
         DriveFixture fx;

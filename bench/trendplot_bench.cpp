@@ -43,8 +43,8 @@ QString writeRecording(const QString &folder, const ParameterDatabase &db)
     // One line every 50 ms: 5000 s of recording, inside one day.
     for (int i = 0; i < Lines; ++i) {
         const double x = i / 500.0;
-        const TrendValues v = {50 * std::sin(x), 50 * std::cos(x), 10 + 5 * std::sin(3 * x), 400 + 20 * std::sin(x / 7),
-                               100 * std::sin(x / 3), 460 + 10 * std::cos(2 * x)};
+        const TrendValues v = {50 * std::sin(x),           50 * std::cos(x),      10 + 5 * std::sin(3 * x),
+                               400 + 20 * std::sin(x / 7), 100 * std::sin(x / 3), 460 + 10 * std::cos(2 * x)};
         if (w.writeLine(v, QTime(8, 0).addMSecs(50 * i), s) != TrendFileWriter::LineResult::Written)
             return {};
     }

@@ -26,13 +26,13 @@ extern const QString SelectAgainNotice;
 extern const QString RestoreQuestion;
 extern const QString DownloadDefaultsQuestion;
 extern const QString FirmwareUseSetup;
-extern const QString BackupSaveFilter;     // "KD Program Files (*.KDB)|*.KDB|"
-extern const QString BackupSaveTitle;      // "Save KD Program Files"
-extern const QString BackupOverwrite;      // "File Already Exists!, Overwrite"
-extern const QString ReadModelMessage;     // "DRIVE TYPE NOT SUPPORTED by PROGRAM!"
-extern const QString OverviewModelMessage; // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
-extern const QString QuickSetupQuestion;   // "Open the KD Series Drive Quick setup?"
-extern const QString VisualSetupQuestion;  // "Open visual setup screen?"
+extern const QString BackupSaveFilter;           // "KD Program Files (*.KDB)|*.KDB|"
+extern const QString BackupSaveTitle;            // "Save KD Program Files"
+extern const QString BackupOverwrite;            // "File Already Exists!, Overwrite"
+extern const QString ReadModelMessage;           // "DRIVE TYPE NOT SUPPORTED by PROGRAM!"
+extern const QString OverviewModelMessage;       // "KD Series Drive MODEL NOT SUPPORTED by PROGRAM!"
+extern const QString QuickSetupQuestion;         // "Open the KD Series Drive Quick setup?"
+extern const QString VisualSetupQuestion;        // "Open visual setup screen?"
 extern const QString OrvexTitlePrefix;           // "KD Series Orvex Software: "
 extern const QString DriveTitlePrefix;           // "KD Series Drive Software: "
 extern const QString ProjectInformationQuestion; // asked before every save

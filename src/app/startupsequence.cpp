@@ -127,12 +127,14 @@ void StartupSequence::startupQuestions()
             // A question is asked only when its window exists.
             bool quick = false;
             if (m_events.openQuickSetup) {
-                quick = m_ui.ask(MessageId::QuickSetupQuestion, Ui::Confirmation, CommandText::QuickSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes;
+                quick = m_ui.ask(MessageId::QuickSetupQuestion, Ui::Confirmation, CommandText::QuickSetupQuestion,
+                                 Ui::Yes | Ui::No) == Ui::Yes;
                 if (quick)
                     m_events.openQuickSetup();
             }
             if (!quick && m_events.openVisualSetup &&
-                m_ui.ask(MessageId::VisualSetupQuestion, Ui::Confirmation, CommandText::VisualSetupQuestion, Ui::Yes | Ui::No) == Ui::Yes)
+                m_ui.ask(MessageId::VisualSetupQuestion, Ui::Confirmation, CommandText::VisualSetupQuestion,
+                         Ui::Yes | Ui::No) == Ui::Yes)
                 m_events.openVisualSetup();
         }
     }

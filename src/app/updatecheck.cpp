@@ -271,13 +271,15 @@ void UpdateCheck::report(Outcome outcome, const QString &reason)
     const QString where = m_url.toDisplayString();
     switch (outcome) {
     case Outcome::Current: m_ui.ask(MessageId::NoNewerVersion, Ui::Information, NoNewerVersion, Ui::Ok); break;
-    case Outcome::Unreachable: m_ui.ask(MessageId::UpdateServerUnreachable, Ui::Warning, Unreachable.arg(where, reason), Ui::Ok); break;
+    case Outcome::Unreachable:
+        m_ui.ask(MessageId::UpdateServerUnreachable, Ui::Warning, Unreachable.arg(where, reason), Ui::Ok);
+        break;
     case Outcome::Malformed: m_ui.ask(MessageId::UpdateInfoMalformed, Ui::Warning, Malformed.arg(where), Ui::Ok); break;
     case Outcome::NotSecure: m_ui.ask(MessageId::UpdateNotSecure, Ui::Warning, NotSecure.arg(where), Ui::Ok); break;
     case Outcome::Newer: {
         const QUrl page = m_lastInfo->downloadPage;
-        if (m_ui.ask(MessageId::NewerVersionQuestion, Ui::Confirmation, NewerQuestion.arg(m_lastInfo->version, m_installed), Ui::Yes | Ui::No) !=
-            Ui::Yes)
+        if (m_ui.ask(MessageId::NewerVersionQuestion, Ui::Confirmation,
+                     NewerQuestion.arg(m_lastInfo->version, m_installed), Ui::Yes | Ui::No) != Ui::Yes)
             break;
         if (!openUrl || !openUrl(page))
             m_ui.ask(MessageId::BrowserFailed, Ui::Warning, BrowserFailed.arg(page.toDisplayString()), Ui::Ok);

@@ -53,7 +53,8 @@ QuickSetup::QuickSetup(EditContext &context) : m_context(context), m_wizard(Edit
 bool QuickSetup::offlineDriveSelection(bool withNotice)
 {
     Ui &ui = m_context.ui;
-    if (withNotice && ui.ask(MessageId::SelectModelNotice, Ui::Information, SelectModelNotice, Ui::Ok | Ui::Abort) != Ui::Ok)
+    if (withNotice &&
+        ui.ask(MessageId::SelectModelNotice, Ui::Information, SelectModelNotice, Ui::Ok | Ui::Abort) != Ui::Ok)
         return false;
     return driveSelection && driveSelection();
 }
@@ -82,13 +83,15 @@ bool QuickSetup::start()
                 return false;
             break;
         case Choice::Online:
-            if (ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) == Ui::Yes) {
+            if (ui.ask(MessageId::NotConnectedQuestion, Ui::Confirmation, NotConnectedQuestion, Ui::Yes | Ui::No) ==
+                Ui::Yes) {
                 if (goOnline)
                     goOnline();
                 if (!m_context.online())
                     return false;
             } else {
-                if (ui.ask(MessageId::OfflineFileQuestion, Ui::Confirmation, OfflineFileQuestion, Ui::Yes | Ui::No) != Ui::Yes)
+                if (ui.ask(MessageId::OfflineFileQuestion, Ui::Confirmation, OfflineFileQuestion, Ui::Yes | Ui::No) !=
+                    Ui::Yes)
                     return false;
                 if (!offlineDriveSelection(false))
                     return false;
@@ -127,7 +130,8 @@ bool QuickSetup::transferToDrive()
 
 bool QuickSetup::transferToProgram()
 {
-    if (m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) != Ui::Yes)
+    if (m_context.ui.ask(MessageId::ProgramMemoryQuestion, Ui::Warning, ProgramMemoryQuestion, Ui::Yes | Ui::Cancel) !=
+        Ui::Yes)
         return false;
     m_wizard.saveControls();
     if (showResults)

@@ -383,11 +383,14 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                 if (h.kind == Section::Parameters && (!numberPresent || !namePresent)) {
                     file.close();
                     if (!numberPresent)
-                        m_ui.error(MessageId::FlashFirmwareBeforeParameters, fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version") +
-                                   QStringLiteral(
-                                       " Information must be set before parameter section!, flash file not loaded!"));
+                        m_ui.error(
+                            MessageId::FlashFirmwareBeforeParameters,
+                            fileName + QStringLiteral(" ") + QStringLiteral("Firmware Version") +
+                                QStringLiteral(
+                                    " Information must be set before parameter section!, flash file not loaded!"));
                     if (!namePresent)
-                        m_ui.error(MessageId::FlashNameBeforeParameters, fileName + QStringLiteral(" FLASH NAME Information must be set before parameter "
+                        m_ui.error(MessageId::FlashNameBeforeParameters,
+                                   fileName + QStringLiteral(" FLASH NAME Information must be set before parameter "
                                                              "section!, flash file not loaded!"));
                     if (!apply)
                         serial.unit = QStringLiteral("Hz");

@@ -132,7 +132,9 @@ void TerminalView::show()
     }
     m_networkCommands = true;
     m_listEnabled = true;
-    if (!m_network.networkScanned && m_ui.ask(MessageId::TerminalScanQuestion, Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes && runScan)
+    if (!m_network.networkScanned &&
+        m_ui.ask(MessageId::TerminalScanQuestion, Ui::Confirmation, ScanQuestion, Ui::Yes | Ui::No) == Ui::Yes &&
+        runScan)
         runScan();
     if (m_network.networkScanned)
         fillNodes();

@@ -622,9 +622,8 @@ bool MonitorController::saveFile()
         const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
         path = base + MonitorKeys::Extension;
     }
-    if (QFileInfo::exists(path) &&
-        m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning, path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) !=
-            Ui::Yes)
+    if (QFileInfo::exists(path) && m_ctx.ui.ask(MessageId::MonitorFileExists, Ui::Warning,
+                                                path + MonitorText::AlreadyExists, Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     QString reason;
     if (!saveFileTo(path, &reason)) {

@@ -12,9 +12,9 @@ struct MonitorReferences {
     static constexpr double DefaultSecondReference = 100.0;
     static constexpr double DefaultMotorVoltage = 460.0;
 
-    double maxFrequency = DefaultMaxFrequency;         // register 3104 / 10, Hz
-    double secondReference = DefaultSecondReference;   // register 3016 / 10
-    double motorVoltage = DefaultMotorVoltage;         // register 9601, V
+    double maxFrequency = DefaultMaxFrequency;       // register 3104 / 10, Hz
+    double secondReference = DefaultSecondReference; // register 3016 / 10
+    double motorVoltage = DefaultMotorVoltage;       // register 9601, V
 };
 
 // One converted register value, as the displays take it.

@@ -20,10 +20,10 @@ struct Header {
 };
 
 constexpr Header Headers[] = {
-    {"[CONTROL MODE]", Section::ControlMode},     {"[DRIVE TYPE]", Section::DriveType},
-    {"[MONITOR NETWORK NODES]", Section::Nodes},  {"[METER TYPE SETUP]", Section::Meters},
-    {"[MONITOR SIGNALS KD]", Section::Signals},   {"[FLASH NO.]", Section::FlashNo},
-    {"[FILE INFO]", Section::FileInfo},           {"[INFO]", Section::Info},
+    {"[CONTROL MODE]", Section::ControlMode},    {"[DRIVE TYPE]", Section::DriveType},
+    {"[MONITOR NETWORK NODES]", Section::Nodes}, {"[METER TYPE SETUP]", Section::Meters},
+    {"[MONITOR SIGNALS KD]", Section::Signals},  {"[FLASH NO.]", Section::FlashNo},
+    {"[FILE INFO]", Section::FileInfo},          {"[INFO]", Section::Info},
 };
 
 constexpr int ItemWidth = 6;
@@ -64,8 +64,8 @@ bool parseMonitorItemLine(const QString &line, QChar letter, std::array<int, Mon
 QStringList monitorFileLines(const MonitorFileData &d, const QString &dateText)
 {
     QStringList l;
-    l << QStringLiteral("[FILE INFO]") << QString() << MonitorKeys::FileType << QStringLiteral("DATE       : ") + dateText
-      << QString();
+    l << QStringLiteral("[FILE INFO]") << QString() << MonitorKeys::FileType
+      << QStringLiteral("DATE       : ") + dateText << QString();
     for (int n = 0; n < MonitorFileData::ChannelCount; ++n)
         l << QStringLiteral("Signal %1 : ").arg(n + 1) + d.signalTitles[size_t(n)];
     l << QString();
@@ -88,7 +88,8 @@ bool writeMonitorFile(const QString &path, const MonitorFileData &data, QString 
             *error = file.errorString();
         return false;
     }
-    const QStringList lines = monitorFileLines(data, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    const QStringList lines =
+        monitorFileLines(data, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toLatin1() + "\r\n";

@@ -37,7 +37,8 @@ inline const QString Offline = QStringLiteral(
     "You are currently OFFLINE, in order to use the monitor panel real-time you must first estabilish communication "
     "with the unit.\rSelect the \"Go Online\" option from the main window to establish communication.");
 inline const QString ScanFirst = QStringLiteral("Please scan network first !");
-inline const QString CommFailed = QStringLiteral("Communication failed, monitor function stopped!, Press Start to Retry.");
+inline const QString CommFailed =
+    QStringLiteral("Communication failed, monitor function stopped!, Press Start to Retry.");
 inline const QString NothingSelected =
     QStringLiteral("Please select any of the monitor signals on the left side of monitor screen or enable the PID "
                    "control inside the drive.");

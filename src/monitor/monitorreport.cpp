@@ -21,7 +21,8 @@ void MonitorReport::fill(ReportModel &r, const MonitorController &m, const Proje
         const QString k = QString::number(n + 1);
         r.setText(QStringLiteral("SIGNAL") + k, m.signalTitle(n));
         const ConvertedReading &reading = m.channel(n).reading;
-        r.setText(QStringLiteral("VAL") + k, reading.valid ? reading.text + QLatin1Char(' ') + m.unitText(n) : QString());
+        r.setText(QStringLiteral("VAL") + k,
+                  reading.valid ? reading.text + QLatin1Char(' ') + m.unitText(n) : QString());
         r.setText(QStringLiteral("NODE") + k,
                   m.networkMode() ? m.channelNodeText(n + 1) : QStringLiteral("<No Network>"));
     }

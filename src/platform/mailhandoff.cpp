@@ -19,16 +19,11 @@ QString fieldValue(const MailFields &fields, const QString &name)
 
 } // namespace
 
-MailHandoff::MailHandoff(QObject *parent)
-    : MailHandoff(QStringLiteral("xdg-email"), parent)
-{
-}
+MailHandoff::MailHandoff(QObject *parent) : MailHandoff(QStringLiteral("xdg-email"), parent)
+{}
 
-MailHandoff::MailHandoff(const QString &program, QObject *parent)
-    : QObject(parent)
-    , m_program(program)
-{
-}
+MailHandoff::MailHandoff(const QString &program, QObject *parent) : QObject(parent), m_program(program)
+{}
 
 QStringList MailHandoff::arguments(const MailFields &fields)
 {

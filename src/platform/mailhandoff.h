@@ -22,8 +22,7 @@ enum class MailOutcome {
     Failed,        // the mail program refused the message
 };
 
-class MailHandoff : public QObject
-{
+class MailHandoff : public QObject {
     Q_OBJECT
 
 public:

@@ -49,8 +49,7 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
     GifColorType palette[256];
     std::memset(palette, 0, sizeof palette);
     if (GifQuantizeBuffer(unsigned(width), unsigned(height), &mapSize, red.data(), green.data(), blue.data(),
-                          indexes.data(), palette)
-        == GIF_ERROR) {
+                          indexes.data(), palette) == GIF_ERROR) {
         if (error)
             *error = QStringLiteral("GIF: the colours could not be reduced to a palette.");
         return false;
@@ -84,8 +83,8 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
     }
     // giflib wants a power of two; the unused entries stay black.
     ColorMapObject *map = GifMakeMapObject(256, palette);
-    bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR
-              && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+    bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
+              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < height; ++y)
         ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(width), width) != GIF_ERROR;
     const int lastError = gif->Error;

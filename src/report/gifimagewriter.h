@@ -8,8 +8,7 @@
 class QImage;
 class QIODevice;
 
-class GifImageWriter
-{
+class GifImageWriter {
 public:
     static bool write(const QImage &image, QIODevice *device, QString *error);
 };

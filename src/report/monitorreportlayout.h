@@ -7,8 +7,7 @@
 
 #include "report/reportmodel.h"
 
-class MonitorReportLayout
-{
+class MonitorReportLayout {
 public:
     static ReportModel create();
     static QString title() { return QStringLiteral("Monitor Report"); }

@@ -9,8 +9,7 @@
 
 enum class ParameterReportKind { Program, Search, Differences, Modified };
 
-class ParameterReportLayout
-{
+class ParameterReportLayout {
 public:
     static ReportModel create();
     // Sets "ReportTitle" and shows the second-drive objects for comparisons only.

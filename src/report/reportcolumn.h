@@ -8,9 +8,9 @@
 #include <Qt>
 
 struct ReportColumn {
-    QString field;         // row field name, "title", "value", ...
-    QString caption;       // may hold a line break for a two-line caption
-    qreal width = 20.0;    // millimetres; the visible columns are stretched to the page width
+    QString field;      // row field name, "title", "value", ...
+    QString caption;    // may hold a line break for a two-line caption
+    qreal width = 20.0; // millimetres; the visible columns are stretched to the page width
     Qt::Alignment alignment = Qt::AlignLeft;
     QString captionObject; // e.g. "Value2Label"
     QString fieldObject;   // e.g. "Value2Field"

@@ -9,8 +9,7 @@
 
 class ReportModel;
 
-class ReportExporter
-{
+class ReportExporter {
 public:
     explicit ReportExporter(const ReportModel &model);
 

@@ -9,8 +9,7 @@ constexpr qreal MinBoxHeightMm = 1.0;
 
 } // namespace
 
-ReportFlow::ReportFlow(const ReportModel &model)
-    : m_model(model)
+ReportFlow::ReportFlow(const ReportModel &model) : m_model(model)
 {
     for (ReportBandKind band : {ReportBandKind::Title, ReportBandKind::PageHeader, ReportBandKind::PageFooter}) {
         QList<const ReportObject *> objects;
@@ -18,9 +17,8 @@ ReportFlow::ReportFlow(const ReportModel &model)
             if (carriesContent(o))
                 objects.append(&o);
         }
-        std::stable_sort(objects.begin(), objects.end(), [](const ReportObject *a, const ReportObject *b) {
-            return a->rect.top() < b->rect.top();
-        });
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const ReportObject *a, const ReportObject *b) { return a->rect.top() < b->rect.top(); });
         QList<ReportFlowLine> &lines = m_lines[static_cast<int>(band)];
         for (const ReportObject *o : std::as_const(objects)) {
             // Objects whose top lies above the middle of a line's first object share its line.
@@ -40,10 +38,9 @@ ReportFlow::ReportFlow(const ReportModel &model)
             lines.append(line);
         }
         for (ReportFlowLine &line : lines) {
-            std::stable_sort(line.objects.begin(), line.objects.end(),
-                             [](const ReportObject *a, const ReportObject *b) {
-                                 return a->rect.left() < b->rect.left();
-                             });
+            std::stable_sort(
+                line.objects.begin(), line.objects.end(),
+                [](const ReportObject *a, const ReportObject *b) { return a->rect.left() < b->rect.left(); });
         }
     }
 
@@ -83,12 +80,9 @@ bool ReportFlow::carriesContent(const ReportObject &object)
     if (!object.visible)
         return false;
     switch (object.kind) {
-    case ReportObjectKind::Text:
-        return !ReportModel::shownText(object.text).isEmpty();
-    case ReportObjectKind::Picture:
-        return !object.picture.isNull();
-    case ReportObjectKind::Box:
-        return object.fill.isValid() && object.rect.height() >= MinBoxHeightMm;
+    case ReportObjectKind::Text: return !ReportModel::shownText(object.text).isEmpty();
+    case ReportObjectKind::Picture: return !object.picture.isNull();
+    case ReportObjectKind::Box: return object.fill.isValid() && object.rect.height() >= MinBoxHeightMm;
     }
     return false;
 }

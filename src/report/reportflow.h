@@ -10,17 +10,16 @@
 
 struct ReportFlowLine {
     QList<const ReportObject *> objects; // left to right
-    qreal top = 0;                        // millimetres within the band
-    qreal height = 0;                     // millimetres, tallest object
+    qreal top = 0;                       // millimetres within the band
+    qreal height = 0;                    // millimetres, tallest object
 };
 
-class ReportFlow
-{
+class ReportFlow {
 public:
     explicit ReportFlow(const ReportModel &model);
 
     const QList<ReportFlowLine> &lines(ReportBandKind band) const;
-    QList<int> columns() const { return m_columns; }      // visible, model indexes
+    QList<int> columns() const { return m_columns; }         // visible, model indexes
     QList<qreal> columnWidthsMm() const { return m_widths; } // stretched to the page width
     // For group header rows: how many visible columns the cell at a visible
     // position spans, running on over the empty cells after it.

@@ -53,8 +53,8 @@ QString reportFormatFilter(ReportFormat format)
 
 bool isImageFormat(ReportFormat format)
 {
-    return format == ReportFormat::Jpeg || format == ReportFormat::Gif || format == ReportFormat::Bmp
-           || format == ReportFormat::Tiff;
+    return format == ReportFormat::Jpeg || format == ReportFormat::Gif || format == ReportFormat::Bmp ||
+           format == ReportFormat::Tiff;
 }
 
 std::optional<ReportFormat> reportFormatForExtension(const QString &suffix)

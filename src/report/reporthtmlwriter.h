@@ -10,8 +10,7 @@
 
 class ReportModel;
 
-class ReportHtmlWriter
-{
+class ReportHtmlWriter {
 public:
     explicit ReportHtmlWriter(const ReportModel &model);
 

@@ -22,10 +22,8 @@ QByteArray qtFormat(ReportFormat format)
 } // namespace
 
 ReportImageWriter::ReportImageWriter(const ReportRenderer &renderer, int dotsPerInch)
-    : m_renderer(renderer)
-    , m_dotsPerInch(dotsPerInch)
-{
-}
+    : m_renderer(renderer), m_dotsPerInch(dotsPerInch)
+{}
 
 QStringList ReportImageWriter::pageFileNames(const QString &path, int pageCount)
 {
@@ -52,8 +50,8 @@ ReportExportResult ReportImageWriter::write(const QString &path, ReportFormat fo
         return ReportExportResult::failure(QStringLiteral("Not an image format."));
     const QByteArray qt = qtFormat(format);
     if (!qt.isEmpty() && !QImageWriter::supportedImageFormats().contains(qt))
-        return ReportExportResult::failure(QStringLiteral("No image writer for %1 is installed.")
-                                               .arg(reportFormatCaption(format)));
+        return ReportExportResult::failure(
+            QStringLiteral("No image writer for %1 is installed.").arg(reportFormatCaption(format)));
     const QStringList names = pageFileNames(path, m_renderer.pageCount());
     QStringList written;
     for (int page = 0; page < names.size(); ++page) {

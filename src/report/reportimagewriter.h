@@ -8,8 +8,7 @@
 
 class ReportRenderer;
 
-class ReportImageWriter
-{
+class ReportImageWriter {
 public:
     explicit ReportImageWriter(const ReportRenderer &renderer, int dotsPerInch = 150);
 

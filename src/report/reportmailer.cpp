@@ -6,9 +6,7 @@
 #include <QDir>
 
 ReportMailer::ReportMailer(MailHandoff &handoff, const QString &temporaryFolder, QObject *parent)
-    : QObject(parent)
-    , m_handoff(handoff)
-    , m_folder(temporaryFolder)
+    : QObject(parent), m_handoff(handoff), m_folder(temporaryFolder)
 {
     connect(&m_handoff, &MailHandoff::finished, this, &ReportMailer::onHandoffFinished);
 }
@@ -20,8 +18,8 @@ QString ReportMailer::attachmentPath(const QString &baseName) const
     return QDir(m_folder).filePath(baseName + QStringLiteral(".pdf"));
 }
 
-bool ReportMailer::send(const ReportModel &report, const QString &baseName, const QString &to,
-                        const QString &subject, const QString &body)
+bool ReportMailer::send(const ReportModel &report, const QString &baseName, const QString &to, const QString &subject,
+                        const QString &body)
 {
     if (m_busy || m_handoff.isRunning())
         return false;
@@ -56,8 +54,7 @@ void ReportMailer::onHandoffFinished(MailOutcome outcome, const QString &detail)
     m_busy = false;
     emit statusChanged(idleStatus());
     switch (outcome) {
-    case MailOutcome::Opened:
-        break;
+    case MailOutcome::Opened: break;
     case MailOutcome::NoMailProgram:
         emit failed(QStringLiteral("No e-mail program was found on this computer. The report was saved as "
                                    "\"%1\"; attach it to a message by hand.")

@@ -13,8 +13,7 @@
 
 class ReportModel;
 
-class ReportMailer : public QObject
-{
+class ReportMailer : public QObject {
     Q_OBJECT
 
 public:

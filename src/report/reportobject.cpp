@@ -21,8 +21,7 @@ ReportObject ReportObject::makePicture(const QString &name, const QRectF &rect)
     return o;
 }
 
-ReportObject ReportObject::makeBox(const QString &name, const QRectF &rect, const QColor &fill,
-                                   const QColor &frame)
+ReportObject ReportObject::makeBox(const QString &name, const QRectF &rect, const QColor &fill, const QColor &frame)
 {
     ReportObject o;
     o.name = name;

@@ -9,10 +9,8 @@
 #include <QPdfWriter>
 
 ReportPdfWriter::ReportPdfWriter(const ReportModel &model, const ReportRenderer &renderer)
-    : m_model(model)
-    , m_renderer(renderer)
-{
-}
+    : m_model(model), m_renderer(renderer)
+{}
 
 bool ReportPdfWriter::write(QIODevice *device, QString *error) const
 {
@@ -21,8 +19,8 @@ bool ReportPdfWriter::write(QIODevice *device, QString *error) const
     writer.setTitle(m_model.documentTitle());
     writer.setCreator(QStringLiteral("KD Series Orvex"));
     // The renderer places everything from the paper's corner, margins included.
-    writer.setPageLayout(QPageLayout(m_model.pageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(m_model.pageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)

@@ -8,8 +8,7 @@ class QIODevice;
 class ReportModel;
 class ReportRenderer;
 
-class ReportPdfWriter
-{
+class ReportPdfWriter {
 public:
     ReportPdfWriter(const ReportModel &model, const ReportRenderer &renderer);
 

@@ -22,8 +22,7 @@ QByteArray num(qint64 n)
 }
 
 // Colour table entries; index 0 is the reader's automatic colour.
-class ColourTable
-{
+class ColourTable {
 public:
     int index(const QColor &colour)
     {
@@ -79,8 +78,8 @@ QByteArray picture(const QImage &image, qreal widthMm, qreal heightMm)
     image.save(&buffer, "PNG");
     QSizeF s = image.size();
     s.scale(QSizeF(widthMm, heightMm), Qt::KeepAspectRatio);
-    QByteArray out = "{\\pict\\pngblip\\picw" + num(image.width()) + "\\pich" + num(image.height())
-                     + "\\picwgoal" + num(twips(s.width())) + "\\pichgoal" + num(twips(s.height())) + '\n';
+    QByteArray out = "{\\pict\\pngblip\\picw" + num(image.width()) + "\\pich" + num(image.height()) + "\\picwgoal" +
+                     num(twips(s.width())) + "\\pichgoal" + num(twips(s.height())) + '\n';
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
         out += hex.mid(i, 128) + '\n';
@@ -144,10 +143,8 @@ QByteArray bandRow(const ReportFlowLine &line, qreal width, ColourTable &colours
 
 } // namespace
 
-ReportRtfWriter::ReportRtfWriter(const ReportModel &model)
-    : m_model(model)
-{
-}
+ReportRtfWriter::ReportRtfWriter(const ReportModel &model) : m_model(model)
+{}
 
 QByteArray ReportRtfWriter::escape(const QString &text)
 {
@@ -218,14 +215,14 @@ QByteArray ReportRtfWriter::document() const
 
         QByteArray header = rowStart + "\\trhdr";
         for (int i = 0; i < columns.size(); ++i)
-            header += "\\clvertalb\\clbrdrt\\brdrs\\brdrw15\\brdrcf" + num(black)
-                      + "\\clbrdrb\\brdrs\\brdrw15\\brdrcf" + num(black) + "\\clcbpat" + num(captionFill)
-                      + "\\cellx" + num(rights.at(i));
+            header += "\\clvertalb\\clbrdrt\\brdrs\\brdrw15\\brdrcf" + num(black) +
+                      "\\clbrdrb\\brdrs\\brdrw15\\brdrcf" + num(black) + "\\clcbpat" + num(captionFill) + "\\cellx" +
+                      num(rights.at(i));
         header += '\n';
         for (int c : columns) {
             const ReportColumn &col = m_model.columns().at(c);
-            header += "\\pard\\intbl" + alignment(col.alignment) + "{\\b" + captionFs + ' '
-                      + (col.captionVisible ? escape(col.caption) : QByteArray()) + "}\\cell\n";
+            header += "\\pard\\intbl" + alignment(col.alignment) + "{\\b" + captionFs + ' ' +
+                      (col.captionVisible ? escape(col.caption) : QByteArray()) + "}\\cell\n";
         }
         body += header + "\\row\n";
 
@@ -237,14 +234,14 @@ QByteArray ReportRtfWriter::document() const
                 const int span = flow.groupSpan(r, i);
                 const int last = i + span - 1;
                 if (group)
-                    def += "\\clbrdrt\\brdrs\\brdrw10\\brdrcf" + num(groupRule) + "\\clbrdrb\\brdrs\\brdrw10\\brdrcf"
-                           + num(groupRule) + "\\clcbpat" + num(groupFill);
+                    def += "\\clbrdrt\\brdrs\\brdrw10\\brdrcf" + num(groupRule) + "\\clbrdrb\\brdrs\\brdrw10\\brdrcf" +
+                           num(groupRule) + "\\clcbpat" + num(groupFill);
                 else
                     def += "\\clbrdrb\\brdrs\\brdrw5\\brdrcf" + num(rowRule);
                 def += "\\cellx" + num(rights.at(last));
                 const ReportColumn &col = m_model.columns().at(columns.at(i));
-                cells += "\\pard\\intbl" + alignment(col.alignment) + '{' + (group ? "\\b" : "") + fs + ' '
-                         + escape(m_model.cellText(r, columns.at(i))) + "}\\cell\n";
+                cells += "\\pard\\intbl" + alignment(col.alignment) + '{' + (group ? "\\b" : "") + fs + ' ' +
+                         escape(m_model.cellText(r, columns.at(i))) + "}\\cell\n";
                 i += span;
             }
             body += def + '\n' + cells + "\\row\n";
@@ -256,10 +253,10 @@ QByteArray ReportRtfWriter::document() const
                      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n";
     doc += colours.table();
     doc += "{\\info{\\title " + escape(m_model.documentTitle()) + "}}\n";
-    doc += "\\paperw" + num(twips(page.width())) + "\\paperh" + num(twips(page.height())) + "\\margl"
-           + num(twips(margins.left())) + "\\margr" + num(twips(margins.right())) + "\\margt"
-           + num(twips(margins.top())) + "\\margb" + num(twips(margins.bottom()))
-           + "\n\\sectd\\footery" + num(twips(margins.bottom() / 2)) + "\\pard\\plain\\f0\\fs18\n";
+    doc += "\\paperw" + num(twips(page.width())) + "\\paperh" + num(twips(page.height())) + "\\margl" +
+           num(twips(margins.left())) + "\\margr" + num(twips(margins.right())) + "\\margt" +
+           num(twips(margins.top())) + "\\margb" + num(twips(margins.bottom())) + "\n\\sectd\\footery" +
+           num(twips(margins.bottom() / 2)) + "\\pard\\plain\\f0\\fs18\n";
     doc += body;
     doc += "}\n";
     return doc;

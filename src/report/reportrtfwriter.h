@@ -10,8 +10,7 @@
 
 class ReportModel;
 
-class ReportRtfWriter
-{
+class ReportRtfWriter {
 public:
     explicit ReportRtfWriter(const ReportModel &model);
 

@@ -19,17 +19,41 @@ inline const QString MinY = QStringLiteral("MINY");
 inline const QString RealValues = QStringLiteral("REALVAL");
 // Other sections of the recorder's key; n is the channel digit.
 inline const QString ColoursGroup = QStringLiteral("OSC/SETTINGS/COLORS");
-inline QString colourValue(int n) { return QStringLiteral("COLORSIG%1").arg(n); }
-inline QString lineWidthGroup(int n) { return QStringLiteral("OSC/SETTINGS/SIGNAL%1").arg(n); }
-inline QString lineWidthValue(int n) { return QStringLiteral("CHANNELLW%1").arg(n); }
+inline QString colourValue(int n)
+{
+    return QStringLiteral("COLORSIG%1").arg(n);
+}
+inline QString lineWidthGroup(int n)
+{
+    return QStringLiteral("OSC/SETTINGS/SIGNAL%1").arg(n);
+}
+inline QString lineWidthValue(int n)
+{
+    return QStringLiteral("CHANNELLW%1").arg(n);
+}
 inline const QString ScalingGroup = QStringLiteral("OSC/SETTINGS/SCALE");
-inline QString scalingMinValue(int n) { return QStringLiteral("OSCALE%1MIN").arg(n); }
-inline QString scalingMaxValue(int n) { return QStringLiteral("OSCALE%1MAX").arg(n); }
-inline QString scalingActiveValue(int n) { return QStringLiteral("OSCALE_ACTIVE%1").arg(n); }
-inline QString scalingUnitValue(int n) { return QStringLiteral("OSCALE_UNIT%1").arg(n); }
+inline QString scalingMinValue(int n)
+{
+    return QStringLiteral("OSCALE%1MIN").arg(n);
+}
+inline QString scalingMaxValue(int n)
+{
+    return QStringLiteral("OSCALE%1MAX").arg(n);
+}
+inline QString scalingActiveValue(int n)
+{
+    return QStringLiteral("OSCALE_ACTIVE%1").arg(n);
+}
+inline QString scalingUnitValue(int n)
+{
+    return QStringLiteral("OSCALE_UNIT%1").arg(n);
+}
 // The signal scaling window's fixed maxima of the recorder's channels.
 inline const QString FixedScaleGroup = QStringLiteral("SCL/SETTINGS/SCALE");
-inline QString fixedScaleValue(int n) { return QStringLiteral("OSCALE%1").arg(n); }
+inline QString fixedScaleValue(int n)
+{
+    return QStringLiteral("OSCALE%1").arg(n);
+}
 
 // Report and exports.
 inline const QString ReportBaseName = QStringLiteral("KD PROJECT Trend");

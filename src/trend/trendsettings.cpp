@@ -57,7 +57,7 @@ std::array<unsigned, TrendChannelCount> TrendSettings::defaultColours()
 
 QStringList TrendSettings::gridItems()
 {
-    return {QStringLiteral("Solid"),        QStringLiteral("Dash"),          QStringLiteral("Dots"),
+    return {QStringLiteral("Solid"),        QStringLiteral("Dash"),         QStringLiteral("Dots"),
             QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"), QStringLiteral("None")};
 }
 

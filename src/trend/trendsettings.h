@@ -17,10 +17,10 @@ class QSettings;
 // the store are brought into range; the colours are stored at each change,
 // the rest when the window closes.
 struct TrendSettings {
-    static constexpr int GridStyleCount = 6;  // "Solid" .. "Dash Dot Dot", "None"
+    static constexpr int GridStyleCount = 6; // "Solid" .. "Dash Dot Dot", "None"
     static constexpr int GridNone = 5;
-    static constexpr int YRangeCount = 2;     // "0 - 120%", "-120% to 120%"
-    static constexpr int LineWidthCount = 4;  // "1X" .. "4X"
+    static constexpr int YRangeCount = 2;    // "0 - 120%", "-120% to 120%"
+    static constexpr int LineWidthCount = 4; // "1X" .. "4X"
     static constexpr int DefaultLineWidth = 1;
     static constexpr int UnitLength = 3;
     static constexpr double ScalingLimit = 2000;

@@ -19,8 +19,8 @@ struct ScanSoak {
     QList<int> stations;
     int scans = 0;
     int late = 0;
-    int phantoms = 0;   // a node found where no drive is
-    int missed = 0;     // a drive not found
+    int phantoms = 0;    // a node found where no drive is
+    int missed = 0;      // a drive not found
     int wrongValues = 0; // a node found with another drive's model, status or firmware
     bool injected = true;
     ScanObserver *observer = nullptr; // also told of each address (a stopwatch)

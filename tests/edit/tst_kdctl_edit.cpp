@@ -149,7 +149,8 @@ void TestKdctlEdit::reportOfAProject()
     // Images: one per page.
     const KdctlResult images = runKdctl({"report", project, "--kind", "program", "--format", "png", "--out", out});
     QCOMPARE(images.code, 2);
-    const KdctlResult gif = runKdctl({"report", project, "--kind", "program", "--format", "gif", "--out", dir.filePath("r.gif")});
+    const KdctlResult gif =
+        runKdctl({"report", project, "--kind", "program", "--format", "gif", "--out", dir.filePath("r.gif")});
     QCOMPARE(gif.code, 0);
     QVERIFY(gif.out.split('\n', Qt::SkipEmptyParts).size() > 1);
 }

@@ -55,34 +55,45 @@ private slots:
 
         // RTU: five silent attempts, then the dialog; Retry gives one more attempt
         // and every later failure asks again.
-        const QStringList rtuFaults{"noreply", "badcrc", "wrongstation", "short", "garbage", "exception 4",
-                                    "delay %1"};
+        const QStringList rtuFaults{"noreply", "badcrc", "wrongstation", "short", "garbage", "exception 4", "delay %1"};
         for (int op : {Read, Write}) {
             for (const QString &fault : rtuFaults) {
                 const bool refusedWrite = op == Write && fault.startsWith(QLatin1String("exception"));
                 const char *opName = op == Read ? "read" : "write";
                 if (refusedWrite) {
                     // A drive that refuses a write is asked once: the dialog comes at once.
-                    QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(First) << 2 << 1 << true;
-                    QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(FirstFive) << 2 << 2 << false;
-                    QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(Every) << 2 << 2 << false;
+                    QTest::addRow("rtu %s %s first", opName, qPrintable(fault))
+                        << int(Rtu) << op << fault << int(First) << 2 << 1 << true;
+                    QTest::addRow("rtu %s %s five", opName, qPrintable(fault))
+                        << int(Rtu) << op << fault << int(FirstFive) << 2 << 2 << false;
+                    QTest::addRow("rtu %s %s every", opName, qPrintable(fault))
+                        << int(Rtu) << op << fault << int(Every) << 2 << 2 << false;
                     continue;
                 }
                 if (fault.startsWith(QLatin1String("delay"))) {
                     // A reply later than the time-out answers the retry, which asks the very
                     // same thing: however many replies come late, the second attempt has one.
-                    QTest::addRow("rtu %s late first", opName) << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
-                    QTest::addRow("rtu %s late five", opName) << int(Rtu) << op << fault << int(FirstFive) << 2 << 0 << true;
-                    QTest::addRow("rtu %s late every", opName) << int(Rtu) << op << fault << int(Every) << 2 << 0 << true;
+                    QTest::addRow("rtu %s late first", opName)
+                        << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
+                    QTest::addRow("rtu %s late five", opName)
+                        << int(Rtu) << op << fault << int(FirstFive) << 2 << 0 << true;
+                    QTest::addRow("rtu %s late every", opName)
+                        << int(Rtu) << op << fault << int(Every) << 2 << 0 << true;
                     // The same with an adapter that echoes the request at once and the reply late.
-                    QTest::addRow("echo %s late echo first", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(First) << 2 << 0 << true;
-                    QTest::addRow("echo %s late echo five", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(FirstFive) << 2 << 0 << true;
-                    QTest::addRow("echo %s late echo every", opName) << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(Every) << 2 << 0 << true;
+                    QTest::addRow("echo %s late echo first", opName)
+                        << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(First) << 2 << 0 << true;
+                    QTest::addRow("echo %s late echo five", opName)
+                        << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(FirstFive) << 2 << 0 << true;
+                    QTest::addRow("echo %s late echo every", opName)
+                        << int(RtuEcho) << op << QStringLiteral("echo-late %1") << int(Every) << 2 << 0 << true;
                     continue;
                 }
-                QTest::addRow("rtu %s %s first", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
-                QTest::addRow("rtu %s %s five", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(FirstFive) << 6 << 1 << true;
-                QTest::addRow("rtu %s %s every", opName, qPrintable(fault)) << int(Rtu) << op << fault << int(Every) << 6 << 2 << false;
+                QTest::addRow("rtu %s %s first", opName, qPrintable(fault))
+                    << int(Rtu) << op << fault << int(First) << 2 << 0 << true;
+                QTest::addRow("rtu %s %s five", opName, qPrintable(fault))
+                    << int(Rtu) << op << fault << int(FirstFive) << 6 << 1 << true;
+                QTest::addRow("rtu %s %s every", opName, qPrintable(fault))
+                    << int(Rtu) << op << fault << int(Every) << 6 << 2 << false;
             }
         }
         // TCP: the dialog at the first failure.
@@ -92,14 +103,20 @@ private slots:
                 const char *opName = op == Read ? "read" : "write";
                 if (fault.startsWith(QLatin1String("delay"))) {
                     // Retry after the dialog asks the very same thing: the late reply answers it.
-                    QTest::addRow("tcp %s late first", opName) << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
-                    QTest::addRow("tcp %s late five", opName) << int(Tcp) << op << fault << int(FirstFive) << 2 << 1 << true;
-                    QTest::addRow("tcp %s late every", opName) << int(Tcp) << op << fault << int(Every) << 2 << 1 << true;
+                    QTest::addRow("tcp %s late first", opName)
+                        << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
+                    QTest::addRow("tcp %s late five", opName)
+                        << int(Tcp) << op << fault << int(FirstFive) << 2 << 1 << true;
+                    QTest::addRow("tcp %s late every", opName)
+                        << int(Tcp) << op << fault << int(Every) << 2 << 1 << true;
                     continue;
                 }
-                QTest::addRow("tcp %s %s first", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
-                QTest::addRow("tcp %s %s five", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(FirstFive) << 2 << 2 << false;
-                QTest::addRow("tcp %s %s every", opName, qPrintable(fault)) << int(Tcp) << op << fault << int(Every) << 2 << 2 << false;
+                QTest::addRow("tcp %s %s first", opName, qPrintable(fault))
+                    << int(Tcp) << op << fault << int(First) << 2 << 1 << true;
+                QTest::addRow("tcp %s %s five", opName, qPrintable(fault))
+                    << int(Tcp) << op << fault << int(FirstFive) << 2 << 2 << false;
+                QTest::addRow("tcp %s %s every", opName, qPrintable(fault))
+                    << int(Tcp) << op << fault << int(Every) << 2 << 2 << false;
             }
         }
     }

@@ -85,8 +85,9 @@ private slots:
         f.close();
         r = runKdctl({"monitor-show", path});
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains("Flash number Information must be set before parameter section !, file transfer aborted !"),
-                 qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains("Flash number Information must be set before parameter section !, file transfer aborted !"),
+            qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(runKdctl({"monitor-show"}).code, 2);
     }

@@ -76,13 +76,13 @@ private slots:
         MonitorFixture fx;
         QVERIFY(fx.Start());
         QVERIFY(fx.drive.Set(1, R::PiAssignment, 1));
-        QVERIFY(fx.drive.Set(1, R::PiGain, 150));     // P 1.50
-        QVERIFY(fx.drive.Set(1, R::PiIntegral, 25));  // I 2.5 s
+        QVERIFY(fx.drive.Set(1, R::PiGain, 150));    // P 1.50
+        QVERIFY(fx.drive.Set(1, R::PiIntegral, 25)); // I 2.5 s
         QVERIFY(fx.drive.Set(1, R::PiFeedbackMax, 1000));
         QVERIFY(fx.drive.Set(1, R::PiOutputMax, 600));
-        QVERIFY(fx.drive.Set(1, R::PiFeedback, 250));  // 25 %
-        QVERIFY(fx.drive.Set(1, R::PiError, 65436));   // -100: -10 %
-        QVERIFY(fx.drive.Set(1, R::PiOutput, 300));    // 50 %
+        QVERIFY(fx.drive.Set(1, R::PiFeedback, 250)); // 25 %
+        QVERIFY(fx.drive.Set(1, R::PiError, 65436));  // -100: -10 %
+        QVERIFY(fx.drive.Set(1, R::PiOutput, 300));   // 50 %
         MonitorController &m = *fx.monitor;
         QSignalSpy points(&m, &MonitorController::piPointAdded);
         QVERIFY(fx.RunCycles(3)); // no channel chosen: the PI controller alone starts the loop
@@ -366,7 +366,8 @@ private slots:
         m.setChoice(1, 4);
         QVERIFY(!m.saveFile());
         QVERIFY(fx.drive.ui.fileDialogs.last().endsWith(QLatin1String("|") + saved));
-        QCOMPARE(fx.drive.ui.messages.last().text, saved + QStringLiteral(" already exists!\rDo you want to replace it?"));
+        QCOMPARE(fx.drive.ui.messages.last().text,
+                 saved + QStringLiteral(" already exists!\rDo you want to replace it?"));
         QCOMPARE(fx.drive.ui.messages.last().buttons, int(Ui::Yes | Ui::No));
 
         // Load into a fresh panel: the signals and meter types come back and are stored.

@@ -198,13 +198,27 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("repaired");
-        QTest::addRow("meter type above") << "MONITORMTR1" << "7" << "0";
-        QTest::addRow("meter type below") << "MONITORMTR2" << "-1" << "0";
-        QTest::addRow("led colour above") << "MONITORLEDC3" << "9" << "4";
-        QTest::addRow("chart colour above") << "MONITORSIGC4" << "5" << "4";
-        QTest::addRow("time span above") << "MONITORTB1" << "40" << "26";
-        QTest::addRow("pi time span above") << "MONITORTB5" << "27" << "26";
-        QTest::addRow("no number") << "MONITORTB2" << "abc" << "2";
+        QTest::addRow("meter type above") << "MONITORMTR1"
+                                          << "7"
+                                          << "0";
+        QTest::addRow("meter type below") << "MONITORMTR2"
+                                          << "-1"
+                                          << "0";
+        QTest::addRow("led colour above") << "MONITORLEDC3"
+                                          << "9"
+                                          << "4";
+        QTest::addRow("chart colour above") << "MONITORSIGC4"
+                                            << "5"
+                                            << "4";
+        QTest::addRow("time span above") << "MONITORTB1"
+                                         << "40"
+                                         << "26";
+        QTest::addRow("pi time span above") << "MONITORTB5"
+                                            << "27"
+                                            << "26";
+        QTest::addRow("no number") << "MONITORTB2"
+                                   << "abc"
+                                   << "2";
     }
 
     void meterSettingsRepairs()
@@ -243,11 +257,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("above") << "5000" << "2000.00";
-        QTest::addRow("zero") << "0" << "1.00";
-        QTest::addRow("empty") << "" << "1.00";
-        QTest::addRow("inside") << "50" << "50.00";
-        QTest::addRow("decimals") << "12.345" << "12.35";
+        QTest::addRow("above") << "5000"
+                               << "2000.00";
+        QTest::addRow("zero") << "0"
+                              << "1.00";
+        QTest::addRow("empty") << ""
+                               << "1.00";
+        QTest::addRow("inside") << "50"
+                                << "50.00";
+        QTest::addRow("decimals") << "12.345"
+                                  << "12.35";
     }
 
     void scalingField()
@@ -311,7 +330,9 @@ private slots:
         QVERIFY(bytes.startsWith("[FILE INFO]\r\n\r\nFILE TYPE"));
         QVERIFY(bytes.endsWith("M1= 0;M2= 4;M3= 3;M4= 1;\r\n"));
         QList<Report> reports;
-        MonitorFileReader reader([&](MessageId id, int kind, const QString &t, int b) { reports.append({id, kind, t, b}); });
+        MonitorFileReader reader([&](MessageId id, int kind, const QString &t, int b) {
+            reports.append({id, kind, t, b});
+        });
         MonitorFileContent c;
         QVERIFY(reader.read(path, &c));
         QVERIFY(reports.isEmpty());
@@ -392,7 +413,7 @@ private slots:
     {
         QStringList lines = monitorFileLines(sampleData(), QStringLiteral("today"));
         lines[15] = QStringLiteral("   [drive type]  "); // any case, surrounding blanks
-        lines[33] = QString();                          // no meter line
+        lines[33] = QString();                           // no meter line
         lines[31] = QString();
         lines.insert(0, QStringLiteral("stray line before any header"));
         QList<Report> reports;

@@ -13,7 +13,11 @@ namespace ReportFixture {
 
 inline QString parameterTitle(int group, int index)
 {
-    return QStringLiteral("P%1%2 Parameter %3 of group %4").arg(group).arg(index, 2, 10, QLatin1Char('0')).arg(index).arg(group);
+    return QStringLiteral("P%1%2 Parameter %3 of group %4")
+        .arg(group)
+        .arg(index, 2, 10, QLatin1Char('0'))
+        .arg(index)
+        .arg(group);
 }
 
 inline QString groupName(int group)
@@ -47,12 +51,13 @@ inline ReportModel parameterReport(int groups, int perGroup, ParameterReportKind
                            .arg(i);
             if (g == 1 && i == 2)
                 info = QStringLiteral("Ä & <b> {x} \\ µ \"q\"");
-            r.addRow(ReportRowKind::Data, {{QStringLiteral("title"), parameterTitle(g, i).leftJustified(45)},
-                                           {QStringLiteral("value"), QString::number(g * 100 + i) + QStringLiteral(".0")},
-                                           {QStringLiteral("value2"), QString::number(g * 100 + i + 1) + QStringLiteral(".0")},
-                                           {QStringLiteral("units"), QStringLiteral("Hz")},
-                                           {QStringLiteral("info"), info},
-                                           {QStringLiteral("info2"), QString()}});
+            r.addRow(ReportRowKind::Data,
+                     {{QStringLiteral("title"), parameterTitle(g, i).leftJustified(45)},
+                      {QStringLiteral("value"), QString::number(g * 100 + i) + QStringLiteral(".0")},
+                      {QStringLiteral("value2"), QString::number(g * 100 + i + 1) + QStringLiteral(".0")},
+                      {QStringLiteral("units"), QStringLiteral("Hz")},
+                      {QStringLiteral("info"), info},
+                      {QStringLiteral("info2"), QString()}});
         }
     }
     return r;
@@ -82,20 +87,25 @@ inline ReportModel formReport()
     ReportTextStyle label;
     label.bold = true;
     const auto T = ReportBandKind::Title;
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, 150, 9), QStringLiteral("Monitor Report"), big));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 12, 30, 5), QStringLiteral("Project:"), label));
+    r.addObject(T, ReportObject::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, 150, 9),
+                                          QStringLiteral("Monitor Report"), big));
+    r.addObject(T, ReportObject::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 12, 30, 5),
+                                          QStringLiteral("Project:"), label));
     r.addObject(T, ReportObject::makeText(QStringLiteral("ProjectName"), QRectF(30, 12, 100, 5), QString()));
     r.addObject(T, ReportObject::makeText(QStringLiteral("SIGNAL1"), QRectF(10, 20, 60, 5), QString()));
-    r.addObject(T, ReportObject::makeBox(QStringLiteral("SIG1COLOR"), QRectF(0, 20, 5, 4), QColor(Qt::gray), QColor(Qt::black)));
+    r.addObject(T, ReportObject::makeBox(QStringLiteral("SIG1COLOR"), QRectF(0, 20, 5, 4), QColor(Qt::gray),
+                                         QColor(Qt::black)));
     r.addObject(T, ReportObject::makeText(QStringLiteral("VAL1"), QRectF(80, 20, 40, 5), QString()));
     r.addObject(T, ReportObject::makePicture(QStringLiteral("CHART01"), QRectF(0, 30, 120, 60)));
     r.addObject(T, ReportObject::makeText(QStringLiteral("ONLINE_Label"), QRectF(0, 95, 60, 5), QString()));
     r.setBandHeight(T, 100);
     const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, ReportObject::makeText(QStringLiteral("PrintFooter"), QRectF(0, 1, 120, 5), QStringLiteral("KD Series Orvex Software")));
+    r.addObject(F, ReportObject::makeText(QStringLiteral("PrintFooter"), QRectF(0, 1, 120, 5),
+                                          QStringLiteral("KD Series Orvex Software")));
     ReportTextStyle right;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.addObject(F, ReportObject::makeText(QStringLiteral("PageNumber"), QRectF(120, 1, 75.9, 5), QStringLiteral("[Page#]/[TotalPages#]"), right));
+    r.addObject(F, ReportObject::makeText(QStringLiteral("PageNumber"), QRectF(120, 1, 75.9, 5),
+                                          QStringLiteral("[Page#]/[TotalPages#]"), right));
     r.setBandHeight(F, 7);
 
     r.setText(QStringLiteral("ProjectName"), QStringLiteral("Pump station 7"));

@@ -26,8 +26,7 @@ const char *StandIn = "#!/bin/sh\n"
 
 } // namespace
 
-class TestReportMail : public QObject
-{
+class TestReportMail : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,13 +88,22 @@ void TestReportMail::arguments_data()
 {
     QTest::addColumn<MailFields>("fields");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("all fields") << MailFields{{"to", "service@example.com"}, {"subject", "Drive settings"},
-                                              {"body", "Hello,\nthe settings.\n"}, {"attachment0", "/tmp/x/KD PROJECT Parameters.pdf"}}
-                                << QStringList{"--utf8", "--subject", "Drive settings", "--body", "Hello,\nthe settings.\n",
-                                               "--attach", "/tmp/x/KD PROJECT Parameters.pdf", "service@example.com"};
+    QTest::newRow("all fields") << MailFields{{"to", "service@example.com"},
+                                              {"subject", "Drive settings"},
+                                              {"body", "Hello,\nthe settings.\n"},
+                                              {"attachment0", "/tmp/x/KD PROJECT Parameters.pdf"}}
+                                << QStringList{"--utf8",
+                                               "--subject",
+                                               "Drive settings",
+                                               "--body",
+                                               "Hello,\nthe settings.\n",
+                                               "--attach",
+                                               "/tmp/x/KD PROJECT Parameters.pdf",
+                                               "service@example.com"};
     // xdg-email refuses options with empty values, so empty fields are left out.
-    QTest::newRow("empty to, subject and body") << MailFields{{"to", ""}, {"subject", ""}, {"body", ""}, {"attachment0", "/tmp/a.pdf"}}
-                                                << QStringList{"--utf8", "--attach", "/tmp/a.pdf"};
+    QTest::newRow("empty to, subject and body")
+        << MailFields{{"to", ""}, {"subject", ""}, {"body", ""}, {"attachment0", "/tmp/a.pdf"}}
+        << QStringList{"--utf8", "--attach", "/tmp/a.pdf"};
     QTest::newRow("two recipients") << MailFields{{"to", "a@example.com; b@example.com"}, {"subject", "S"}}
                                     << QStringList{"--utf8", "--subject", "S", "a@example.com", "b@example.com"};
     QTest::newRow("name without address") << MailFields{{"to", "Service desk"}, {"attachment0", "/tmp/a.pdf"}}
@@ -176,7 +184,8 @@ void TestReportMail::mailerAttachesThePdfFromThePrivateFolder()
     QSignalSpy failed(&mailer, &ReportMailer::failed);
     const ReportModel report = ReportFixture::parameterReport(2, 5);
     QVERIFY(mailer.send(report, QStringLiteral("KD PROJECT Parameters"), QStringLiteral("service@example.com"),
-                        QStringLiteral("Parameters of line 3"), QStringLiteral("Please find the parameters attached.")));
+                        QStringLiteral("Parameters of line 3"),
+                        QStringLiteral("Please find the parameters attached.")));
     QVERIFY(mailer.isBusy());
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().at(0).toBool(), true);
@@ -190,9 +199,9 @@ void TestReportMail::mailerAttachesThePdfFromThePrivateFolder()
     QFile pdf(attachment);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    QCOMPARE(loggedArguments(), (QStringList{"--utf8", "--subject", "Parameters of line 3", "--body",
-                                             "Please find the parameters attached.", "--attach", attachment,
-                                             "service@example.com"}));
+    QCOMPARE(loggedArguments(),
+             (QStringList{"--utf8", "--subject", "Parameters of line 3", "--body",
+                          "Please find the parameters attached.", "--attach", attachment, "service@example.com"}));
 }
 
 void TestReportMail::mailerWithEmptyRecipientStillHandsOver()
@@ -200,7 +209,8 @@ void TestReportMail::mailerWithEmptyRecipientStillHandsOver()
     MailHandoff handoff;
     ReportMailer mailer(handoff, privateRuntimeFolder());
     QSignalSpy finished(&mailer, &ReportMailer::finished);
-    QVERIFY(mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Monitor"), QString(), QString(), QString()));
+    QVERIFY(mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Monitor"), QString(), QString(),
+                        QString()));
     QVERIFY(finished.wait(20000));
     QCOMPARE(loggedArguments(),
              (QStringList{"--utf8", "--attach", mailer.attachmentPath(QStringLiteral("KD PROJECT Monitor"))}));
@@ -214,8 +224,8 @@ void TestReportMail::mailerSaysClearlyWhenNoMailClientExists()
     QSignalSpy status(&mailer, &ReportMailer::statusChanged);
     QSignalSpy failed(&mailer, &ReportMailer::failed);
     QSignalSpy finished(&mailer, &ReportMailer::finished);
-    QVERIFY(mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Status"), QStringLiteral("a@example.com"),
-                        QStringLiteral("Status"), QString()));
+    QVERIFY(mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Status"),
+                        QStringLiteral("a@example.com"), QStringLiteral("Status"), QString()));
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().at(0).toBool(), false);
     QCOMPARE(failed.count(), 1);
@@ -234,9 +244,11 @@ void TestReportMail::mailerWithoutPrivateFolderSaysSo()
     ReportMailer mailer(handoff, QString());
     QSignalSpy failed(&mailer, &ReportMailer::failed);
     QSignalSpy status(&mailer, &ReportMailer::statusChanged);
-    QVERIFY(!mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Trend"), QString(), QString(), QString()));
+    QVERIFY(
+        !mailer.send(ReportFixture::formReport(), QStringLiteral("KD PROJECT Trend"), QString(), QString(), QString()));
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("No private temporary folder is available for the e-mail attachment."));
+    QCOMPARE(failed.first().at(0).toString(),
+             QStringLiteral("No private temporary folder is available for the e-mail attachment."));
     QCOMPARE(status.count(), 0);
     QVERIFY(!handoff.isRunning());
     QVERIFY(!QFile::exists(m_log));

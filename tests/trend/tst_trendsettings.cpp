@@ -58,18 +58,30 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("read");
         QTest::addColumn<QString>("storedAfter");
-        QTest::newRow("grid 9 is solid") << "OSC/SETTINGS/OSC/Grid" << "9" << 0 << "9";
-        QTest::newRow("grid 5 is none") << "OSC/SETTINGS/OSC/Grid" << "5" << 5 << "5";
-        QTest::newRow("grid -1 is solid") << "OSC/SETTINGS/OSC/Grid" << "-1" << 0 << "-1";
-        QTest::newRow("y range 1") << "OSC/SETTINGS/OSC/YSCALE" << "1" << 1 << "1";
-        QTest::newRow("y range 2 stored back") << "OSC/SETTINGS/OSC/YSCALE" << "2" << 0 << "0";
-        QTest::newRow("y range text stored back") << "OSC/SETTINGS/OSC/YSCALE" << "x" << 0 << "0";
-        QTest::newRow("line width 7 is 1X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3" << "7" << 0 << "7";
-        QTest::newRow("line width 3 is 4X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3" << "3" << 3 << "3";
-        QTest::newRow("line width -1 is 1X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3" << "-1" << 0 << "-1";
-        QTest::newRow("colour") << "OSC/SETTINGS/COLORS/COLORSIG2" << "65280" << 65280 << "65280";
-        QTest::newRow("colour not a number") << "OSC/SETTINGS/COLORS/COLORSIG2" << "green" << 16711680 << "green";
-        QTest::newRow("colour too large") << "OSC/SETTINGS/COLORS/COLORSIG2" << "16777216" << 16711680 << "16777216";
+        QTest::newRow("grid 9 is solid") << "OSC/SETTINGS/OSC/Grid"
+                                         << "9" << 0 << "9";
+        QTest::newRow("grid 5 is none") << "OSC/SETTINGS/OSC/Grid"
+                                        << "5" << 5 << "5";
+        QTest::newRow("grid -1 is solid") << "OSC/SETTINGS/OSC/Grid"
+                                          << "-1" << 0 << "-1";
+        QTest::newRow("y range 1") << "OSC/SETTINGS/OSC/YSCALE"
+                                   << "1" << 1 << "1";
+        QTest::newRow("y range 2 stored back") << "OSC/SETTINGS/OSC/YSCALE"
+                                               << "2" << 0 << "0";
+        QTest::newRow("y range text stored back") << "OSC/SETTINGS/OSC/YSCALE"
+                                                  << "x" << 0 << "0";
+        QTest::newRow("line width 7 is 1X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3"
+                                            << "7" << 0 << "7";
+        QTest::newRow("line width 3 is 4X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3"
+                                            << "3" << 3 << "3";
+        QTest::newRow("line width -1 is 1X") << "OSC/SETTINGS/SIGNAL3/CHANNELLW3"
+                                             << "-1" << 0 << "-1";
+        QTest::newRow("colour") << "OSC/SETTINGS/COLORS/COLORSIG2"
+                                << "65280" << 65280 << "65280";
+        QTest::newRow("colour not a number") << "OSC/SETTINGS/COLORS/COLORSIG2"
+                                             << "green" << 16711680 << "green";
+        QTest::newRow("colour too large") << "OSC/SETTINGS/COLORS/COLORSIG2"
+                                          << "16777216" << 16711680 << "16777216";
     }
     void storedValuesOutOfRange()
     {
@@ -158,12 +170,24 @@ private slots:
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("result"); // empty: refused, the text stays
-        QTest::newRow("minimum rewritten") << false << "5" << "100.00" << "5.00";
-        QTest::newRow("minimum above maximum") << false << "150" << "100.00" << "";
-        QTest::newRow("minimum limited") << false << "-5000" << "100.00" << "-2000.00";
-        QTest::newRow("maximum limited") << true << "0.00" << "9999" << "2000.00";
-        QTest::newRow("maximum below minimum") << true << "10.00" << "5" << "";
-        QTest::newRow("maximum equal to minimum") << true << "10.00" << "10" << "10.00";
+        QTest::newRow("minimum rewritten") << false << "5"
+                                           << "100.00"
+                                           << "5.00";
+        QTest::newRow("minimum above maximum") << false << "150"
+                                               << "100.00"
+                                               << "";
+        QTest::newRow("minimum limited") << false << "-5000"
+                                         << "100.00"
+                                         << "-2000.00";
+        QTest::newRow("maximum limited") << true << "0.00"
+                                         << "9999"
+                                         << "2000.00";
+        QTest::newRow("maximum below minimum") << true << "10.00"
+                                               << "5"
+                                               << "";
+        QTest::newRow("maximum equal to minimum") << true << "10.00"
+                                                  << "10"
+                                                  << "10.00";
     }
     void scalingFields()
     {

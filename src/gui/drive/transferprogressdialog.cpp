@@ -100,7 +100,8 @@ void TransferProgressDialog::focusLost()
     raise();
     activateWindow();
     m_asking = true;
-    const Ui::Button answer = m_ui.ask(MessageId::AbortDataTransferQuestion, Ui::Confirmation, QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
+    const Ui::Button answer = m_ui.ask(MessageId::AbortDataTransferQuestion, Ui::Confirmation,
+                                       QStringLiteral("Abort Data Transfer?"), Ui::Yes | Ui::No);
     m_asking = false;
     if (answer == Ui::Yes) {
         setAbort();

@@ -47,7 +47,8 @@ MeterSelectionDialog::MeterSelectionDialog(QWidget *parent) : QDialog(parent)
     angular->setRange(0, 60);
     angular->setValue(42);
     angular->setUnit(QStringLiteral("Hz"));
-    angular->setColourBands({{48, QColor(0x2e, 0xa0, 0x43)}, {54, QColor(0xe8, 0xc2, 0x1c)}, {60, QColor(0xd0, 0x30, 0x30)}});
+    angular->setColourBands(
+        {{48, QColor(0x2e, 0xa0, 0x43)}, {54, QColor(0xe8, 0xc2, 0x1c)}, {60, QColor(0xd0, 0x30, 0x30)}});
     auto *linear = new LinearGauge(Qt::Vertical);
     linear->setRange(0, 100);
     linear->setValue(65);

@@ -15,8 +15,7 @@ ReportFormat ReportExportDialog::formatFor(const QString &fileName, ReportFormat
 }
 
 ReportExportResult ReportExportDialog::exportReport(const ReportModel &report, ReportFormat format,
-                                                    const QString &baseName, const QString &folder,
-                                                    QWidget *parent)
+                                                    const QString &baseName, const QString &folder, QWidget *parent)
 {
     QString start = folder;
     if (start.isEmpty())

@@ -10,8 +10,7 @@
 class QWidget;
 class ReportModel;
 
-class ReportExportDialog
-{
+class ReportExportDialog {
 public:
     // Cancelled: not ok and no error text. Errors are returned, never shown.
     static ReportExportResult exportReport(const ReportModel &report, ReportFormat format, const QString &baseName,

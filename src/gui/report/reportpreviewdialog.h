@@ -9,8 +9,7 @@
 
 class ReportModel;
 
-class ReportPreviewDialog
-{
+class ReportPreviewDialog {
 public:
     // The report must stay alive and unchanged while the preview is open.
     ReportPreviewDialog(const ReportModel &report, QWidget *parent = nullptr);

@@ -11,8 +11,8 @@
 void ReportPrinter::preparePrinter(QPrinter &printer, const ReportModel &report)
 {
     printer.setDocName(report.documentTitle());
-    printer.setPageLayout(QPageLayout(report.pageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(report.pageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     // The report places its margins itself, from the paper's corner.
     printer.setFullPage(true);
 }

@@ -8,8 +8,7 @@ class QPrinter;
 class QWidget;
 class ReportModel;
 
-class ReportPrinter
-{
+class ReportPrinter {
 public:
     static void preparePrinter(QPrinter &printer, const ReportModel &report);
     // Paints the pages the printer asks for (all when no range was chosen).

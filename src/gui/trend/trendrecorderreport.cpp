@@ -164,19 +164,19 @@ bool TrendRecorderWindow::exportCsvTo(const QString &path, QString *error)
 bool TrendRecorderWindow::exportCsvCommand()
 {
     if (m_recorder.points().isEmpty()) {
-        m_recorder.ui().inform(MessageId::TrendCsvFailed, QStringLiteral("There are no samples on the chart to export."));
+        m_recorder.ui().inform(MessageId::TrendCsvFailed,
+                               QStringLiteral("There are no samples on the chart to export."));
         return false;
     }
-    const QString path = m_recorder.ui().saveFileName(QStringLiteral("Export Samples"),
-                                                      QStringLiteral("CSV file (*.csv)|*.csv|"),
-                                                      TrendKeys::ReportBaseName + QStringLiteral(".csv"));
+    const QString path =
+        m_recorder.ui().saveFileName(QStringLiteral("Export Samples"), QStringLiteral("CSV file (*.csv)|*.csv|"),
+                                     TrendKeys::ReportBaseName + QStringLiteral(".csv"));
     if (path.isEmpty())
         return false;
     QString error;
     if (!exportCsvTo(path, &error)) {
-        m_recorder.ui().warn(MessageId::TrendCsvFailed,
-                             QStringLiteral("The samples could not be written to ") + path + QStringLiteral(": ") +
-                                 error);
+        m_recorder.ui().warn(MessageId::TrendCsvFailed, QStringLiteral("The samples could not be written to ") + path +
+                                                            QStringLiteral(": ") + error);
         return false;
     }
     return true;
