@@ -22,13 +22,13 @@ public:
 
     StartupSequence(CommandSteps &steps, FileCommands &file, DriveCommands &drive);
 
-    // Show handler steps 2 to 6: communication and shell settings, firmware
-    // selection and activation of the table.
+    // When the main window first shows: the communication and shell settings,
+    // the firmware selection and the activation of its parameter table.
     void prepareAtShow(const QString &programDirectory);
     StartupPath chooseStartup() const;
     // The welcome timer: first-run "Automatic Updates", the welcome screen and its choice.
     void welcomeTimer();
-    // Timer1: the start-up questions.
+    // Shortly after the main window shows: the start-up questions.
     void startupQuestions();
     // Starts the update check when "Check for updates" is on; false when it is off.
     bool startUpdateCheck();

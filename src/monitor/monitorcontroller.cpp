@@ -422,7 +422,7 @@ void MonitorController::requestKeypad()
 
 bool MonitorController::nextRead(PollRead *read)
 {
-    // Steps 1 to 4: the channels that read their signal.
+    // The four channels first, each that has a signal to read.
     while (m_step < ChannelCount) {
         const int n = m_step++;
         if (readsSignal(n)) {

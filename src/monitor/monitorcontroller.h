@@ -165,7 +165,7 @@ signals:
     void maximumReset(int channel); // -1: all channels
     void piPointAdded(double time, double feedback, double input, double output);
     void piStateChanged();
-    // Start reached the point where the time axes begin (step 3 of Start).
+    // Start reached the point where the time axes begin, before the first read.
     void axesRestarted();
     void stateChanged();
     void pausedChanged(bool paused);

@@ -104,15 +104,15 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
                                                  QWidget *parent)
     : QDialog(parent), m_overview(overview), m_context(context), m_store(store),
       m_model(new OverviewItemModel(overview, this)), m_handoff(new MailHandoff(this)),
-      m_mailer(new ReportMailer(*m_handoff, privateRuntimeFolder(), this)), m_timer1(new QTimer(this))
+      m_mailer(new ReportMailer(*m_handoff, privateRuntimeFolder(), this)), m_rebuildTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TPRMVIEW1"));
     setWindowTitle(ParameterOverview::WindowCaption);
     setSizeGripEnabled(true);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setInterval(10);
-    connect(m_timer1, &QTimer::timeout, this, &ParameterOverviewWindow::onTimer1Timeout);
+    m_rebuildTimer->setObjectName(QStringLiteral("Timer1"));
+    m_rebuildTimer->setSingleShot(true);
+    m_rebuildTimer->setInterval(10);
+    connect(m_rebuildTimer, &QTimer::timeout, this, &ParameterOverviewWindow::rebuildAfterEdit);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
@@ -471,12 +471,12 @@ void ParameterOverviewWindow::edit(int entry, bool byButton)
         // The single editor highlights only when opened by the button; the group editor always.
         editParameter(entry, single, single ? byButton : true);
     m_wait->hide();
-    m_timer1->start();
+    m_rebuildTimer->start();
 }
 
-void ParameterOverviewWindow::onTimer1Timeout()
+void ParameterOverviewWindow::rebuildAfterEdit()
 {
-    m_timer1->stop();
+    m_rebuildTimer->stop();
     if (!m_context.overviewNeedsRebuild)
         return;
     m_context.overviewNeedsRebuild = false;

@@ -55,7 +55,7 @@ public:
     void onExportClicked(ReportFormat format);
     void onSendMailClicked();
     // The 10 ms timer after an editor closed: the rebuild when a value was stored.
-    void onTimer1Timeout();
+    void rebuildAfterEdit();
 
     // ---- controls, for the tests
     QTreeView *grid() const { return m_grid; }
@@ -76,7 +76,7 @@ public:
     QLineEdit *mailTo() const { return m_mailTo; }
     QLineEdit *mailSubject() const { return m_mailSubjectEdit; }
     QPlainTextEdit *mailMessage() const { return m_mailMessage; }
-    QTimer *timer1() const { return m_timer1; }
+    QTimer *rebuildTimer() const { return m_rebuildTimer; }
     QPushButton *exportButton(ReportFormat format) const;
 
     QPushButton *helpButton() const { return m_help; }
@@ -131,5 +131,5 @@ private:
     QPlainTextEdit *m_mailMessage = nullptr;
     QLabel *m_mailStatus = nullptr;
     QList<QPair<ReportFormat, QPushButton *>> m_exportButtons;
-    QTimer *m_timer1;
+    QTimer *m_rebuildTimer;
 };

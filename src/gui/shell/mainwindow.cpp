@@ -134,13 +134,13 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
 
     // Timers: single-shot deadlines, restarted where they repeat, so that an
     // idle program has no ticks at all.
-    timer1 = makeTimer(this, "Timer1", StartupDelayMs);
-    timer2 = makeTimer(this, "Timer2", HeartbeatMs);
+    startupQuestionsTimer = makeTimer(this, "Timer1", StartupDelayMs);
+    heartbeatTimer = makeTimer(this, "Timer2", HeartbeatMs);
     welcomeTimer = makeTimer(this, "WelcomeTimer", StartupDelayMs);
     checkUpdateStartTimer = makeTimer(this, "CheckUpdateStartTimer", UpdateCheckDelayMs);
     flashTimer = makeTimer(this, "FlashTimer", FlashMs);
-    connect(timer1, &QTimer::timeout, this, &MainWindow::onStartupQuestionsTimer);
-    connect(timer2, &QTimer::timeout, this, &MainWindow::onHeartbeatTimer);
+    connect(startupQuestionsTimer, &QTimer::timeout, this, &MainWindow::onStartupQuestionsTimer);
+    connect(heartbeatTimer, &QTimer::timeout, this, &MainWindow::onHeartbeatTimer);
     connect(welcomeTimer, &QTimer::timeout, this, &MainWindow::onWelcomeTimer);
     connect(flashTimer, &QTimer::timeout, this, &MainWindow::onFlashTimer);
     connect(checkUpdateStartTimer, &QTimer::timeout, this, &MainWindow::onUpdateCheckStartTimer);
@@ -231,7 +231,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     if (!toolBarBreak(networkBar))
         insertToolBarBreak(networkBar);
     refreshStatusPanels();
-    timer2->start();
+    heartbeatTimer->start();
 }
 
 MainWindow::~MainWindow()
@@ -360,7 +360,7 @@ void MainWindow::buildActions()
 
     helpContentsAct =
         command(QStringLiteral("Help Contents"), "help", QStringLiteral("help-contents"), QKeySequence(Qt::Key_F1),
-                QStringLiteral("How to use this program"), [this] { contents1Click(); });
+                QStringLiteral("How to use this program"), [this] { openHelpContents(); });
     for (size_t i = 0; i < manualActs.size(); ++i) {
         const ManualOpener::Manual &m = ManualOpener::manuals()[i];
         const QString fileName = QLatin1String(m.fileName);
@@ -371,9 +371,9 @@ void MainWindow::buildActions()
                      QStringLiteral("Open our home page in your web browser"), [this] { homePageClick(); });
     checkUpdatesAct =
         command(QStringLiteral("Check for updates"), "update", QStringLiteral("system-software-update"), {},
-                QStringLiteral("Look for a newer version of this program"), [this] { checkforUpdatesClick(); });
+                QStringLiteral("Look for a newer version of this program"), [this] { checkForUpdates(); });
     aboutAct = command(QStringLiteral("About"), "about", QStringLiteral("help-about"), {},
-                       QStringLiteral("Version of this program"), [this] { about1Click(); });
+                       QStringLiteral("Version of this program"), [this] { showAbout(); });
 }
 
 void MainWindow::buildMenus()
@@ -582,12 +582,12 @@ void MainWindow::buildStatusBar()
         l->installEventFilter(this);
         return l;
     };
-    statusPanel1 = panel("StatusPanel1", QStringLiteral("Serial communication status, click here to change"));
-    statusPanel1->setCursor(Qt::PointingHandCursor);
-    statusPanel2 = panel("StatusPanel2", QStringLiteral("Drive type selected, click here to change"));
-    statusPanel2->setCursor(Qt::PointingHandCursor);
-    statusPanel3 = panel("StatusPanel3", QStringLiteral("Drive type selected, click here to change"));
-    statusPanel3->setCursor(Qt::PointingHandCursor);
+    linkPanel = panel("StatusPanel1", QStringLiteral("Serial communication status, click here to change"));
+    linkPanel->setCursor(Qt::PointingHandCursor);
+    driveTypePanel = panel("StatusPanel2", QStringLiteral("Drive type selected, click here to change"));
+    driveTypePanel->setCursor(Qt::PointingHandCursor);
+    firmwarePanel = panel("StatusPanel3", QStringLiteral("Drive type selected, click here to change"));
+    firmwarePanel->setCursor(Qt::PointingHandCursor);
     updatePanel = panel("UpdatePanel", QString());
     updatePanel->setCursor(Qt::PointingHandCursor);
     updatePanel->hide();
@@ -597,9 +597,9 @@ void MainWindow::buildStatusBar()
     commLed->setPixmap(QIcon(QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
     commLed->hide();
     statusBar()->addWidget(commLed);
-    statusBar()->addWidget(statusPanel1);
-    statusBar()->addWidget(statusPanel2);
-    statusBar()->addWidget(statusPanel3);
+    statusBar()->addWidget(linkPanel);
+    statusBar()->addWidget(driveTypePanel);
+    statusBar()->addWidget(firmwarePanel);
     // A label of its own, not the bar's message: a message would hide the panels.
     statusMessage = new QLabel(this);
     statusMessage->setObjectName(QStringLiteral("StatusMessage"));
@@ -619,11 +619,11 @@ void MainWindow::showStatusMessage(const QString &text)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == statusPanel1) {
+        if (watched == linkPanel) {
             onlineAct->trigger();
             return true;
         }
-        if (watched == statusPanel2 || watched == statusPanel3) {
+        if (watched == driveTypePanel || watched == firmwarePanel) {
             driveSelectionAct->trigger();
             return true;
         }
@@ -660,9 +660,9 @@ QString MainWindow::panel3Text() const
 
 void MainWindow::refreshStatusPanels()
 {
-    statusPanel1->setText(panel1Text());
-    statusPanel2->setText(panel2Text());
-    statusPanel3->setText(panel3Text());
+    linkPanel->setText(panel1Text());
+    driveTypePanel->setText(panel2Text());
+    firmwarePanel->setText(panel3Text());
 }
 
 void MainWindow::onlineChanged(bool online)
@@ -766,7 +766,7 @@ void MainWindow::prepareToShow()
         break;
     case StartupSequence::StartupPath::Welcome: welcomeTimer->start(); break;
     case StartupSequence::StartupPath::Questions:
-        timer1->start();
+        startupQuestionsTimer->start();
         m_commands.startup.startUpdateCheck();
         break;
     }
@@ -775,7 +775,7 @@ void MainWindow::prepareToShow()
 
 void MainWindow::onStartupQuestionsTimer()
 {
-    timer1->stop();
+    startupQuestionsTimer->stop();
     m_commands.startup.startupQuestions();
 }
 
@@ -799,7 +799,7 @@ void MainWindow::onHeartbeatTimer()
         }
     }
     if (!m_closing)
-        timer2->start();
+        heartbeatTimer->start();
 }
 
 void MainWindow::onFlashTimer()
@@ -855,7 +855,7 @@ void MainWindow::onUpdateCheckFinished(UpdateCheck::Outcome outcome)
     flashTimer->start();
 }
 
-void MainWindow::checkforUpdatesClick()
+void MainWindow::checkForUpdates()
 {
     flashTimer->stop();
     if (updatePanel->isVisible() && updatePanel->text().isEmpty())
@@ -863,7 +863,7 @@ void MainWindow::checkforUpdatesClick()
     m_update.checkForUpdates();
 }
 
-void MainWindow::contents1Click()
+void MainWindow::openHelpContents()
 {
     getHelp(HelpWindow::ContentsTopic);
 }
@@ -886,7 +886,7 @@ void MainWindow::homePageClick()
         m_ui.ask(MessageId::BrowserFailed, Ui::Warning, UpdateCheck::BrowserFailed.arg(UpdateCheck::HomePage), Ui::Ok);
 }
 
-void MainWindow::about1Click()
+void MainWindow::showAbout()
 {
     // The link says so, as "Visit us on the web" does, when no browser opens.
     const auto open = [this](const QUrl &url) {
@@ -906,7 +906,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
-    timer2->stop();
+    heartbeatTimer->stop();
     m_store.setValue(LayoutKey, saveState());
     m_store.setValue(GeometryKey, saveGeometry());
     m_commands.startup.close();

@@ -136,12 +136,12 @@ public:
     QLineEdit *searchEdit;
     QAction *searchPictureAct;
 
-    QLabel *statusPanel1, *statusPanel2, *statusPanel3, *updatePanel, *commLed;
+    QLabel *linkPanel, *driveTypePanel, *firmwarePanel, *updatePanel, *commLed;
     // What the last command did ("ACC written and stored"), with the time it was done.
     QLabel *statusMessage;
     void showStatusMessage(const QString &text);
 
-    QTimer *timer1, *timer2, *welcomeTimer, *checkUpdateStartTimer, *flashTimer;
+    QTimer *startupQuestionsTimer, *heartbeatTimer, *welcomeTimer, *checkUpdateStartTimer, *flashTimer;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -164,9 +164,9 @@ private:
     void placeOnScreen();
     void onUpdateCheckStarting();
     void onUpdateCheckFinished(UpdateCheck::Outcome outcome);
-    void checkforUpdatesClick();
-    void about1Click();
-    void contents1Click();
+    void checkForUpdates();
+    void showAbout();
+    void openHelpContents();
     void homePageClick();
     QAction *command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                      const QString &hint, std::function<void()> run);

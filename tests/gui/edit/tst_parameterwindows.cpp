@@ -282,8 +282,8 @@ void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
             edited = true;
         });
         view->editButton()->click();
-        // Timer1 rebuilds the list anew.
-        QTRY_VERIFY(!view->timer1()->isActive());
+        // The rebuild timer builds the list anew.
+        QTRY_VERIFY(!view->rebuildTimer()->isActive());
         QTRY_COMPARE(view->model()->rowCount(), 0);
         rebuilt = true;
         view->close();

@@ -301,20 +301,20 @@ void TestMainForm::statusPanelsShowAndClick()
 {
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}, {QStringLiteral("L4"), QStringLiteral("0")}});
     w.form->show();
-    QCOMPARE(w.form->statusPanel1->text(), QStringLiteral(" OFFLINE, SINGLE"));
-    QCOMPARE(w.form->statusPanel1->toolTip(), QStringLiteral("Serial communication status, click here to change"));
-    QVERIFY(w.form->statusPanel2->text().endsWith(QStringLiteral(": ") + modelText(w.state.db.selectedKvaCode)));
-    QCOMPARE(w.form->statusPanel2->toolTip(), QStringLiteral("Drive type selected, click here to change"));
-    QCOMPARE(w.form->statusPanel3->text(), QStringLiteral(" FIRMWARE: STD"));
+    QCOMPARE(w.form->linkPanel->text(), QStringLiteral(" OFFLINE, SINGLE"));
+    QCOMPARE(w.form->linkPanel->toolTip(), QStringLiteral("Serial communication status, click here to change"));
+    QVERIFY(w.form->driveTypePanel->text().endsWith(QStringLiteral(": ") + modelText(w.state.db.selectedKvaCode)));
+    QCOMPARE(w.form->driveTypePanel->toolTip(), QStringLiteral("Drive type selected, click here to change"));
+    QCOMPARE(w.form->firmwarePanel->text(), QStringLiteral(" FIRMWARE: STD"));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));
     QCOMPARE(w.form->connectionBtn->text(), LinkDisplay::For(false).mainCaption);
 
     // Panel 1 runs "Go Online/Offline": the communication setup opens.
-    QTest::mouseClick(w.form->statusPanel1, Qt::LeftButton);
+    QTest::mouseClick(w.form->linkPanel, Qt::LeftButton);
     QCOMPARE(w.ui.setupOpened, 1);
     // Panel 2 runs the drive selection: offline it offers to go online first.
     w.ui.answers = {Ui::No};
-    QTest::mouseClick(w.form->statusPanel2, Qt::LeftButton);
+    QTest::mouseClick(w.form->driveTypePanel, Qt::LeftButton);
     QCOMPARE(w.ui.texts().last(), QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
     QCOMPARE(w.ui.selectionWindows, 1);
     // A shortcut reaches the same command.
@@ -359,7 +359,7 @@ void TestMainForm::firstRunShowsUpdatesThenWelcome()
     w.ui.updatesAnswer = false;
     w.ui.welcomeShowAgain = false;
     w.form->show();
-    QVERIFY(!w.form->timer1->isActive());
+    QVERIFY(!w.form->startupQuestionsTimer->isActive());
     QVERIFY(waitForTimer(w.form->welcomeTimer));
     QCOMPARE(w.ui.updateWindows, 1);
     QCOMPARE(w.ui.welcomeWindows.size(), 1);
@@ -368,7 +368,7 @@ void TestMainForm::firstRunShowsUpdatesThenWelcome()
     QVERIFY(!ProgramSettings::readOption(*w.store, QStringLiteral("L60")));
     QVERIFY(!w.state.settings.checkForUpdates);
     QVERIFY(!ProgramSettings::readOption(*w.store, QStringLiteral("L4")));
-    QVERIFY(!w.form->timer1->isActive()); // the questions never follow the welcome screen
+    QVERIFY(!w.form->startupQuestionsTimer->isActive()); // the questions never follow the welcome screen
 }
 
 void TestMainForm::welcomeScreenWithSearch()
@@ -384,7 +384,7 @@ void TestMainForm::welcomeScreenWithSearch()
     QCOMPARE(w.ui.welcomeWindows.first().second, QStringLiteral("Motor"));
     // "New Project" ran "New": the project information window opened.
     QCOMPARE(w.ui.projectWindows, QList<bool>{false});
-    QVERIFY(!w.form->timer1->isActive());
+    QVERIFY(!w.form->startupQuestionsTimer->isActive());
 }
 
 void TestMainForm::welcomeOffRunsStartupQuestions()
@@ -396,7 +396,7 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
     w.ui.answers = {Ui::No, Ui::No};                        // no quick setup, no visual setup
     w.form->show();
     QVERIFY(!w.form->welcomeTimer->isActive());
-    QVERIFY(waitForTimer(w.form->timer1));
+    QVERIFY(waitForTimer(w.form->startupQuestionsTimer));
     QCOMPARE(w.ui.welcomeWindows.size(), 0);
     QCOMPARE(w.ui.texts(), QStringList({CommandText::QuickSetupQuestion, CommandText::VisualSetupQuestion}));
     QCOMPARE(w.ui.connectedTexts.size(), 2);
@@ -404,7 +404,7 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
              QStringLiteral("KD Series Drive requires input power to be cycled when changes are made to the MODBUS "
                             "Network parameters."));
     QCOMPARE(w.ui.setupOpened, 0);
-    QVERIFY(!w.form->timer1->isActive()); // once per run
+    QVERIFY(!w.form->startupQuestionsTimer->isActive()); // once per run
 }
 
 void TestMainForm::settingsFileWithBlanksOnCommandLine()
@@ -428,7 +428,7 @@ void TestMainForm::settingsFileWithBlanksOnCommandLine()
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Drive Software: line 4 pump.KDS"));
     QCOMPARE(w.state.shell.currentFile, path);
     QVERIFY(!w.form->welcomeTimer->isActive());
-    QVERIFY(!w.form->timer1->isActive());
+    QVERIFY(!w.form->startupQuestionsTimer->isActive());
     QVERIFY(w.ui.messages.isEmpty());
 }
 
@@ -439,7 +439,7 @@ void TestMainForm::missingSettingsFileStartsNormally()
     QVERIFY(!w.state.shell.startupFileExists);
     w.form->show();
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));
-    QVERIFY(w.form->timer1->isActive());
+    QVERIFY(w.form->startupQuestionsTimer->isActive());
 }
 
 void TestMainForm::closingWithCancelKeepsRunning()
@@ -754,7 +754,7 @@ void TestMainForm::titleAfterSaveAs()
     QVERIFY2(w.form->statusMessage->text().endsWith(QStringLiteral("  ") + saved),
              qPrintable(w.form->statusMessage->text()));
     QVERIFY(w.form->statusMessage->isVisible());
-    QVERIFY(w.form->statusPanel1->isVisible() && w.form->statusPanel3->isVisible());
+    QVERIFY(w.form->linkPanel->isVisible() && w.form->firmwarePanel->isVisible());
     w.form->commands().steps.say(QStringLiteral("274 parameters written and stored"));
     QVERIFY(w.form->statusMessage->text().endsWith(QStringLiteral("  274 parameters written and stored")));
     if (const QString folder = qEnvironmentVariable("KD_SCREENSHOT_DIR"); !folder.isEmpty())
