@@ -44,6 +44,15 @@ double readLimitMs(int baud)
     return charsMs(8 + 7, baud) + 2 * charsMs(3.5, baud) + kTurnaroundMs;
 }
 
+// kdsim paced at `baud` on a pseudo-terminal; says so when it did not start.
+bool startPaced(SimProcess &sim, int baud)
+{
+    if (sim.start({"--pty", "--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)}))
+        return true;
+    std::printf("kdsim did not start\n");
+    return false;
+}
+
 struct Figure {
     std::vector<double> values;
     double min() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
@@ -116,11 +125,8 @@ void serialReads(int baudIndex, int txDelay, Figure &ours, Figure &theirs)
 {
     const int baud = CommSettings::BaudRates[baudIndex];
     SimProcess sim;
-    if (!sim.start(
-            {"--pty", "--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)})) {
-        std::printf("kdsim did not start\n");
+    if (!startPaced(sim, baud))
         return;
-    }
     sim.command(QStringLiteral("set 1 %1 1234").arg(kRegister));
     CommSettings s;
     s.portName = sim.ptyPath();
@@ -230,11 +236,8 @@ void kdctlWatch(const QString &kdctl, Figure &ours, Figure &limit)
 {
     const int baud = 19200;
     SimProcess sim;
-    if (!sim.start(
-            {"--pty", "--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)})) {
-        std::printf("kdsim did not start\n");
+    if (!startPaced(sim, baud))
         return;
-    }
     const int count = 200;
     for (int r = 0; r < rounds; ++r) {
         QString out;
@@ -257,11 +260,8 @@ void kdctlRecord(const QString &kdctl, Figure &ours, Figure &limit)
 {
     const int baud = 19200;
     SimProcess sim;
-    if (!sim.start(
-            {"--pty", "--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)})) {
-        std::printf("kdsim did not start\n");
+    if (!startPaced(sim, baud))
         return;
-    }
     QTemporaryDir dir;
     const double seconds = 10;
     for (int r = 0; r < rounds; ++r) {

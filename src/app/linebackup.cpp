@@ -264,14 +264,21 @@ QList<LineStationResult> LineBackup::restore(const QString &dir, bool confirmed)
         m_startError.clear();
         return results;
     }
-    ModbusLink &link = *m_state.link;
-    const int before = link.driveAddress();
+    return eachBackup(backups, &LineBackup::restoreStation);
+}
+
+QList<LineStationResult> LineBackup::eachBackup(const QMap<int, QString> &backups,
+                                                LineStationResult (LineBackup::*perStation)(int, const QString &))
+{
+    QList<LineStationResult> results;
+    const int before = m_state.link->driveAddress();
     int i = 0;
     for (auto it = backups.constBegin(); it != backups.constEnd(); ++it, ++i) {
         if (stationStarted)
             stationStarted(it.key(), i, int(backups.size()));
-        results << withLinkReason(restoreStation(it.key(), it.value()));
+        results << withLinkReason((this->*perStation)(it.key(), it.value()));
     }
+    // The line is left talking to the station it talked to before.
     giveBackStation(before);
     return results;
 }
@@ -355,16 +362,7 @@ QList<LineStationResult> LineBackup::compare(const QString &dir)
     const QMap<int, QString> backups = backupsIn(dir, &m_startError);
     if (backups.isEmpty())
         return results;
-    ModbusLink &link = *m_state.link;
-    const int before = link.driveAddress();
-    int i = 0;
-    for (auto it = backups.constBegin(); it != backups.constEnd(); ++it, ++i) {
-        if (stationStarted)
-            stationStarted(it.key(), i, int(backups.size()));
-        results << withLinkReason(compareStation(it.key(), it.value()));
-    }
-    giveBackStation(before);
-    return results;
+    return eachBackup(backups, &LineBackup::compareStation);
 }
 
 LineStationResult LineBackup::compareStation(int station, const QString &path)

@@ -75,6 +75,9 @@ private:
     LineStationResult backupStation(int station, const QString &dir);
     LineStationResult restoreStation(int station, const QString &path);
     LineStationResult compareStation(int station, const QString &path);
+    // Runs perStation on every backup of the folder in station order, telling stationStarted.
+    QList<LineStationResult> eachBackup(const QMap<int, QString> &backups,
+                                        LineStationResult (LineBackup::*perStation)(int, const QString &));
     void useStation(int station);
     LineStationResult withLinkReason(LineStationResult r) const;
     void giveBackStation(int before);

@@ -20,7 +20,7 @@ public:
     // Tests get kdsim through the environment; benchmarks are built with its path.
     static QString binary()
     {
-        const QString fromEnvironment = qEnvironmentVariable("KD_KDSIM");
+        QString fromEnvironment = qEnvironmentVariable("KD_KDSIM");
 #ifdef KD_KDSIM_PATH
         if (fromEnvironment.isEmpty())
             return QStringLiteral(KD_KDSIM_PATH);
@@ -60,7 +60,7 @@ public:
         m_proc.write(line.toUtf8() + '\n');
         QDeadlineTimer deadline(timeoutMs);
         for (;;) {
-            const QString reply = readLine(deadline);
+            QString reply = readLine(deadline);
             if (reply.isNull())
                 return reply;
             if (reply.startsWith(QLatin1String("OK")) || reply.startsWith(QLatin1String("VALUE")) ||
