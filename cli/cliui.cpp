@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "drive/drivediscovery.h"
+#include "drive/transferprogress.h"
 
 #include <QTextStream>
 
@@ -94,15 +95,20 @@ bool CliUi::driveSelection(DriveSelection &selection)
     return false;
 }
 
-void CliUi::transferSetInfo(const QString &text)
+void CliUi::watchTransfers(TransferProgress &progress)
 {
-    if (showProgress)
-        err() << text << Qt::endl;
-}
-
-void CliUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
-{
-    m_barPosition = position;
-    if (showProgress && position > 0)
-        err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
+    QObject::connect(&progress, &TransferProgress::infoChanged, &m_receiver, [this](const QString &text) {
+        if (showProgress)
+            err() << text << Qt::endl;
+    });
+    QObject::connect(&progress, &TransferProgress::countChanged, &m_receiver, [this](int count) {
+        m_barMax = count;
+        m_barPosition = 0;
+    });
+    QObject::connect(&progress, &TransferProgress::barChanged, &m_receiver,
+                     [this](int position, const QString &valueText, const QString &nameText) {
+                         m_barPosition = position;
+                         if (showProgress && position > 0)
+                             err() << position << "/" << m_barMax << " " << nameText << " = " << valueText << Qt::endl;
+                     });
 }

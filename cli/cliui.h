@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/ui.h"
+#include "drive/discoverywindows.h"
 
 #include <QList>
+#include <QObject>
 
-// kdctl's answer to the interaction port: messages go to standard error, and
+class TransferProgress;
+
+// kdctl's answer to the interaction ports: messages go to standard error, and
 // questions are answered from the command line (--yes) or stop the command.
-class CliUi : public Ui {
+class CliUi : public Ui, public DiscoveryWindows {
 public:
     explicit CliUi(bool assumeYes = false) : m_assumeYes(assumeYes) {}
     void setAssumeYes(bool yes) { m_assumeYes = yes; }
@@ -28,16 +32,9 @@ public:
         return DriveConnectedAnswer::Closed;
     }
     bool driveSelection(DriveSelection &) override;
-    // Progress goes to standard error only with --progress.
-    void transferShow(bool *) override {}
-    void transferHide() override {}
-    void transferSetInfo(const QString &text) override;
-    void transferSetStatusMinMax(int n) override
-    {
-        m_barMax = n;
-        m_barPosition = 0;
-    }
-    void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
+    // Follows the transfers of the command's program state; their progress
+    // goes to standard error only with --progress.
+    void watchTransfers(TransferProgress &progress);
     bool showProgress = false;
 
     // True once a question was left unanswered; the command must then stop.
@@ -64,6 +61,7 @@ private:
     int m_barMax = 0;
     int m_barPosition = 0;
     int m_scanned = 0;
+    QObject m_receiver; // the transfers' progress reaches this object's lifetime only
     // The link's window texts about the line: kdctl names the line and the
     // system's reason when it cannot open it, and opened it itself, so
     // "OFFLINE, please select communication setup!" comes only after it was lost.

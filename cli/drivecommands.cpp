@@ -194,6 +194,8 @@ struct DriveCommand {
     bool open()
     {
         state.createLink(*ui);
+        state.discoveryWindows = ui.get();
+        ui->watchTransfers(state.transfer.progress);
         watch = std::make_unique<LinkWatch>(*state.link, link, state.scheduler.get());
         state.link->openLink();
         if (!state.link->online()) {
@@ -484,8 +486,9 @@ int runResetDrive(const QStringList &args)
     if (!c.open())
         return 1;
     ProgramState &s = c.state;
-    EditContext context{s.db,      s.settings,       s.comm, s.transfer,   s.network, s.selection,
-                        s.project, s.shell.modified, *c.ui,  s.link.get(), false,     {}};
+    EditContext context{
+        s.db,  s.settings,   s.comm, s.transfer, s.network,         s.selection, s.project, s.shell.modified,
+        *c.ui, s.link.get(), false,  {},         s.discoveryWindows};
     FactoryDefaultReset reset(context);
     reset.chooseScope = [code] { return code; };
     if (!reset.run())

@@ -1,5 +1,6 @@
 #include "driveopening.h"
 
+#include "cliui.h"
 #include "commands.h"
 
 #include "app/programstate.h"
@@ -8,7 +9,7 @@
 
 #include <QCoreApplication>
 
-int openIdentifiedDrive(const QString &command, const LinkOptions &link, ProgramState &state, Ui &ui,
+int openIdentifiedDrive(const QString &command, const LinkOptions &link, ProgramState &state, CliUi &ui,
                         std::unique_ptr<LinkWatch> *watch, bool *identified, const QString &nothing)
 {
     *identified = false;
@@ -20,6 +21,8 @@ int openIdentifiedDrive(const QString &command, const LinkOptions &link, Program
     state.settings.showScanResults = false;
     state.comm = link.settings;
     state.createLink(ui);
+    state.discoveryWindows = &ui;
+    ui.watchTransfers(state.transfer.progress);
     *watch = std::make_unique<LinkWatch>(*state.link, link, state.scheduler.get());
     state.link->openLink();
     if (!state.link->online()) {

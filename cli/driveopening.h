@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class Ui;
+class CliUi;
 struct ProgramState;
 
 // For the commands that poll one drive as a window of the program does
@@ -15,5 +15,5 @@ struct ProgramState;
 // drive is online and answered, else the exit status with the reason printed
 // ("nothing was" followed by `nothing`); `identified` tells whether the
 // drive's table was taken.
-int openIdentifiedDrive(const QString &command, const LinkOptions &link, ProgramState &state, Ui &ui,
+int openIdentifiedDrive(const QString &command, const LinkOptions &link, ProgramState &state, CliUi &ui,
                         std::unique_ptr<LinkWatch> *watch, bool *identified, const QString &nothing);

@@ -67,12 +67,10 @@ const char *const kReportHelp =
 
 namespace {
 
-// Messages on standard error; notices too. Before saving, the project
-// information is taken as it was loaded, so a changed file keeps it.
+// Messages on standard error; notices too.
 class ParameterCliUi : public CliUi {
 public:
     using CliUi::CliUi;
-    bool projectInformation(ProjectInfo &, bool viewOnly) override { return !viewOnly; }
     void showNotice(const QString &text) override { err() << text << Qt::endl; }
 };
 

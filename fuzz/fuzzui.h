@@ -29,39 +29,4 @@ public:
     }
     void beep() override {}
     bool openCommunicationSetup() override { return false; }
-    bool scanResults(const QString &software, const QString &model, bool *hideDialog) override
-    {
-        (void)software;
-        (void)model;
-        (void)hideDialog;
-        return false;
-    }
-    void driveNetwork(NetworkScan &scan) override { (void)scan; }
-    int networkTree(const NetworkState &network, bool selectionMode) override
-    {
-        (void)network;
-        (void)selectionMode;
-        return -1;
-    }
-    DriveConnectedAnswer driveConnected(const QString &text, const QString &note) override
-    {
-        (void)text;
-        (void)note;
-        return DriveConnectedAnswer::Closed;
-    }
-    bool driveSelection(DriveSelection &selection) override
-    {
-        (void)selection;
-        return false;
-    }
-    void transferShow(bool *abortFlag) override { (void)abortFlag; }
-    void transferHide() override {}
-    void transferSetInfo(const QString &text) override { (void)text; }
-    void transferSetStatusMinMax(int n) override { (void)n; }
-    void transferSetBar(int position, const QString &valueText, const QString &nameText) override
-    {
-        (void)position;
-        (void)valueText;
-        (void)nameText;
-    }
 };

@@ -75,6 +75,9 @@ int main(int argc, char *argv[])
     WidgetUi ui;
     ui.setSettingsStore(store.get());
     state.createLink(ui);
+    state.discoveryWindows = &ui;
+    state.shellWindows = &ui;
+    ui.watchTransfers(state.transfer.progress);
     watchLinkForNetwork(*state.link, state.network);
     state.settings.load(*store);
     state.db.advancedParameters = state.settings.advancedParameters;

@@ -156,7 +156,7 @@ bool CommandSteps::loadAndShowProject(LoadKind kind, const QString &fileName)
     const bool loaded = loadFile(kind, fileName, &stop);
     panels();
     if (loaded && m_state.settings.overviewAfterRead && !m_state.project.lines.isEmpty())
-        m_ui.projectInformation(m_state.project, true);
+        m_state.windows().projectInformation(m_state.project, true);
     return loaded;
 }
 
@@ -170,7 +170,7 @@ void CommandSteps::showDriveSelection()
 {
     DriveSelection selection = m_state.driveSelection(m_ui);
     selection.show();
-    m_ui.driveSelection(selection);
+    m_state.discovery().driveSelection(selection);
 }
 
 void CommandSteps::offerNetworkScan()
@@ -189,7 +189,7 @@ void CommandSteps::identifyAndOfferBackup()
     }
     selection.transferScanDataToTable();
     panels();
-    if (m_ui.backupParameters())
+    if (m_state.windows().backupParameters())
         makeRecoveryBackup();
 }
 
@@ -280,7 +280,7 @@ void CommandSteps::makeRecoveryBackup()
 void CommandSteps::scanNetwork()
 {
     NetworkScan scan = m_state.networkScan(m_ui);
-    m_ui.driveNetwork(scan);
+    m_state.discovery().driveNetwork(scan);
     m_state.transfer.busy = false;
     if (m_events.networkTreeChanged)
         m_events.networkTreeChanged();
@@ -306,10 +306,10 @@ bool CommandSteps::offerToSaveChanges()
 
 bool CommandSteps::offerProjectInformation()
 {
-    return offerProjectInformation(m_ui, m_state.project);
+    return offerProjectInformation(m_ui, m_state.windows(), m_state.project);
 }
 
-bool CommandSteps::offerProjectInformation(Ui &ui, ProjectInfo &project)
+bool CommandSteps::offerProjectInformation(Ui &ui, ShellWindows &windows, ProjectInfo &project)
 {
     // Yes opens the window, whose accept changes the information; No, and a
     // cancelled window, keep it as it is. Either way the file carries the
@@ -317,6 +317,6 @@ bool CommandSteps::offerProjectInformation(Ui &ui, ProjectInfo &project)
     // or loaded.
     if (ui.ask(MessageId::ProjectInformationBeforeSave, Ui::Confirmation, CommandText::ProjectInformationQuestion,
                Ui::Yes | Ui::No) == Ui::Yes)
-        ui.projectInformation(project, false);
+        windows.projectInformation(project, false);
     return !project.isEmpty();
 }

@@ -9,6 +9,7 @@
 struct ProgramState;
 struct ProjectInfo;
 class QSettings;
+class ShellWindows;
 class Ui;
 
 // The steps that several commands of the main window share: loading a file,
@@ -47,7 +48,7 @@ public:
     // True when the file is to carry project information: whenever the
     // program holds some, whatever the answer.
     bool offerProjectInformation();
-    static bool offerProjectInformation(Ui &ui, ProjectInfo &project);
+    static bool offerProjectInformation(Ui &ui, ShellWindows &windows, ProjectInfo &project);
 
     // Before a command replaces the program's parameters (new project, open,
     // read from the drive): with changes not saved, "Save KD Series Drive

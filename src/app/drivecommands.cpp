@@ -4,10 +4,10 @@
 #include "app/commandtexts.h"
 #include "app/programstate.h"
 #include "app/shellevents.h"
-#include "core/transferwatch.h"
 #include "core/ui.h"
 #include "drive/drivediscovery.h"
 #include "drive/parametertransfer.h"
+#include "drive/transferwatch.h"
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
 
@@ -61,12 +61,12 @@ void DriveCommands::goOnlineOffline()
     if (m_steps.online() && !m_state.settings.autoScanAfterOnline) {
         if (!m_steps.networkMode()) {
             DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-            const Ui::DriveConnectedAnswer answer = discovery.askDriveConnected();
-            if (answer == Ui::DriveConnectedAnswer::Closed) {
+            const DiscoveryWindows::DriveConnectedAnswer answer = discovery.askDriveConnected();
+            if (answer == DiscoveryWindows::DriveConnectedAnswer::Closed) {
                 m_steps.panels();
                 return;
             }
-            if (answer == Ui::DriveConnectedAnswer::No)
+            if (answer == DiscoveryWindows::DriveConnectedAnswer::No)
                 m_steps.showDriveSelection();
             else
                 m_steps.identifyAndOfferBackup();
@@ -133,7 +133,7 @@ void DriveCommands::readSequence(bool overview)
         return;
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
-    TransferWatch watch(m_ui);
+    TransferWatch watch(m_ui, m_state.transfer.progress);
     ParameterTransfer transfer = m_state.parameterTransfer(watch);
     const quint32 kva = m_state.db.selectedKvaCode;
     const quint16 fw = m_state.db.selectedFirmware;
@@ -173,7 +173,7 @@ void DriveCommands::writeAllParameters()
     if (m_steps.networkMode() && !m_steps.chooseNetworkTarget())
         return;
     m_steps.refreshDependentLimits();
-    TransferWatch watch(m_ui);
+    TransferWatch watch(m_ui, m_state.transfer.progress);
     ParameterTransfer transfer = m_state.parameterTransfer(watch);
     const bool written = transfer.writeAllCommand();
     m_steps.panels();

@@ -50,7 +50,7 @@ void FileCommands::newProject()
     m_state.project.clear();
     if (m_steps.busy())
         return;
-    if (m_ui.projectInformation(m_state.project, false))
+    if (m_state.windows().projectInformation(m_state.project, false))
         m_steps.showDriveSelection();
     m_steps.panels();
     shell.currentFile.clear();
@@ -179,5 +179,5 @@ void FileCommands::projectInformation()
 {
     if (m_steps.busy())
         return;
-    m_ui.projectInformation(m_state.project, false);
+    m_state.windows().projectInformation(m_state.project, false);
 }

@@ -2,7 +2,7 @@
 
 #include "app/commandtexts.h"
 #include "app/programstate.h"
-#include "core/transferwatch.h"
+#include "drive/transferwatch.h"
 #include "files/settingsfile.h"
 #include "platform/filesave.h"
 
@@ -24,8 +24,8 @@ namespace {
 // not hold the drive's value for it).
 class StationWatch : public TransferWatch {
 public:
-    StationWatch(Ui &ui, bool overwriteConfirmed)
-        : TransferWatch(ui, StopWarning::LeftToCaller), m_overwriteConfirmed(overwriteConfirmed)
+    StationWatch(Ui &ui, TransferProgress &progress, bool overwriteConfirmed)
+        : TransferWatch(ui, progress, StopWarning::LeftToCaller), m_overwriteConfirmed(overwriteConfirmed)
     {}
 
     using Ui::ask;
@@ -210,7 +210,7 @@ LineStationResult LineBackup::backupStation(int station, const QString &dir)
     LineStationResult r;
     r.station = station;
     useStation(station);
-    StationWatch watch(m_ui, false);
+    StationWatch watch(m_ui, m_state.transfer.progress, false);
     ParameterTransfer t = m_state.parameterTransfer(watch);
     const bool read = t.readAllCommand(CommandText::ReadModelMessage);
     const DriveSelectionState &s = m_state.selection;
@@ -288,7 +288,7 @@ LineStationResult LineBackup::restoreStation(int station, const QString &path)
     LineStationResult r;
     r.station = station;
     r.fileName = QFileInfo(path).fileName();
-    StationWatch watch(m_ui, true);
+    StationWatch watch(m_ui, m_state.transfer.progress, true);
     if (!loadSettingsFile(path, m_state.db, m_state.project, watch)) {
         r.result = QStringLiteral("failed: the backup could not be loaded; nothing was written");
         return r;
@@ -370,7 +370,7 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
     LineStationResult r;
     r.station = station;
     r.fileName = QFileInfo(path).fileName();
-    StationWatch watch(m_ui, false);
+    StationWatch watch(m_ui, m_state.transfer.progress, false);
     if (!loadSettingsFile(path, m_state.db, m_state.project, watch)) {
         r.result = QStringLiteral("failed: the backup could not be loaded; not compared");
         return r;

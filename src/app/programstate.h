@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/shellstate.h"
+#include "app/shellwindows.h"
 #include "core/programsettings.h"
+#include "drive/discoverywindows.h"
 #include "drive/drivediscovery.h"
 #include "drive/networkstate.h"
 #include "drive/parametertransfer.h"
@@ -35,6 +37,13 @@ struct ProgramState {
     TransferState transfer;
     // Files, start-up, polling windows and report information of the main window.
     ShellState shell;
+    // The windows the drive operations and the main window's commands open:
+    // main sets the program's, kdctl and the tests their own; unset, a
+    // command goes on as a program without windows does.
+    DiscoveryWindows *discoveryWindows = nullptr;
+    ShellWindows *shellWindows = nullptr;
+    DiscoveryWindows &discovery() { return discoveryWindows ? *discoveryWindows : DiscoveryWindows::none(); }
+    ShellWindows &windows() { return shellWindows ? *shellWindows : ShellWindows::none(); }
 
     // The link to the drive and its scheduler.
     void createLink(Ui &ui)
@@ -47,8 +56,11 @@ struct ProgramState {
     }
 
     // The drive operations on this state, for one command.
-    DriveDiscovery driveDiscovery(Ui &ui) { return {db, *link, settings, network, ui}; }
+    DriveDiscovery driveDiscovery(Ui &ui) { return {db, *link, settings, network, ui, discovery()}; }
     NetworkScan networkScan(Ui &ui) { return {db, *link, settings, network, ui}; }
-    DriveSelection driveSelection(Ui &ui) { return {db, *link, settings, network, selection, ui}; }
-    ParameterTransfer parameterTransfer(Ui &ui) { return {db, *link, settings, network, selection, transfer, ui}; }
+    DriveSelection driveSelection(Ui &ui) { return {db, *link, settings, network, selection, ui, discovery()}; }
+    ParameterTransfer parameterTransfer(Ui &ui)
+    {
+        return {db, *link, settings, network, selection, transfer, ui, discovery()};
+    }
 };

@@ -66,11 +66,11 @@ void StartupSequence::welcomeTimer()
     const bool firstRun = ps.firstRun;
     if (firstRun) {
         ps.storeValue(m_store, QStringLiteral("ML1"), false);
-        ps.storeValue(m_store, QStringLiteral("L60"), m_ui.automaticUpdates());
+        ps.storeValue(m_store, QStringLiteral("L60"), m_state.windows().automaticUpdates());
     }
     QString search = ps.lastSearchText;
     bool showAgain = true;
-    const int choice = m_ui.welcomeScreen(firstRun, search, showAgain);
+    const WelcomeChoice choice = m_state.windows().welcomeScreen(firstRun, search, showAgain);
     ps.storeValue(m_store, QStringLiteral("L4"), showAgain);
     switch (choice) {
     case WelcomeGoOnline: m_drive.goOnlineOffline(); break;
@@ -101,14 +101,14 @@ void StartupSequence::startupQuestions()
     ProgramSettings &ps = m_state.settings;
     if (ps.startupQuestions) {
         DriveDiscovery discovery = m_state.driveDiscovery(m_ui);
-        if (discovery.askDriveConnected() == Ui::DriveConnectedAnswer::Yes) {
+        if (discovery.askDriveConnected() == DiscoveryWindows::DriveConnectedAnswer::Yes) {
             m_ui.openCommunicationSetup();
             if (m_events.networkBarChanged)
                 m_events.networkBarChanged(m_steps.networkMode());
             // Without a link there is no drive to ask about.
             if (!ps.autoScanAfterOnline && m_steps.online()) {
                 if (!m_steps.networkMode()) {
-                    if (discovery.askDriveConnected() == Ui::DriveConnectedAnswer::No)
+                    if (discovery.askDriveConnected() == DiscoveryWindows::DriveConnectedAnswer::No)
                         m_steps.showDriveSelection();
                     else
                         m_steps.identifyAndOfferBackup();

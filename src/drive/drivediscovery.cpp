@@ -66,7 +66,7 @@ DriveDiscovery::Identity DriveDiscovery::identifyConnectedDrive()
     if (m_settings.showScanResults) {
         bool hide = false;
         // The window keeps the box's state in the program's settings store.
-        if (m_ui.scanResults(software, modelNameFor(code), &hide))
+        if (m_windows.scanResults(software, modelNameFor(code), &hide))
             m_settings.showScanResults = !hide;
     }
     return id;
@@ -130,25 +130,25 @@ int DriveDiscovery::stationOfItemText(const QString &text)
 void DriveDiscovery::scanNetwork()
 {
     NetworkScan scan(m_db, m_link, m_settings, m_network, m_ui);
-    m_ui.driveNetwork(scan);
+    m_windows.driveNetwork(scan);
 }
 
 int DriveDiscovery::selectNetworkNode()
 {
     m_network.selectedNode = -1;
-    const int node = m_ui.networkTree(m_network, true);
+    const int node = m_windows.networkTree(m_network, true);
     m_network.selectedNode = node > 0 && node <= NetworkState::NodeCount ? node : -1;
     return m_network.selectedNode;
 }
 
 void DriveDiscovery::showNetworkTree()
 {
-    m_ui.networkTree(m_network, false);
+    m_windows.networkTree(m_network, false);
 }
 
-Ui::DriveConnectedAnswer DriveDiscovery::askDriveConnected()
+DiscoveryWindows::DriveConnectedAnswer DriveDiscovery::askDriveConnected()
 {
-    return m_ui.driveConnected(ConnectedText, ConnectedNote);
+    return m_windows.driveConnected(ConnectedText, ConnectedNote);
 }
 
 int NetworkScan::limit() const
@@ -177,7 +177,8 @@ void NetworkScan::run(ScanObserver *observer)
     m_running = true;
     NetworkState &net = m_network;
     ModbusLink &link = m_link;
-    DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui);
+    // The scan identifies each station by its registers alone: no window opens.
+    DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui, DiscoveryWindows::none());
 
     link.requestFoundOffline = false;
     const int lastAddress = limit();
@@ -369,7 +370,7 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
     s.driveControlMode = VF;
     s.driveFirmware = -1;
     s.driveKvaCode = -1;
-    DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui);
+    DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui, m_windows);
     const DriveDiscovery::Identity id = discovery.identifyConnectedDrive();
     if (id.firmware < 0 || id.code < 0) {
         setButtons(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui.h"
+#include "drive/discoverywindows.h"
 #include "drive/networkstate.h"
 
 #include <QString>
@@ -26,8 +27,9 @@ public:
         qint64 code = -1;  // drive type code, or -1
     };
 
-    DriveDiscovery(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui)
-        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui)
+    DriveDiscovery(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network, Ui &ui,
+                   DiscoveryWindows &windows)
+        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_ui(ui), m_windows(windows)
     {}
 
     // The drive type code of a station: the code when a listed model has it,
@@ -43,7 +45,7 @@ public:
     // "Network Tree" for viewing only.
     void showNetworkTree();
     // "Drive Connected?" with the main window's texts: 0 closed, 1 No, 2 Yes.
-    Ui::DriveConnectedAnswer askDriveConnected();
+    DiscoveryWindows::DriveConnectedAnswer askDriveConnected();
 
     // The model name of a drive type code for the node table and the tree.
     QString modelNameFor(qint64 code) const;
@@ -64,6 +66,7 @@ private:
     ProgramSettings &m_settings;
     NetworkState &m_network;
     Ui &m_ui;
+    DiscoveryWindows &m_windows;
 };
 
 // What the "Drive Network" window shows while a scan runs.
@@ -115,8 +118,9 @@ public:
     static const QString FlashCreatedText;
 
     DriveSelection(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
-                   DriveSelectionState &selection, Ui &ui)
-        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection), m_ui(ui)
+                   DriveSelectionState &selection, Ui &ui, DiscoveryWindows &windows)
+        : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection), m_ui(ui),
+          m_windows(windows)
     {}
 
     DriveSelectionState &state();
@@ -167,6 +171,7 @@ private:
     NetworkState &m_network;
     DriveSelectionState &m_selection;
     Ui &m_ui;
+    DiscoveryWindows &m_windows;
 };
 
 // The link closed: the network-scanned state no longer holds.

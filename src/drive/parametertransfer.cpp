@@ -4,6 +4,7 @@
 
 #include "core/programsettings.h"
 #include "core/ui.h"
+#include "drive/discoverywindows.h"
 #include "drive/drivediscovery.h"
 #include "link/modbuslink.h"
 #include "params/parameterdatabase.h"
@@ -167,7 +168,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
             t.abort = true;
         t.busy = false;
         t.messagesOn = true;
-        m_ui.transferHide();
+        m_transfer.progress.hide();
         return ok;
     };
 
@@ -183,17 +184,17 @@ bool ParameterTransfer::readAll(int driveControlMode)
         return true;
     }
 
-    m_ui.transferShow(&t.abort);
-    m_ui.transferSetStatusMinMax(int(list.size()));
-    m_ui.transferSetBar(0, QString(), QString());
-    m_ui.transferSetInfo(kReceiving);
+    t.progress.show();
+    t.progress.setCount(int(list.size()));
+    t.progress.setBar(0, QString(), QString());
+    t.progress.setInfo(kReceiving);
     for (int i = 0; i < list.size(); ++i) {
         if (t.abort)
             return finish(false);
         const int n = list[i];
         const RegisterRead r = link.readRegisterOrSkip(m_db.entry(n).Register);
         if (!r.success) {
-            m_ui.transferHide();
+            m_transfer.progress.hide();
             m_ui.warn(MessageId::ReadStopped, ReadStopped.arg(i).arg(list.size()));
             return finish(false);
         }
@@ -201,7 +202,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
             continue;
         decodeInto(n, r.value, driveControlMode);
         const ParameterDefinition &e = m_db.entry(n);
-        m_ui.transferSetBar(i + 1, barValue(e, e.incomingValue), e.name);
+        t.progress.setBar(i + 1, barValue(e, e.incomingValue), e.name);
     }
     link.delay(1);
     // A table error found while decoding the last entry still fails the read.
@@ -212,15 +213,15 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
-    m_ui.transferShow(&t.abort);
-    m_ui.transferSetStatusMinMax(int(list.size()));
-    m_ui.transferSetBar(0, QString(), QString());
-    m_ui.transferSetInfo(kTransferring);
+    t.progress.show();
+    t.progress.setCount(int(list.size()));
+    t.progress.setBar(0, QString(), QString());
+    t.progress.setInfo(kTransferring);
     m_written.clear();
     m_missing.clear();
     for (int i = 0; i < list.size(); ++i) {
         if (t.abort) {
-            m_ui.transferHide();
+            m_transfer.progress.hide();
             return false;
         }
         const ParameterDefinition &e = m_db.entry(list[i]);
@@ -233,13 +234,13 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
             m_written.append(list[i]);
         if (!sent) {
             t.abort = true;
-            m_ui.transferHide();
+            m_transfer.progress.hide();
             // A single parameter stays as it was; a partial list leaves a mix behind.
             if (list.size() > 1)
                 m_ui.warn(MessageId::WriteStopped, WriteStopped.arg(i).arg(list.size()));
             return false;
         }
-        m_ui.transferSetBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
+        t.progress.setBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
     }
     const bool stored = storeAndFinish(int(list.size()));
     if (!m_missing.isEmpty()) {
@@ -276,7 +277,7 @@ bool ParameterTransfer::storeAndFinish(int written)
     link.delay(1);
     const bool stored = link.writeRegisterQuiet(DriveRegister::StoreCommand, DriveRegister::StoreValue);
     link.delay(10);
-    m_ui.transferHide();
+    m_transfer.progress.hide();
     if (!stored)
         m_ui.warn(MessageId::StoreFailed, StoreFailed.arg(written));
     return stored;
@@ -292,7 +293,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
     auto finish = [&](bool ok) {
         t.busy = false;
         t.messagesOn = true;
-        m_ui.transferHide();
+        m_transfer.progress.hide();
         return ok;
     };
 
@@ -390,7 +391,7 @@ bool ParameterTransfer::writeOne(int entryNumber)
 
 bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *scope)
 {
-    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
+    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui, m_windows);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
@@ -429,14 +430,14 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *s
 
 void ParameterTransfer::showDriveSelection()
 {
-    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
+    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui, m_windows);
     selection.show();
-    m_ui.driveSelection(selection);
+    m_windows.driveSelection(selection);
 }
 
 bool ParameterTransfer::readAllCommand(const QString &modelMessage)
 {
-    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
+    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui, m_windows);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
@@ -454,7 +455,7 @@ bool ParameterTransfer::writeAllCommand()
     if (m_ui.ask(MessageId::OverwriteDriveSettings, Ui::Confirmation, QStringLiteral("Overwrite drive settings!"),
                  Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
-    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
+    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui, m_windows);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
@@ -502,7 +503,7 @@ bool ParameterTransfer::writeAllCommand()
 
 bool ParameterTransfer::compareWithDrive()
 {
-    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui);
+    DriveSelection selection(m_db, m_link, m_settings, m_network, m_selection, m_ui, m_windows);
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive/transferprogress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,6 +12,7 @@ class ProgramSettings;
 struct NetworkState;
 struct DriveSelectionState;
 class Ui;
+class DiscoveryWindows;
 struct ParameterDefinition;
 
 // Program-wide transfer flags.
@@ -17,6 +20,8 @@ struct TransferState {
     bool busy = false;      // read-all or write-all running: guarded commands do nothing
     bool abort = false;     // tested before every register
     bool messagesOn = true; // off during read-all and write-all
+    // What the "Data Transfer" window shows; its abort sets `abort`.
+    TransferProgress progress{abort};
 };
 
 // Which entries a write-all sends.
@@ -34,7 +39,8 @@ struct WriteScope {
 };
 
 // Moves parameter values between the table and the drive on the current
-// drive address, one register at a time, with the "Data Transfer" window.
+// drive address, one register at a time, reporting its progress to the
+// "Data Transfer" window through TransferState::progress.
 class ParameterTransfer {
 public:
     static constexpr int MaxListEntries = 500;
@@ -59,9 +65,9 @@ public:
     static const QString RegistersMissing, RegisterMissing;
 
     ParameterTransfer(ParameterDatabase &db, ModbusLink &link, ProgramSettings &settings, NetworkState &network,
-                      DriveSelectionState &selection, TransferState &transfer, Ui &ui)
+                      DriveSelectionState &selection, TransferState &transfer, Ui &ui, DiscoveryWindows &windows)
         : m_db(db), m_link(link), m_settings(settings), m_network(network), m_selection(selection),
-          m_transfer(transfer), m_ui(ui)
+          m_transfer(transfer), m_ui(ui), m_windows(windows)
     {}
 
     // The entry numbers in table order; false (after its warning) when over 500.
@@ -117,6 +123,7 @@ private:
     DriveSelectionState &m_selection;
     TransferState &m_transfer;
     Ui &m_ui;
+    DiscoveryWindows &m_windows;
     QVector<int> m_written;
     QVector<int> m_missing;
 };

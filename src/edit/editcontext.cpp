@@ -1,5 +1,6 @@
 #include "edit/editcontext.h"
 
+#include "drive/discoverywindows.h"
 #include "drive/parametertransfer.h"
 #include "link/commsettings.h"
 #include "link/modbuslink.h"
@@ -16,5 +17,10 @@ bool EditContext::networkMode() const
 
 ParameterTransfer EditContext::parameterTransfer() const
 {
-    return {db, *link, settings, network, selection, transfer, ui};
+    return {db, *link, settings, network, selection, transfer, ui, discoveryWindows()};
+}
+
+DiscoveryWindows &EditContext::discoveryWindows() const
+{
+    return windows ? *windows : DiscoveryWindows::none();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CommSettings;
+class DiscoveryWindows;
 class ModbusLink;
 class ParameterDatabase;
 class ParameterTransfer;
@@ -38,6 +39,8 @@ struct EditContext {
 
     // Where a window says what it did (the main window's status bar); may be unset.
     std::function<void(const QString &)> report;
+    // The windows a transmit may open while it identifies the drive; unset, none.
+    DiscoveryWindows *windows = nullptr;
     void say(const QString &text) const
     {
         if (report)
@@ -48,4 +51,5 @@ struct EditContext {
     bool networkMode() const;
     // A transfer on this context; only with a link.
     ParameterTransfer parameterTransfer() const;
+    DiscoveryWindows &discoveryWindows() const;
 };

@@ -1,9 +1,9 @@
 #include "edit/parametereditor.h"
 
 #include "core/programsettings.h"
-#include "core/transferwatch.h"
 #include "core/ui.h"
 #include "drive/parametertransfer.h"
+#include "drive/transferwatch.h"
 #include "edit/analoginputrange.h"
 #include "edit/editcontext.h"
 #include "params/builtintable.h"
@@ -575,12 +575,12 @@ bool ParameterEditor::transmitParameter(int page, int row)
     t.abort = false;
     m_transmitting = true;
     notify();
-    TransferWatch watch(ui);
+    TransferWatch watch(ui, t.progress);
     ParameterTransfer transfer(db, *m_context.link, m_context.settings, m_context.network, m_context.selection, t,
-                               watch);
+                               watch, m_context.discoveryWindows());
     WriteScope scope;
     const bool sent = transfer.checkDriveBeforeWrite(true, &scope) && transfer.writeOne(entry);
-    ui.transferHide();
+    t.progress.hide();
     m_transmitting = false;
     db.acceptAll();
     t.busy = false;
@@ -615,9 +615,9 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
     t.abort = false;
     m_transmitting = true;
     notify();
-    TransferWatch watch(m_context.ui, TransferWatch::StopWarning::LeftToCaller);
+    TransferWatch watch(m_context.ui, t.progress, TransferWatch::StopWarning::LeftToCaller);
     ParameterTransfer transfer(db, *m_context.link, m_context.settings, m_context.network, m_context.selection, t,
-                               watch);
+                               watch, m_context.discoveryWindows());
     const QString firstChars(m_groupLetter);
     bool sent = false;
     WriteScope scope;
@@ -636,7 +636,7 @@ bool ParameterEditor::transmitPages(const QString &secondChars)
                           .arg(where)
                           .arg(watch.written())
                           .arg(watch.planned()));
-    m_context.ui.transferHide();
+    t.progress.hide();
     m_transmitting = false;
     db.acceptAll();
     t.busy = false;

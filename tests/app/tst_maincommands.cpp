@@ -6,7 +6,7 @@
 #include "app/programstate.h"
 #include "files/settingsfile.h"
 
-#include "scriptedui.h"
+#include "scriptedappui.h"
 #include "simprocess.h"
 
 #include <QFileInfo>
@@ -22,7 +22,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store;
     ProgramState state;
-    ScriptedUi ui;
+    ScriptedAppUi ui{state};
     std::unique_ptr<MainCommands> commands;
     SimProcess sim;
 
@@ -122,7 +122,7 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
     QVERIFY(f.Start({QStringLiteral("--pty")}));
     int panels = 0;
     f.commands->events.panelsChanged = [&panels] { ++panels; };
-    f.ui.connectedAnswers = {Ui::DriveConnectedAnswer::Yes};
+    f.ui.connectedAnswers = {DiscoveryWindows::DriveConnectedAnswer::Yes};
     f.ui.backupAnswer = true;
     const QString backup = f.File(QStringLiteral("first backup.kdb"));
     f.ui.fileAnswers = {backup};

@@ -6,7 +6,7 @@
 #include "app/networkgo.h"
 #include "app/programstate.h"
 
-#include "scriptedui.h"
+#include "scriptedappui.h"
 #include "simprocess.h"
 
 #include <QSettings>
@@ -21,7 +21,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store;
     ProgramState state;
-    ScriptedUi ui;
+    ScriptedAppUi ui{state};
     std::unique_ptr<MainCommands> commands;
     std::unique_ptr<NetworkGo> go;
     SimProcess sim;

@@ -4,7 +4,7 @@
 // transfer and window tests.
 
 #include "app/programstate.h"
-#include "scriptedui.h"
+#include "scriptedappui.h"
 #include "simprocess.h"
 
 #include <QSettings>
@@ -14,6 +14,8 @@
 
 class DriveFixture {
 public:
+    DriveFixture() { ui.attach(state); }
+
     // Keeps every settings write of the tests away from the user's store.
     static void IsolateSettings(const QString &dir)
     {
@@ -47,7 +49,7 @@ public:
     int Stores(int station = 1) { return sim.value(QStringLiteral("stores %1").arg(station)); }
 
     SimProcess sim;
-    ScriptedUi ui;
+    ScriptedAppUi ui;
     ProgramState state;
     QTemporaryDir flashDir;
 };

@@ -12,7 +12,7 @@
 
 #include "app/programstate.h"
 #include "link/transactiongate.h"
-#include "scriptedui.h"
+#include "scriptedappui.h"
 #include "simprocess.h"
 
 #include <QTemporaryDir>
@@ -74,7 +74,7 @@ public:
     // Enough good transactions in a row, after the late replies, to call the line clean again.
     static constexpr int CleanRun = 12;
 
-    SlowLine() = default;
+    SlowLine() { ui.attach(state); }
     SlowLine(const SlowLine &) = delete;
     SlowLine &operator=(const SlowLine &) = delete;
     ~SlowLine()
@@ -207,7 +207,7 @@ public:
     }
 
     SimProcess sim;
-    ScriptedUi ui;
+    ScriptedAppUi ui;
     ProgramState state;
     QTemporaryDir flashDir;
     std::unique_ptr<TransactionWatch> watch;

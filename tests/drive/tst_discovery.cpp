@@ -236,7 +236,7 @@ private slots:
         QVERIFY(!sel.scan());
         QCOMPARE(fx.ui.texts(), QStringList{DriveSelection::NotConnectedQuestion});
         QCOMPARE(fx.ui.setupOpened, 0);
-        QCOMPARE(fx.state.driveDiscovery(fx.ui).askDriveConnected(), Ui::DriveConnectedAnswer::Yes);
+        QCOMPARE(fx.state.driveDiscovery(fx.ui).askDriveConnected(), DiscoveryWindows::DriveConnectedAnswer::Yes);
         QCOMPARE(fx.ui.connectedTexts[1], DriveDiscovery::ConnectedNote);
     }
 };

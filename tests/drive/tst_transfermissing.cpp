@@ -10,15 +10,12 @@ namespace {
 
 // Arms the virtual drive's "no such register" for the first `count` writes,
 // as the transfer starts (the status read before it is answered as usual).
-class MissingUi : public ScriptedUi {
+class MissingArm : public QObject {
 public:
-    SimProcess *sim = nullptr;
-    int count = 0;
-    void transferSetStatusMinMax(int n) override
+    MissingArm(DriveFixture &fx, int count)
     {
-        ScriptedUi::transferSetStatusMinMax(n);
-        if (sim && count > 0)
-            sim->command(QStringLiteral("fault exception 2 %1").arg(count));
+        connect(&fx.state.transfer.progress, &TransferProgress::countChanged, this,
+                [&fx, count] { fx.sim.command(QStringLiteral("fault exception 2 %1").arg(count)); });
     }
 };
 
@@ -43,11 +40,10 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(int, listed);
-        MissingUi ui;
         DriveFixture fx;
-        QVERIFY(fx.Start({}, &ui));
-        ui.sim = &fx.sim;
-        ui.count = count;
+        QVERIFY(fx.Start({}));
+        const MissingArm arm(fx, count);
+        ScriptedUi &ui = fx.ui;
         ParameterTransfer t = fx.state.parameterTransfer(ui);
         QVERIFY(t.writeAll(WriteAllKind::All));
         QCOMPARE(fx.Stores(), 1);
@@ -76,11 +72,10 @@ private slots:
     // One parameter, as the editors write it.
     void writeOneNamesTheMissingRegister()
     {
-        MissingUi ui;
         DriveFixture fx;
-        QVERIFY(fx.Start({}, &ui));
-        ui.sim = &fx.sim;
-        ui.count = 1;
+        QVERIFY(fx.Start({}));
+        const MissingArm arm(fx, 1);
+        ScriptedUi &ui = fx.ui;
         fx.state.settings.confirmDriveParameterChange = false;
         int acc = 0;
         for (int n = 1; n <= fx.state.db.count() && acc == 0; ++n)

@@ -51,7 +51,8 @@ struct EditFixture : DriveFixture {
                                                             ui,
                                                             state.link.get(),
                                                             false,
-                                                            {}});
+                                                            {},
+                                                            &ui});
     }
 
     int entryOf(const QString &pageId, int index) const

@@ -3,7 +3,7 @@
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
 #include "params/parameterdatabase.h"
-#include "scriptedui.h"
+#include "scriptedappui.h"
 
 #include <QDate>
 #include <QFile>
@@ -124,7 +124,7 @@ class TestSettingsFile : public QObject {
     {
         Build(db);
         db.selectedKvaCode = 0x60009;
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         for (ParameterDefinition &e : db.table)
             if (e.code == QLatin1String("ACC"))
@@ -250,7 +250,7 @@ private Q_SLOTS:
         ParameterDatabase db;
         BuildStart(db);
         const ParameterDatabase before = db;
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         ui.answers = answers;
         ProjectInfo project;
         project.setProjectName(QStringLiteral("left over"));
@@ -308,7 +308,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         BuildStart(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         ProjectInfo project;
         QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
         QCOMPARE(db.selectedKvaCode, 0x60006u);
@@ -330,7 +330,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         ProjectInfo project;
         SettingsFileHeader header;
         QVERIFY(readSettingsFile(fixture(QStringLiteral("project_info.KDS")), false, db, project, ui, &header));
@@ -351,7 +351,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("layout.KDS"));
@@ -362,7 +362,7 @@ private Q_SLOTS:
         typed.setLines({QStringLiteral("one"), QString(), QStringLiteral("three")});
         ui.answers = {Ui::Yes};
         ui.projectAnswer = typed;
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(messagesOf(ui),
                  QStringList({"C:Would you like to change or view the project information before saving this file?"}));
         QCOMPARE(ui.projectWindows, QList<bool>({false}));
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QFETCH(bool, changed);
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         // Project information loaded from a file is there before the save.
         ProjectInfo project;
@@ -445,7 +445,7 @@ private Q_SLOTS:
             ui.projectAnswer = typed;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.KDS"));
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(ui.projectWindows.size(), windows);
         const ProjectInfo expected = changed ? typed : loaded;
         QCOMPARE(project, expected);
@@ -465,7 +465,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         const QString full = dir.filePath(QStringLiteral("full.KDS"));
@@ -527,7 +527,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
         project.setProjectName(QString::fromUtf8("Pump \u20ac5 \u03a9"));
@@ -559,13 +559,13 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
         ui.answers = {Ui::No};
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.KDS"));
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QVERIFY(!readAll(path).contains("[PROJECT NAME]"));
     }
 
@@ -575,7 +575,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         const int lfa = entryById(db, QStringLiteral("33-03"));
         const int rpg = entryById(db, QStringLiteral("M1-04"));
@@ -595,7 +595,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         const QByteArray bytes = readAll(path);
         QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
         QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
@@ -613,7 +613,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         // INR (0..2) loses its option 1 on page 21 only.
         const int inr = entryById(db, QStringLiteral("21-02"));
@@ -640,7 +640,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
@@ -650,14 +650,14 @@ private Q_SLOTS:
         db.entry(2).values[VF] = 7;
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(!writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING NOT FOUND LIST NO 2 OPERTATION ABORTED!"}));
         QCOMPARE(ui.beeps, 1);
         QCOMPARE(readAll(path), old);
         // No file appears where there was none, and nothing is left behind.
         const QString fresh = dir.filePath(QStringLiteral("new.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(fresh, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(!writeSettingsFile(fresh, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.KDS"}));
     }
@@ -666,7 +666,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ParameterDefinition &bfr = db.entry(2);
         bfr.options.items[1].enabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
@@ -674,7 +674,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(messagesOf(ui).mid(1), QStringList({"W:PARAMETER SETTING DISABLED : BFR NO 2"}));
         QCOMPARE(ui.beeps, 1);
         QVERIFY(readAll(path).contains("\r\nBFR=1;"));
@@ -684,7 +684,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         Build(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
         ProjectInfo project;
@@ -692,7 +692,7 @@ private Q_SLOTS:
         // A file that cannot even be created.
         const QString nowhere = dir.filePath(QStringLiteral("missing folder/x.KDS"));
         ui.answers = {Ui::No};
-        QVERIFY(!writeSettingsFile(nowhere, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(!writeSettingsFile(nowhere, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QStringList m = messagesOf(ui);
         QCOMPARE(m.size(), 3);
         QCOMPARE(m[1], QStringLiteral("W:FILE ERROR!"));
@@ -787,7 +787,7 @@ private Q_SLOTS:
     {
         QFETCH(int, model);
         ParameterDatabase db = m_built;
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         db.selectedKvaCode = db.models[model].kvaCode;
         db.activeMode = model % ControlModeCount;
         const int firmwares = db.lastBuiltinFirmware + 1;
@@ -842,7 +842,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("roundtrip.KDS"));
         ProjectInfo project;
         ui.answers = {Ui::No};
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(ui.messages.size(), 1);
 
         ParameterDatabase fresh = m_built;
@@ -922,7 +922,7 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path, content));
         ParameterDatabase db;
         BuildStart(db);
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         ProjectInfo project;
         SettingsLoadResult result;
         QCOMPARE(loadSettingsFile(path, db, project, ui, &result), loaded);
@@ -950,7 +950,7 @@ private Q_SLOTS:
         QVERIFY(db.addFirmware(db.firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware")));
         const QString path = dir.filePath(QStringLiteral("f.KDS"));
         QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nN400P75\r\n[FLASH NO.]\r\n4865\r\n[PARAMETERS KD]\r\nACC=9.0;\r\n"));
-        ScriptedUi ui;
+        ScriptedAppUi ui;
         ProjectInfo project;
         SettingsLoadResult result;
         QVERIFY(!loadSettingsFile(path, db, project, ui, &result));

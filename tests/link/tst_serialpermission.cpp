@@ -50,19 +50,6 @@ public:
     Button reportCommError(const QString &, bool) override { return Abort; }
     void beep() override {}
     bool openCommunicationSetup() override { return false; }
-    bool scanResults(const QString &, const QString &, bool *) override { return false; }
-    void driveNetwork(NetworkScan &) override {}
-    int networkTree(const NetworkState &, bool) override { return -1; }
-    DriveConnectedAnswer driveConnected(const QString &, const QString &) override
-    {
-        return DriveConnectedAnswer::Closed;
-    }
-    bool driveSelection(DriveSelection &) override { return false; }
-    void transferShow(bool *) override {}
-    void transferHide() override {}
-    void transferSetInfo(const QString &) override {}
-    void transferSetStatusMinMax(int) override {}
-    void transferSetBar(int, const QString &, const QString &) override {}
 };
 
 QString linkWarning(const QString &device)

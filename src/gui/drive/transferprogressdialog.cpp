@@ -1,6 +1,7 @@
 #include "gui/drive/transferprogressdialog.h"
 
 #include "core/ui.h"
+#include "drive/transferprogress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +16,8 @@
 
 #include <cmath>
 
-TransferProgressDialog::TransferProgressDialog(Ui &ui, QWidget *parent) : QDialog(parent), m_ui(ui)
+TransferProgressDialog::TransferProgressDialog(TransferProgress &progress, Ui &ui, QWidget *parent)
+    : QDialog(parent), m_progress(progress), m_ui(ui)
 {
     setObjectName(QStringLiteral("TStatusWin"));
     setWindowTitle(QStringLiteral("Data Transfer"));
@@ -47,11 +49,14 @@ TransferProgressDialog::TransferProgressDialog(Ui &ui, QWidget *parent) : QDialo
     layout->addLayout(buttons);
     connect(m_abort, &QPushButton::clicked, this, &TransferProgressDialog::onAbortClicked);
     setMinimumWidth(440);
+    connect(&progress, &TransferProgress::hidden, this, &TransferProgressDialog::hideTransfer);
+    connect(&progress, &TransferProgress::infoChanged, this, &TransferProgressDialog::setInfo);
+    connect(&progress, &TransferProgress::countChanged, this, &TransferProgressDialog::setStatusMinMax);
+    connect(&progress, &TransferProgress::barChanged, this, &TransferProgressDialog::setBar);
 }
 
-void TransferProgressDialog::showTransfer(bool *abortFlag)
+void TransferProgressDialog::showTransfer()
 {
-    m_abortFlag = abortFlag;
     show();
     raise();
     activateWindow();
@@ -59,7 +64,6 @@ void TransferProgressDialog::showTransfer(bool *abortFlag)
 
 void TransferProgressDialog::hideTransfer()
 {
-    m_abortFlag = nullptr;
     hide();
 }
 
@@ -84,8 +88,8 @@ void TransferProgressDialog::setBar(int position, const QString &valueText, cons
 
 void TransferProgressDialog::setAbort()
 {
-    if (m_abortFlag)
-        *m_abortFlag = true;
+    // Outside a transfer there is nothing to stop.
+    m_progress.abort();
 }
 
 void TransferProgressDialog::onAbortClicked()

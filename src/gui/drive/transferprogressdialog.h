@@ -6,15 +6,18 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class TransferProgress;
 class Ui;
 
-// "Data Transfer": the progress of a parameter transfer and its "&Abort".
+// "Data Transfer": the progress of the program's parameter transfers and
+// their "&Abort". It follows the progress's signals; the one who shows it
+// calls showTransfer when a transfer starts.
 class TransferProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TransferProgressDialog(Ui &ui, QWidget *parent = nullptr);
+    TransferProgressDialog(TransferProgress &progress, Ui &ui, QWidget *parent = nullptr);
 
-    void showTransfer(bool *abortFlag);
+    void showTransfer();
     void hideTransfer();
     void setInfo(const QString &text);
     void setStatusMinMax(int n);
@@ -37,8 +40,8 @@ protected:
 
 private:
     void setAbort();
+    TransferProgress &m_progress;
     Ui &m_ui;
-    bool *m_abortFlag = nullptr;
     int m_max = 0;
     bool m_asking = false;
     QLabel *m_info;

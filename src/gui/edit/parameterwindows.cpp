@@ -19,9 +19,20 @@
 
 ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, Ui &ui, QSettings &store,
                                    QWidget *parent)
-    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui), m_parent(parent),
-      m_context{state.db,      state.settings,       state.comm, state.transfer,   state.network, state.selection,
-                state.project, state.shell.modified, ui,         state.link.get(), false,         {}},
+    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui),
+      m_parent(parent), m_context{state.db,
+                                  state.settings,
+                                  state.comm,
+                                  state.transfer,
+                                  state.network,
+                                  state.selection,
+                                  state.project,
+                                  state.shell.modified,
+                                  ui,
+                                  state.link.get(),
+                                  false,
+                                  {},
+                                  state.discoveryWindows},
       m_overview(state.db, ui), m_groupEditor(EditorKind::Group, m_context),
       m_singleEditor(EditorKind::Single, m_context), m_quickSetup(m_context), m_search(state.settings.lastSearchText),
       m_overviewWindow(new ParameterOverviewWindow(m_overview, m_context, store, parent)),
@@ -53,7 +64,7 @@ ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, 
             return false;
         DriveSelection selection = m_state.driveSelection(m_ui);
         selection.show();
-        return m_ui.driveSelection(selection);
+        return m_state.discovery().driveSelection(selection);
     };
     q.goOnline = [this] { m_commands.drive.goOnlineOffline(); };
     q.chooseNetworkTarget = [this] { return m_commands.steps.chooseNetworkTarget(); };

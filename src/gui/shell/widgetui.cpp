@@ -3,6 +3,7 @@
 #include "app/shellstate.h"
 #include "core/programsettings.h"
 
+#include "drive/transferprogress.h"
 #include "gui/drive/driveconnecteddialog.h"
 #include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/driveselectiondialog.h"
@@ -227,7 +228,7 @@ int WidgetUi::networkTree(const NetworkState &network, bool selectionMode)
     return selectionMode ? window.selectedNode() : -1;
 }
 
-Ui::DriveConnectedAnswer WidgetUi::driveConnected(const QString &text, const QString &note)
+DiscoveryWindows::DriveConnectedAnswer WidgetUi::driveConnected(const QString &text, const QString &note)
 {
     DriveConnectedDialog window(text, note, owner());
     window.exec();
@@ -247,40 +248,24 @@ bool WidgetUi::driveSelection(DriveSelection &selection)
     return accepted;
 }
 
+void WidgetUi::watchTransfers(TransferProgress &progress)
+{
+    m_progress = &progress;
+    // The window is made when the first transfer starts; it then follows the
+    // transfer's progress itself.
+    QObject::connect(&progress, &TransferProgress::shown, &progress, [this] {
+        // The window reused for every transfer goes over the window the transfer was started from.
+        if (m_status && !m_status->isVisible() && m_status->parentWidget() != owner())
+            m_status->setParent(owner(), m_status->windowFlags());
+        statusWindow()->showTransfer();
+    });
+}
+
 TransferProgressDialog *WidgetUi::statusWindow()
 {
-    if (!m_status)
-        m_status = new TransferProgressDialog(*this, owner());
+    if (!m_status && m_progress)
+        m_status = new TransferProgressDialog(*m_progress, *this, owner());
     return m_status;
-}
-
-void WidgetUi::transferShow(bool *abortFlag)
-{
-    // The window reused for every transfer goes over the window the transfer was started from.
-    if (m_status && !m_status->isVisible() && m_status->parentWidget() != owner())
-        m_status->setParent(owner(), m_status->windowFlags());
-    statusWindow()->showTransfer(abortFlag);
-}
-
-void WidgetUi::transferHide()
-{
-    if (m_status)
-        m_status->hideTransfer();
-}
-
-void WidgetUi::transferSetInfo(const QString &text)
-{
-    statusWindow()->setInfo(text);
-}
-
-void WidgetUi::transferSetStatusMinMax(int n)
-{
-    statusWindow()->setStatusMinMax(n);
-}
-
-void WidgetUi::transferSetBar(int position, const QString &valueText, const QString &nameText)
-{
-    statusWindow()->setBar(position, valueText, nameText);
 }
 
 QString WidgetUi::dialogFilter(const QString &filter)
@@ -322,10 +307,10 @@ bool WidgetUi::automaticUpdates()
     return window.execute();
 }
 
-int WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
+WelcomeChoice WidgetUi::welcomeScreen(bool firstRun, QString &searchText, bool &showAgain)
 {
     WelcomeDialog window(owner());
     for (int choice : unavailableWelcomeChoices)
         window.setAvailable(choice, false);
-    return window.execute(firstRun, searchText, showAgain);
+    return static_cast<WelcomeChoice>(window.execute(firstRun, searchText, showAgain));
 }

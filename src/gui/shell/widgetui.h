@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/shellwindows.h"
 #include "core/ui.h"
+#include "drive/discoverywindows.h"
 
 #include <QPointer>
 
@@ -10,9 +12,10 @@ class QSettings;
 class QWidget;
 class TransferProgressDialog;
 class NoticeDialog;
+class TransferProgress;
 
-// The program's answer to the interaction port: real message boxes and windows.
-class WidgetUi : public Ui {
+// The program's answer to the interaction ports: real message boxes and windows.
+class WidgetUi : public Ui, public DiscoveryWindows, public ShellWindows {
 public:
     explicit WidgetUi(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
@@ -28,30 +31,28 @@ public:
     static bool isLongMessage(const QString &text);
     Button reportCommError(const QString &text, bool ignorable) override;
     void beep() override;
-    bool projectInformation(ProjectInfo &info, bool viewOnly) override;
     bool openCommunicationSetup() override;
     ~WidgetUi() override;
 
-    // The drive discovery windows and the "Data Transfer" window.
+    // The drive discovery windows.
     bool scanResults(const QString &software, const QString &model, bool *hideDialog) override;
     void driveNetwork(NetworkScan &scan) override;
     int networkTree(const NetworkState &network, bool selectionMode) override;
     DriveConnectedAnswer driveConnected(const QString &text, const QString &note) override;
     bool driveSelection(DriveSelection &selection) override;
-    void transferShow(bool *abortFlag) override;
-    void transferHide() override;
-    void transferSetInfo(const QString &text) override;
-    void transferSetStatusMinMax(int n) override;
-    void transferSetBar(int position, const QString &valueText, const QString &nameText) override;
+    // The "Data Transfer" window shows the progress of the program's transfers:
+    // it comes up over the window the transfer was started from.
+    void watchTransfers(TransferProgress &progress);
     TransferProgressDialog *statusWindow();
 
     // The main window's file dialogs and small windows.
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &proposed) override;
-    bool backupParameters() override;
     void showNotice(const QString &text) override;
+    bool projectInformation(ProjectInfo &info, bool viewOnly) override;
+    bool backupParameters() override;
     bool automaticUpdates() override;
-    int welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override;
+    WelcomeChoice welcomeScreen(bool firstRun, QString &searchText, bool &showAgain) override;
     // The program's filter text ("KD Program Files (*.KDS)|*.KDS|") as a file dialog filter.
     static QString dialogFilter(const QString &filter);
     // Welcome screen choices whose windows do not exist yet (shown disabled).
@@ -66,6 +67,7 @@ private:
     QWidget *owner() const;
     QWidget *m_parent;
     QSettings *m_store = nullptr;
+    TransferProgress *m_progress = nullptr;
     QPointer<TransferProgressDialog> m_status; // reused; goes with the window that owned it
     QPointer<NoticeDialog> m_notice;           // created once and reused
 };

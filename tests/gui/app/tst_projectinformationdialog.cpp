@@ -190,7 +190,7 @@ private Q_SLOTS:
             });
             QTest::mouseClick(message->button(QMessageBox::Yes), Qt::LeftButton);
         });
-        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, project), ui));
+        QVERIFY(writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
         QCOMPARE(question,
                  QStringLiteral("Would you like to change or view the project information before saving this file?"));
         QCOMPARE(project.projectName, QStringLiteral("Line 4"));

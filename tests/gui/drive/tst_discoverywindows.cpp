@@ -1,6 +1,7 @@
 // The drive selection, network, scan results and data transfer windows
 // through their real widgets (offscreen), against the virtual drive.
 #include "drive/parametertransfer.h"
+#include "drive/transferprogress.h"
 #include "drivefixture.h"
 #include "gui/drive/driveconnecteddialog.h"
 #include "gui/drive/drivenetworkdialog.h"
@@ -20,29 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-// Scripted messages, the real "Data Transfer" window.
-class StatusWindowUi : public ScriptedUi {
-public:
-    TransferProgressDialog window{*this};
-    void transferShow(bool *abortFlag) override
-    {
-        window.showTransfer(abortFlag);
-        ScriptedUi::transferShow(abortFlag);
-    }
-    void transferHide() override
-    {
-        window.hideTransfer();
-        ScriptedUi::transferHide();
-    }
-    void transferSetInfo(const QString &t) override { window.setInfo(t); }
-    void transferSetStatusMinMax(int n) override { window.setStatusMinMax(n); }
-    void transferSetBar(int p, const QString &v, const QString &n) override
-    {
-        window.setBar(p, v, n);
-        ScriptedUi::transferSetBar(p, v, n);
-    }
-};
 
 void snapshot(QWidget &w, const QString &name)
 {
@@ -101,29 +79,33 @@ private slots:
 
     void transferWindowAbort()
     {
-        StatusWindowUi ui;
         DriveFixture fx;
-        QVERIFY(fx.Start({}, &ui));
+        QVERIFY(fx.Start({}));
+        // Scripted messages, the real "Data Transfer" window on the transfers' progress.
+        ScriptedAppUi &ui = fx.ui;
+        TransferProgress &progress = fx.state.transfer.progress;
+        TransferProgressDialog window(progress, ui);
+        connect(&progress, &TransferProgress::shown, &window, &TransferProgressDialog::showTransfer);
         int before = fx.Requests();
         ui.barHook = [&](int position) {
             if (position == 3) {
-                QCOMPARE(ui.window.windowTitle(), QStringLiteral("Data Transfer"));
-                QVERIFY(ui.window.isVisible());
-                QCOMPARE(ui.window.infoLabel()->text(), QStringLiteral("Transferring Data to the KD Series Drive"));
-                QVERIFY(!ui.window.nameLabel()->text().isEmpty());
-                snapshot(ui.window, "datatransfer");
-                QTest::mouseClick(ui.window.abortButton(), Qt::LeftButton);
+                QCOMPARE(window.windowTitle(), QStringLiteral("Data Transfer"));
+                QVERIFY(window.isVisible());
+                QCOMPARE(window.infoLabel()->text(), QStringLiteral("Transferring Data to the KD Series Drive"));
+                QVERIFY(!window.nameLabel()->text().isEmpty());
+                snapshot(window, "datatransfer");
+                QTest::mouseClick(window.abortButton(), Qt::LeftButton);
             }
         };
         QVERIFY(!fx.state.parameterTransfer(ui).writeAll(WriteAllKind::All));
         QCOMPARE(fx.Requests() - before, 1 + 3);
         QCOMPARE(fx.Stores(), 0);
-        QVERIFY(!ui.window.isVisible());
+        QVERIFY(!window.isVisible());
 
         // Closing the window aborts too, with its notice.
         ui.barHook = [&](int position) {
             if (position == 2)
-                ui.window.close();
+                window.close();
         };
         before = fx.Requests();
         QVERIFY(!fx.state.parameterTransfer(ui).readAll(VF));
@@ -131,20 +113,28 @@ private slots:
         QCOMPARE(ui.texts().last(), QStringLiteral("Data Transfer Aborted"));
         QCOMPARE(ui.beeps, 1);
         // The focus rule: Yes to "Abort Data Transfer?" aborts and hides.
-        bool abort = false;
-        ui.window.showTransfer(&abort);
+        fx.state.transfer.abort = false;
+        progress.show();
+        QVERIFY(window.isVisible());
         ui.answers = {Ui::Yes};
-        ui.window.focusLost();
+        window.focusLost();
         QCOMPARE(ui.messages.last().text, QStringLiteral("Abort Data Transfer?"));
         QCOMPARE(ui.messages.last().kind, Ui::Confirmation);
-        QVERIFY(abort);
-        QVERIFY(!ui.window.isVisible());
+        QVERIFY(fx.state.transfer.abort);
+        QVERIFY(!window.isVisible());
+        progress.hide();
+        // Outside a transfer "&Abort" stops nothing.
+        fx.state.transfer.abort = false;
+        window.onAbortClicked();
+        QVERIFY(!fx.state.transfer.abort);
     }
 
     void barRounding()
     {
         ScriptedUi ui;
-        TransferProgressDialog w(ui);
+        bool abort = false;
+        TransferProgress progress(abort);
+        TransferProgressDialog w(progress, ui);
         w.setBar(1, "x", "y"); // no maximum yet: nothing happens
         QCOMPARE(w.bar()->value(), 0);
         QVERIFY(w.nameLabel()->text().isEmpty());

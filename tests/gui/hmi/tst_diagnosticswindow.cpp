@@ -214,7 +214,7 @@ private slots:
         ProgramState state;
         QVERIFY(state.db.buildAll());
         state.db.flashDirectory = dir.path();
-        ScriptedUi ui;
+        ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});
         state.createLink(ui);
         MainWindow form(state, ui, store);
@@ -264,7 +264,7 @@ private slots:
         ProgramState state;
         QVERIFY(state.db.buildAll());
         state.db.flashDirectory = dir.path();
-        ScriptedUi ui;
+        ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});
         state.createLink(ui);
         MainWindow form(state, ui, store);
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(state.db.buildAll());
         state.db.flashDirectory = dir.path();
         state.settings.showScanResults = false;
-        ScriptedUi ui;
+        ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});
         state.createLink(ui);
         MainWindow form(state, ui, store);

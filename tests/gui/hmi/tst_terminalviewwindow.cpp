@@ -23,7 +23,7 @@
 #include "gui/shell/splashscreen.h"
 #include "hmi/terminalview.h"
 
-#include "scriptedui.h"
+#include "scriptedappui.h"
 #include "simprocess.h"
 
 #include <QComboBox>
@@ -47,7 +47,7 @@ struct Window {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store;
     ProgramState state;
-    ScriptedUi ui;
+    ScriptedAppUi ui{state};
     std::unique_ptr<MainWindow> form;
     SimProcess sim;
 
@@ -203,7 +203,7 @@ private slots:
             Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
                       {QStringLiteral("L4"), QStringLiteral("0")},
                       {QStringLiteral("L5"), QStringLiteral("1")}});
-            w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No};
+            w.ui.connectedAnswers = {DiscoveryWindows::DriveConnectedAnswer::No};
             w.ui.answers = {Ui::No, Ui::Yes};
             int shown = 0;
             whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {

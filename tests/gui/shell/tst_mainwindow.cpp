@@ -28,7 +28,7 @@
 
 #include "loopbackhttpserver.h"
 #include "screenfit.h"
-#include "scriptedui.h"
+#include "scriptedappui.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -61,7 +61,7 @@ struct Window {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store;
     ProgramState state;
-    ScriptedUi ui;
+    ScriptedAppUi ui{state};
     std::unique_ptr<MainWindow> form;
 
     // options: values written to the store before the window exists.
@@ -392,8 +392,8 @@ void TestMainForm::welcomeOffRunsStartupQuestions()
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")},
               {QStringLiteral("L4"), QStringLiteral("0")},
               {QStringLiteral("L5"), QStringLiteral("1")}});
-    w.ui.connectedAnswers = {Ui::DriveConnectedAnswer::No}; // "&No": the drive is not connected
-    w.ui.answers = {Ui::No, Ui::No};                        // no quick setup, no visual setup
+    w.ui.connectedAnswers = {DiscoveryWindows::DriveConnectedAnswer::No}; // "&No": the drive is not connected
+    w.ui.answers = {Ui::No, Ui::No};                                      // no quick setup, no visual setup
     w.form->show();
     QVERIFY(!w.form->welcomeTimer->isActive());
     QVERIFY(waitForTimer(w.form->startupQuestionsTimer));
@@ -912,7 +912,7 @@ void TestMainForm::welcomeVisualSetupOpensTheTerminalView()
         QCOMPARE(welcome->button(WelcomeVisualSetup)->toolTip(), QStringLiteral("Visual setup"));
         welcome->button(WelcomeVisualSetup)->click();
     });
-    QCOMPARE(ui.welcomeScreen(false, search, again), int(WelcomeVisualSetup));
+    QCOMPARE(ui.welcomeScreen(false, search, again), WelcomeVisualSetup);
     // ... and the choice opens the terminal view.
     Window w({{QStringLiteral("ML1"), QStringLiteral("0")}});
     w.ui.welcomeChoice = WelcomeVisualSetup;

@@ -905,7 +905,7 @@ private slots:
         QTemporaryDir dir;
         QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         ProgramState state;
-        ScriptedUi ui;
+        ScriptedAppUi ui{state};
         state.db.buildAll();
         state.settings.load(store);
         SplashScreen splash(state.shell, {});
