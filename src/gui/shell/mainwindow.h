@@ -170,6 +170,8 @@ private:
     void homePageClick();
     QAction *command(const QString &text, const char *icon, const QString &themeName, const QKeySequence &key,
                      const QString &hint, std::function<void()> run);
+    // The program's own picture of a command, or the desktop theme's when it has one.
+    static QIcon commandIcon(const char *name, const QString &themeName);
 
     ProgramState &m_state;
     Ui &m_ui;
