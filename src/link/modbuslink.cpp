@@ -507,9 +507,8 @@ void ModbusLink::sendKeepAlive(int station)
     const QByteArray frame =
         m_transport ? m_transport->requestFrame({true, static_cast<quint8>(station), DriveRegister::FirmwareWord, 0})
                     : QByteArray();
-    clearReceiveBuffer();
-    // Its reply is not awaited: the line owes it, and PrepareLine discards it
-    // before the next request.
+    // Its reply is not awaited: the line owes it, and the next request sets it
+    // aside (and shows it in the traffic) before it goes out.
     if (sendFrame(frame, m_transport ? m_transport->replyLength(true) : 0)) {
         // Its reply is awaited as long as any other's: give it the time-out before
         // the silence that ends the wait for it starts.
