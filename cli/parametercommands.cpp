@@ -109,7 +109,7 @@ struct ParameterCommand {
                 err() << "kdctl " << name << ": " << a << " needs a value" << Qt::endl;
                 return 2;
             }
-            const QString v = args[++i];
+            const QString &v = args[++i];
             if (a == QLatin1String("--mode"))
                 mode = v;
             else if (a == QLatin1String("--flash-dir"))

@@ -245,11 +245,11 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
     const bool stored = storeAndFinish(int(list.size()));
     if (!m_missing.isEmpty()) {
         // A message box lists a screenful; the rest is counted.
-        constexpr int Listed = 12;
+        constexpr int listed = 12;
         QStringList texts = missingTexts();
-        if (texts.size() > Listed) {
-            const qsizetype more = texts.size() - (Listed - 1);
-            texts.resize(Listed - 1);
+        if (texts.size() > listed) {
+            const qsizetype more = texts.size() - (listed - 1);
+            texts.resize(listed - 1);
             texts << QStringLiteral("and %1 more").arg(more);
         }
         m_ui.inform(MessageId::RegistersMissing, list.size() == 1 ? RegisterMissing.arg(texts.first())

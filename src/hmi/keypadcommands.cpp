@@ -226,7 +226,7 @@ void KeypadController::viewNetworkTree()
         showNetworkTree();
 }
 
-void KeypadController::stopCommand(WriteNext done)
+void KeypadController::stopCommand(const WriteNext &done)
 {
     m_stopInProgress = true;
     read(CommandWord, [this, done](bool ok, quint16 word) {
@@ -329,7 +329,7 @@ void KeypadController::carryOut()
     refresh();
 }
 
-void KeypadController::requireStopped(const std::function<void()> next, const std::function<void()> running)
+void KeypadController::requireStopped(const std::function<void()> &next, const std::function<void()> &running)
 {
     read(DriveStatusWord, [this, next, running](bool ok, quint16 word) {
         if (!ok)
@@ -377,7 +377,7 @@ void KeypadController::controlOnCommand()
     });
 }
 
-void KeypadController::controlOffCommand(WriteNext done)
+void KeypadController::controlOffCommand(const WriteNext &done)
 {
     // With `done` the caller hears the outcome instead of the running warning.
     const auto finish = [this, done](bool ok) {

@@ -20,7 +20,7 @@ class ModbusLink;
 class ParameterDatabase;
 class Ui;
 struct NetworkState;
-struct ProgramSettings;
+class ProgramSettings;
 
 // What the keypad works on: the program-wide table, settings and link, all
 // outliving it. The composition root fills it once.
@@ -251,12 +251,12 @@ private:
     void releaseTimedOut();
     void endRelease();
     void carryOut();
-    void stopCommand(WriteNext done);
+    void stopCommand(const WriteNext &done);
     // Runs `next` when the drive is stopped; a running drive gets the
     // running warning, or `running` when given (also for a failed read).
-    void requireStopped(const std::function<void()> next, const std::function<void()> running = {});
+    void requireStopped(const std::function<void()> &next, const std::function<void()> &running = {});
     void controlOnCommand();
-    void controlOffCommand(WriteNext done = {});
+    void controlOffCommand(const WriteNext &done = {});
     void refresh();
     void refreshLimits();
     void refreshChannels();

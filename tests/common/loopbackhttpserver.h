@@ -112,14 +112,14 @@ private:
 
     void stream(QTcpSocket *socket)
     {
-        constexpr qint64 Chunk = 64 * 1024;
+        constexpr qint64 chunk = qint64(64) * 1024;
         if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
             return;
         if (bodyBytesSent >= streamBytes) {
             socket->disconnectFromHost();
             return;
         }
-        const qint64 n = qMin(Chunk, streamBytes - bodyBytesSent);
+        const qint64 n = qMin(chunk, streamBytes - bodyBytesSent);
         socket->write(QByteArray(n, '#'));
         bodyBytesSent += n;
     }

@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace screenfit {
+namespace ScreenFit {
 
 // The room a maximised window has on a 1024x768 and on a 1366x768 screen:
 // the screen less the title bar, borders and a task bar.
@@ -94,4 +94,4 @@ inline void shootScreen(const QString &name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
 }
 
-} // namespace screenfit
+} // namespace ScreenFit

@@ -876,8 +876,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dec"); // DEC on page 11 after a load
 
         const QByteArray head = "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\n";
-        const QByteArray tenMegabytes(10 * 1024 * 1024, '1');
-        QByteArray junk(256 * 1024, '\0');
+        const QByteArray tenMegabytes(qsizetype(10) * 1024 * 1024, '1');
+        QByteArray junk(qsizetype(256) * 1024, '\0');
         QRandomGenerator random(7);
         for (char &c : junk)
             c = static_cast<char>(random.bounded(256));

@@ -33,7 +33,7 @@ ProjectInfo sample()
 }
 
 // Runs step on the window once it is open and modal.
-void whenOpen(std::function<void(QWidget *)> step)
+void whenOpen(const std::function<void(QWidget *)> &step)
 {
     QTimer::singleShot(0, [step] {
         QWidget *w = QApplication::activeModalWidget();

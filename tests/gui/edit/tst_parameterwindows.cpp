@@ -456,7 +456,7 @@ void TestParameterWindows::wizardFinalStepAndResults()
             editor->geometry().bottom() + frame.bottom() <= area.bottom(),
             qPrintable(
                 QStringLiteral("%1 below %2").arg(editor->geometry().bottom() + frame.bottom()).arg(area.bottom())));
-        QCOMPARE(screenfit::unreachableButtons(editor), QStringList());
+        QCOMPARE(ScreenFit::unreachableButtons(editor), QStringList());
         QLineEdit *acc = editor->editOf(1);
         QCOMPARE(acc->objectName(), QStringLiteral("Edit_1"));
         QCOMPARE(acc->toolTip(), QStringLiteral("0.1..999.0 sec"));

@@ -885,13 +885,13 @@ void TestMainForm::networkBarAlwaysWhole()
         }
         auto *more = form.networkBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
         QVERIFY(!more || !more->isVisible());
-        screenfit::shootScreen(QStringLiteral("screen-main-%1.png").arg(room.width()));
+        ScreenFit::shootScreen(QStringLiteral("screen-main-%1.png").arg(room.width()));
     }
     // The drop-down shows the tree, not a slit of it.
     form.networkBox->showPopup();
     QAbstractItemView *view = form.networkBox->view();
     QTRY_VERIFY(view->isVisible());
-    screenfit::shootScreen(QStringLiteral("screen-main-network-dropdown.png"));
+    ScreenFit::shootScreen(QStringLiteral("screen-main-network-dropdown.png"));
     const int row = view->sizeHintForRow(0);
     QVERIFY2(view->height() >= 12 * row, qPrintable(QStringLiteral("%1 px, rows of %2").arg(view->height()).arg(row)));
     form.networkBox->hidePopup();

@@ -375,10 +375,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.findChild<QPushButton *>(QStringLiteral("ScaleButton6"))->isVisible());
         auto *pages = w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"));
-        for (const QSize room : {screenfit::Small, screenfit::Wide}) {
+        for (const QSize room : {ScreenFit::Small, ScreenFit::Wide}) {
             for (int page = 0; page < pages->count(); ++page) {
                 pages->setCurrentIndex(page);
-                const QStringList problems = screenfit::unusableAt(&w, room);
+                const QStringList problems = ScreenFit::unusableAt(&w, room);
                 QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1x%2 page %3: %4")
                                                             .arg(room.width())
                                                             .arg(room.height())
@@ -387,7 +387,7 @@ private slots:
             }
             pages->setCurrentIndex(0);
             shoot(&w, QStringLiteral("trend-%1.png").arg(room.width()));
-            screenfit::shootScreen(QStringLiteral("screen-trend-%1.png").arg(room.width()));
+            ScreenFit::shootScreen(QStringLiteral("screen-trend-%1.png").arg(room.width()));
         }
         w.close();
     }
