@@ -6,6 +6,7 @@
 #include "protocol/driveregisters.h"
 
 #include "link/linktransport.h"
+#include "link/rtutcptransport.h"
 #include "link/serialtransport.h"
 #include "link/tcptransport.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<LinkTransport> makeTransport(int medium)
     switch (medium) {
     case CommSettings::SerialLine: return std::make_unique<SerialTransport>();
     case CommSettings::ModbusTcp: return std::make_unique<TcpTransport>();
+    case CommSettings::RtuOverTcp: return std::make_unique<RtuTcpTransport>();
     default: return nullptr;
     }
 }
