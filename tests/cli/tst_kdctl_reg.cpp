@@ -54,8 +54,7 @@ private slots:
         // RTU frames address the station and carry no register offset.
         KdctlResult r = runKdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("654
-"));
+        QCOMPARE(r.out, QStringLiteral("654\n"));
 
         r = runKdctl(QStringList{"reg", "set", "8602", "4321", "--station", "5"} + line);
         QCOMPARE(r.code, 0);
