@@ -46,7 +46,7 @@ bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptio
             err() << "kdctl " << command << ": " << a << " needs a value" << Qt::endl;
             return false;
         }
-        const QString v = args[++i];
+        const QString &v = args[++i];
         if (a == QLatin1String("--port")) {
             options->port = v;
         } else if (a == QLatin1String("--tcp")) {

@@ -7,7 +7,6 @@
 #include "gui/link/commsetupdialog.h"
 #include "link/modbuslink.h"
 #include "protocol/driveregisters.h"
-#include "screenfit.h"
 #include "scriptedui.h"
 #include "simprocess.h"
 
@@ -552,16 +551,21 @@ void TestSerialSetup::goesOnlineThroughRtuGateway()
 
 void TestSerialSetup::fitsSmallScreenOnEveryPage()
 {
+    // What a 1024x768 screen leaves a window, less its frame and a task bar.
+    const QSize room(1016, 700);
     m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     auto w = openWindow();
     for (int page : {CommSetupDialog::SerialPage, CommSetupDialog::TcpPage, CommSetupDialog::RtuTcpPage}) {
         w->pageControl->setCurrentIndex(page);
         w->adjustSize();
         QApplication::processEvents();
-        QVERIFY2(w->width() <= screenfit::Small.width() && w->height() <= screenfit::Small.height(),
+        QVERIFY2(w->width() <= room.width() && w->height() <= room.height(),
                  qPrintable(QStringLiteral("page %1: %2x%3").arg(page).arg(w->width()).arg(w->height())));
-        QCOMPARE(screenfit::unreachableButtons(w.get()), QStringList());
-        screenfit::shootScreen(QStringLiteral("screen-commsetup-page%1.png").arg(page));
+        // Every button the page shows lies inside the window.
+        const QRect inside(QPoint(0, 0), w->size());
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                QVERIFY2(inside.contains(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())), qPrintable(b->text()));
     }
 }
 
