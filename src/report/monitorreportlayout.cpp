@@ -1,22 +1,15 @@
 #include "report/monitorreportlayout.h"
 
+#include "report/reportstyle.h"
+
 #include <QPageSize>
 
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-const QColor Shade(0xee, 0xf1, 0xf5);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Rule;
+using ReportStyle::Shade;
+using ReportStyle::style;
 
 } // namespace
 

@@ -1,19 +1,12 @@
 #include "report/parameterreportlayout.h"
 
+#include "report/reportstyle.h"
+
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Rule;
+using ReportStyle::style;
 
 void add(ReportModel &report, ReportBandKind band, const ReportObject &object)
 {
