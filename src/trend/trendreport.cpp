@@ -1,19 +1,13 @@
 #include "trend/trendreport.h"
 
+#include "report/reportstyle.h"
+
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Ink;
+using ReportStyle::Rule;
+using ReportStyle::style;
 
 } // namespace
 
@@ -73,7 +67,15 @@ ReportModel TrendReport::create()
         node.visible = false;
         r.addObject(T, node);
     }
-    r.setBandHeight(T, 192);
+    ReportObject cursorsLabel = O::makeText(QStringLiteral("CursorsLabel"), QRectF(0, 192, width, 6),
+                                            QStringLiteral("Cursors A/B"), style(11, true, Accent));
+    cursorsLabel.visible = false;
+    r.addObject(T, cursorsLabel);
+    ReportObject cursors = O::makeText(QStringLiteral("CURSORS"), QRectF(0, 199, width, 4.5), QString(), style(9));
+    cursors.grows = true;
+    cursors.visible = false;
+    r.addObject(T, cursors);
+    r.setBandHeight(T, 204);
 
     const auto F = ReportBandKind::PageFooter;
     r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
@@ -110,6 +112,10 @@ void TrendReport::fill(ReportModel &report, const TrendReportData &data)
     report.setPicture(QStringLiteral("CHART01"), data.chart);
     report.setVisible(QStringLiteral("CHART01"), !data.chart.isNull());
     report.setText(QStringLiteral("ONLINE_Label"), data.onlineText);
+    const bool cursors = !data.cursorLines.isEmpty();
+    report.setText(QStringLiteral("CURSORS"), cursors ? data.cursorLines.join(QLatin1Char('\n')) : QString());
+    report.setVisible(QStringLiteral("CursorsLabel"), cursors);
+    report.setVisible(QStringLiteral("CURSORS"), cursors);
 }
 
 ReportModel TrendReport::create(const TrendReportData &data)
