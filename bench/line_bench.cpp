@@ -1,6 +1,7 @@
 // The line's own overhead, measured side by side in one run: the program's link
 // and libmodbus reading the same register from the same paced kdsim over the same
-// pseudo-terminal or loopback socket, a read-all against its floor, kdctl's watch
+// pseudo-terminal or loopback socket, a read-all against its floor (and with the
+// traffic traced against without), kdctl's watch
 // and record cycles against the wire limit, and the program's start to its main
 // window against a minimal Qt main window. Each figure is given for three rounds
 // as its minimum and median. Prints figures; never fails a build.
@@ -9,6 +10,7 @@
 #include "drive/parametertransfer.h"
 #include "drive/uiretrypolicy.h"
 #include "drivefixture.h"
+#include "link/linktracelog.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
 #include "simprocess.h"
@@ -178,7 +180,8 @@ void tcpReads(int txDelay, Figure &ours, Figure &theirs)
 
 // Read-all of the default model; fills the time and the floor (the wire limit of
 // each read and the one delay tick at the end).
-void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor)
+// With `traced`, the traffic window's log takes note of every request and reply.
+void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor, bool traced = false)
 {
     const int baud = CommSettings::BaudRates[baudIndex];
     for (int r = 0; r < rounds; ++r) {
@@ -194,6 +197,9 @@ void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor)
         ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
         QVector<int> list;
         t.buildList(rf, &list);
+        LinkTraceLog log(LinkTraceLog::DefaultCapacity);
+        if (traced)
+            fx.state.link->setTrace(&log);
         QElapsedTimer timer;
         timer.start();
         const bool ok = t.readAll(VF);
@@ -202,6 +208,7 @@ void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor)
             std::printf("  read-all at %d failed\n", baud);
             continue;
         }
+        fx.state.link->setTrace(nullptr);
         ours.values.push_back(ms);
         // The documented waits: the transmission delay ends at the next 1 ms tick
         // (half a millisecond on average) before each request.
@@ -345,6 +352,9 @@ int main(int argc, char *argv[])
     Figure e2, f2;
     readAll(2, 1, e2, f2);
     printRatio("read-all at 19200 vs its floor with the documented waits", e2, f2, "ms", "floor");
+    Figure e3, f3;
+    readAll(2, 1, e3, f3, true);
+    printRatio("read-all at 19200 with the traffic traced vs without", e3, e2, "ms", "untraced");
     Figure g, h;
     tcpReads(1, g, h);
     std::printf("%-58s %8.0f /s (median %8.0f /s)\n", "TCP reads/s, default settings", g.min(), g.median());

@@ -276,12 +276,17 @@ int runScan(const QStringList &args)
         const NodeEntry &e = net.node(a);
         if (!e.present)
             continue;
+        // The node table keeps the model's name cut to its field; the line
+        // gives the whole name where the table knows the model.
         QString code;
+        QString name = e.modelName;
         for (const DriveModel &m : c.state.db.models)
-            if (m.name.left(NetworkState::ModelNameLength) == e.modelName)
+            if (m.name.left(NetworkState::ModelNameLength) == e.modelName) {
                 code = catalogueCode(m.kvaCode);
-        out() << DriveDiscovery::nodeNumber(a) << "\t" << code << "\t" << e.modelName << "\t"
-              << firmwareText(e.firmware) << "\n";
+                name = m.name;
+            }
+        out() << DriveDiscovery::nodeNumber(a) << "\t" << code << "\t" << name << "\t" << firmwareText(e.firmware)
+              << "\n";
     }
     int found = 0;
     for (int a = 1; a <= NetworkState::NodeCount; ++a)

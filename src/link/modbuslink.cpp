@@ -436,13 +436,17 @@ ModbusLink::Outcome ModbusLink::run(Op op, int station, quint16 reg, quint16 val
             return {};
         }
         ++m_attempts;
+        // A drive without the register says so again: asking it again only
+        // costs the line four more transactions.
+        const bool noSuchRegister = j.fault == ReplyFault::RegisterMissing;
         if (!loud) {
-            if (m_attempts < quietLimit)
+            if (m_attempts < quietLimit && !noSuchRegister)
                 continue;
             return {};
         }
         // A drive that refuses a write will refuse it again: ask at once.
-        const bool atOnce = assured || (op == Op::Write && j.result == ReplyJudgement::DriveException);
+        const bool atOnce =
+            assured || noSuchRegister || (op == Op::Write && j.result == ReplyJudgement::DriveException);
         if (!atOnce && m_attempts < LoudSilentAttempts)
             continue;
         const bool ignorable = op == Op::ReadOrSkip ? !assured : (op == Op::Write && j.ignorable);
@@ -503,9 +507,8 @@ void ModbusLink::sendKeepAlive(int station)
     const QByteArray frame =
         m_transport ? m_transport->requestFrame({true, static_cast<quint8>(station), DriveRegister::FirmwareWord, 0})
                     : QByteArray();
-    clearReceiveBuffer();
-    // Its reply is not awaited: the line owes it, and PrepareLine discards it
-    // before the next request.
+    // Its reply is not awaited: the line owes it, and the next request sets it
+    // aside (and shows it in the traffic) before it goes out.
     if (sendFrame(frame, m_transport ? m_transport->replyLength(true) : 0)) {
         // Its reply is awaited as long as any other's: give it the time-out before
         // the silence that ends the wait for it starts.

@@ -173,7 +173,7 @@ ReportModel StatusReportLayout::create()
     y += 5.5;
     for (int n = 1; n <= CounterCount; ++n)
         field(r, QStringLiteral("CNT%1Caption").arg(n), counterCaptions().at(n - 1), counterObject(n),
-              (n - 1) / 2 * right, y + (n - 1) % 2 * Line, 40, colW - 40);
+              qreal((n - 1) / 2) * right, y + (n - 1) % 2 * Line, 40, colW - 40);
     y += 2 * Line + 1.5;
     rule(r, y, width);
 
@@ -186,19 +186,19 @@ ReportModel StatusReportLayout::create()
     r.addObject(ReportBandKind::Title, info);
     r.setBandHeight(ReportBandKind::Title, y + Line + 1);
 
-    const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
-                               style(7.5, false, Accent)));
+    const auto footerBand = ReportBandKind::PageFooter;
+    r.addObject(footerBand, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
+                                        style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
     // When the report was put out, on every page.
     ReportTextStyle printedStyle = style(7.5);
     printedStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.addObject(F, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
-                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
-    r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
-                               QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
-    r.setBandHeight(F, 8);
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                                        QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
+                                        QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
+    r.setBandHeight(footerBand, 8);
     return r;
 }

@@ -125,7 +125,7 @@ QString TrendChannels::valueLabel(int n) const
 {
     const TrendChannel &c = m_channels[size_t(n)];
     const ParameterDefinition *def = definition(n);
-    const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
+    QString prefix = QString::number(n + 1) + QStringLiteral(": ");
     if (!def || !c.hasSignal)
         return prefix;
     return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->editType >= 20) + QLatin1Char(' ') + c.unit;

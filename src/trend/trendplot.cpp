@@ -76,9 +76,9 @@ double gapThreshold(const QVector<TrendSample> &points)
 {
     // The usual step is the median of the latest steps, so that a few long
     // ones (the gaps themselves) do not move it.
-    constexpr qsizetype Steps = 64;
+    constexpr qsizetype recentSteps = 64;
     QVector<double> steps;
-    const qsizetype first = qMax<qsizetype>(1, points.size() - Steps);
+    const qsizetype first = qMax<qsizetype>(1, points.size() - recentSteps);
     for (qsizetype i = first; i < points.size(); ++i) {
         const double step = points[i].time - points[i - 1].time;
         if (step > 0)

@@ -31,7 +31,8 @@ private slots:
         QCOMPARE(r.code, 0);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith("001\tM200P37\t"));
+        // The whole model name, not the node table's 25 characters of it.
+        QCOMPARE(lines[0], QStringLiteral("001\tM200P37\tKD201 200..240V (1PH) / 0.37 kW (0.5 HP)\t0.0IE00"));
         QVERIFY(lines[1].startsWith("002\tN4007P5\t"));
         QVERIFY(lines[2].startsWith("005\tM200P37\t"));
         QVERIFY(lines[2].endsWith("\t0.0IE00"));

@@ -55,13 +55,18 @@ private slots:
 
         // RTU: five silent attempts, then the dialog; Retry gives one more attempt
         // and every later failure asks again.
-        const QStringList rtuFaults{"noreply", "badcrc", "wrongstation", "short", "garbage", "exception 4", "delay %1"};
+        const QStringList rtuFaults{"noreply", "badcrc",      "wrongstation", "short",
+                                    "garbage", "exception 4", "exception 2",  "delay %1"};
         for (int op : {Read, Write}) {
             for (const QString &fault : rtuFaults) {
-                const bool refusedWrite = op == Write && fault.startsWith(QLatin1String("exception"));
+                const bool missing = fault == QLatin1String("exception 2");
+                if (op == Write && missing)
+                    continue; // a write to a register the drive lacks counts as done
+                const bool refused = (op == Write && fault.startsWith(QLatin1String("exception"))) || missing;
                 const char *opName = op == Read ? "read" : "write";
-                if (refusedWrite) {
-                    // A drive that refuses a write is asked once: the dialog comes at once.
+                if (refused) {
+                    // A drive that refuses a write, or has no such register, is asked
+                    // once: the dialog comes at once.
                     QTest::addRow("rtu %s %s first", opName, qPrintable(fault))
                         << int(Rtu) << op << fault << int(First) << 2 << 1 << true;
                     QTest::addRow("rtu %s %s five", opName, qPrintable(fault))
@@ -97,9 +102,11 @@ private slots:
             }
         }
         // TCP: the dialog at the first failure.
-        const QStringList tcpFaults{"noreply", "short", "garbage", "exception 4", "delay %1"};
+        const QStringList tcpFaults{"noreply", "short", "garbage", "exception 4", "exception 2", "delay %1"};
         for (int op : {Read, Write}) {
             for (const QString &fault : tcpFaults) {
+                if (op == Write && fault == QLatin1String("exception 2"))
+                    continue;
                 const char *opName = op == Read ? "read" : "write";
                 if (fault.startsWith(QLatin1String("delay"))) {
                     // Retry after the dialog asks the very same thing: the late reply answers it.

@@ -83,6 +83,35 @@ private slots:
         f.link->setTrace(nullptr);
     }
 
+    // A keep-alive's reply is not awaited, but it is not lost from the
+    // traffic either: the next request sets it aside and says so.
+    void keepAliveReplyShown()
+    {
+        LinkFixture f;
+        QVERIFY(f.start({"--pty"}));
+        LinkTraceLog log;
+        log.clock = [] { return QStringLiteral("00:00:00.000"); };
+        f.link->setTrace(&log);
+        // The first reply comes in while the program is idle, the second
+        // while the read waits for the line.
+        f.link->sendKeepAlive(1);
+        QTest::qWait(3 * f.settings.replyTimeoutMs());
+        f.link->sendKeepAlive(1);
+        const RegisterRead r = f.link->readRegisterQuiet(DriveRegister::FirmwareWord);
+        QVERIFY(r.success);
+        const QString request = hex(RtuFrame::buildReadRequest(1, DriveRegister::FirmwareWord));
+        const QStringList lines = withoutStamps(log.lines());
+        QCOMPARE(lines.size(), 6);
+        for (int i : {0, 2, 4})
+            QCOMPARE(lines[i], QStringLiteral("TX  %1  request").arg(request));
+        for (int i : {1, 3})
+            QVERIFY2(lines[i].startsWith(QStringLiteral("RX  01 03 02 ")) &&
+                         lines[i].endsWith("  late reply set aside"),
+                     qPrintable(lines[i]));
+        QVERIFY2(lines[5].endsWith("  answer"), qPrintable(lines[5]));
+        f.link->setTrace(nullptr);
+    }
+
     // What the link's buffer still holds of the reply just judged is not
     // noted twice; only the bytes that came after it are a late reply.
     void lateReplySetAside()

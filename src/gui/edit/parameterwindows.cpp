@@ -19,30 +19,14 @@
 
 ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, Ui &ui, QSettings &store,
                                    QWidget *parent)
-    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui), m_parent(parent),
+    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui), m_parent(parent), m_store(store),
       m_context{state.db,      state.settings,       state.comm, state.transfer,   state.network, state.selection,
                 state.project, state.shell.modified, ui,         state.link.get(), false,         {}},
       m_overview(state.db, ui), m_groupEditor(EditorKind::Group, m_context),
-      m_singleEditor(EditorKind::Single, m_context), m_quickSetup(m_context), m_search(state.settings.lastSearchText),
-      m_overviewWindow(new ParameterOverviewWindow(m_overview, m_context, store, parent)),
-      m_groupDialog(new ParameterEditorDialog(m_groupEditor, m_context, parent)),
-      m_singleDialog(new ParameterEditorDialog(m_singleEditor, m_context, parent)),
-      m_wizardDialog(new ParameterEditorDialog(m_quickSetup.wizard(), m_context, parent)),
-      m_searchDialog(new ParameterSearchDialog(m_search, parent))
+      m_singleEditor(EditorKind::Single, m_context), m_quickSetup(m_context), m_search(state.settings.lastSearchText)
 {
     // What the editors, the overview and the reset did goes to the main window's status bar.
     m_context.report = [this](const QString &text) { m_commands.steps.say(text); };
-    m_overviewWindow->editParameter = [this](int entry, bool single, bool highlight) {
-        editParameter(entry, single, highlight);
-    };
-    // The group and single editors opened from the overview take its size.
-    m_groupDialog->setSizeSource(parent);
-    m_wizardDialog->setSizeSource(m_overviewWindow);
-    m_wizardDialog->setQuickSetup(&m_quickSetup);
-    for (ParameterEditorDialog *d : {m_groupDialog.data(), m_singleDialog.data(), m_wizardDialog.data()})
-        connect(d, &ParameterEditorDialog::helpRequested, this, &ParameterWindows::openHelp);
-    connect(m_overviewWindow, &ParameterOverviewWindow::helpRequested, this, &ParameterWindows::openHelp);
-    connect(m_searchDialog, &ParameterSearchDialog::helpRequested, this, &ParameterWindows::openHelp);
 
     QuickSetup &q = m_quickSetup;
     q.selectionWindow = [this] {
@@ -58,8 +42,8 @@ ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, 
     q.goOnline = [this] { m_commands.drive.goOnlineOffline(); };
     q.chooseNetworkTarget = [this] { return m_commands.steps.chooseNetworkTarget(); };
     q.runWizard = [this] {
-        m_wizardDialog->buildControls(0);
-        m_wizardDialog->execute();
+        wizard()->buildControls(0);
+        wizard()->execute();
     };
     q.writeAll = [this] { m_commands.drive.writeAllParameters(); };
     q.communicationSetup = [this] { m_commands.drive.driveCommunicationSetup(); };
@@ -76,28 +60,61 @@ ParameterWindows::~ParameterWindows()
     delete m_overviewWindow.data();
 }
 
-ParameterOverviewWindow *ParameterWindows::overviewWindow() const
+// The windows are built on first use: the main window comes up without them,
+// and most sessions open only a few of them.
+ParameterOverviewWindow *ParameterWindows::overviewWindow()
 {
+    if (!m_overviewWindow) {
+        m_overviewWindow = new ParameterOverviewWindow(m_overview, m_context, m_store, m_parent);
+        m_overviewWindow->editParameter = [this](int entry, bool single, bool highlight) {
+            editParameter(entry, single, highlight);
+        };
+        connect(m_overviewWindow, &ParameterOverviewWindow::helpRequested, this, &ParameterWindows::openHelp);
+    }
     return m_overviewWindow;
 }
 
-ParameterEditorDialog *ParameterWindows::groupEditor() const
+ParameterEditorDialog *ParameterWindows::editorDialog(QPointer<ParameterEditorDialog> &dialog, ParameterEditor &editor)
 {
-    return m_groupDialog;
+    if (!dialog) {
+        dialog = new ParameterEditorDialog(editor, m_context, m_parent);
+        connect(dialog, &ParameterEditorDialog::helpRequested, this, &ParameterWindows::openHelp);
+    }
+    return dialog;
 }
 
-ParameterEditorDialog *ParameterWindows::singleEditor() const
+ParameterEditorDialog *ParameterWindows::groupEditor()
 {
-    return m_singleDialog;
+    const bool first = !m_groupDialog;
+    ParameterEditorDialog *dialog = editorDialog(m_groupDialog, m_groupEditor);
+    // The group editor opened from the overview takes the main window's size.
+    if (first)
+        dialog->setSizeSource(m_parent);
+    return dialog;
 }
 
-ParameterEditorDialog *ParameterWindows::wizard() const
+ParameterEditorDialog *ParameterWindows::singleEditor()
 {
-    return m_wizardDialog;
+    return editorDialog(m_singleDialog, m_singleEditor);
 }
 
-ParameterSearchDialog *ParameterWindows::searchWindow() const
+ParameterEditorDialog *ParameterWindows::wizard()
 {
+    const bool first = !m_wizardDialog;
+    ParameterEditorDialog *dialog = editorDialog(m_wizardDialog, m_quickSetup.wizard());
+    if (first) {
+        dialog->setSizeSource(overviewWindow());
+        dialog->setQuickSetup(&m_quickSetup);
+    }
+    return dialog;
+}
+
+ParameterSearchDialog *ParameterWindows::searchWindow()
+{
+    if (!m_searchDialog) {
+        m_searchDialog = new ParameterSearchDialog(m_search, m_parent);
+        connect(m_searchDialog, &ParameterSearchDialog::helpRequested, this, &ParameterWindows::openHelp);
+    }
     return m_searchDialog;
 }
 
@@ -120,26 +137,26 @@ void ParameterWindows::programOverview()
 {
     if (m_state.transfer.busy)
         return;
-    m_overviewWindow->showOverview({OverviewKind::Program});
+    overviewWindow()->showOverview({OverviewKind::Program});
 }
 
 void ParameterWindows::modifiedOverview()
 {
     if (m_state.transfer.busy)
         return;
-    m_overviewWindow->showOverview({OverviewKind::Modified});
+    overviewWindow()->showOverview({OverviewKind::Modified});
 }
 
 void ParameterWindows::differencesOverview()
 {
     const DriveSelectionState &s = m_state.selection;
-    m_overviewWindow->showOverview({OverviewKind::Differences, QString(), quint32(qMax<qint64>(0, s.driveKvaCode)),
+    overviewWindow()->showOverview({OverviewKind::Differences, QString(), quint32(qMax<qint64>(0, s.driveKvaCode)),
                                     quint16(qMax(0, s.driveFirmware))});
 }
 
 void ParameterWindows::searchCommand()
 {
-    if (m_searchDialog->exec() != QDialog::Accepted || !m_search.requested())
+    if (searchWindow()->exec() != QDialog::Accepted || !m_search.requested())
         return;
     searchFor(m_search.text());
 }
@@ -147,12 +164,12 @@ void ParameterWindows::searchCommand()
 void ParameterWindows::searchFor(const QString &text)
 {
     m_state.settings.lastSearchText = text;
-    m_overviewWindow->showOverview({OverviewKind::Search, text});
+    overviewWindow()->showOverview({OverviewKind::Search, text});
 }
 
 void ParameterWindows::searchResults(const QString &text)
 {
-    m_overviewWindow->showOverview({OverviewKind::Search, text});
+    overviewWindow()->showOverview({OverviewKind::Search, text});
 }
 
 void ParameterWindows::openHelp(const QString &topic)
@@ -168,16 +185,16 @@ void ParameterWindows::simplyStart()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool filled = m_groupEditor.fillControls(1, false);
     if (filled)
-        m_groupDialog->buildControls(0);
+        groupEditor()->buildControls(0);
     QApplication::restoreOverrideCursor();
     if (filled)
-        m_groupDialog->execute();
+        groupEditor()->execute();
 }
 
 void ParameterWindows::editParameter(int entry, bool single, bool highlight, const std::function<void()> &beforeShow)
 {
     ParameterEditor &editor = single ? m_singleEditor : m_groupEditor;
-    ParameterEditorDialog *dialog = single ? m_singleDialog : m_groupDialog;
+    ParameterEditorDialog *dialog = single ? singleEditor() : groupEditor();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool filled = editor.fillControls(entry, highlight);
     if (filled)
@@ -207,8 +224,8 @@ void ParameterWindows::runResultAction(QuickSetup::ResultAction action)
     case QuickSetup::ResultAction::ViewAll: programOverview(); break;
     case QuickSetup::ResultAction::ViewModified: modifiedOverview(); break;
     case QuickSetup::ResultAction::PrintAll:
-        if (m_overviewWindow->buildOnly({OverviewKind::Program})) {
-            m_overviewWindow->reportActions().print(m_parent);
+        if (overviewWindow()->buildOnly({OverviewKind::Program})) {
+            overviewWindow()->reportActions().print(m_parent);
         }
         break;
     case QuickSetup::ResultAction::Save: m_commands.file.saveAs(); break;

@@ -23,7 +23,7 @@ struct ProgramState;
 // The parameter windows of the main window and the commands that open them:
 // the overview of each kind, the group and single editors, "Simply Start",
 // the quick setup with its windows, the search and the factory-default
-// reset. The windows are created once and reused, as the main window's are.
+// reset. Each window is built when first opened and reused after.
 class ParameterWindows : public QObject {
     Q_OBJECT
 public:
@@ -62,25 +62,27 @@ public:
     // filled, before it shows.
     void editParameter(int entry, bool single, bool highlight, const std::function<void()> &beforeShow = {});
 
-    // ---- the windows, for the tests
+    // ---- the windows, built on first use
     EditContext &context() { return m_context; }
     ParameterOverview &overview() { return m_overview; }
-    ParameterOverviewWindow *overviewWindow() const;
-    ParameterEditorDialog *groupEditor() const;
-    ParameterEditorDialog *singleEditor() const;
-    ParameterEditorDialog *wizard() const;
-    ParameterSearchDialog *searchWindow() const;
+    ParameterOverviewWindow *overviewWindow();
+    ParameterEditorDialog *groupEditor();
+    ParameterEditorDialog *singleEditor();
+    ParameterEditorDialog *wizard();
+    ParameterSearchDialog *searchWindow();
     QuickSetup &quickSetupSequence() { return m_quickSetup; }
 
 private:
     void showWizardResults();
     void runResultAction(QuickSetup::ResultAction action);
     void openHelp(const QString &topic);
+    ParameterEditorDialog *editorDialog(QPointer<ParameterEditorDialog> &dialog, ParameterEditor &editor);
 
     ProgramState &m_state;
     MainCommands &m_commands;
     Ui &m_ui;
     QWidget *m_parent;
+    QSettings &m_store;
     EditContext m_context;
     ParameterOverview m_overview;
     ParameterEditor m_groupEditor;
