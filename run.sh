@@ -66,7 +66,7 @@ export KD_RUNTIME_DIR="$DEMO/run"
 export KD_SETTINGS_DIR="$DEMO/settings"
 
 SIM_OUT="$DEMO/kdsim.out"
-"$BUILD/sim/kdsim" --pty --pace --baud 19200 --stations 1,2,5 < /dev/null > "$SIM_OUT" 2> "$DEMO/kdsim.log" &
+"$BUILD/sim/kdsim" --pty --pace --baud 19200 --stations 1,2,5 --rtu-tcp 127.0.0.1:0 < /dev/null > "$SIM_OUT" 2> "$DEMO/kdsim.log" &
 SIM_PID=$!
 cleanup() {
   kill "$SIM_PID" 2>/dev/null || true
@@ -89,6 +89,11 @@ if [ -z "$PTY" ]; then
   exit 1
 fi
 echo "Virtual drives kdsim (stations 1, 2 and 5, 19200 baud, even parity) on $PTY"
+# The same drives behind a serial device server: RTU frames over TCP.
+RTUTCP=$(sed -n 's/^RTUTCP //p' "$SIM_OUT" | head -n 1)
+if [ -n "$RTUTCP" ]; then
+  echo "The same drives as MODBUS RTU over TCP on $RTUTCP (communication setup, page \"MODBUS RTU over TCP\": host ${RTUTCP%:*}, port ${RTUTCP##*:})"
+fi
 
 # The program's communication settings point at the virtual drive.
 cat > "$KD_SETTINGS_DIR/KD.ini" <<INI
@@ -127,6 +132,11 @@ echo "The line of drives 1, 2 and 5 backed up into $DEMO/line (kdctl backup), th
 echo
 echo "One request and its reply as the line carries them (kdctl --trace -):"
 "$KDCTL" reg get 3303 --port "$PTY" --trace -
+if [ -n "$RTUTCP" ]; then
+  echo
+  echo "The same drive through the RTU over TCP server (kdctl identify --rtu-tcp $RTUTCP):"
+  "$KDCTL" identify --rtu-tcp "$RTUTCP"
+fi
 echo
 echo "Five samples of the drive's output frequency and motor current, as the monitor panel converts them:"
 "$KDCTL" watch "Output Frequency" "Motor Current" --count 5 --interval 200 --port "$PTY" || true

@@ -25,8 +25,8 @@ bool parseOptionInt(const QString &command, const QString &option, const QString
 
 bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptions *options, QStringList *rest)
 {
-    static const QStringList valued{"--port",           "--tcp",      "--baud", "--parity", "--stop", "--station",
-                                    "--response-delay", "--tx-delay", "--trace"};
+    static const QStringList valued{"--port", "--tcp",     "--rtu-tcp",        "--baud",     "--parity",
+                                    "--stop", "--station", "--response-delay", "--tx-delay", "--trace"};
     CommSettings &s = options->settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -46,11 +46,13 @@ bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptio
             err() << "kdctl " << command << ": " << a << " needs a value" << Qt::endl;
             return false;
         }
-        const QString v = args[++i];
+        const QString &v = args[++i];
         if (a == QLatin1String("--port")) {
             options->port = v;
         } else if (a == QLatin1String("--tcp")) {
             options->tcp = v;
+        } else if (a == QLatin1String("--rtu-tcp")) {
+            options->rtuTcp = v;
         } else if (a == QLatin1String("--baud")) {
             int baud = 0;
             if (!parseOptionInt(command, a, v, 0, 1000000, &baud))
@@ -92,8 +94,10 @@ bool parseLinkOptions(const QString &command, const QStringList &args, LinkOptio
 bool finishLinkOptions(const QString &command, LinkOptions *options)
 {
     CommSettings &s = options->settings;
-    if (options->port.isEmpty() == options->tcp.isEmpty()) {
-        err() << "kdctl " << command << ": give the line with either --port DEVICE or --tcp ADDRESS[:PORT]" << Qt::endl;
+    const int lines = int(!options->port.isEmpty()) + int(!options->tcp.isEmpty()) + int(!options->rtuTcp.isEmpty());
+    if (lines != 1) {
+        err() << "kdctl " << command
+              << ": give the line with one of --port DEVICE, --tcp ADDRESS[:PORT] or --rtu-tcp HOST[:PORT]" << Qt::endl;
         return false;
     }
     if (!options->tcp.isEmpty()) {
@@ -106,6 +110,34 @@ bool finishLinkOptions(const QString &command, LinkOptions *options)
                                 65535, &p))
                 return false;
             s.tcpPort = static_cast<quint16>(p);
+        }
+    } else if (!options->rtuTcp.isEmpty()) {
+        s.medium = CommSettings::RtuOverTcp;
+        s.registerOffset = CommSettings::registerOffsetFor(s.medium);
+        // HOST, HOST:PORT, or [IPv6]:PORT
+        QString host = options->rtuTcp;
+        QString port;
+        if (host.startsWith(QLatin1Char('['))) {
+            const qsizetype close = host.indexOf(QLatin1Char(']'));
+            if (close > 0 && (close + 1 == host.size() || host.at(close + 1) == QLatin1Char(':'))) {
+                port = host.mid(close + 2);
+                host = host.mid(1, close - 1);
+            }
+        } else if (host.count(QLatin1Char(':')) == 1) {
+            port = host.section(QLatin1Char(':'), 1);
+            host = host.section(QLatin1Char(':'), 0, 0);
+        }
+        if (!CommSettings::isValidHostText(host)) {
+            err() << "kdctl " << command << ": --rtu-tcp needs the gateway's host name or address, not '"
+                  << options->rtuTcp << "'" << Qt::endl;
+            return false;
+        }
+        s.rtuTcpHost = host;
+        if (!port.isEmpty() || options->rtuTcp.endsWith(QLatin1Char(':'))) {
+            int p = 0;
+            if (!parseOptionInt(command, QStringLiteral("the gateway port"), port, 1, 65535, &p))
+                return false;
+            s.rtuTcpPort = static_cast<quint16>(p);
         }
     } else {
         s.portName = options->port;

@@ -53,8 +53,8 @@ QString LinkWatch::openFailure() const
 {
     QString why = m_link.lastOpenError().simplified();
     if (why.isEmpty())
-        why = m_options.tcp.isEmpty() ? QStringLiteral("the port could not be opened")
-                                      : QStringLiteral("the connection could not be made");
+        why = m_options.port.isEmpty() ? QStringLiteral("the connection could not be made")
+                                       : QStringLiteral("the port could not be opened");
     return m_options.line() + QStringLiteral(": ") + why;
 }
 
@@ -93,6 +93,8 @@ QString LinkWatch::describe(LinkFault fault, int exceptionCode, const QString &t
     // or its driver goes away.
     if (!options.tcp.isEmpty())
         return QStringLiteral("the connection was closed by the drive or gateway");
+    if (!options.rtuTcp.isEmpty())
+        return QStringLiteral("the connection was closed by the gateway");
     if (lossReason.isEmpty())
         return QStringLiteral("the serial device %1 vanished").arg(options.port);
     // The link says how the port was lost, with the system's reason.

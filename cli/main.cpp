@@ -28,26 +28,36 @@ const CliCommand kCommands[] = {
     {"flash-check", "flash-check FILE", kFlashCheckHelp, runFlashCheck},
     {"reg",
      "reg get REGISTER | reg set REGISTER VALUE  (--port DEVICE [--baud B --parity P --stop N --echo --rts] | --tcp "
-     "ADDRESS[:PORT]) [--station N --response-delay MS --tx-delay MS]",
+     "ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [--station N --response-delay MS --tx-delay MS]",
      kRegHelp, runReg},
-    {"identify", "identify [--yes] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kIdentifyHelp, runIdentify},
-    {"scan", "scan [--max N] [--yes] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kScanHelp, runScan},
+    {"identify", "identify [--yes] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
+     kIdentifyHelp, runIdentify},
+    {"scan", "scan [--max N] [--yes] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
+     kScanHelp, runScan},
     {"read",
-     "read FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     "read FILE.KDS [--yes] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp "
+     "HOST[:PORT]) [line options]",
      kReadHelp, runRead},
     {"write",
-     "write FILE.KDS [--yes] [--verify] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT]) [line "
+     "write FILE.KDS [--yes] [--verify] [--flash-dir DIR] [--progress] (--port DEVICE | --tcp ADDRESS[:PORT] | "
+     "--rtu-tcp HOST[:PORT]) [line "
      "options]",
      kWriteHelp, runWrite},
-    {"compare", "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+    {"compare",
+     "compare FILE.KDS [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line "
+     "options]",
      kCompareHelp, runCompare},
     {"backup",
-     "backup --stations LIST --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     "backup --stations LIST --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp "
+     "HOST[:PORT]) [line options]",
      kBackupHelp, runBackup},
-    {"restore", "restore --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+    {"restore",
+     "restore --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line "
+     "options]",
      kRestoreHelp, runRestore},
     {"compare-line",
-     "compare-line --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     "compare-line --dir DIR [--yes] [--flash-dir DIR] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) "
+     "[line options]",
      kCompareLineHelp, runCompareLine},
     {"show", "show FILE.KDS [--mode VF|PG|FL|FLPG] [--advanced] [--flash-dir DIR] [--yes] [--csv|--json]", kShowHelp,
      runShow},
@@ -59,18 +69,22 @@ const CliCommand kCommands[] = {
      "report FILE.KDS --kind program|modified --format pdf|xls|rtf|html|jpg|gif|bmp|tiff --out PATH [--mode MODE] "
      "[--advanced] [--flash-dir DIR] [--yes]",
      kReportHelp, runReport},
-    {"reset-drive", "reset-drive --scope SCOPE --yes (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+    {"reset-drive",
+     "reset-drive --scope SCOPE --yes (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
      kResetDriveHelp, runResetDrive},
     {"record",
      "record SIGNAL... --out FILE.KDO [--duration S] [--trigger CH:rise|fall:LEVEL[:single]] "
      "[--trigger rise|fall:SIGNAL:LEVEL [--pre S]] [--rate N] [--yes] "
-     "(--port DEVICE | --tcp ADDRESS[:PORT]) [line options]",
+     "(--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
      kRecordHelp, runRecord},
     {"trend-show", "trend-show FILE.KDO [--csv] [--yes]", kTrendShowHelp, runTrendShow},
-    {"faults", "faults [--clear] (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kFaultsHelp, runFaults},
-    {"status", "status (--port DEVICE | --tcp ADDRESS[:PORT]) [line options]", kStatusHelp, runStatus},
+    {"faults", "faults [--clear] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
+     kFaultsHelp, runFaults},
+    {"status", "status (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]", kStatusHelp,
+     runStatus},
     {"watch",
-     "watch SIGNAL... [--interval MS] [--count N] [--csv] [--yes] (--port DEVICE | --tcp ADDRESS[:PORT]) [line "
+     "watch SIGNAL... [--interval MS] [--count N] [--csv] [--yes] (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp "
+     "HOST[:PORT]) [line "
      "options]",
      kWatchHelp, runWatch},
     {"monitor-show", "monitor-show FILE.KDM [--yes]", kMonitorShowHelp, runMonitorShow},

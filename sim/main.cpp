@@ -1,5 +1,6 @@
 // kdsim, the virtual KD Series drive: a MODBUS RTU slave on a pseudo-terminal
-// or a serial port, and a MODBUS/TCP server, for one drive or a network.
+// or a serial port, a MODBUS/TCP server and a MODBUS RTU over TCP server (as a
+// serial device server offers), for one drive or a network.
 
 #include "controlchannel.h"
 #include "modbusslave.h"
@@ -74,7 +75,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "kdsim, the virtual KD Series drive: a MODBUS RTU slave on a new pseudo-terminal (default) or a serial "
-        "port, and/or a MODBUS/TCP server. Prints one line per link (PTY, SERIAL, TCP), then READY; reads "
+        "port, and/or a MODBUS/TCP server, and/or a MODBUS RTU over TCP server. Prints one line per link (PTY, "
+        "SERIAL, TCP, RTUTCP), then READY; reads "
         "control commands on standard input (type help)."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -88,7 +90,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("firmware"),
          QStringLiteral("Firmware version word, e.g. 0x1203; STATION=WORD for one station. Repeatable."),
          QStringLiteral("WORD")},
-        {QStringLiteral("pty"), QStringLiteral("Serve a new pseudo-terminal (the default without --port and --tcp).")},
+        {QStringLiteral("pty"),
+         QStringLiteral("Serve a new pseudo-terminal (the default without --port, --tcp and --rtu-tcp).")},
         {QStringLiteral("port"), QStringLiteral("Serve this real serial port instead of a new pseudo-terminal."),
          QStringLiteral("DEVICE")},
         {QStringLiteral("baud"), QStringLiteral("Baud rate (default 19200)."), QStringLiteral("B"),
@@ -106,6 +109,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("tcp"),
          QStringLiteral("MODBUS/TCP server on ADDRESS:PORT; without a port 502 when it may be bound, else 5020; port 0 "
                         "picks a free port."),
+         QStringLiteral("ADDRESS[:PORT]")},
+        {QStringLiteral("rtu-tcp"),
+         QStringLiteral("MODBUS RTU over TCP server (raw RTU frames with CRC, no MBAP header) on ADDRESS:PORT; "
+                        "without a port 502 when it may be bound, else 5021; port 0 picks a free port."),
          QStringLiteral("ADDRESS[:PORT]")},
         {QStringLiteral("verbose"),
          QStringLiteral("Log every request and reply in hexadecimal with a timestamp (standard error).")},
@@ -186,8 +193,9 @@ int main(int argc, char *argv[])
     QObject::connect(&watcher, &TerminationWatcher::terminate, &app, &QCoreApplication::quit);
 
     const bool wantTcp = parser.isSet(QStringLiteral("tcp"));
+    const bool wantRtuTcp = parser.isSet(QStringLiteral("rtu-tcp"));
     const bool wantSerial = parser.isSet(QStringLiteral("port"));
-    const bool wantPty = parser.isSet(QStringLiteral("pty")) || (!wantTcp && !wantSerial);
+    const bool wantPty = parser.isSet(QStringLiteral("pty")) || (!wantTcp && !wantRtuTcp && !wantSerial);
     const bool echo = parser.isSet(QStringLiteral("echo"));
 
     QStringList stationTexts;
@@ -213,32 +221,57 @@ int main(int argc, char *argv[])
         new RtuLink(slave, serial, timing, echo, &app);
         startLines << QStringLiteral("SERIAL ") + serial->name();
     }
-    if (wantTcp) {
-        const QString tcpOption = parser.value(QStringLiteral("tcp"));
-        QString host = tcpOption;
-        int port = -1;
-        // ADDRESS, ADDRESS:PORT, :PORT, or [IPv6]:PORT
+    // ADDRESS, ADDRESS:PORT, :PORT, or [IPv6]:PORT; port -1 when none is given.
+    const auto endpointOf = [](const QString &option, const QString &text, QHostAddress *address, int *port,
+                               QString *problem) {
+        QString host = text;
+        *port = -1;
         qsizetype colon = -1;
-        if (tcpOption.startsWith(QLatin1Char('[')))
-            colon = tcpOption.indexOf(QLatin1String("]:")) >= 0 ? tcpOption.indexOf(QLatin1String("]:")) + 1 : -1;
-        else if (tcpOption.count(QLatin1Char(':')) == 1)
-            colon = tcpOption.indexOf(QLatin1Char(':'));
+        if (text.startsWith(QLatin1Char('[')))
+            colon = text.indexOf(QLatin1String("]:")) >= 0 ? text.indexOf(QLatin1String("]:")) + 1 : -1;
+        else if (text.count(QLatin1Char(':')) == 1)
+            colon = text.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
-            host = tcpOption.left(colon);
-            port = tcpOption.mid(colon + 1).toInt(&ok);
-            if (!ok || port < 0 || port > 65535)
-                return fail(QStringLiteral("bad --tcp port in '%1'").arg(tcpOption));
+            host = text.left(colon);
+            bool numeric = false;
+            *port = text.mid(colon + 1).toInt(&numeric);
+            if (!numeric || *port < 0 || *port > 65535) {
+                *problem = QStringLiteral("bad --%1 port in '%2'").arg(option, text);
+                return false;
+            }
         }
         host.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         if (host.isEmpty())
             host = QStringLiteral("127.0.0.1");
+        if (!address->setAddress(host)) {
+            *problem = QStringLiteral("bad --%1 address '%2'").arg(option, host);
+            return false;
+        }
+        return true;
+    };
+    if (wantTcp) {
         QHostAddress address;
-        if (!address.setAddress(host))
-            return fail(QStringLiteral("bad --tcp address '%1'").arg(host));
+        int port = -1;
+        if (!endpointOf(QStringLiteral("tcp"), parser.value(QStringLiteral("tcp")), &address, &port, &error))
+            return fail(error);
         auto *tcp = new TcpLink(slave, &app);
         if (!tcp->listen(address, port, &error))
             return fail(error);
         startLines << QStringLiteral("TCP ") + tcp->endpoint();
+    }
+    if (wantRtuTcp) {
+        QHostAddress address;
+        int port = -1;
+        if (!endpointOf(QStringLiteral("rtu-tcp"), parser.value(QStringLiteral("rtu-tcp")), &address, &port, &error))
+            return fail(error);
+        // The line behind the server is not timed: replies leave as soon as
+        // they are ready, late only by an injected delay.
+        RtuTiming untimed = timing;
+        untimed.pace = false;
+        auto *rtuTcp = new TcpLink(slave, untimed, &app);
+        if (!rtuTcp->listen(address, port, &error, 5021))
+            return fail(error);
+        startLines << QStringLiteral("RTUTCP ") + rtuTcp->endpoint();
     }
     for (const QString &l : startLines)
         printLine(l);

@@ -27,16 +27,23 @@ TcpLink::TcpLink(ModbusSlave &slave, QObject *parent)
     connect(m_retry, &QTimer::timeout, this, &TcpLink::resumeAccepting);
 }
 
+TcpLink::TcpLink(ModbusSlave &slave, const RtuTiming &timing, QObject *parent) : TcpLink(slave, parent)
+{
+    m_framing = Framing::Rtu;
+    m_timing = timing;
+}
+
 TcpLink::~TcpLink() = default;
 
-bool TcpLink::listen(const QHostAddress &address, int port, QString *error)
+bool TcpLink::listen(const QHostAddress &address, int port, QString *error, int fallback)
 {
     bool listening = false;
     if (port < 0) {
         listening = m_server->listen(address, 502);
         if (!listening) {
-            SimLog::note(QStringLiteral("port 502 is not available (%1); using 5020").arg(m_server->errorString()));
-            port = 5020;
+            SimLog::note(
+                QStringLiteral("port 502 is not available (%1); using %2").arg(m_server->errorString()).arg(fallback));
+            port = fallback;
         }
     }
     if (!listening && !m_server->listen(address, static_cast<quint16>(port))) {
@@ -103,6 +110,10 @@ void TcpLink::addClient(qintptr descriptor)
     }
     // A client's descriptor is free again once its socket is gone.
     connect(socket, &QObject::destroyed, this, &TcpLink::resumeAccepting);
+    if (m_framing == Framing::Rtu) {
+        addRtuClient(socket);
+        return;
+    }
     QPointer<QTcpSocket> guard(socket);
     auto *queue = new ReplyQueue([this] { return m_slave.secondsNow(); },
                                  [guard](const QByteArray &b) {
@@ -114,6 +125,33 @@ void TcpLink::addClient(qintptr descriptor)
                                  socket);
     queue->setObjectName(QStringLiteral("replies"));
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+namespace {
+// One client connection as the RTU slave sees a line.
+class SocketChannel : public ByteChannel {
+public:
+    explicit SocketChannel(QTcpSocket *socket)
+        : ByteChannel(socket), m_socket(socket), m_name(QStringLiteral("rtu-tcp ") + socket->peerAddress().toString() +
+                                                        QLatin1Char(':') + QString::number(socket->peerPort()))
+    {
+        connect(socket, &QTcpSocket::readyRead, this, [this] { emit received(m_socket->readAll()); });
+    }
+    void send(const QByteArray &bytes) override { m_socket->write(bytes); }
+    QString name() const override { return m_name; }
+
+private:
+    QTcpSocket *m_socket;
+    QString m_name;
+};
+} // namespace
+
+void TcpLink::addRtuClient(QTcpSocket *socket)
+{
+    // The channel and its line live as long as the connection.
+    auto *channel = new SocketChannel(socket);
+    new RtuLink(m_slave, channel, m_timing, false, channel);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 

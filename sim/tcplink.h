@@ -1,8 +1,10 @@
 #pragma once
 
-// MODBUS/TCP server: MBAP frames over any number of client connections.
+// A TCP server for any number of client connections, carrying MODBUS/TCP (MBAP
+// frames) or, as a serial device server does, raw MODBUS RTU frames.
 
 #include "modbusslave.h"
+#include "rtulink.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -19,19 +21,27 @@ class QTimer;
 class TcpLink : public QObject {
     Q_OBJECT
 public:
+    enum class Framing { Mbap, Rtu };
+
     TcpLink(ModbusSlave &slave, QObject *parent = nullptr);
+    // RTU frames on every connection, each with a line of its own as the
+    // pseudo-terminal has (frame detection, injected faults; no echo).
+    TcpLink(ModbusSlave &slave, const RtuTiming &timing, QObject *parent = nullptr);
     ~TcpLink() override;
-    // Port -1: 502 when it may be bound, else 5020.
-    bool listen(const QHostAddress &address, int port, QString *error);
+    // Port -1: `fallback`'s first choice 502 when it may be bound, else `fallback`.
+    bool listen(const QHostAddress &address, int port, QString *error, int fallback = 5020);
     QString endpoint() const;
 
 private:
     void acceptConnections();
     void resumeAccepting();
     void addClient(qintptr descriptor);
+    void addRtuClient(QTcpSocket *socket);
     void onReadyRead(QTcpSocket *socket);
 
     ModbusSlave &m_slave;
+    Framing m_framing = Framing::Mbap;
+    RtuTiming m_timing;
     QTcpServer *m_server;
     // Connections are taken here rather than by the server, which would retry
     // a failed accept at once and for ever when the descriptors run out.

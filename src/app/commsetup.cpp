@@ -22,6 +22,7 @@ FieldRule ruleOf(CommSetup::Field field)
     switch (field) {
     case CommSetup::AddressField: return {1, 254, "Address ranges from 1 - MAX_INVERTER_NETWORK"};
     case CommSetup::ResponseDelayField: return {1, 2000, "Response delay range 1 - 2000 ms"};
+    case CommSetup::GatewayPortField: return {1, 65535, "Gateway port range 1 - 65535"};
     case CommSetup::TransmissionDelayField: break;
     }
     return {0, 100, "Transmission delay range 0 - 100 ms"};
@@ -42,6 +43,12 @@ int numberOf(const QString &text)
 int valueOr(CommSetup::Field field, const QString &text, int fallback)
 {
     return CommSetup::fieldValid(field, text) ? numberOf(text) : fallback;
+}
+
+// The medium a choice names; the reserved media have no page and mean the serial line.
+int mediumOf(int choice)
+{
+    return choice == CommSettings::ModbusTcp || choice == CommSettings::RtuOverTcp ? choice : CommSettings::SerialLine;
 }
 
 } // namespace
@@ -83,7 +90,7 @@ CommSetupChoices CommSetup::choicesFromSettings() const
 {
     CommSetupChoices c;
     // The reserved media have no page: they show the serial one.
-    c.medium = m_settings.medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
+    c.medium = mediumOf(m_settings.medium);
     c.networkType = m_settings.networkType;
     c.port = m_settings.portDevice();
     c.baudIndex = m_settings.baudIndex;
@@ -95,7 +102,10 @@ CommSetupChoices CommSetup::choicesFromSettings() const
     c.responseDelay = QString::number(m_settings.responseDelayMs);
     c.serialTransmissionDelay = QString::number(m_settings.transmissionDelayMs);
     c.tcpTransmissionDelay = c.serialTransmissionDelay;
+    c.rtuTcpTransmissionDelay = c.serialTransmissionDelay;
     c.ipAddress = m_settings.ipAddress;
+    c.rtuTcpHost = m_settings.rtuTcpHost;
+    c.rtuTcpPort = QString::number(m_settings.rtuTcpPort);
     c.rtsControl = m_settings.rtsControl;
     c.echoBack = m_settings.echoBack;
     return c;
@@ -111,6 +121,7 @@ bool CommSetup::checkField(Field field, QString &text)
     case AddressField: text = QString::number(m_settings.address); break;
     case ResponseDelayField: text = QString::number(m_settings.responseDelayMs); break;
     case TransmissionDelayField: text = QString::number(m_settings.transmissionDelayMs); break;
+    case GatewayPortField: text = QString::number(m_settings.rtuTcpPort); break;
     }
     return false;
 }
@@ -168,8 +179,11 @@ bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
         takeDelays(c, CommSettings::ModbusTcp);
         m_settings.ipAddress = c.ipAddress;
     } else {
-        m_settings.medium = CommSettings::SerialLine;
-        m_settings.registerOffset = 0;
+        // The serial line, or RTU over TCP: the same frames to the same
+        // stations, through a gateway's line.
+        const int medium = mediumOf(c.medium);
+        m_settings.medium = medium;
+        m_settings.registerOffset = CommSettings::registerOffsetFor(medium);
         if (!fieldValid(AddressField, c.address)) {
             // Nothing is applied; the settings in memory stay as they are.
             m_ui.beep();
@@ -179,6 +193,14 @@ bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
                 *addressRejected = true;
             return true;
         }
+        if (medium == CommSettings::RtuOverTcp && !checkField(GatewayPortField, c.rtuTcpPort)) {
+            // As with the address: nothing is applied.
+            if (addressRejected)
+                *addressRejected = true;
+            return true;
+        }
+        m_settings.rtuTcpHost = c.rtuTcpHost.trimmed();
+        m_settings.rtuTcpPort = static_cast<quint16>(valueOr(GatewayPortField, c.rtuTcpPort, m_settings.rtuTcpPort));
         m_settings.baudIndex = qBound(0, c.baudIndex, 3);
         m_settings.address = numberOf(c.address);
         m_settings.rtsControl = c.rtsControl;
@@ -188,7 +210,7 @@ bool CommSetup::apply(CommSetupChoices &c, bool *addressRejected)
         m_settings.port = portIndexForDevice(m_settings.portName);
         m_settings.stopBits = c.stopBits == 2 ? 2 : 1;
         m_settings.dataBits = c.dataBits == 7 ? 7 : 8;
-        takeDelays(c, CommSettings::SerialLine);
+        takeDelays(c, medium);
     }
     reopenLink();
     return m_link.online() || askIgnoreClosedPort();
@@ -209,7 +231,7 @@ int CommSetup::test(CommSetupChoices &c, const std::function<void(int)> &progres
 {
     if (progress)
         progress(0);
-    const int medium = c.medium == CommSettings::ModbusTcp ? CommSettings::ModbusTcp : CommSettings::SerialLine;
+    const int medium = mediumOf(c.medium);
     m_settings.stopBits = c.stopBits == 2 ? 2 : 1;
     m_settings.dataBits = c.dataBits == 7 ? 7 : 8;
     m_settings.rtsControl = c.rtsControl;
@@ -223,19 +245,24 @@ int CommSetup::test(CommSetupChoices &c, const std::function<void(int)> &progres
     // The port opens with the port, rate, parity and IP address chosen here;
     // they are not kept in the settings until Accept.
     m_settings.medium = medium;
-    m_settings.registerOffset = medium == CommSettings::ModbusTcp ? -1 : 0;
+    m_settings.registerOffset = CommSettings::registerOffsetFor(medium);
     const CommSettings kept = m_settings;
     m_settings.baudIndex = qBound(0, c.baudIndex, 3);
     m_settings.parity = qBound(0, c.parity, 2);
     m_settings.portName = c.port.trimmed();
     m_settings.port = portIndexForDevice(m_settings.portName);
     m_settings.ipAddress = c.ipAddress;
+    m_settings.rtuTcpHost = c.rtuTcpHost.trimmed();
+    m_settings.rtuTcpPort =
+        static_cast<quint16>(fieldValid(GatewayPortField, c.rtuTcpPort) ? numberOf(c.rtuTcpPort) : kept.rtuTcpPort);
     reopenLink();
     m_settings.baudIndex = kept.baudIndex;
     m_settings.parity = kept.parity;
     m_settings.portName = kept.portName;
     m_settings.port = kept.port;
     m_settings.ipAddress = kept.ipAddress;
+    m_settings.rtuTcpHost = kept.rtuTcpHost;
+    m_settings.rtuTcpPort = kept.rtuTcpPort;
 
     int good = 0;
     if (m_link.online()) {

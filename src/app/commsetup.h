@@ -13,7 +13,7 @@ class Ui;
 // What the communication setup shows and the user edits. Text fields are kept
 // as typed; the rules below decide what reaches CommSettings.
 struct CommSetupChoices {
-    int medium = CommSettings::SerialLine;       // the page: serial line or MODBUS/TCP
+    int medium = CommSettings::SerialLine;       // the page: serial line, MODBUS/TCP or RTU over TCP
     int networkType = CommSettings::SingleDrive; // the connection type
     QString port;                                // the device, chosen or typed
     int baudIndex = 2;
@@ -24,13 +24,18 @@ struct CommSetupChoices {
     QString responseDelay;
     QString serialTransmissionDelay; // serial page
     QString tcpTransmissionDelay;    // Ethernet page
+    QString rtuTcpTransmissionDelay; // RTU over TCP page
     QString ipAddress;
+    QString rtuTcpHost; // the gateway
+    QString rtuTcpPort;
     bool rtsControl = false;
     bool echoBack = false;
 
     QString transmissionDelayFor(int onMedium) const
     {
-        return onMedium == CommSettings::ModbusTcp ? tcpTransmissionDelay : serialTransmissionDelay;
+        return onMedium == CommSettings::ModbusTcp    ? tcpTransmissionDelay
+               : onMedium == CommSettings::RtuOverTcp ? rtuTcpTransmissionDelay
+                                                      : serialTransmissionDelay;
     }
 };
 
@@ -40,7 +45,7 @@ struct CommSetupChoices {
 // CommSetupChoices and calls these.
 class CommSetup {
 public:
-    enum Field { AddressField, ResponseDelayField, TransmissionDelayField };
+    enum Field { AddressField, ResponseDelayField, TransmissionDelayField, GatewayPortField };
 
     static const QString PortNotOpenedQuestion; // "Communication port not opened!, Ignore?"
     static constexpr int TestReads = 10;

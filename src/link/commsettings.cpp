@@ -48,6 +48,18 @@ bool CommSettings::isValidIpText(const QString &text)
     return true;
 }
 
+bool CommSettings::isValidHostText(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 253)
+        return false;
+    for (QChar c : text) {
+        const bool ascii = c.unicode() < 128;
+        if (!(ascii && c.isLetterOrNumber()) && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char(':'))
+            return false;
+    }
+    return true;
+}
+
 QString CommSettings::portDevice() const
 {
     if (!portName.isEmpty())
@@ -83,12 +95,22 @@ void CommSettings::loadBaud(QSettings &store)
 
     const QString ip = store.value(key("IP")).toString();
     ipAddress = isValidIpText(ip) ? ip : DefaultIpAddress;
+
+    // The RTU gateway; settings without these keys load as they always did.
+    const QString host = store.value(key("RTU_TCP_HOST")).toString().trimmed();
+    rtuTcpHost = isValidHostText(host) ? host : QString();
+    int gatewayPort = DefaultRtuTcpPort;
+    readRanged(store, "RTU_TCP_PORT", DefaultRtuTcpPort, 1, 65535, gatewayPort);
+    rtuTcpPort = static_cast<quint16>(gatewayPort);
+    if (medium == ModbusTcp && readBool(store, "RTU_TCP"))
+        medium = RtuOverTcp;
 }
 
 void CommSettings::saveBaud(QSettings &store) const
 {
     const auto put = [&store](const char *value, int n) { store.setValue(key(value), QString::number(n)); };
-    put("MEDIUM", medium);
+    put("MEDIUM", medium == RtuOverTcp ? ModbusTcp : medium);
+    put("RTU_TCP", medium == RtuOverTcp ? 1 : 0);
     put("TYPE", networkType);
     put("PORT", port);
     store.setValue(key("PORTNAME"), portName);
@@ -104,5 +126,7 @@ void CommSettings::saveBaud(QSettings &store) const
     put("TRANSMISSION_DELAY", tx);
     put("TRANSMISSION_DELAY2", tx);
     store.setValue(key("IP"), ipAddress);
+    store.setValue(key("RTU_TCP_HOST"), rtuTcpHost);
+    put("RTU_TCP_PORT", rtuTcpPort > 0 ? rtuTcpPort : DefaultRtuTcpPort);
     store.sync();
 }

@@ -6,6 +6,7 @@
 #include "protocol/driveregisters.h"
 
 #include "link/linktransport.h"
+#include "link/rtutcptransport.h"
 #include "link/serialtransport.h"
 #include "link/tcptransport.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<LinkTransport> makeTransport(int medium)
     switch (medium) {
     case CommSettings::SerialLine: return std::make_unique<SerialTransport>();
     case CommSettings::ModbusTcp: return std::make_unique<TcpTransport>();
+    case CommSettings::RtuOverTcp: return std::make_unique<RtuTcpTransport>();
     default: return nullptr;
     }
 }
@@ -349,7 +351,7 @@ ReplyJudgement ModbusLink::awaitAndJudge(const LinkRequest &request, const QStri
     const QByteArray received(reinterpret_cast<const char *>(m_receive.data()), m_receiveCount);
     if (!m_transport) // the link was opened on another medium during the wait
         return failedJudgement(CommText::Timeout);
-    const ReplyJudgement j = m_transport->judgeReply(request, received, timing, description);
+    ReplyJudgement j = m_transport->judgeReply(request, received, timing, description);
 
     // A reply that began settles what this request owed: on a serial line a reply
     // is one burst, and what did not follow it within a time-out never comes. A

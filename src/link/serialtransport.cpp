@@ -1,6 +1,7 @@
 #include "link/serialtransport.h"
 
 #include "link/commsettings.h"
+#include "link/rtulinkframing.h"
 #include "platform/seriallatency.h"
 
 #include <QFileInfo>
@@ -67,8 +68,7 @@ bool SerialTransport::open(const CommSettings &s, QString *error)
 
 QByteArray SerialTransport::requestFrame(const LinkRequest &r) const
 {
-    return r.read ? RtuFrame::buildReadRequest(r.station, r.wireRegister)
-                  : RtuFrame::buildWriteRequest(r.station, r.wireRegister, r.value);
+    return RtuLinkFraming::requestFrame(r);
 }
 
 int SerialTransport::echoLength() const
@@ -78,33 +78,18 @@ int SerialTransport::echoLength() const
 
 int SerialTransport::replyLength(bool read) const
 {
-    const bool echo = echoLength() > 0;
-    return read ? RtuFrame::expectedReadLength(echo) : RtuFrame::expectedWriteLength(echo);
+    return RtuLinkFraming::replyLength(read, echoLength() > 0);
 }
 
 ReplyJudgement SerialTransport::judgeReply(const LinkRequest &r, const QByteArray &received, ReplyTiming timing,
                                            const QString &description) const
 {
-    const bool echo = echoLength() > 0;
-    return r.read ? RtuFrame::judgeReadReply(r.station, received, timing, echo)
-                  : RtuFrame::judgeWriteReply(r.station, r.wireRegister, received, timing, echo, description, r.value);
+    return RtuLinkFraming::judgeReply(r, received, timing, description, echoLength() > 0);
 }
 
-// On a line without echo another station's reply carries that station's
-// address; a read and a write differ in function code and length, their
-// exception replies in function code. Two reads of one station differ in
-// nothing but their value, and two writes may both be refused with an
-// exception that names no register. An echo shifts every frame: only the
-// same request is safe then.
 bool SerialTransport::mayBeTakenFor(const QByteArray &owedFrame, const QByteArray &frame) const
 {
-    if (echoLength() > 0)
-        return true;
-    if (owedFrame.isEmpty() || frame.isEmpty())
-        return true;
-    if (owedFrame.at(0) != frame.at(0))
-        return false;
-    return owedFrame.size() <= 1 || frame.size() <= 1 || owedFrame.at(1) == frame.at(1);
+    return RtuLinkFraming::mayBeTakenFor(owedFrame, frame, echoLength() > 0);
 }
 
 bool SerialTransport::rtsHandshake() const

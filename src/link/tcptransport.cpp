@@ -29,7 +29,14 @@ bool TcpTransport::open(const CommSettings &s, QString *error)
             *error = QStringLiteral("not an IPv4 address: %1").arg(s.ipAddress);
         return false;
     }
-    if (isOpen() && m_socket.peerAddress() == address && m_socket.peerPort() == s.tcpPort)
+    return connectTo(s.ipAddress, s.tcpPort, error);
+}
+
+bool TcpTransport::connectTo(const QString &host, quint16 port, QString *error)
+{
+    const QHostAddress address(host);
+    if (isOpen() && m_socket.peerPort() == port &&
+        (address.isNull() ? m_socket.peerName() == host : m_socket.peerAddress() == address))
         return true;
     m_closing = true;
     m_socket.abort();
@@ -42,7 +49,11 @@ bool TcpTransport::open(const CommSettings &s, QString *error)
     const auto c1 = connect(&m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
     const auto c2 = connect(&m_socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     m_closing = true; // a failed attempt is not a lost connection
-    m_socket.connectToHost(address, s.tcpPort);
+    // A name is looked up on the way; an address is taken as it is.
+    if (address.isNull())
+        m_socket.connectToHost(host, port);
+    else
+        m_socket.connectToHost(address, port);
     timer.start(ConnectTimeoutMs);
     if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.state() != QAbstractSocket::UnconnectedState)
         loop.exec();

@@ -34,6 +34,12 @@ public:
     bool deliveryAssured() const override { return true; }
     bool lossEndsNetworkScan() const override { return true; }
 
+protected:
+    // Connects to `host` (an address or a name to look up) on `port`, waiting
+    // (with events served) until connected, refused or timed out; an open
+    // connection to the same peer is kept.
+    bool connectTo(const QString &host, quint16 port, QString *error);
+
 private:
     void onDisconnected();
 

@@ -578,7 +578,11 @@ bool TrendFileReader::loadTrendFile(const QString &path, const TrendFileData &da
         fileError(path, reason);
         return false;
     }
-    QDate baseDate = QFileInfo(file).lastModified().date();
+    // The samples' day is the file's: a recording of an earlier day keeps its date.
+    // The file was opened by descriptor; its path answers where the descriptor cannot.
+    QDate baseDate = file.fileTime(QFileDevice::FileModificationTime).date();
+    if (!baseDate.isValid())
+        baseDate = QFileInfo(path).lastModified().date();
     if (!baseDate.isValid())
         baseDate = QDate::currentDate();
     const double base = double(QDateTime(baseDate, QTime(0, 0)).toMSecsSinceEpoch()) / 1000.0;

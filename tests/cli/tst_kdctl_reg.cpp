@@ -1,4 +1,5 @@
-// kdctl reg get/set against the virtual drive, on a pty and over TCP.
+// kdctl reg get/set against the virtual drive, on a pty, over TCP and as RTU
+// frames over TCP (a serial device server).
 #include "kdctlrun.h"
 #include "simprocess.h"
 
@@ -43,6 +44,29 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("77\n"));
     }
 
+    void rtuOverTcpGetAndSet()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--stations", "1,5", "--rtu-tcp", "127.0.0.1:0"}));
+        QVERIFY(sim.rtuTcpPort() > 0);
+        QVERIFY(sim.command("set 5 3017 654").startsWith("OK"));
+        const QStringList line{"--rtu-tcp", sim.rtuTcpHost() + ":" + QString::number(sim.rtuTcpPort())};
+        // RTU frames address the station and carry no register offset.
+        KdctlResult r = runKdctl(QStringList{"reg", "get", "3017", "--station", "5"} + line);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("654\n"));
+
+        r = runKdctl(QStringList{"reg", "set", "8602", "4321", "--station", "5"} + line);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(sim.command("get 5 8602"), QStringLiteral("VALUE 4321"));
+
+        // A station the gateway's line does not have: the serial line's time-out.
+        r = runKdctl(QStringList{"reg", "get", "3017", "--station", "9", "--response-delay", "5"} + line);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("Timeout: No message received from the KD Series Drive!"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -53,6 +77,10 @@ private slots:
         QTest::newRow("station 0") << QStringList{"reg", "get", "1", "--station", "0", "--tcp", "127.0.0.1"} << 2;
         QTest::newRow("bad baud") << QStringList{"reg", "get", "1", "--baud", "1200", "--port", "/dev/null"} << 2;
         QTest::newRow("missing port") << QStringList{"reg", "get", "1", "--port", "/nonexistent/tty"} << 1;
+        QTest::newRow("serial and gateway")
+            << QStringList{"reg", "get", "1", "--port", "/dev/null", "--rtu-tcp", "127.0.0.1:502"} << 2;
+        QTest::newRow("gateway port too big") << QStringList{"reg", "get", "1", "--rtu-tcp", "127.0.0.1:70000"} << 2;
+        QTest::newRow("gateway without host") << QStringList{"reg", "get", "1", "--rtu-tcp", ":502"} << 2;
     }
     void badArguments()
     {

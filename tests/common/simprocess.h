@@ -1,8 +1,8 @@
 #pragma once
 
 // Starts the virtual drive kdsim for an integration test and talks to its
-// control channel. kdsim prints "PTY <device>" or "TCP <address>:<port>" and
-// then "READY" on standard output; every control command is answered by one
+// control channel. kdsim prints "PTY <device>", "TCP <address>:<port>" or
+// "RTUTCP <address>:<port>" and then "READY" on standard output; every control command is answered by one
 // line starting with "OK", "VALUE" or "ERR".
 
 #include <QDeadlineTimer>
@@ -48,6 +48,10 @@ public:
                 const QString addr = line.mid(4).trimmed();
                 m_tcpHost = addr.section(QLatin1Char(':'), 0, -2);
                 m_tcpPort = static_cast<quint16>(addr.section(QLatin1Char(':'), -1).toUInt());
+            } else if (line.startsWith(QLatin1String("RTUTCP "))) {
+                const QString addr = line.mid(7).trimmed();
+                m_rtuTcpHost = addr.section(QLatin1Char(':'), 0, -2);
+                m_rtuTcpPort = static_cast<quint16>(addr.section(QLatin1Char(':'), -1).toUInt());
             } else if (line == QLatin1String("READY"))
                 return true;
         }
@@ -104,6 +108,15 @@ public:
     {
         return m_tcpPort;
     }
+    // The MODBUS RTU over TCP server (--rtu-tcp).
+    QString rtuTcpHost() const
+    {
+        return m_rtuTcpHost;
+    }
+    quint16 rtuTcpPort() const
+    {
+        return m_rtuTcpPort;
+    }
     QProcess &process()
     {
         return m_proc;
@@ -124,4 +137,6 @@ private:
     QString m_pty;
     QString m_tcpHost;
     quint16 m_tcpPort = 0;
+    QString m_rtuTcpHost;
+    quint16 m_rtuTcpPort = 0;
 };

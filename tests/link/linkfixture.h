@@ -1,7 +1,7 @@
 #pragma once
 
 // A link to a fresh kdsim for one test: kdsim on a pseudo-terminal (or loopback
-// TCP), settings that match it, and a scripted Ui.
+// TCP, MBAP or RTU frames), settings that match it, and a scripted Ui.
 
 #include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
@@ -21,7 +21,7 @@ struct LinkFixture {
     ParameterDatabase db;
     std::unique_ptr<ModbusLink> link;
 
-    // Starts kdsim with `args` (a pty unless --tcp is among them) and opens the link.
+    // Starts kdsim with `args` (a pty unless --tcp or --rtu-tcp is among them) and opens the link.
     bool start(const QStringList &args, int responseDelayMs = 20)
     {
         if (!db.buildAll())
@@ -35,6 +35,11 @@ struct LinkFixture {
             settings.registerOffset = -1;
             settings.ipAddress = sim.tcpHost();
             settings.tcpPort = sim.tcpPort();
+        } else if (args.contains(QStringLiteral("--rtu-tcp"))) {
+            settings.medium = CommSettings::RtuOverTcp;
+            settings.registerOffset = 0;
+            settings.rtuTcpHost = sim.rtuTcpHost();
+            settings.rtuTcpPort = sim.rtuTcpPort();
         } else {
             settings.portName = sim.ptyPath();
         }

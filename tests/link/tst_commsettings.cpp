@@ -210,6 +210,88 @@ private slots:
         QCOMPARE(back.ipAddress, QStringLiteral("10.1.2.3"));
     }
 
+    void rtuOverTcpRoundTrip()
+    {
+        const QString file = NewFile();
+        CommSettings s;
+        s.medium = CommSettings::RtuOverTcp;
+        s.networkType = CommSettings::DriveNetwork;
+        s.address = 5;
+        s.ipAddress = "10.1.2.3";
+        s.rtuTcpHost = "gateway-7.plant.local";
+        s.rtuTcpPort = 4001;
+        {
+            QSettings store(file, QSettings::IniFormat);
+            s.saveBaud(store);
+        }
+        QSettings raw(file, QSettings::IniFormat);
+        raw.beginGroup("COM/SETTINGS/SETUP");
+        // "MEDIUM" keeps its meaning: the Ethernet medium, which carries RTU frames here.
+        const QHash<QString, QString> expected{
+            {"MEDIUM", "1"},          {"RTU_TCP", "1"},   {"RTU_TCP_HOST", "gateway-7.plant.local"},
+            {"RTU_TCP_PORT", "4001"}, {"IP", "10.1.2.3"}, {"ADDRESS", "5"}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(raw.value(it.key()).toString(), it.value());
+        raw.endGroup();
+        CommSettings back;
+        back.loadBaud(raw);
+        QCOMPARE(back.medium, int(CommSettings::RtuOverTcp));
+        QCOMPARE(back.rtuTcpHost, QStringLiteral("gateway-7.plant.local"));
+        QCOMPARE(back.rtuTcpPort, quint16(4001));
+        QCOMPARE(back.ipAddress, QStringLiteral("10.1.2.3"));
+        QCOMPARE(back.networkType, int(CommSettings::DriveNetwork));
+        QCOMPARE(back.address, 5);
+
+        // Back to MODBUS/TCP: the gateway stays stored, the medium is MODBUS/TCP again.
+        back.medium = CommSettings::ModbusTcp;
+        back.saveBaud(raw);
+        CommSettings again;
+        again.loadBaud(raw);
+        QCOMPARE(again.medium, int(CommSettings::ModbusTcp));
+        QCOMPARE(again.rtuTcpHost, QStringLiteral("gateway-7.plant.local"));
+    }
+
+    // Settings written before the gateway keys existed load as they always did;
+    // the new keys mean nothing beside another medium.
+    void olderSettingsLoadAsBefore_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("serial, no gateway keys") << QStringList{"MEDIUM=0"} << 0 << QString() << 502;
+        QTest::newRow("tcp, no gateway keys") << QStringList{"MEDIUM=1"} << 1 << QString() << 502;
+        QTest::newRow("reserved medium stays reserved")
+            << QStringList{"MEDIUM=2", "RTU_TCP=1"} << 2 << QString() << 502;
+        QTest::newRow("serial with the flag") << QStringList{"MEDIUM=0", "RTU_TCP=1"} << 0 << QString() << 502;
+        QTest::newRow("bad gateway port")
+            << QStringList{"MEDIUM=1", "RTU_TCP=1", "RTU_TCP_PORT=70000"} << 4 << QString() << 502;
+        QTest::newRow("bad gateway host")
+            << QStringList{"MEDIUM=1", "RTU_TCP=1", "RTU_TCP_HOST=a b"} << 4 << QString() << 502;
+        QTest::newRow("IPv6 gateway") << QStringList{"MEDIUM=1", "RTU_TCP=1", "RTU_TCP_HOST=::1", "RTU_TCP_PORT=5021"}
+                                      << 4 << QStringLiteral("::1") << 5021;
+    }
+    void olderSettingsLoadAsBefore()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, medium);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        const QString file = NewFile();
+        {
+            QSettings store(file, QSettings::IniFormat);
+            for (const QString &line : lines)
+                store.setValue(CommSettings::Group + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0),
+                               line.section(QLatin1Char('='), 1));
+        }
+        QSettings store(file, QSettings::IniFormat);
+        CommSettings s;
+        s.loadBaud(store);
+        QCOMPARE(s.medium, medium);
+        QCOMPARE(s.rtuTcpHost, host);
+        QCOMPARE(int(s.rtuTcpPort), port);
+    }
+
     void saveRepairsDelays()
     {
         const QString file = NewFile();

@@ -1,5 +1,5 @@
 // Every fault kdsim can inject, for reads and writes, over RTU (with and without
-// an echoing adapter) and TCP, hitting the first attempt, the first five or
+// an echoing adapter, and through a TCP gateway) and TCP, hitting the first attempt, the first five or
 // every attempt: the attempts made, the "Error Detected" dialogs shown, the
 // value returned and what the drive holds.
 // The dialog is answered Retry once, then Abort.
@@ -14,7 +14,9 @@ constexpr quint16 Held = 601;    // what the drive holds before the request
 constexpr quint16 Written = 603; // what a write sends
 
 enum Op { Read, Write };
-enum Line { Rtu, Tcp, RtuEcho }; // RtuEcho: a two-wire adapter that hears its own transmission
+// RtuEcho: a two-wire adapter that hears its own transmission; RtuTcp: RTU frames
+// on a TCP connection to a serial device server.
+enum Line { Rtu, Tcp, RtuEcho, RtuTcp };
 enum Hits { First = 1, FirstFive = 5, Every = 0 };
 
 } // namespace
@@ -24,6 +26,7 @@ class TestFaultMatrix : public QObject {
     LinkFixture *m_rtu = nullptr;
     LinkFixture *m_tcp = nullptr;
     LinkFixture *m_echo = nullptr;
+    LinkFixture *m_rtuTcp = nullptr;
 
 private slots:
     void initTestCase()
@@ -35,12 +38,15 @@ private slots:
         QVERIFY(m_tcp->start({"--tcp", "127.0.0.1:0"}, 10));
         m_echo = new LinkFixture;
         QVERIFY(m_echo->start({"--echo"}, 10));
+        m_rtuTcp = new LinkFixture;
+        QVERIFY(m_rtuTcp->start({"--rtu-tcp", "127.0.0.1:0"}, 10));
     }
     void cleanupTestCase()
     {
         delete m_rtu;
         delete m_tcp;
         delete m_echo;
+        delete m_rtuTcp;
     }
 
     void matrix_data()
@@ -101,6 +107,34 @@ private slots:
                     << int(Rtu) << op << fault << int(Every) << 6 << 2 << false;
             }
         }
+        // RTU over TCP: the serial line's rules, since a line is behind the gateway.
+        const QStringList gatewayFaults{"noreply", "badcrc", "wrongstation", "exception 4", "delay %1"};
+        for (int op : {Read, Write}) {
+            for (const QString &fault : gatewayFaults) {
+                const char *opName = op == Read ? "read" : "write";
+                if (op == Write && fault.startsWith(QLatin1String("exception"))) {
+                    QTest::addRow("rtu-tcp write %s first", qPrintable(fault))
+                        << int(RtuTcp) << op << fault << int(First) << 2 << 1 << true;
+                    QTest::addRow("rtu-tcp write %s every", qPrintable(fault))
+                        << int(RtuTcp) << op << fault << int(Every) << 2 << 2 << false;
+                    continue;
+                }
+                if (fault.startsWith(QLatin1String("delay"))) {
+                    // The late reply is set aside and the request asked again.
+                    QTest::addRow("rtu-tcp %s late first", opName)
+                        << int(RtuTcp) << op << fault << int(First) << 2 << 0 << true;
+                    QTest::addRow("rtu-tcp %s late every", opName)
+                        << int(RtuTcp) << op << fault << int(Every) << 2 << 0 << true;
+                    continue;
+                }
+                QTest::addRow("rtu-tcp %s %s first", opName, qPrintable(fault))
+                    << int(RtuTcp) << op << fault << int(First) << 2 << 0 << true;
+                QTest::addRow("rtu-tcp %s %s five", opName, qPrintable(fault))
+                    << int(RtuTcp) << op << fault << int(FirstFive) << 6 << 1 << true;
+                QTest::addRow("rtu-tcp %s %s every", opName, qPrintable(fault))
+                    << int(RtuTcp) << op << fault << int(Every) << 6 << 2 << false;
+            }
+        }
         // TCP: the dialog at the first failure.
         const QStringList tcpFaults{"noreply", "short", "garbage", "exception 4", "exception 2", "delay %1"};
         for (int op : {Read, Write}) {
@@ -138,7 +172,7 @@ private slots:
         QFETCH(int, dialogs);
         QFETCH(bool, success);
 
-        LinkFixture &f = line == Tcp ? *m_tcp : line == RtuEcho ? *m_echo : *m_rtu;
+        LinkFixture &f = line == Tcp ? *m_tcp : line == RtuEcho ? *m_echo : line == RtuTcp ? *m_rtuTcp : *m_rtu;
         QVERIFY(f.link->online());
         QVERIFY(f.cmd(QStringLiteral("fault off")));
         QVERIFY(f.cmd(QStringLiteral("set 1 %1 %2").arg(Reg).arg(Held)));

@@ -1,5 +1,6 @@
 // The link against libmodbus as an independent MODBUS server: RTU over a
-// pseudo-terminal and MODBUS/TCP over loopback.
+// pseudo-terminal, MODBUS/TCP over loopback, and RTU frames over TCP through a
+// serial device server (a loopback socket joined to libmodbus's pty).
 #include "drive/uiretrypolicy.h"
 #include "link/modbuslink.h"
 #include "scriptedui.h"
@@ -78,6 +79,80 @@ private:
     int m_masterA = -1, m_slaveA = -1, m_masterB = -1, m_slaveB = -1;
     int m_stop[2] = {-1, -1};
     QString m_nameA, m_nameB;
+    std::thread m_thread;
+};
+
+// A serial device server: one TCP client on a loopback port, its bytes passed
+// to and from a pseudo-terminal whose other side is the RTU slave's line.
+class DeviceServer {
+public:
+    bool open(quint16 *port)
+    {
+        char name[128];
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+            return false;
+        m_lineName = name;
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+            listen(m_listen, 1) != 0 || getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+            return false;
+        *port = ntohs(addr.sin_port);
+        if (pipe(m_stop) != 0)
+            return false;
+        m_thread = std::thread([this] { Run(); });
+        return true;
+    }
+    ~DeviceServer()
+    {
+        if (m_thread.joinable()) {
+            (void)!write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (int fd : {m_master, m_slave, m_listen, m_client, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    QString lineName() const { return m_lineName; }
+
+private:
+    void Run()
+    {
+        char buf[512];
+        for (;;) {
+            const int socketFd = m_client >= 0 ? m_client : m_listen;
+            pollfd fds[3] = {{socketFd, POLLIN, 0}, {m_master, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            if (poll(fds, 3, -1) < 0 && errno != EINTR)
+                return;
+            if (fds[2].revents)
+                return;
+            if (fds[0].revents && m_client < 0) {
+                m_client = accept(m_listen, nullptr, nullptr);
+                continue;
+            }
+            if (fds[0].revents) {
+                const ssize_t n = read(m_client, buf, sizeof buf);
+                if (n <= 0) {
+                    ::close(m_client); // the link went: wait for the next one
+                    m_client = -1;
+                    continue;
+                }
+                (void)!write(m_master, buf, size_t(n));
+            }
+            if (fds[1].revents & POLLIN) {
+                const ssize_t n = read(m_master, buf, sizeof buf);
+                if (n > 0 && m_client >= 0)
+                    (void)!write(m_client, buf, size_t(n));
+            }
+        }
+    }
+
+    int m_master = -1, m_slave = -1, m_listen = -1, m_client = -1;
+    int m_stop[2] = {-1, -1};
+    QString m_lineName;
     std::thread m_thread;
 };
 
@@ -234,6 +309,50 @@ private slots:
         QCOMPARE(ui.commErrors.size(), 1);
 
         QCOMPARE(link.probeRegister(5, 3303).value, quint16(0x1203));
+        link.closeLink();
+        QVERIFY(!link.online());
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    void rtuOverTcpThroughDeviceServer()
+    {
+        DeviceServer gateway;
+        quint16 port = 0;
+        QVERIFY(gateway.open(&port));
+        LibModbusServer server;
+        QVERIFY(server.startRtu(gateway.lineName(), 7));
+
+        CommSettings settings;
+        settings.medium = CommSettings::RtuOverTcp;
+        settings.rtuTcpHost = QStringLiteral("127.0.0.1");
+        settings.rtuTcpPort = port;
+        settings.responseDelayMs = 20;
+        settings.address = 7;
+        ScriptedUi ui;
+        UiRetryPolicy policy(ui);
+        ModbusLink link(settings, policy);
+        link.openLink();
+        QVERIFY2(link.online(), qPrintable(link.lastOpenError()));
+
+        // RTU frames: the station is addressed and no register offset is added.
+        QCOMPARE(link.readRegister(3250).value, quint16(3));
+        QCOMPARE(link.readRegister(7, 3303).value, quint16(0x1203));
+        QVERIFY(link.writeRegister(3100, 1234));
+        QCOMPARE(server.map->tab_registers[3100 - kStart], quint16(1234));
+        QCOMPARE(link.readRegister(3100).value, quint16(1234));
+
+        QVERIFY(link.writeRegister(3999, 1)); // exception 2
+        const int before = server.requests;
+        ui.commAnswers = {Ui::Abort};
+        QVERIFY(!link.writeRegister(kLimitRegister, 9));
+        QCOMPARE(server.requests - before, 1);
+        QCOMPARE(ui.commErrors, QStringList{"?? Write-in Upper/lower Limit Error [ignorable]"});
+
+        // Another station behind the gateway does not answer: silent attempts as on a line.
+        const int tried = server.requests;
+        QVERIFY(!link.readRegisterQuiet(9, 3250).success);
+        QCOMPARE(link.lastFault(), LinkFault::NoReply);
+        QCOMPARE(server.requests - tried, 0);
         link.closeLink();
         QVERIFY(!link.online());
         QVERIFY(ui.messages.isEmpty());

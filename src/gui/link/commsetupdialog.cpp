@@ -179,6 +179,62 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     tcpLayout->addStretch(1);
     pageControl->addTab(tcp, QStringLiteral("Ethernet MODBUS/TCP"));
 
+    // ---- "MODBUS RTU over TCP": a serial device server or gateway passes
+    // RTU frames between a TCP connection and its line.
+    auto *rtuTcp = new QWidget(pageControl);
+    auto *gatewayGroup = new QGroupBox(QStringLiteral(" Gateway "), rtuTcp);
+    rtuHostEdit = new QLineEdit(gatewayGroup);
+    rtuHostEdit->setMaxLength(253);
+    rtuHostEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9.:-]*")), rtuHostEdit));
+    rtuHostEdit->setPlaceholderText(QStringLiteral("192.168.1.10 or gateway.local"));
+    rtuHostEdit->setToolTip(QStringLiteral("Host name or IP address of the serial device server or gateway"));
+    rtuHostEdit->setMinimumWidth(QFontMetrics(rtuHostEdit->font()).horizontalAdvance(QString(30, QLatin1Char('0'))));
+    rtuPortEdit = numberEdit(gatewayGroup, 5, QStringLiteral("TCP port on which the gateway passes RTU frames"));
+    auto *gatewayForm = new QFormLayout(gatewayGroup);
+    gatewayForm->addRow(QStringLiteral("Host:"), rtuHostEdit);
+    gatewayForm->addRow(QStringLiteral("Port:"), withUnit(gatewayGroup, rtuPortEdit, QString()));
+
+    auto *rtuTypeGroup = new QGroupBox(QStringLiteral(" Connection Type "), rtuTcp);
+    rtuDirectLinkRadio = new QRadioButton(QStringLiteral("Direct link - MODBUS RS485 Single Drive"), rtuTypeGroup);
+    rtuDriveNetworkRadio = new QRadioButton(QStringLiteral("Drive Network - MODBUS RS485 Multidrop"), rtuTypeGroup);
+    m_rtuConnectionType = new QButtonGroup(this);
+    m_rtuConnectionType->addButton(rtuDirectLinkRadio, CommSettings::SingleDrive);
+    m_rtuConnectionType->addButton(rtuDriveNetworkRadio, CommSettings::DriveNetwork);
+    auto *rtuTypeLayout = new QVBoxLayout(rtuTypeGroup);
+    rtuTypeLayout->addWidget(rtuDirectLinkRadio);
+    rtuTypeLayout->addWidget(rtuDriveNetworkRadio);
+
+    auto *rtuNetGroup = new QGroupBox(QStringLiteral(" HMI/MODBUS Network "), rtuTcp);
+    rtuAddressEdit = numberEdit(rtuNetGroup, 3, QStringLiteral("Address used for Test Communications Option"));
+    auto *rtuNetForm = new QFormLayout(rtuNetGroup);
+    rtuNetForm->addRow(QStringLiteral("Modbus Address"), withUnit(rtuNetGroup, rtuAddressEdit, QString()));
+    auto *rtuNote = new QLabel(QStringLiteral("The gateway's own line settings (baud rate, parity, stop bits) are "
+                                              "made on the gateway."),
+                               rtuNetGroup);
+    rtuNote->setWordWrap(true);
+    rtuNote->setFont(noteFont);
+    rtuNetForm->addRow(rtuNote);
+
+    auto *rtuTimingGroup = new QGroupBox(QStringLiteral(" Connection Timing  "), rtuTcp);
+    rtuResponseDelayEdit = numberEdit(rtuTimingGroup, 4);
+    rtuTransmissionDelayEdit = numberEdit(rtuTimingGroup, 3);
+    auto *rtuTimingForm = new QFormLayout(rtuTimingGroup);
+    rtuTimingForm->addRow(QStringLiteral("Response Delay:"),
+                          withUnit(rtuTimingGroup, rtuResponseDelayEdit, QStringLiteral("ms.")));
+    rtuTimingForm->addRow(QStringLiteral("Transmission Delay:"),
+                          withUnit(rtuTimingGroup, rtuTransmissionDelayEdit, QStringLiteral("ms.")));
+
+    auto *rtuGrid = new QGridLayout(rtuTcp);
+    rtuGrid->addWidget(gatewayGroup, 0, 0);
+    rtuGrid->addWidget(rtuTypeGroup, 0, 1);
+    rtuGrid->addWidget(rtuNetGroup, 1, 0);
+    rtuGrid->addWidget(rtuTimingGroup, 1, 1);
+    rtuGrid->setColumnStretch(0, 3);
+    rtuGrid->setColumnStretch(1, 2);
+    rtuGrid->setRowStretch(2, 1);
+    pageControl->addTab(rtuTcp, QStringLiteral("MODBUS RTU over TCP"));
+
     // ---- the test strip
     rxLight = light(this);
     txLight = light(this);
@@ -226,7 +282,8 @@ CommSetupDialog::CommSetupDialog(CommSettings &settings, ModbusLink &link, QSett
     layout->addLayout(strip);
     layout->addLayout(buttons);
 
-    for (QLineEdit *edit : {addressEdit, responseDelayEdit, transmissionDelayEdit, tcpTransmissionDelayEdit, ipEdit})
+    for (QLineEdit *edit : {addressEdit, responseDelayEdit, transmissionDelayEdit, tcpTransmissionDelayEdit, ipEdit,
+                            rtuPortEdit, rtuAddressEdit, rtuResponseDelayEdit, rtuTransmissionDelayEdit})
         edit->installEventFilter(this);
 
     connect(parityBox, &QComboBox::activated, this, &CommSetupDialog::paritySelected);
@@ -288,12 +345,38 @@ void CommSetupDialog::fillPortList(const QString &device)
     portBox->lineEdit()->setCursorPosition(0);
 }
 
+namespace {
+CommSetupDialog::Page pageOf(int medium)
+{
+    switch (medium) {
+    case CommSettings::ModbusTcp: return CommSetupDialog::TcpPage;
+    case CommSettings::RtuOverTcp: return CommSetupDialog::RtuTcpPage;
+    default: return CommSetupDialog::SerialPage;
+    }
+}
+
+int mediumOfPage(int page)
+{
+    switch (page) {
+    case CommSetupDialog::TcpPage: return CommSettings::ModbusTcp;
+    case CommSetupDialog::RtuTcpPage: return CommSettings::RtuOverTcp;
+    default: return CommSettings::SerialLine;
+    }
+}
+} // namespace
+
 void CommSetupDialog::fill(const CommSetupChoices &c)
 {
     m_filling = true;
-    pageControl->setCurrentIndex(c.medium == CommSettings::ModbusTcp ? TcpPage : SerialPage);
+    pageControl->setCurrentIndex(pageOf(c.medium));
+    m_rtuPage = pageOf(c.medium) == RtuTcpPage ? RtuTcpPage : SerialPage;
     if (QAbstractButton *b = m_connectionType->button(c.networkType))
         b->setChecked(true);
+    // The RS422 choice is not offered behind a gateway: no choice shows then.
+    m_rtuConnectionType->setExclusive(false);
+    for (QAbstractButton *b : m_rtuConnectionType->buttons())
+        b->setChecked(m_rtuConnectionType->id(b) == c.networkType);
+    m_rtuConnectionType->setExclusive(true);
     fillPortList(c.port);
     baudBox->setCurrentIndex(qBound(0, c.baudIndex, 3));
     parityBox->setCurrentIndex(qBound(0, c.parity, 2));
@@ -304,6 +387,11 @@ void CommSetupDialog::fill(const CommSetupChoices &c)
     transmissionDelayEdit->setText(c.serialTransmissionDelay);
     tcpTransmissionDelayEdit->setText(c.tcpTransmissionDelay);
     ipEdit->setText(c.ipAddress);
+    rtuHostEdit->setText(c.rtuTcpHost);
+    rtuPortEdit->setText(c.rtuTcpPort);
+    rtuAddressEdit->setText(c.address);
+    rtuResponseDelayEdit->setText(c.responseDelay);
+    rtuTransmissionDelayEdit->setText(c.rtuTcpTransmissionDelay);
     rtsCheck->setChecked(c.rtsControl);
     echoCheck->setChecked(c.echoBack);
     m_filling = false;
@@ -312,19 +400,23 @@ void CommSetupDialog::fill(const CommSetupChoices &c)
 CommSetupChoices CommSetupDialog::choices() const
 {
     CommSetupChoices c;
-    c.medium = pageControl->currentIndex() == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine;
-    const int type = m_connectionType->checkedId();
+    c.medium = mediumOfPage(pageControl->currentIndex());
+    const bool gateway = c.medium == CommSettings::RtuOverTcp;
+    const int type = gateway ? m_rtuConnectionType->checkedId() : m_connectionType->checkedId();
     c.networkType = type >= 0 ? type : CommSettings::SingleDrive;
     c.port = deviceForPortText(m_ports, portBox->currentText());
     c.baudIndex = qMax(0, baudBox->currentIndex());
     c.stopBits = stopBitsBox->currentIndex() == 1 ? 2 : 1;
     c.parity = qMax(0, parityBox->currentIndex());
     c.dataBits = dataFormatBox->currentIndex() == 1 ? 7 : 8;
-    c.address = addressEdit->text();
-    c.responseDelay = responseDelayEdit->text();
+    c.address = gateway ? rtuAddressEdit->text() : addressEdit->text();
+    c.responseDelay = gateway ? rtuResponseDelayEdit->text() : responseDelayEdit->text();
     c.serialTransmissionDelay = transmissionDelayEdit->text();
     c.tcpTransmissionDelay = tcpTransmissionDelayEdit->text();
+    c.rtuTcpTransmissionDelay = rtuTransmissionDelayEdit->text();
     c.ipAddress = ipEdit->text();
+    c.rtuTcpHost = rtuHostEdit->text();
+    c.rtuTcpPort = rtuPortEdit->text();
     c.rtsControl = rtsCheck->isChecked();
     c.echoBack = echoCheck->isChecked();
     return c;
@@ -340,20 +432,41 @@ void CommSetupDialog::stopBitsSelected(int index)
     parityBox->setCurrentIndex(CommSetup::parityForStopBits(index == 1 ? 2 : 1));
 }
 
+void CommSetupDialog::carrySharedFields(int fromPage, int toPage)
+{
+    if (fromPage == toPage)
+        return;
+    const bool toGateway = toPage == RtuTcpPage;
+    QButtonGroup *from = toGateway ? m_connectionType : m_rtuConnectionType;
+    QButtonGroup *to = toGateway ? m_rtuConnectionType : m_connectionType;
+    if (QAbstractButton *b = to->button(from->checkedId()))
+        b->setChecked(true);
+    (toGateway ? rtuAddressEdit : addressEdit)->setText((toGateway ? addressEdit : rtuAddressEdit)->text());
+    (toGateway ? rtuResponseDelayEdit : responseDelayEdit)
+        ->setText((toGateway ? responseDelayEdit : rtuResponseDelayEdit)->text());
+}
+
 void CommSetupDialog::pageChanged(int index)
 {
     if (m_filling)
         return;
-    m_setup.selectMedium(index == TcpPage ? CommSettings::ModbusTcp : CommSettings::SerialLine);
+    // What was typed on the last RTU page (serial or gateway) shows on the other.
+    if (index == SerialPage || index == RtuTcpPage) {
+        carrySharedFields(m_rtuPage, index);
+        m_rtuPage = index;
+    }
+    m_setup.selectMedium(mediumOfPage(index));
 }
 
 bool CommSetupDialog::validateField(QLineEdit *edit)
 {
     if (m_validating || m_filling)
         return true;
-    const CommSetup::Field field = edit == addressEdit         ? CommSetup::AddressField
-                                   : edit == responseDelayEdit ? CommSetup::ResponseDelayField
-                                                               : CommSetup::TransmissionDelayField;
+    const CommSetup::Field field = edit == addressEdit || edit == rtuAddressEdit ? CommSetup::AddressField
+                                   : edit == responseDelayEdit || edit == rtuResponseDelayEdit
+                                       ? CommSetup::ResponseDelayField
+                                   : edit == rtuPortEdit ? CommSetup::GatewayPortField
+                                                         : CommSetup::TransmissionDelayField;
     QString text = edit->text();
     m_validating = true;
     const bool ok = m_setup.checkField(field, text);
@@ -424,9 +537,15 @@ void CommSetupDialog::onAcceptClicked()
         return;
     CommSetupChoices c = choices();
     const bool close = m_setup.accept(c);
-    addressEdit->setText(c.address);
+    showCorrected(c);
     if (close)
         accept();
+}
+
+void CommSetupDialog::showCorrected(const CommSetupChoices &c)
+{
+    (pageControl->currentIndex() == RtuTcpPage ? rtuAddressEdit : addressEdit)->setText(c.address);
+    rtuPortEdit->setText(c.rtuTcpPort);
 }
 
 void CommSetupDialog::onTestClicked()
@@ -444,7 +563,7 @@ void CommSetupDialog::onTestClicked()
             percentLabel->setText(QString::number(percent) + QStringLiteral(" %"));
         },
         [this](bool on) { setLights(on); });
-    addressEdit->setText(c.address);
+    showCorrected(c);
     setTesting(false);
     testBtn->setFocus();
 }

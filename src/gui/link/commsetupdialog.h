@@ -28,7 +28,7 @@ class Ui;
 class CommSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Page { SerialPage = 0, TcpPage = 1 };
+    enum Page { SerialPage = 0, TcpPage = 1, RtuTcpPage = 2 };
 
     CommSetupDialog(CommSettings &settings, ModbusLink &link, QSettings &store, Ui &ui, QWidget *parent = nullptr);
 
@@ -67,6 +67,15 @@ public:
     QCheckBox *echoCheck;
     QLineEdit *ipEdit;
     QLineEdit *tcpTransmissionDelayEdit; // Ethernet page
+    // "MODBUS RTU over TCP": the gateway, and the fields of the serial page
+    // that also hold behind a gateway (they follow each other between the pages).
+    QLineEdit *rtuHostEdit;
+    QLineEdit *rtuPortEdit;
+    QRadioButton *rtuDirectLinkRadio;
+    QRadioButton *rtuDriveNetworkRadio;
+    QLineEdit *rtuAddressEdit;
+    QLineEdit *rtuResponseDelayEdit;
+    QLineEdit *rtuTransmissionDelayEdit;
     QLabel *rxLight;
     QLabel *txLight;
     QProgressBar *ledBar;
@@ -91,18 +100,25 @@ protected:
 
 private:
     void fill(const CommSetupChoices &choices);
+    // The fields that Accept or Test set back to the settings in memory.
+    void showCorrected(const CommSetupChoices &choices);
     void fillPortList(const QString &device);
     void setLights(bool on);
     void setTesting(bool testing);
     void paritySelected(int index);
     void stopBitsSelected(int index);
     void pageChanged(int index);
+    // Carries the connection type, address and response delay from one RTU page
+    // (the serial one or the gateway's) to the other.
+    void carrySharedFields(int fromPage, int toPage);
     bool validateField(QLineEdit *edit);
 
     CommSetup m_setup;
     Ui &m_ui;
     QList<PortChoice> m_ports;
     QButtonGroup *m_connectionType;
+    QButtonGroup *m_rtuConnectionType;
+    int m_rtuPage = SerialPage; // the RTU page shown last
     bool m_filling = false;
     bool m_validating = false;
     bool m_testing = false;

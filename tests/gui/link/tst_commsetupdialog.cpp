@@ -1,6 +1,6 @@
 // The "Communication Setup" window against the virtual drive on a pseudo-terminal:
 // going online, the field rules and their messages, the parity and stop-bit
-// coupling, Test, and Cancel.
+// coupling, Test, and Cancel; and RTU frames over TCP to kdsim's gateway server.
 
 #include "app/commsetup.h"
 #include "drive/uiretrypolicy.h"
@@ -48,6 +48,8 @@ private slots:
     void cancelRestoresStoredSettings();
     void cancelAfterTestWhileOfflineClosesLink();
     void serialTransmissionDelayIsApplied();
+    void goesOnlineThroughRtuGateway();
+    void fitsSmallScreenOnEveryPage();
 
 private:
     std::unique_ptr<CommSetupDialog> openWindow();
@@ -194,6 +196,19 @@ void TestSerialSetup::fieldWarnings_data()
                                           << "150" << transmission << "1";
     QTest::newRow("tcp transmission 100") << "tcptransmission"
                                           << "100" << QString() << "100";
+    const QString gatewayPort = QStringLiteral("Gateway port range 1 - 65535");
+    QTest::newRow("gateway port 0") << "gatewayport"
+                                    << "0" << gatewayPort << "502";
+    QTest::newRow("gateway port 65536") << "gatewayport"
+                                        << "65536" << gatewayPort << "502";
+    QTest::newRow("gateway port 4001") << "gatewayport"
+                                       << "4001" << QString() << "4001";
+    QTest::newRow("gateway address 255") << "gatewayaddress"
+                                         << "255" << address << "1";
+    QTest::newRow("gateway response 0") << "gatewayresponse"
+                                        << "0" << response << "10";
+    QTest::newRow("gateway transmission 101") << "gatewaytransmission"
+                                              << "101" << transmission << "1";
 }
 
 void TestSerialSetup::fieldWarnings()
@@ -207,11 +222,22 @@ void TestSerialSetup::fieldWarnings()
     if (field == QLatin1String("tcptransmission"))
         m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
     auto w = openWindow();
-    QLineEdit *edit = field == QLatin1String("address")        ? w->addressEdit
-                      : field == QLatin1String("response")     ? w->responseDelayEdit
-                      : field == QLatin1String("transmission") ? w->transmissionDelayEdit
-                                                               : w->tcpTransmissionDelayEdit;
-    QWidget *next = field == QLatin1String("tcptransmission") ? static_cast<QWidget *>(w->ipEdit) : w->baudBox;
+    const bool gateway = field.startsWith(QLatin1String("gateway"));
+    if (gateway)
+        w->pageControl->setCurrentIndex(CommSetupDialog::RtuTcpPage);
+    const QMap<QString, QLineEdit *> edits{{"address", w->addressEdit},
+                                           {"response", w->responseDelayEdit},
+                                           {"transmission", w->transmissionDelayEdit},
+                                           {"tcptransmission", w->tcpTransmissionDelayEdit},
+                                           {"gatewayport", w->rtuPortEdit},
+                                           {"gatewayaddress", w->rtuAddressEdit},
+                                           {"gatewayresponse", w->rtuResponseDelayEdit},
+                                           {"gatewaytransmission", w->rtuTransmissionDelayEdit}};
+    QLineEdit *edit = edits.value(field);
+    QVERIFY(edit);
+    QWidget *next = field == QLatin1String("tcptransmission") ? static_cast<QWidget *>(w->ipEdit)
+                    : gateway                                 ? static_cast<QWidget *>(w->rtuHostEdit)
+                                                              : w->baudBox;
     typeInto(edit, typed);
     QCOMPARE(edit->text(), typed);
     leave(edit, next);
@@ -467,6 +493,80 @@ void TestSerialSetup::serialTransmissionDelayIsApplied()
     QCOMPARE(m_comm.transmissionDelayMs, 7);
     QCOMPARE(stored("TRANSMISSION_DELAY"), QStringLiteral("7"));
     QCOMPARE(stored("MEDIUM"), QStringLiteral("0"));
+}
+
+void TestSerialSetup::goesOnlineThroughRtuGateway()
+{
+    SimProcess gateway;
+    QVERIFY(gateway.start({"--stations", "3", "--rtu-tcp", "127.0.0.1:0"}));
+    QVERIFY(gateway.command(QStringLiteral("set 3 3017 4660")).startsWith(QLatin1String("OK")));
+    {
+        auto w = openWindow();
+        // The gateway's page is always offered; it shares the address with the serial page.
+        QVERIFY(w->pageControl->isTabVisible(CommSetupDialog::RtuTcpPage));
+        QCOMPARE(w->pageControl->tabText(CommSetupDialog::RtuTcpPage), QStringLiteral("MODBUS RTU over TCP"));
+        typeInto(w->addressEdit, QStringLiteral("3"));
+        w->driveNetworkRadio->click();
+        w->pageControl->setCurrentIndex(CommSetupDialog::RtuTcpPage);
+        QCOMPARE(w->rtuAddressEdit->text(), QStringLiteral("3"));
+        QVERIFY(w->rtuDriveNetworkRadio->isChecked());
+        QCOMPARE(w->rtuPortEdit->text(), QStringLiteral("502"));
+        typeInto(w->rtuHostEdit, gateway.rtuTcpHost());
+        typeInto(w->rtuPortEdit, QString::number(gateway.rtuTcpPort()));
+        w->rtuDirectLinkRadio->click();
+
+        QTest::mouseClick(w->testBtn, Qt::LeftButton);
+        QCOMPARE(w->percentLabel->text(), QStringLiteral("100 %"));
+        QVERIFY(m_ui.commErrors.isEmpty());
+
+        QTest::mouseClick(w->acceptBtn, Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    }
+    QVERIFY(m_link->online());
+    QCOMPARE(m_ui.messages.size(), 0);
+    QCOMPARE(m_comm.medium, int(CommSettings::RtuOverTcp));
+    QCOMPARE(m_comm.registerOffset, qint16(0));
+    QCOMPARE(m_comm.networkType, int(CommSettings::SingleDrive));
+    QCOMPARE(m_comm.address, 3);
+    const RegisterRead r = m_link->readRegister(3, DriveRegister::CommTest);
+    QVERIFY(r.success);
+    QCOMPARE(r.value, quint16(4660));
+    QCOMPARE(stored("MEDIUM"), QStringLiteral("1"));
+    QCOMPARE(stored("RTU_TCP"), QStringLiteral("1"));
+    QCOMPARE(stored("RTU_TCP_HOST"), gateway.rtuTcpHost());
+    QCOMPARE(stored("RTU_TCP_PORT"), QString::number(gateway.rtuTcpPort()));
+    QCOMPARE(stored("TYPE"), QStringLiteral("0"));
+
+    // Shown again on the gateway's page with what was stored.
+    auto w = openWindow();
+    QCOMPARE(w->pageControl->currentIndex(), int(CommSetupDialog::RtuTcpPage));
+    QCOMPARE(w->rtuHostEdit->text(), gateway.rtuTcpHost());
+    QCOMPARE(w->rtuPortEdit->text(), QString::number(gateway.rtuTcpPort()));
+    QCOMPARE(w->rtuAddressEdit->text(), QStringLiteral("3"));
+    QVERIFY(w->rtuDirectLinkRadio->isChecked());
+    QTest::mouseClick(w->cancelBtn, Qt::LeftButton);
+    QVERIFY(m_link->online());
+    m_link->closeLink();
+}
+
+void TestSerialSetup::fitsSmallScreenOnEveryPage()
+{
+    // What a 1024x768 screen leaves a window, less its frame and a task bar.
+    const QSize room(1016, 700);
+    m_store->setValue(CommSettings::Group + QStringLiteral("/MEDIUM"), QStringLiteral("1"));
+    auto w = openWindow();
+    for (int page : {CommSetupDialog::SerialPage, CommSetupDialog::TcpPage, CommSetupDialog::RtuTcpPage}) {
+        w->pageControl->setCurrentIndex(page);
+        w->adjustSize();
+        QApplication::processEvents();
+        QVERIFY2(w->width() <= room.width() && w->height() <= room.height(),
+                 qPrintable(QStringLiteral("page %1: %2x%3").arg(page).arg(w->width()).arg(w->height())));
+        // Every button the page shows lies inside the window.
+        const QRect inside(QPoint(0, 0), w->size());
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                QVERIFY2(inside.contains(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())), qPrintable(b->text()));
+    }
 }
 
 QTEST_MAIN(TestSerialSetup)
