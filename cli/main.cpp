@@ -73,7 +73,8 @@ const CliCommand kCommands[] = {
      "reset-drive --scope SCOPE --yes (--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
      kResetDriveHelp, runResetDrive},
     {"record",
-     "record SIGNAL... --out FILE.KDO [--duration S] [--trigger CH:rise|fall:LEVEL[:single]] [--rate N] [--yes] "
+     "record SIGNAL... --out FILE.KDO [--duration S] [--trigger CH:rise|fall:LEVEL[:single]] "
+     "[--trigger rise|fall:SIGNAL:LEVEL [--pre S]] [--rate N] [--yes] "
      "(--port DEVICE | --tcp ADDRESS[:PORT] | --rtu-tcp HOST[:PORT]) [line options]",
      kRecordHelp, runRecord},
     {"trend-show", "trend-show FILE.KDO [--csv] [--yes]", kTrendShowHelp, runTrendShow},

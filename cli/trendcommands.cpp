@@ -12,6 +12,7 @@
 #include "trend/trendcsv.h"
 #include "trend/trendfile.h"
 #include "trend/trendkeys.h"
+#include "trend/trendpretrigger.h"
 #include "trend/trendrecorder.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,15 @@ const char *const kRecordHelp =
     "    --out FILE.KDO               the trend file (its extension is made .KDO)\n"
     "    --duration S                 seconds to record, 0.1..86400; default 10\n"
     "    --trigger CH:rise|fall:LEVEL[:single]\n"
-    "                                 level trigger on channel CH (1..6)\n"
+    "                                 level trigger on channel CH (1..6): records while\n"
+    "                                 the value is at or above (rise) or at or below\n"
+    "                                 (fall) LEVEL; single: from the first time on\n"
+    "    --trigger rise|fall:SIGNAL:LEVEL\n"
+    "                                 edge trigger on a recorded SIGNAL: the recording\n"
+    "                                 starts where its value passes up (rise) or down\n"
+    "                                 (fall) through LEVEL\n"
+    "    --pre S                      with an edge trigger: keep the S seconds before the\n"
+    "                                 edge, 0..3600; default 0\n"
     "    --rate N                     write one of N sampled cycles, 1..65535; default 1\n"
     "    --yes                        answer Yes to the program's questions\n" KD_LINK_OPTIONS_HELP
     "  The trend file must be writable before recording starts. A data line holds only\n"
@@ -81,6 +90,25 @@ int findSignal(const TrendRecorder &recorder, const ParameterDatabase &db, const
             return i;
     }
     return -1;
+}
+
+// The edge form "rise|fall:SIGNAL:LEVEL"; the signal is named in `signal`.
+bool parseEdgeTrigger(const QString &text, TrendTrigger *t, QString *signal)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return false;
+    const QString edge = parts[0].toLower();
+    if (edge != QLatin1String("rise") && edge != QLatin1String("fall"))
+        return false;
+    if (parts[1].trimmed().isEmpty())
+        return false;
+    if (!parseDouble(parts[2], -1e9, 1e9, &t->level))
+        return false;
+    t->fallEdge = edge == QLatin1String("fall");
+    t->edge = true;
+    *signal = parts[1];
+    return true;
 }
 
 bool parseTrigger(const QString &text, TrendTrigger *t)
@@ -128,7 +156,7 @@ enum class RecordEnd { Running, Duration, Interrupted, DriveFailed, Full, FileEr
 class TrendFileRecording {
 public:
     TrendFileRecording(TrendRecorder &recorder, const ParameterDatabase &db, int rate)
-        : m_recorder(recorder), m_db(db), m_rate(rate)
+        : m_recorder(recorder), m_db(db), m_rate(rate), m_pre(recorder.trigger.preSeconds)
     {}
 
     bool open(const QString &path)
@@ -163,6 +191,30 @@ public:
         if (!whole || ++m_cycles < m_rate)
             return RecordEnd::Running;
         m_cycles = 0;
+        const TrendPreTrigger::Line line = currentLine();
+        // Before the edge the lines wait for it; only those of the pre-trigger time are written.
+        if (m_recorder.awaitingEdge()) {
+            m_pre.keep(line);
+            return RecordEnd::Running;
+        }
+        return write(line);
+    }
+
+    // The edge: the lines kept from the pre-trigger time before it go to the file.
+    RecordEnd edgeFired(double at)
+    {
+        for (const TrendPreTrigger::Line &line : m_pre.release(at))
+            if (const RecordEnd e = write(line); e != RecordEnd::Running)
+                return e;
+        return RecordEnd::Running;
+    }
+
+    bool close() { return m_writer.close(); }
+    int samples() const { return m_writer.samplesWritten(); }
+
+private:
+    TrendPreTrigger::Line currentLine() const
+    {
         TrendValues values{};
         TrendFileScaling scaling;
         for (int n = 0; n < TrendChannelCount; ++n) {
@@ -173,7 +225,12 @@ public:
             scaling.full[size_t(n)] = c.fullScale;
             scaling.units[size_t(n)] = c.unit;
         }
-        switch (m_writer.writeLine(values, QTime::currentTime(), scaling)) {
+        return {double(QDateTime::currentMSecsSinceEpoch()) / 1000.0, QTime::currentTime(), values, scaling};
+    }
+
+    RecordEnd write(const TrendPreTrigger::Line &line)
+    {
+        switch (m_writer.writeLine(line.values, line.time, line.scaling)) {
         case TrendFileWriter::LineResult::Written: return RecordEnd::Running;
         case TrendFileWriter::LineResult::Full: return RecordEnd::Full;
         case TrendFileWriter::LineResult::Error: break;
@@ -181,16 +238,13 @@ public:
         return RecordEnd::FileError;
     }
 
-    bool close() { return m_writer.close(); }
-    int samples() const { return m_writer.samplesWritten(); }
-
-private:
     TrendRecorder &m_recorder;
     const ParameterDatabase &m_db;
     int m_rate;
     int m_cycles = 0;
     std::array<bool, TrendChannelCount> m_fresh{};
     TrendFileWriter m_writer;
+    TrendPreTrigger m_pre;
 };
 
 // Copies the recording into the trend file, which replaces an older file only as a whole.
@@ -240,6 +294,8 @@ int runRecord(const QStringList &args)
     QString outPath;
     double duration = 10;
     TrendTrigger trigger;
+    QString edgeSignal;
+    bool preGiven = false;
     int rate = 1;
     bool yes = false;
     for (int i = 0; i < rest.size(); ++i) {
@@ -265,10 +321,20 @@ int runRecord(const QStringList &args)
                 return 2;
             }
         } else if (a == QLatin1String("--trigger")) {
-            if (!parseTrigger(v, &trigger)) {
-                err() << "kdctl record: --trigger takes CH:rise|fall:LEVEL[:single], CH 1..6" << Qt::endl;
+            const QString first = v.section(QLatin1Char(':'), 0, 0).toLower();
+            const bool edge = first == QLatin1String("rise") || first == QLatin1String("fall");
+            if (edge ? !parseEdgeTrigger(v, &trigger, &edgeSignal) : !parseTrigger(v, &trigger)) {
+                err() << "kdctl record: --trigger takes CH:rise|fall:LEVEL[:single] with CH 1..6, or "
+                         "rise|fall:SIGNAL:LEVEL"
+                      << Qt::endl;
                 return 2;
             }
+        } else if (a == QLatin1String("--pre")) {
+            if (!parseDouble(v, 0, TrendTrigger::MaxPreSeconds, &trigger.preSeconds)) {
+                err() << "kdctl record: --pre takes seconds from 0 to 3600" << Qt::endl;
+                return 2;
+            }
+            preGiven = true;
         } else if (a == QLatin1String("--rate")) {
             if (!parseOptionInt(name, a, v, 1, 65535, &rate))
                 return 2;
@@ -279,6 +345,10 @@ int runRecord(const QStringList &args)
     }
     if (signalNames.isEmpty() || signalNames.size() > 6 || outPath.isEmpty()) {
         err() << "kdctl record: give one to six signals and --out FILE.KDO; see kdctl help record" << Qt::endl;
+        return 2;
+    }
+    if (preGiven && !trigger.edge) {
+        err() << "kdctl record: --pre needs an edge trigger (--trigger rise|fall:SIGNAL:LEVEL)" << Qt::endl;
         return 2;
     }
     // A trigger on a channel without a signal would never fire.
@@ -355,6 +425,18 @@ int runRecord(const QStringList &args)
         }
         recorder.setChoice(n, choice);
     }
+    if (trigger.edge) {
+        // The edge is looked for on the recorded channel of that signal.
+        const int wanted = findSignal(recorder, state.db, edgeSignal);
+        for (int n = 0; n < signalNames.size() && wanted >= 0; ++n)
+            if (recorder.channel(n).choice == wanted)
+                trigger.channel = n + 1;
+        if (trigger.channel == 0) {
+            err() << "kdctl record: the trigger signal '" << edgeSignal << "' is not one of the recorded signals"
+                  << Qt::endl;
+            return 2;
+        }
+    }
     recorder.trigger = trigger;
     recorder.setCustomRate(quint16(rate));
     recorder.selectSampleItem(TrendSampleRate::CustomItem);
@@ -369,6 +451,10 @@ int runRecord(const QStringList &args)
 
     QElapsedTimer clock;
     QObject::connect(&recorder, &TrendRecorder::valuePlotted, &recorder, [&recording](int n) { recording.plotted(n); });
+    QObject::connect(&recorder, &TrendRecorder::edgeFired, &recorder, [&](double at) {
+        if (const RecordEnd e = recording.edgeFired(at); e != RecordEnd::Running)
+            finish(e);
+    });
     QObject::connect(&recorder, &TrendRecorder::cycleCompleted, &recorder, [&] {
         if (end != RecordEnd::Running || !recorder.loopActive())
             return;

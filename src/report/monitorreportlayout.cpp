@@ -1,22 +1,15 @@
 #include "report/monitorreportlayout.h"
 
+#include "report/reportstyle.h"
+
 #include <QPageSize>
 
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-const QColor Shade(0xee, 0xf1, 0xf5);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Rule;
+using ReportStyle::Shade;
+using ReportStyle::style;
 
 } // namespace
 
@@ -28,9 +21,9 @@ ReportModel MonitorReportLayout::create()
     r.setMargins(QMarginsF(10, 10, 10, 10));
     r.setDocumentTitle(title());
     const qreal width = r.contentWidthMm();
-    const auto T = ReportBandKind::Title;
+    const auto titleBand = ReportBandKind::Title;
     using O = ReportObject;
-    auto add = [&r, T](const ReportObject &o) { r.addObject(T, o); };
+    auto add = [&r, titleBand](const ReportObject &o) { r.addObject(titleBand, o); };
 
     add(O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width * 0.7, 9), title(), style(16, true, Accent)));
     ReportTextStyle online = style(11, true, Accent);
@@ -89,21 +82,21 @@ ReportModel MonitorReportLayout::create()
     ReportObject chart = O::makePicture(QStringLiteral("CHART01"), QRectF(0, pi + 23, width, 110));
     chart.frame = Rule;
     add(chart);
-    r.setBandHeight(T, pi + 23 + 112);
+    r.setBandHeight(titleBand, pi + 23 + 112);
 
-    const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5),
-                               QStringLiteral("KD Series Orvex Software"), style(7.5, false, Accent)));
+    const auto footerBand = ReportBandKind::PageFooter;
+    r.addObject(footerBand, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5),
+                                        QStringLiteral("KD Series Orvex Software"), style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
     // When the report was put out, on every page.
     ReportTextStyle dateStyle = style(7.5);
     dateStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.addObject(F, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
-                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, dateStyle));
-    r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
-                               QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
-    r.setBandHeight(F, 8);
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                                        QStringLiteral("Printed ") + ReportModel::PrintDateToken, dateStyle));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
+                                        QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
+    r.setBandHeight(footerBand, 8);
     return r;
 }

@@ -1,19 +1,12 @@
 #include "report/parameterreportlayout.h"
 
+#include "report/reportstyle.h"
+
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Rule;
+using ReportStyle::style;
 
 void add(ReportModel &report, ReportBandKind band, const ReportObject &object)
 {
@@ -41,57 +34,60 @@ ReportModel ParameterReportLayout::create()
     r.setPageSize(ReportModel::localePageSize(QLocale()));
     r.setDocumentTitle(titleFor(ParameterReportKind::Program));
     const qreal width = r.contentWidthMm();
-    const auto T = ReportBandKind::Title;
+    const auto titleBand = ReportBandKind::Title;
     using O = ReportObject;
 
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width, 9), titleFor(ParameterReportKind::Program),
                     style(16, true, Accent)));
-    add(r, T, O::makeBox(QString(), QRectF(0, 10, width, 0.5), Rule));
+    add(r, titleBand, O::makeBox(QString(), QRectF(0, 10, width, 0.5), Rule));
 
     // The program's drive on the left, the connected drive of a comparison on the right.
     const qreal labelW = 34, valueW = 62, right = 100;
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("ProgramLabel"), QRectF(0, 12.5, 60, 5), QStringLiteral("Program"),
                     style(9, true, Accent)));
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("DriveRatingLabel"), QRectF(0, 18, labelW, 5), QStringLiteral("Drive Rating:"),
                     style(9, true)));
-    add(r, T, O::makeText(QStringLiteral("ModelNumber"), QRectF(labelW, 18, valueW, 5), QString(), style(9)));
-    add(r, T,
+    add(r, titleBand, O::makeText(QStringLiteral("ModelNumber"), QRectF(labelW, 18, valueW, 5), QString(), style(9)));
+    add(r, titleBand,
         O::makeText(QStringLiteral("FirmwareVersionLabel"), QRectF(0, 23.5, labelW, 5),
                     QStringLiteral("Firmware Version:"), style(9, true)));
-    add(r, T, O::makeText(QStringLiteral("SoftwareVersion"), QRectF(labelW, 23.5, valueW, 5), QString(), style(9)));
+    add(r, titleBand,
+        O::makeText(QStringLiteral("SoftwareVersion"), QRectF(labelW, 23.5, valueW, 5), QString(), style(9)));
 
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("DRIVECOMPARELABEL"), QRectF(right, 12.5, 60, 5), QStringLiteral("Compare to:"),
                     style(9, true, Accent)));
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("ModelNumber2Label"), QRectF(right, 18, labelW, 5), QStringLiteral("Drive Rating:"),
                     style(9, true)));
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("ModelNumber2"), QRectF(right + labelW, 18, width - right - labelW, 5), QString(),
                     style(9)));
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("SoftwareVersion2Label"), QRectF(right, 23.5, labelW, 5),
                     QStringLiteral("Firmware Version:"), style(9, true)));
-    add(r, T,
+    add(r, titleBand,
         O::makeText(QStringLiteral("SoftwareVersion2"), QRectF(right + labelW, 23.5, width - right - labelW, 5),
                     QString(), style(9)));
 
-    add(r, T, O::makeBox(QString(), QRectF(0, 30, width, 0.2), Rule));
-    add(r, T,
+    add(r, titleBand, O::makeBox(QString(), QRectF(0, 30, width, 0.2), Rule));
+    add(r, titleBand,
         O::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 32, labelW, 5), QStringLiteral("Project:"),
                     style(9, true)));
-    add(r, T, O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 32, width - labelW, 5), QString(), style(9)));
-    add(r, T,
+    add(r, titleBand,
+        O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 32, width - labelW, 5), QString(), style(9)));
+    add(r, titleBand,
         O::makeText(QStringLiteral("UserLabel"), QRectF(0, 37.5, labelW, 5), QStringLiteral("User:"), style(9, true)));
-    add(r, T, O::makeText(QStringLiteral("UserName"), QRectF(labelW, 37.5, width - labelW, 5), QString(), style(9)));
+    add(r, titleBand,
+        O::makeText(QStringLiteral("UserName"), QRectF(labelW, 37.5, width - labelW, 5), QString(), style(9)));
     ReportObject info =
         O::makeText(QStringLiteral("UserInfo"), QRectF(labelW, 43, width - labelW, 4.5), QString(), style(9));
     info.grows = true;
-    add(r, T, info);
-    r.setBandHeight(T, 51);
+    add(r, titleBand, info);
+    r.setBandHeight(titleBand, 51);
 
     r.addColumn(column(QStringLiteral("title"), QStringLiteral("Parameter"), 62, QStringLiteral("TitleLabel"),
                        QStringLiteral("TitleField")));
@@ -106,9 +102,9 @@ ReportModel ParameterReportLayout::create()
     r.addColumn(column(QStringLiteral("info2"), QStringLiteral("Drive Setting\nInformation"), 40,
                        QStringLiteral("Info2Label"), QStringLiteral("Info2Field")));
 
-    const auto F = ReportBandKind::PageFooter;
-    add(r, F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    add(r, F,
+    const auto footerBand = ReportBandKind::PageFooter;
+    add(r, footerBand, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
+    add(r, footerBand,
         O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
                     style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
@@ -116,13 +112,13 @@ ReportModel ParameterReportLayout::create()
     // When the report was put out, on every page.
     ReportTextStyle dateStyle = style(7.5);
     dateStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    add(r, F,
+    add(r, footerBand,
         O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
                     QStringLiteral("Printed ") + ReportModel::PrintDateToken, dateStyle));
-    add(r, F,
+    add(r, footerBand,
         O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
                     QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
-    r.setBandHeight(F, 8);
+    r.setBandHeight(footerBand, 8);
 
     applyKind(r, ParameterReportKind::Program);
     return r;

@@ -1,19 +1,12 @@
 #include "report/statusreportlayout.h"
 
+#include "report/reportstyle.h"
+
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Rule;
+using ReportStyle::style;
 
 using O = ReportObject;
 constexpr qreal Line = 4.2;
@@ -180,7 +173,7 @@ ReportModel StatusReportLayout::create()
     y += 5.5;
     for (int n = 1; n <= CounterCount; ++n)
         field(r, QStringLiteral("CNT%1Caption").arg(n), counterCaptions().at(n - 1), counterObject(n),
-              (n - 1) / 2 * right, y + (n - 1) % 2 * Line, 40, colW - 40);
+              qreal((n - 1) / 2) * right, y + (n - 1) % 2 * Line, 40, colW - 40);
     y += 2 * Line + 1.5;
     rule(r, y, width);
 
@@ -193,19 +186,19 @@ ReportModel StatusReportLayout::create()
     r.addObject(ReportBandKind::Title, info);
     r.setBandHeight(ReportBandKind::Title, y + Line + 1);
 
-    const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
-                               style(7.5, false, Accent)));
+    const auto footerBand = ReportBandKind::PageFooter;
+    r.addObject(footerBand, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
+                                        style(7.5, false, Accent)));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
     // When the report was put out, on every page.
     ReportTextStyle printedStyle = style(7.5);
     printedStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.addObject(F, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
-                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
-    r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
-                               QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
-    r.setBandHeight(F, 8);
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                                        QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
+                                        QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
+    r.setBandHeight(footerBand, 8);
     return r;
 }

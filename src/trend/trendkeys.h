@@ -133,6 +133,8 @@ inline const QString HintDraw = QStringLiteral("DRAW MODE: Click here to activat
 inline const QString HintZoom = QStringLiteral("ZOOM MODE: Hold right mouse button down to draw zoom box");
 inline const QString HintCursor = QStringLiteral("CURSOR MODE: Click right mouse button to hide cursor");
 inline const QString HintScroll = QStringLiteral("Hold left mouse button down to scroll");
+inline const QString HintMarkers =
+    QStringLiteral("A/B MODE: Left button places cursor A, right button cursor B; arrow keys move A, Shift+arrows B");
 
 inline const QString StatusOnline = QStringLiteral("ONLINE");
 inline const QString StatusOffline = QStringLiteral("OFFLINE");

@@ -1,5 +1,7 @@
 #include "trend/trendplot.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,9 +76,9 @@ double gapThreshold(const QVector<TrendSample> &points)
 {
     // The usual step is the median of the latest steps, so that a few long
     // ones (the gaps themselves) do not move it.
-    constexpr qsizetype Steps = 64;
+    constexpr qsizetype recentSteps = 64;
     QVector<double> steps;
-    const qsizetype first = qMax<qsizetype>(1, points.size() - Steps);
+    const qsizetype first = qMax<qsizetype>(1, points.size() - recentSteps);
     for (qsizetype i = first; i < points.size(); ++i) {
         const double step = points[i].time - points[i - 1].time;
         if (step > 0)
@@ -117,6 +119,82 @@ QStringList cursorReadout(const QVector<TrendSample> &points, int index,
         labels << prefix + cursorText(value, c.scale, c.bitKind) + QLatin1Char(' ') + c.unit;
     }
     return labels;
+}
+
+TrendCursorSpan cursorSpan(const QVector<TrendSample> &points, int a, int b,
+                           const std::array<TrendPlotChannel, TrendChannelCount> &channels)
+{
+    TrendCursorSpan span;
+    for (int n = 0; n < TrendChannelCount; ++n)
+        span.channels[size_t(n)].shown = channels[size_t(n)].on && channels[size_t(n)].hasSignal;
+    if (a < 0 || b < 0 || a >= points.size() || b >= points.size())
+        return span;
+    span.valid = true;
+    span.timeA = points[a].time;
+    span.timeB = points[b].time;
+    span.seconds = span.timeB - span.timeA;
+    const int first = std::min(a, b);
+    const int last = std::max(a, b);
+    for (int n = 0; n < TrendChannelCount; ++n) {
+        TrendCursorChannel &c = span.channels[size_t(n)];
+        if (!c.shown)
+            continue;
+        const double atA = points[a].values[size_t(n)];
+        const double atB = points[b].values[size_t(n)];
+        double sum = 0;
+        for (int i = first; i <= last; ++i) {
+            const double v = points[i].values[size_t(n)];
+            if (std::isnan(v))
+                continue;
+            sum += v;
+            ++c.samples;
+        }
+        c.valid = !std::isnan(atA) && !std::isnan(atB) && c.samples > 0;
+        if (c.valid) {
+            c.difference = atB - atA;
+            c.mean = sum / c.samples;
+        }
+    }
+    return span;
+}
+
+QString spanTimeText(double seconds)
+{
+    return QString::number(seconds, 'f', 3) + QStringLiteral(" s");
+}
+
+QString spanValueText(double value, bool valid, const TrendPlotChannel &channel)
+{
+    if (!valid)
+        return QStringLiteral("-");
+    // A bit's difference and mean are numbers, not "Closed" or "Open".
+    const int decimals = channel.bitKind ? 2 : cursorDecimals(channel.scale);
+    const QString text = QString::number(value, 'f', decimals);
+    return channel.unit.isEmpty() ? text : text + QLatin1Char(' ') + channel.unit;
+}
+
+QStringList spanLines(const TrendCursorSpan &span, const std::array<TrendPlotChannel, TrendChannelCount> &channels,
+                      const std::array<QString, TrendChannelCount> &names)
+{
+    if (!span.valid)
+        return {};
+    auto clock = [](double time) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(time * 1000)))
+            .toString(QStringLiteral("hh:mm:ss.zzz"));
+    };
+    QStringList lines;
+    lines
+        << QStringLiteral("A %1   B %2   B-A %3").arg(clock(span.timeA), clock(span.timeB), spanTimeText(span.seconds));
+    for (int n = 0; n < TrendChannelCount; ++n) {
+        const TrendCursorChannel &c = span.channels[size_t(n)];
+        if (!c.shown)
+            continue;
+        const TrendPlotChannel &p = channels[size_t(n)];
+        lines << QStringLiteral("%1: %2   B-A %3   mean %4")
+                     .arg(n + 1)
+                     .arg(names[size_t(n)], spanValueText(c.difference, c.valid, p), spanValueText(c.mean, c.valid, p));
+    }
+    return lines;
 }
 
 } // namespace TrendPlot

@@ -63,6 +63,37 @@ QStringList cursorReadout(const QVector<TrendSample> &points, int index,
                           const std::array<TrendPlotChannel, TrendChannelCount> &channels, bool realValues,
                           const QStringList &previous = {});
 
+// What the two trend cursors A and B measure: the time from A to B and, per
+// channel, the difference of the values at B and at A and the mean of the
+// values recorded between them (both cursor samples included). Values are as
+// recorded, whatever the chart draws.
+struct TrendCursorChannel {
+    bool shown = false;    // the channel has a signal and is ticked
+    bool valid = false;    // values at both cursors
+    double difference = 0; // value at B minus value at A
+    double mean = 0;       // mean of the samples from A to B
+    int samples = 0;       // samples the mean is taken over
+};
+
+struct TrendCursorSpan {
+    bool valid = false; // both cursors stand on samples
+    double timeA = 0, timeB = 0;
+    double seconds = 0; // time at B minus time at A
+    std::array<TrendCursorChannel, TrendChannelCount> channels;
+};
+
+// The span between the cursors standing on points `a` and `b`.
+TrendCursorSpan cursorSpan(const QVector<TrendSample> &points, int a, int b,
+                           const std::array<TrendPlotChannel, TrendChannelCount> &channels);
+// "2.500 s": the time between the cursors, to the millisecond.
+QString spanTimeText(double seconds);
+// A difference or mean with the cursor readout's decimals and the unit; "-" when not valid.
+QString spanValueText(double value, bool valid, const TrendPlotChannel &channel);
+// The lines the report prints: "A 12:00:01.000  B 12:00:03.500  B-A 2.500 s",
+// then one line per shown channel "n: name  B-A d unit  mean m unit".
+QStringList spanLines(const TrendCursorSpan &span, const std::array<TrendPlotChannel, TrendChannelCount> &channels,
+                      const std::array<QString, TrendChannelCount> &names);
+
 } // namespace TrendPlot
 
 // Playing a loaded recording back: the chart's time window moves over the

@@ -4,18 +4,15 @@
 #include "drive/networkstate.h"
 #include "files/projectinfo.h"
 #include "files/tableactivation.h"
-#include "link/commsettings.h"
 #include "link/modbuslink.h"
 #include "params/drivemodel.h"
 #include "params/parameterdatabase.h"
 #include "trend/trendkeys.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -38,7 +35,8 @@ double nowSeconds()
 } // namespace
 
 TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent)
-    : QObject(parent), m_ctx(context), m_loop(LinkScheduler::Role::Trend, *this)
+    : QObject(parent), m_ctx(context), m_channels(context.db, context.comm, context.network, context.link, settings),
+      m_file(context.ui, context.project, context.tempFolder), m_loop(LinkScheduler::Role::Trend, *this)
 {
     m_loop.setKeypadHost(context.keypad);
     m_loop.setDemoInterval(DemoTickMs);
@@ -49,15 +47,9 @@ TrendRecorder::TrendRecorder(const TrendContext &context, QObject *parent)
         stop();
         m_ctx.ui.ask(MessageId::TrendCommFailed, Ui::Warning, TrendText::CommFailed, Ui::Ok);
     });
-    // A playback file left by an earlier run counts as an unsaved recording.
-    m_tempExists = !tempFilePath().isEmpty() && QFileInfo::exists(tempFilePath());
-    m_unsaved = m_tempExists;
 }
 
-TrendRecorder::~TrendRecorder()
-{
-    m_writer.close();
-}
+TrendRecorder::~TrendRecorder() = default;
 
 // ------------------------------------------------------------ preparation
 
@@ -66,75 +58,30 @@ bool TrendRecorder::prepare()
     if (loopActive())
         return true;
     if (!m_playbackOnly)
-        for (TrendChannel &c : m_channels)
+        for (TrendChannel &c : m_channels.all())
             c.base.frequencyDivisor = 10;
-    for (TrendChannel &c : m_channels) {
+    for (TrendChannel &c : m_channels.all()) {
         c.base.maxFrequency = 60;
         c.base.motorVoltage = 460;
     }
-    if (m_list.needsRebuild(m_ctx.db)) {
-        m_list.rebuild(m_ctx.db);
-        for (int n = 0; n < ChannelCount; ++n) {
-            m_channels[size_t(n)].choice = m_list.isEmpty() ? -1 : 0;
-            m_channels[size_t(n)].on = false;
+    SignalList &list = m_channels.list();
+    if (list.needsRebuild(m_ctx.db)) {
+        list.rebuild(m_ctx.db);
+        for (TrendChannel &c : m_channels.all()) {
+            c.choice = list.isEmpty() ? -1 : 0;
+            c.on = false;
         }
         emit signalListRebuilt();
     }
-    if (m_list.isEmpty()) {
+    if (list.isEmpty()) {
         m_ctx.ui.ask(MessageId::TrendNoSignalsAvailable, Ui::Warning, TrendText::NoSignalsAvailable, Ui::Ok);
         return false;
     }
     for (int n = 0; n < ChannelCount; ++n)
-        m_channels[size_t(n)].name = m_list.names().value(m_channels[size_t(n)].choice).left(30);
+        m_channels[n].name = m_channels.choiceName(n);
     m_recordingOn = false;
     emit stateChanged();
     return true;
-}
-
-void TrendRecorder::setChoice(int n, int choice)
-{
-    TrendChannel &c = m_channels[size_t(n)];
-    c.choice = m_list.isEmpty() ? -1 : qBound(0, choice, m_list.size() - 1);
-    c.on = c.choice > 0;
-}
-
-ParameterDefinition *TrendRecorder::definition(int n)
-{
-    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
-}
-
-const ParameterDefinition *TrendRecorder::definition(int n) const
-{
-    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
-}
-
-bool TrendRecorder::networkMode() const
-{
-    return m_ctx.comm.isNetwork();
-}
-
-int TrendRecorder::channelAddress(int n) const
-{
-    if (networkMode() && m_channels[size_t(n)].node > 0)
-        return m_channels[size_t(n)].node;
-    return activeAddress();
-}
-
-int TrendRecorder::activeAddress() const
-{
-    return m_ctx.link ? m_ctx.link->driveAddress() : m_ctx.comm.address;
-}
-
-bool TrendRecorder::networkScanned() const
-{
-    return m_ctx.network.networkScanned;
-}
-
-QList<int> TrendRecorder::nodeAddresses() const
-{
-    return PollNodes::presentAddresses(m_ctx.network);
 }
 
 void TrendRecorder::selectSampleItem(int item)
@@ -194,18 +141,18 @@ bool TrendRecorder::start()
         m_ctx.ui.ask(MessageId::TrendPlaybackOnly, Ui::Information, TrendText::PlaybackOnly, Ui::Ok);
         return false;
     }
-    if (m_list.isEmpty())
+    if (m_channels.list().isEmpty())
         return false;
     for (int n = 0; n < ChannelCount; ++n) {
-        TrendChannel &c = m_channels[size_t(n)];
-        c.name = m_list.names().value(c.choice).left(30);
+        TrendChannel &c = m_channels[n];
+        c.name = m_channels.choiceName(n);
         const ParameterDefinition *def = definition(n);
         c.hasSignal = def && def->scale >= 0;
     }
     // Arming: a trigger channel without a signal falls back to "Auto".
     m_triggerArmed = false;
     if (trigger.channel >= 1 && trigger.channel <= ChannelCount) {
-        if (m_channels[size_t(trigger.channel - 1)].hasSignal) {
+        if (m_channels[trigger.channel - 1].hasSignal) {
             m_triggerArmed = true;
         } else {
             trigger.channel = 0;
@@ -213,10 +160,7 @@ bool TrendRecorder::start()
         }
     }
     clearChart();
-    bool any = false;
-    for (const TrendChannel &c : m_channels)
-        any = any || c.hasSignal;
-    if (!any) {
+    if (!m_channels.anySignal()) {
         m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
         m_triggerArmed = false;
         emit stateChanged();
@@ -236,6 +180,9 @@ bool TrendRecorder::start()
     m_slot = 0;
     m_passBegun = false;
     m_cycleOver = false;
+    m_awaitingEdge = m_triggerArmed && trigger.edge;
+    m_hasPreviousTrigger = false;
+    m_preTrigger.reset(trigger.preSeconds);
     m_loop.start(m_ctx.scheduler);
     emit stateChanged();
     return true;
@@ -255,7 +202,7 @@ bool TrendRecorder::readBaseValues()
         if (!link.readRegister(a, DriveTypeRegister))
             return false;
         const RegisterRead i = link.readRegister(a, RatedCurrentRegister);
-        for (TrendChannel &c : m_channels) {
+        for (TrendChannel &c : m_channels.all()) {
             c.base.maxFrequency = float(f.value) / 10;
             c.base.motorVoltage = float(u.value);
             // Without the rated current the previous one stays: it does not stop the start.
@@ -266,7 +213,7 @@ bool TrendRecorder::readBaseValues()
         return true;
     }
     for (int n = 0; n < ChannelCount; ++n) {
-        TrendChannel &c = m_channels[size_t(n)];
+        TrendChannel &c = m_channels[n];
         if (!c.hasSignal)
             continue;
         const int a = channelAddress(n);
@@ -356,15 +303,24 @@ void TrendRecorder::tableError(const ParameterDefinition &def)
 void TrendRecorder::takeTrigger(bool ok, quint16 value)
 {
     if (!ok) {
-        m_triggered = false;
+        // An edge is looked for between two values read; the pass samples all the same.
+        if (!trigger.edge)
+            m_triggered = false;
         return;
     }
     const int t = trigger.channel - 1;
     ParameterDefinition *def = definition(t);
-    m_currentBase = m_channels[size_t(t)].base;
+    m_currentBase = m_channels[t].base;
     const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
     if (!v.ok) {
         tableError(*def);
+        return;
+    }
+    if (trigger.edge) {
+        if (m_awaitingEdge && m_hasPreviousTrigger && trigger.crosses(m_previousTrigger, v.value))
+            fireEdge();
+        m_previousTrigger = v.value;
+        m_hasPreviousTrigger = true;
         return;
     }
     if (!trigger.meets(v.value)) {
@@ -398,7 +354,7 @@ bool TrendRecorder::startSlot(PollRead *read)
     }
     if (!m_triggered)
         return false;
-    TrendChannel &c = m_channels[size_t(m_slot - 1)];
+    TrendChannel &c = m_channels[m_slot - 1];
     if (!c.hasSignal) {
         c.lastValue = 0;
         return false;
@@ -413,7 +369,7 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
     if (ok) {
         const int n = m_slot - 1;
         ParameterDefinition *def = definition(n);
-        m_currentBase = m_channels[size_t(n)].base;
+        m_currentBase = m_channels[n].base;
         const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
         if (!v.ok) {
             tableError(*def);
@@ -428,13 +384,13 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
 
 void TrendRecorder::plot(int n, double value, bool updateLabel)
 {
-    TrendChannel &c = m_channels[size_t(n)];
+    TrendChannel &c = m_channels[n];
     const ParameterDefinition *def = definition(n);
     if (def) {
-        const ScalePair pair = plotScale(n, trendScalePair(*def, c.base));
+        const ScalePair pair = m_channels.plotScale(n, trendScalePair(*def, c.base));
         c.fullScale = pair.full;
         c.zeroScale = pair.zero;
-        c.unit = liveUnit(n);
+        c.unit = m_channels.liveUnit(n);
         if (updateLabel && !settings.scaleActive[size_t(n)])
             settings.units[size_t(n)] = def->unit.left(TrendSettings::UnitLength);
     }
@@ -448,10 +404,10 @@ void TrendRecorder::plot(int n, double value, bool updateLabel)
 
 void TrendRecorder::plotScaled(int n, double value, double fullScale, double zeroScale)
 {
-    TrendChannel &c = m_channels[size_t(n)];
+    TrendChannel &c = m_channels[n];
     c.fullScale = fullScale;
     c.zeroScale = zeroScale;
-    c.unit = liveUnit(n);
+    c.unit = m_channels.liveUnit(n);
     if (m_points.isEmpty())
         startPoint();
     m_points.last().values[size_t(n)] = value;
@@ -465,7 +421,7 @@ bool TrendRecorder::toggleDemo()
         m_ctx.ui.ask(MessageId::TrendDemoOffline, Ui::Information, TrendText::DemoOffline, Ui::Ok);
         return false;
     }
-    if (m_list.size() > 3) {
+    if (m_channels.list().size() > 3) {
         for (int n = 0; n < ChannelCount; ++n)
             setChoice(n, n == 0 ? 2 : n == 1 ? 3 : 0);
     }
@@ -474,14 +430,14 @@ bool TrendRecorder::toggleDemo()
         emit stateChanged();
         return true;
     }
-    if (loopActive() || m_list.size() <= 3)
+    if (loopActive() || m_channels.list().size() <= 3)
         return false;
     clearChart();
     for (int n = 0; n < ChannelCount; ++n) {
-        TrendChannel &c = m_channels[size_t(n)];
+        TrendChannel &c = m_channels[n];
         c.hasSignal = n < 2;
         c.on = n < 2;
-        c.name = n == 0 ? QStringLiteral("Demo (Simulation)") : m_list.names().value(c.choice).left(30);
+        c.name = n == 0 ? QStringLiteral("Demo (Simulation)") : m_channels.choiceName(n);
         c.base.maxFrequency = 60;
         settings.scaleActive[size_t(n)] = n < 2 ? false : settings.scaleActive[size_t(n)];
     }
@@ -532,6 +488,7 @@ void TrendRecorder::onLoopFinished()
     }
     m_running = false; // Start works again after the loop stopped itself
     m_triggerArmed = false;
+    m_awaitingEdge = false;
     emit cycleCompleted();
     emit stateChanged();
     emit loopFinished();
@@ -548,117 +505,11 @@ double TrendRecorder::percentOf(double value, double fullScale, double zeroScale
     return TrendPlot::chartValue(value, fullScale, zeroScale, false);
 }
 
-double TrendRecorder::chartValue(int n, double value) const
-{
-    const TrendChannel &c = m_channels[size_t(n)];
-    return TrendPlot::chartValue(value, c.fullScale, c.zeroScale, settings.realValues);
-}
-
-void TrendRecorder::setFixedScale(int n, double maximum, bool on)
-{
-    if (n < 0 || n >= ChannelCount)
-        return;
-    m_fixedMaximum[size_t(n)] = maximum;
-    m_fixedOn[size_t(n)] = on;
-}
-
-ScalePair TrendRecorder::plotScale(int n, const ScalePair &own) const
-{
-    if (!m_fixedOn[size_t(n)])
-        return own;
-    const double max = m_fixedMaximum[size_t(n)];
-    ScalePair p = own;
-    p.full = max;
-    p.zero = own.zero < 0 ? -max : 0;
-    return p;
-}
-
-QString TrendRecorder::liveUnit(int n) const
-{
-    if (settings.scaleActive[size_t(n)])
-        return settings.units[size_t(n)];
-    const ParameterDefinition *def = definition(n);
-    return def ? def->unit : QString();
-}
-
-std::array<TrendPlotChannel, TrendChannelCount> TrendRecorder::plotChannels() const
-{
-    std::array<TrendPlotChannel, TrendChannelCount> list;
-    for (int n = 0; n < ChannelCount; ++n) {
-        const TrendChannel &c = m_channels[size_t(n)];
-        TrendPlotChannel &p = list[size_t(n)];
-        const ParameterDefinition *def = definition(n);
-        p.on = c.on;
-        p.hasSignal = c.hasSignal && def;
-        p.fullScale = c.fullScale;
-        p.zeroScale = c.zeroScale;
-        p.scale = def ? def->scale : 1;
-        p.bitKind = def && def->editType >= 20;
-        // A loaded recording speaks in its own units.
-        p.unit = m_playbackLoaded ? c.unit : (def ? def->unit : QString());
-    }
-    return list;
-}
-
-QString TrendRecorder::valueLabel(int n) const
-{
-    const TrendChannel &c = m_channels[size_t(n)];
-    const ParameterDefinition *def = definition(n);
-    const QString prefix = QString::number(n + 1) + QStringLiteral(": ");
-    if (!def || !c.hasSignal)
-        return prefix;
-    return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->editType >= 20) + QLatin1Char(' ') + c.unit;
-}
-
-QString TrendRecorder::scaleLabel(int n) const
-{
-    const TrendChannel &c = m_channels[size_t(n)];
-    const ParameterDefinition *def = definition(n);
-    if (!def || !c.hasSignal)
-        return QStringLiteral("-");
-    return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', TrendPlot::liveDecimals(def->scale)) +
-           QLatin1Char(' ') + c.unit;
-}
-
 // ------------------------------------------------------------ recording
-
-QString TrendRecorder::tempFilePath() const
-{
-    if (m_ctx.tempFolder.isEmpty())
-        return QString();
-    return QDir(m_ctx.tempFolder).filePath(TrendKeys::TempFileName);
-}
-
-bool TrendRecorder::tempFileExists() const
-{
-    return m_tempExists;
-}
-
-bool TrendRecorder::writeHeader()
-{
-    TrendFileHeader h;
-    h.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
-    h.firmwareNumber = m_ctx.db.selectedFirmware;
-    for (int n = 0; n < ChannelCount; ++n) {
-        const int choice = m_channels[size_t(n)].choice;
-        h.signalTexts[size_t(n)] = m_list.names().value(choice);
-        h.signalIndexes[size_t(n)] = qMax(choice, 0);
-    }
-    const QString path = tempFilePath();
-    if (path.isEmpty() ||
-        !m_writer.writeHeader(path, h, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat))) {
-        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
-        return false;
-    }
-    m_tempExists = true;
-    m_unsaved = false;
-    return true;
-}
 
 void TrendRecorder::closeTempFile()
 {
-    if (!m_writer.close())
-        m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
+    m_file.close();
 }
 
 void TrendRecorder::recordingOn()
@@ -669,13 +520,13 @@ void TrendRecorder::recordingOn()
         return;
     }
     bool any = false;
-    for (const TrendChannel &c : m_channels)
+    for (const TrendChannel &c : m_channels.all())
         any = any || c.choice > 0;
     if (!any) {
         m_ctx.ui.ask(MessageId::TrendNoSignalsSelected, Ui::Information, TrendText::NoSignalsSelected, Ui::Ok);
         return;
     }
-    if (m_tempExists && m_unsaved) {
+    if (m_file.exists() && m_file.unsaved()) {
         const Ui::Button b = m_ctx.ui.ask(MessageId::TrendSavePrevious, Ui::Information, TrendText::SavePrevious,
                                           Ui::Yes | Ui::No | Ui::Cancel);
         if (b == Ui::Cancel || b == Ui::NoButton) {
@@ -687,7 +538,15 @@ void TrendRecorder::recordingOn()
         if (b == Ui::Yes)
             saveTrendFile();
     }
-    if (writeHeader())
+    TrendFileHeader h;
+    h.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
+    h.firmwareNumber = m_ctx.db.selectedFirmware;
+    for (int n = 0; n < ChannelCount; ++n) {
+        const int choice = m_channels[n].choice;
+        h.signalTexts[size_t(n)] = m_channels.list().names().value(choice);
+        h.signalIndexes[size_t(n)] = qMax(choice, 0);
+    }
+    if (m_file.begin(h))
         m_recordingOn = true;
     emit stateChanged();
 }
@@ -704,15 +563,25 @@ void TrendRecorder::writeDataLine()
     TrendValues values{};
     TrendFileScaling scaling;
     for (int n = 0; n < ChannelCount; ++n) {
-        const TrendChannel &c = m_channels[size_t(n)];
+        const TrendChannel &c = m_channels[n];
         values[size_t(n)] = c.lastValue;
         scaling.selected[size_t(n)] = c.choice >= 0;
         scaling.zero[size_t(n)] = c.zeroScale;
         scaling.full[size_t(n)] = c.fullScale;
         scaling.units[size_t(n)] = c.unit;
     }
-    switch (m_writer.writeLine(values, QTime::currentTime(), scaling)) {
-    case TrendFileWriter::LineResult::Written: m_unsaved = true; break;
+    if (m_awaitingEdge) {
+        m_preTrigger.keep({nowSeconds(), QTime::currentTime(), values, scaling});
+        return;
+    }
+    writeLine(values, QTime::currentTime(), scaling);
+}
+
+bool TrendRecorder::writeLine(const TrendValues &values, const QTime &time, const TrendFileScaling &scaling)
+{
+    const TrendFileWriter::LineResult result = m_file.writeLine(values, time, scaling);
+    switch (result) {
+    case TrendFileWriter::LineResult::Written: break;
     case TrendFileWriter::LineResult::Full:
         m_loop.stop();
         m_ctx.ui.ask(MessageId::TrendFull, Ui::Warning, TrendText::Full, Ui::Ok);
@@ -720,18 +589,33 @@ void TrendRecorder::writeDataLine()
     case TrendFileWriter::LineResult::Error:
         m_loop.stop();
         m_recordingOn = false;
-        m_unsaved = true; // what reached the file so far may still be saved
-        m_writer.close();
         m_ctx.ui.ask(MessageId::TrendFileError, Ui::Warning, TrendText::FileError, Ui::Ok);
         break;
     }
+    emit stateChanged();
+    return result == TrendFileWriter::LineResult::Written;
+}
+
+void TrendRecorder::fireEdge()
+{
+    // From here every cycle is written; the lines of the pre-trigger time go first.
+    m_awaitingEdge = false;
+    m_triggerArmed = false;
+    const double at = nowSeconds();
+    const QVector<TrendPreTrigger::Line> before = m_preTrigger.release(at);
+    if (m_recordingOn) {
+        for (const TrendPreTrigger::Line &line : before)
+            if (!writeLine(line.values, line.time, line.scaling))
+                break;
+    }
+    emit edgeFired(at);
     emit stateChanged();
 }
 
 void TrendRecorder::saveRecordingCommand()
 {
     m_playbackLoaded = false;
-    if (!m_tempExists || !m_unsaved) {
+    if (!m_file.exists() || !m_file.unsaved()) {
         m_ctx.ui.ask(MessageId::TrendNoRecordingToSave, Ui::Information, TrendText::NoRecordingToSave, Ui::Yes);
         return;
     }
@@ -745,104 +629,19 @@ void TrendRecorder::saveRecordingCommand()
     saveTrendFile();
 }
 
-namespace {
-
-// The name with its extension, if any, replaced by ".KDO".
-QString withTrendExtension(const QString &name, bool *differed)
-{
-    const QFileInfo info(name);
-    const QString file = info.fileName();
-    const int dot = int(file.lastIndexOf(QLatin1Char('.')));
-    const QString suffix = dot >= 0 ? file.mid(dot) : QString();
-    *differed = !suffix.isEmpty() && suffix != TrendKeys::Extension;
-    const QString base = dot >= 0 ? file.left(dot) : file;
-    return info.dir().filePath(base + TrendKeys::Extension);
-}
-
-// Copies the playback file to `dest` as a whole: an interrupted copy leaves
-// what was there before. The copy keeps the recording's date, which playback
-// takes its day from.
-bool copyWhole(const QString &source, const QString &dest, QString *error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
-    char buffer[4096];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            *error = in.errorString();
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            *error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    const QDateTime modified = QFileInfo(source).lastModified();
-    QFile done(dest);
-    if (done.open(QIODevice::ReadWrite))
-        done.setFileTime(modified, QFileDevice::FileModificationTime);
-    return true;
-}
-
-} // namespace
-
 bool TrendRecorder::saveTrendFile()
 {
-    QString proposed = proposedSaveName;
-    if (proposed.isEmpty())
-        proposed = m_ctx.project.projectName;
-    if (proposed.isEmpty())
-        proposed = TrendKeys::DefaultSaveName;
-    const QString chosen = m_ctx.ui.saveFileName(TrendKeys::SaveTitle, TrendKeys::FileFilter, proposed);
-    if (chosen.isEmpty())
-        return false; // the recording stays unsaved: the next recording asks again
-    bool differed = false;
-    const QString name = withTrendExtension(chosen, &differed);
-    if (differed)
-        m_ctx.ui.ask(MessageId::TrendWrongExtension, Ui::Warning, TrendText::WrongExtension, Ui::Ok);
-    if (QFileInfo::exists(name) &&
-        m_ctx.ui.ask(MessageId::ReplaceFile, Ui::Warning, name + TrendText::AlreadyExists, Ui::Yes | Ui::No) != Ui::Yes)
-        return false;
-    QString error;
-    if (!copyWhole(tempFilePath(), name, &error)) {
-        m_ctx.ui.ask(MessageId::TrendSaveFailed, Ui::Warning, TrendText::SaveFailed, Ui::Ok);
-        return false;
-    }
-    m_unsaved = false;
-    emit stateChanged();
-    return true;
+    const bool saved = m_file.saveAs();
+    if (saved)
+        emit stateChanged();
+    return saved;
 }
 
 bool TrendRecorder::saveRecordingTo(const QString &path, QString *error)
 {
     if (m_recordingOn)
         recordingOff();
-    if (!m_tempExists) {
-        *error = TrendText::NoRecordingToSave;
-        return false;
-    }
-    bool differed = false;
-    if (!copyWhole(tempFilePath(), withTrendExtension(path, &differed), error))
-        return false;
-    m_unsaved = false;
-    return true;
+    return m_file.saveTo(path, error);
 }
 
 void TrendRecorder::close()
@@ -855,14 +654,14 @@ void TrendRecorder::close()
         const Ui::Button b =
             m_ctx.ui.ask(MessageId::TrendSaveOnClose, Ui::Information, TrendText::SaveOnClose, Ui::Yes | Ui::No);
         if (b == Ui::Yes) {
-            if (m_unsaved)
+            if (m_file.unsaved())
                 saveTrendFile();
             else
                 m_ctx.ui.ask(MessageId::TrendNoDataRecorded, Ui::Information, TrendText::NoDataRecorded, Ui::Ok);
         }
     }
     m_recordingOn = false;
-    for (TrendChannel &c : m_channels)
+    for (TrendChannel &c : m_channels.all())
         c.on = c.choice > 0;
     emit stateChanged();
 }
@@ -887,7 +686,7 @@ bool TrendRecorder::matchSelection()
     db.selectFirmware(quint16(m_fileData.firmwareNumber));
     // The activation tells the user itself when a flash file fails.
     const bool activated = activateParameterTable(db, m_ctx.ui);
-    m_list.rebuild(db);
+    m_channels.list().rebuild(db);
     emit signalListRebuilt();
     return activated;
 }
@@ -941,13 +740,13 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
 
     // Second pass: the channels take the file's signals and scaling.
     for (int n = 0; n < ChannelCount; ++n) {
-        TrendChannel &c = m_channels[size_t(n)];
+        TrendChannel &c = m_channels[n];
         const int index = data.signalIndexes[size_t(n)];
-        c.choice = index < m_list.size() ? index : 0;
+        c.choice = index < m_channels.list().size() ? index : 0;
         c.on = c.choice > 0;
         const ParameterDefinition *def = definition(n);
         c.hasSignal = def && def->scale >= 0 && c.choice > 0;
-        c.name = m_list.names().value(c.choice).left(30);
+        c.name = m_channels.choiceName(n);
         c.zeroScale = data.minimum[size_t(n)];
         c.fullScale = data.maximum[size_t(n)];
         if (data.hasUnits) {
@@ -985,7 +784,7 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
         if (!m_points.isEmpty()) {
             m_windowStart = m_points.first().time;
             for (int n = 0; n < ChannelCount; ++n)
-                m_channels[size_t(n)].lastValue = m_points.last().values[size_t(n)];
+                m_channels[n].lastValue = m_points.last().values[size_t(n)];
         }
     }
     m_playbackLoaded = loaded;

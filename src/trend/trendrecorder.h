@@ -4,9 +4,12 @@
 #include "poll/pollloop.h"
 #include "poll/pollnodes.h"
 #include "poll/signallist.h"
+#include "trend/trendchannels.h"
 #include "trend/trendconversion.h"
 #include "trend/trendfile.h"
 #include "trend/trendplot.h"
+#include "trend/trendpretrigger.h"
+#include "trend/trendrecordingfile.h"
 #include "trend/trendsettings.h"
 #include "trend/trendtiming.h"
 
@@ -45,24 +48,11 @@ struct TrendContext {
     QString tempFolder;
 };
 
-// One of the six channels.
-struct TrendChannel {
-    int choice = 0; // entry of the signal list; -1 when the list has no selection
-    bool on = false;
-    int node = 0; // drive address in network mode
-    ChannelBase base;
-    double fullScale = 0, zeroScale = 0;
-    double lastValue = 0;
-    QString name;           // the list entry's text (30 characters), taken at Start
-    QString unit;           // the unit field
-    bool hasSignal = false; // taken at Start: the chosen definition's Scale is not negative
-};
-
-// The trend recorder: channels, the acquisition loop from Start to Stop, the
-// trigger, the sample rate, the playback file and trend files. The window
-// binds its controls to this and draws what it reports. The loop is the
-// shared polling loop; the recorder says what a cycle reads and what becomes
-// of the samples.
+// The trend recorder's acquisition: what the shared polling loop reads in each
+// pass and when (the trigger, the six channels in turn, the sample rate), and
+// what becomes of the samples (the chart's points, the recording file). The
+// channels and the recording file are pieces of their own; the window binds
+// its controls to this and draws what it reports.
 class TrendRecorder : public QObject, private PollLoop::Client {
     Q_OBJECT
 public:
@@ -81,44 +71,43 @@ public:
     // Rebuilds the signal list when the software changed; false after
     // "No Trend Recorder signals Available!".
     bool prepare();
-    const SignalList &signalList() const { return m_list; }
+    const SignalList &signalList() const { return m_channels.list(); }
     void setPlaybackOnly(bool on) { m_playbackOnly = on; }
     bool playbackOnly() const { return m_playbackOnly; }
 
     // ---- channels
-    TrendChannel &channel(int n) { return m_channels[size_t(n)]; }
-    const TrendChannel &channel(int n) const { return m_channels[size_t(n)]; }
+    TrendChannels &channels() { return m_channels; }
+    const TrendChannels &channels() const { return m_channels; }
+    TrendChannel &channel(int n) { return m_channels[n]; }
+    const TrendChannel &channel(int n) const { return m_channels[n]; }
     // The signal list's choice: entry 0 clears and the others set the channel's on/off.
-    void setChoice(int n, int choice);
-    void setChannelOn(int n, bool on) { m_channels[size_t(n)].on = on; }
+    void setChoice(int n, int choice) { m_channels.setChoice(n, choice); }
+    void setChannelOn(int n, bool on) { m_channels[n].on = on; }
     // The definition chosen on channel n, or null.
-    ParameterDefinition *definition(int n);
-    const ParameterDefinition *definition(int n) const;
+    ParameterDefinition *definition(int n) { return m_channels.definition(n); }
+    const ParameterDefinition *definition(int n) const { return m_channels.definition(n); }
     // The drive address a channel reads from.
-    int channelAddress(int n) const;
-    bool networkMode() const;
-    bool networkScanned() const;
+    int channelAddress(int n) const { return m_channels.address(n); }
+    bool networkMode() const { return m_channels.networkMode(); }
+    bool networkScanned() const { return m_channels.networkScanned(); }
     // The drive address of single-drive mode and the one the network commands act on.
-    int activeAddress() const;
+    int activeAddress() const { return m_channels.activeAddress(); }
     // The drives the node lists offer ("Node 003" is address 3).
-    QList<int> nodeAddresses() const;
+    QList<int> nodeAddresses() const { return m_channels.nodeAddresses(); }
     static QString nodeText(int address) { return PollNodes::nodeText(address); }
 
     // ---- display settings and scaling
     TrendSettings settings;
     // The fixed maximum of a channel (the signal scaling window's value) and
     // whether it replaces the signal's own full scale in the plot.
-    void setFixedScale(int n, double maximum, bool on);
-    double fixedMaximum(int n) const { return m_fixedMaximum[size_t(n)]; }
-    bool fixedScaleOn(int n) const { return m_fixedOn[size_t(n)]; }
-    // The scale pair the plot uses for a signal's own pair: the fixed maximum
-    // when it is on (a symmetric or negative zero follows it as -maximum).
-    ScalePair plotScale(int n, const ScalePair &own) const;
+    void setFixedScale(int n, double maximum, bool on) { m_channels.setFixedScale(n, maximum, on); }
+    double fixedMaximum(int n) const { return m_channels.fixedMaximum(n); }
+    bool fixedScaleOn(int n) const { return m_channels.fixedScaleOn(n); }
     // What the chart needs of the six channels to draw and read them.
-    std::array<TrendPlotChannel, TrendChannelCount> plotChannels() const;
-    // The unit a live value is shown with: the custom unit when the
-    // channel's custom scaling is active, else the signal's own.
-    QString liveUnit(int n) const;
+    std::array<TrendPlotChannel, TrendChannelCount> plotChannels() const
+    {
+        return m_channels.plotChannels(m_playbackLoaded);
+    }
 
     // ---- trigger, time base and sample rate
     TrendTrigger trigger;
@@ -141,6 +130,9 @@ public:
     bool running() const { return m_running; }
     bool loopActive() const { return m_loop.active(); }
     bool triggerArmed() const { return m_triggerArmed; }
+    // An edge trigger has not fired yet: the chart runs, the lines are kept
+    // back for the pre-trigger time.
+    bool awaitingEdge() const { return m_awaitingEdge; }
     QString statusText() const;
     QString onlineText() const;
     bool online() const;
@@ -154,9 +146,9 @@ public:
     // Percent of full scale as drawn, and the value label "n: value unit".
     static double percentOf(double value, double fullScale, double zeroScale);
     // The chart value of a sample with the current display (percent or real values).
-    double chartValue(int n, double value) const;
-    QString valueLabel(int n) const;
-    QString scaleLabel(int n) const;
+    double chartValue(int n, double value) const { return m_channels.chartValue(n, value); }
+    QString valueLabel(int n) const { return m_channels.valueLabel(n); }
+    QString scaleLabel(int n) const { return m_channels.scaleLabel(n); }
 
     // ---- demo mode: made-up values on channels 1 and 2 while offline
     static constexpr int DemoTickMs = 250;
@@ -168,19 +160,19 @@ public:
     void recordingOn();
     void recordingOff();
     bool recording() const { return m_recordingOn; }
-    bool unsavedRecording() const { return m_unsaved; }
-    int samplesWritten() const { return m_writer.samplesWritten(); }
-    QString tempFilePath() const;
-    bool tempFileExists() const;
+    bool unsavedRecording() const { return m_file.unsaved(); }
+    int samplesWritten() const { return m_file.samplesWritten(); }
+    QString tempFilePath() const { return m_file.path(); }
+    bool tempFileExists() const { return m_file.exists(); }
     // "&Save": asks and saves through the save dialog.
     void saveRecordingCommand();
     // The save dialog and the copy to the chosen name; proposed is the current settings file's name.
     bool saveTrendFile();
+    // The name the save dialog proposes.
+    void setProposedSaveName(const QString &name) { m_file.proposedName = name; }
     // Copies the playback file to `path` (the extension made ".KDO"), replacing
     // an existing file only as a whole; no questions. For kdctl.
     bool saveRecordingTo(const QString &path, QString *error);
-    // The name the save dialog proposes.
-    QString proposedSaveName;
 
     // Playback: reads a trend file (or the playback file) into the chart,
     // switching the drive selection when the file needs it.
@@ -204,6 +196,8 @@ signals:
     void loopFinished();
     void signalListRebuilt();
     void recordingLoaded();
+    // The edge trigger fired at `at` (seconds since the epoch).
+    void edgeFired(double at);
 
 private:
     // ---- the polling loop's questions
@@ -225,19 +219,24 @@ private:
     void plotScaled(int n, double value, double fullScale, double zeroScale);
     void demoTick();
     void writeDataLine();
-    bool writeHeader();
+    void fireEdge();
+    bool writeLine(const TrendValues &values, const QTime &time, const TrendFileScaling &scaling);
     void closeTempFile();
     bool matchSelection();
 
     TrendContext m_ctx;
-    SignalList m_list{SignalList::Filter::Trend};
-    std::array<TrendChannel, ChannelCount> m_channels;
+    TrendChannels m_channels;
+    TrendRecordingFile m_file;
     PollLoop m_loop;
 
     bool m_playbackOnly = false;
     bool m_running = false; // RecorderRunning
     bool m_triggerArmed = false;
     bool m_triggered = false;
+    bool m_awaitingEdge = false;
+    bool m_hasPreviousTrigger = false;
+    double m_previousTrigger = 0;
+    TrendPreTrigger m_preTrigger;
     bool m_cycleFailed = false; // a channel's read failed in this cycle
     // A pass: the trigger's read when armed, then the slot's channel.
     bool m_passBegun = false;   // the trigger part of the pass is behind
@@ -251,14 +250,9 @@ private:
     QVector<TrendSample> m_points;
     double m_windowStart = 0;
 
-    TrendFileWriter m_writer;
     bool m_recordingOn = false;
-    bool m_unsaved = false;
-    bool m_tempExists = false;
 
     bool m_playbackLoaded = false;
     QString m_caption;
     TrendFileData m_fileData;
-    std::array<double, TrendChannelCount> m_fixedMaximum{100, 100, 100, 100, 100, 100};
-    std::array<bool, TrendChannelCount> m_fixedOn{};
 };

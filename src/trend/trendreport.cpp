@@ -1,19 +1,13 @@
 #include "trend/trendreport.h"
 
+#include "report/reportstyle.h"
+
 namespace {
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x2f, 0x4a, 0x6d);
-const QColor Rule(0x5b, 0x6f, 0x86);
-
-ReportTextStyle style(qreal points, bool bold = false, QColor colour = Ink)
-{
-    ReportTextStyle s;
-    s.pointSize = points;
-    s.bold = bold;
-    s.colour = colour;
-    return s;
-}
+using ReportStyle::Accent;
+using ReportStyle::Ink;
+using ReportStyle::Rule;
+using ReportStyle::style;
 
 } // namespace
 
@@ -22,73 +16,84 @@ ReportModel TrendReport::create()
     ReportModel r;
     r.setDocumentTitle(title());
     const qreal width = r.contentWidthMm();
-    const auto T = ReportBandKind::Title;
+    const auto titleBand = ReportBandKind::Title;
     using O = ReportObject;
 
-    r.addObject(
-        T, O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width * 0.6, 9), title(), style(16, true, Accent)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, width * 0.6, 9), title(),
+                                       style(16, true, Accent)));
     ReportTextStyle dateStyle = style(9);
     dateStyle.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    r.addObject(T,
+    r.addObject(titleBand,
                 O::makeText(QStringLiteral("PrintDate"), QRectF(width * 0.6, 0, width * 0.4, 9), QString(), dateStyle));
-    r.addObject(T, O::makeBox(QString(), QRectF(0, 10, width, 0.5), Rule));
+    r.addObject(titleBand, O::makeBox(QString(), QRectF(0, 10, width, 0.5), Rule));
 
     const qreal labelW = 30;
-    r.addObject(T, O::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 13, labelW, 5), QStringLiteral("Project:"),
-                               style(9, true)));
-    r.addObject(
-        T, O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 13, width - labelW - 40, 5), QString(), style(9)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 13, labelW, 5),
+                                       QStringLiteral("Project:"), style(9, true)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("ProjectName"), QRectF(labelW, 13, width - labelW - 40, 5),
+                                       QString(), style(9)));
     ReportTextStyle onlineStyle = style(9, true, Accent);
     onlineStyle.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.addObject(T, O::makeText(QStringLiteral("ONLINE_Label"), QRectF(width - 40, 13, 40, 5), QString(), onlineStyle));
-    r.addObject(T, O::makeText(QStringLiteral("UserLabel"), QRectF(0, 18.5, labelW, 5), QStringLiteral("User:"),
-                               style(9, true)));
-    r.addObject(T,
+    r.addObject(titleBand,
+                O::makeText(QStringLiteral("ONLINE_Label"), QRectF(width - 40, 13, 40, 5), QString(), onlineStyle));
+    r.addObject(titleBand, O::makeText(QStringLiteral("UserLabel"), QRectF(0, 18.5, labelW, 5), QStringLiteral("User:"),
+                                       style(9, true)));
+    r.addObject(titleBand,
                 O::makeText(QStringLiteral("UserName"), QRectF(labelW, 18.5, width - labelW, 5), QString(), style(9)));
-    r.addObject(T, O::makeText(QStringLiteral("InfoLabel"), QRectF(0, 24, labelW, 5), QStringLiteral("Information"),
-                               style(9, true)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("InfoLabel"), QRectF(0, 24, labelW, 5),
+                                       QStringLiteral("Information"), style(9, true)));
     ReportObject info =
         O::makeText(QStringLiteral("UserInfo"), QRectF(labelW, 24, width - labelW, 4.5), QString(), style(9));
     info.grows = true;
-    r.addObject(T, info);
+    r.addObject(titleBand, info);
 
-    r.addObject(T, O::makeText(QStringLiteral("ChartLabel"), QRectF(0, 31, width, 6), QStringLiteral("Trend Chart"),
-                               style(11, true, Accent)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("ChartLabel"), QRectF(0, 31, width, 6),
+                                       QStringLiteral("Trend Chart"), style(11, true, Accent)));
     ReportObject chart = O::makePicture(QStringLiteral("CHART01"), QRectF(0, 38, width, 120));
     chart.frame = Rule;
-    r.addObject(T, chart);
+    r.addObject(titleBand, chart);
 
-    r.addObject(T, O::makeText(QStringLiteral("SignalsLabel"), QRectF(0, 162, width, 6), QStringLiteral("Signals"),
-                               style(11, true, Accent)));
+    r.addObject(titleBand, O::makeText(QStringLiteral("SignalsLabel"), QRectF(0, 162, width, 6),
+                                       QStringLiteral("Signals"), style(11, true, Accent)));
     // Two columns of three signals: colour square, name, and the drive's node in network mode.
     const qreal colW = width / 2;
     for (int n = 0; n < TrendChannelCount; ++n) {
-        const qreal x = (n / 3) * colW;
+        const qreal x = qreal(n / 3) * colW;
         const qreal y = 170 + (n % 3) * 7;
         const QString d = QString::number(n + 1);
-        r.addObject(T, O::makeBox(QStringLiteral("SIG%1COLOR").arg(d), QRectF(x, y + 0.5, 4, 4), Qt::white, Ink));
-        r.addObject(T, O::makeText(QStringLiteral("SIGNAL") + d, QRectF(x + 6, y, colW - 40, 5), QString(), style(9)));
+        r.addObject(titleBand,
+                    O::makeBox(QStringLiteral("SIG%1COLOR").arg(d), QRectF(x, y + 0.5, 4, 4), Qt::white, Ink));
+        r.addObject(titleBand,
+                    O::makeText(QStringLiteral("SIGNAL") + d, QRectF(x + 6, y, colW - 40, 5), QString(), style(9)));
         ReportObject node =
             O::makeText(QStringLiteral("NODE") + d, QRectF(x + colW - 34, y, 30, 5), QString(), style(8, false, Rule));
         node.visible = false;
-        r.addObject(T, node);
+        r.addObject(titleBand, node);
     }
-    r.setBandHeight(T, 192);
+    ReportObject cursorsLabel = O::makeText(QStringLiteral("CursorsLabel"), QRectF(0, 192, width, 6),
+                                            QStringLiteral("Cursors A/B"), style(11, true, Accent));
+    cursorsLabel.visible = false;
+    r.addObject(titleBand, cursorsLabel);
+    ReportObject cursors = O::makeText(QStringLiteral("CURSORS"), QRectF(0, 199, width, 4.5), QString(), style(9));
+    cursors.grows = true;
+    cursors.visible = false;
+    r.addObject(titleBand, cursors);
+    r.setBandHeight(titleBand, 204);
 
-    const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
-    r.addObject(F, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
-                               style(7.5, false, Accent)));
+    const auto footerBand = ReportBandKind::PageFooter;
+    r.addObject(footerBand, O::makeBox(QString(), QRectF(0, 1.5, width, 0.3), Rule));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintFooter"), QRectF(0, 3, width * 0.4, 4.5), footerLine(),
+                                        style(7.5, false, Accent)));
     // Every page says when it was printed, as the other reports' pages do.
     ReportTextStyle printedStyle = style(7.5);
     printedStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.addObject(F, O::makeText(QStringLiteral("PrintedAt"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
-                               QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
+    r.addObject(footerBand, O::makeText(QStringLiteral("PrintedAt"), QRectF(width * 0.4, 3, width * 0.3, 4.5),
+                                        QStringLiteral("Printed ") + ReportModel::PrintDateToken, printedStyle));
     ReportTextStyle pageStyle = style(7.5);
     pageStyle.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.addObject(F, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
-                               QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
-    r.setBandHeight(F, 8);
+    r.addObject(footerBand, O::makeText(QStringLiteral("PageNumber"), QRectF(width * 0.7, 3, width * 0.3, 4.5),
+                                        QStringLiteral("[Page#]/[TotalPages#]"), pageStyle));
+    r.setBandHeight(footerBand, 8);
     return r;
 }
 
@@ -110,6 +115,10 @@ void TrendReport::fill(ReportModel &report, const TrendReportData &data)
     report.setPicture(QStringLiteral("CHART01"), data.chart);
     report.setVisible(QStringLiteral("CHART01"), !data.chart.isNull());
     report.setText(QStringLiteral("ONLINE_Label"), data.onlineText);
+    const bool cursors = !data.cursorLines.isEmpty();
+    report.setText(QStringLiteral("CURSORS"), cursors ? data.cursorLines.join(QLatin1Char('\n')) : QString());
+    report.setVisible(QStringLiteral("CursorsLabel"), cursors);
+    report.setVisible(QStringLiteral("CURSORS"), cursors);
 }
 
 ReportModel TrendReport::create(const TrendReportData &data)

@@ -22,12 +22,15 @@ struct TrendReportData {
     bool networkMode = false;
     std::array<QString, TrendChannelCount> nodes; // the node lists' texts in network mode
     QString onlineText;                           // "ONLINE", "OFFLINE" or "DEMO MODE"
+    // What the trend cursors A and B measure; empty when they are not both placed.
+    QStringList cursorLines;
     QDateTime printed;
 };
 
 // The trend report: one letter page with the title, the date, the project,
 // the information lines, the chart picture, the six signals with their
-// colours and the link state, and a footer with the page count. Its objects
+// colours and the link state, what the trend cursors A and B measure when
+// they are placed, and a footer with the page count. Its objects
 // are filled by name.
 class TrendReport {
 public:

@@ -144,3 +144,20 @@ QString TrendTrigger::levelText(double level)
 {
     return QString::number(level, 'f', 2).left(10);
 }
+
+QStringList TrendTrigger::kindItems()
+{
+    return {QStringLiteral("Level (gate)"), QStringLiteral("Edge (pre-trigger)")};
+}
+
+QString TrendTrigger::summary() const
+{
+    if (channel == 0)
+        return QStringLiteral("Auto (no trigger)");
+    QString text = QStringLiteral("Signal %1, %2, level %3")
+                       .arg(channel)
+                       .arg(fallEdge ? QStringLiteral("Fall") : QStringLiteral("Rise"), levelText(level));
+    if (edge)
+        return text + QStringLiteral(", edge, %1 s before").arg(QString::number(preSeconds, 'f', 1));
+    return singleShot ? text + QStringLiteral(", single shot") : text;
+}

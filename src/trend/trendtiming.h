@@ -46,15 +46,27 @@ struct TrendSampleRate {
     static bool acceptsCharacter(QChar c) { return c.isDigit() || c == QLatin1Char('-'); }
 };
 
-// The level trigger.
+// The trigger: a level gate, or an edge that starts the recording and keeps
+// some seconds before it.
 struct TrendTrigger {
+    static constexpr double MaxPreSeconds = 3600;
+
     int channel = 0;       // 0 "Auto", 1..6 a channel
     bool fallEdge = false; // "Fall"; else "Rise"
     double level = 0;
     bool singleShot = false;
+    // Edge: the recording starts where the value passes through the level
+    // (rising or falling) and keeps `preSeconds` before that; before the edge
+    // the chart runs but nothing is written. Else the level gate below.
+    bool edge = false;
+    double preSeconds = 0;
 
     static QStringList channelItems(); // "Auto", "Signal 1" .. "Signal 6"
     static QStringList edgeItems();    // "Rise", "Fall"
+    static QStringList kindItems();    // "Level (gate)", "Edge (pre-trigger)"
+    // What the trigger panel says of it: "Auto (no trigger)", "Signal 2, Rise, level 10.00, single shot",
+    // "Signal 2, Rise, level 10.00, edge, 2.0 s before".
+    QString summary() const;
 
     // Taking the level from the field: its numeric value (the first 10
     // characters; a text that is no number gives 0), and the field's new text
@@ -66,4 +78,10 @@ struct TrendTrigger {
     // A pass is triggered while the value meets the level: at or above it
     // rising, at or below it falling. A gate, not a crossing.
     bool meets(double value) const { return fallEdge ? value <= level : value >= level; }
+    // The edge: from below the level to at or above it rising, from above it
+    // to at or below it falling.
+    bool crosses(double previous, double value) const
+    {
+        return fallEdge ? previous > level && value <= level : previous < level && value >= level;
+    }
 };

@@ -63,6 +63,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("t.KDO")));
     }
 
+    // The edge trigger: on a signal that is not recorded it is refused; one that
+    // never passes the level records nothing.
+    void edgeTriggerOnTheDrive()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--pty"}));
+        QVERIFY(sim.command("set 1 3204 50").startsWith("OK"));
+        QTemporaryDir dir;
+        const KdctlResult other = runKdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--trigger",
+                                            "rise:No Such Signal:10", "--port", sim.ptyPath()});
+        QCOMPARE(other.code, 2);
+        QVERIFY2(other.err.contains("the trigger signal 'No Such Signal' is not one of the recorded signals"),
+                 qPrintable(other.err));
+        const KdctlResult never = runKdctl({"record", "3204", "--out", dir.filePath("t.KDO"), "--duration", "0.5",
+                                            "--trigger", "rise:3204:10", "--pre", "1", "--port", sim.ptyPath()});
+        QCOMPARE(never.code, 1);
+        QVERIFY2(never.err.contains("no samples recorded"), qPrintable(never.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("t.KDO")));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -81,6 +101,18 @@ private slots:
         QTest::addRow("bad trigger") << QStringList{"record",    "3204",     "--out",  "x.KDO",
                                                     "--trigger", "7:rise:1", "--port", "/dev/null"}
                                      << 2 << "--trigger takes";
+        QTest::addRow("edge trigger without level")
+            << QStringList{"record", "3204", "--out", "x.KDO", "--trigger", "rise:3204", "--port", "/dev/null"} << 2
+            << "--trigger takes CH:rise|fall:LEVEL[:single] with CH 1..6, or rise|fall:SIGNAL:LEVEL";
+        QTest::addRow("edge trigger bad level")
+            << QStringList{"record", "3204", "--out", "x.KDO", "--trigger", "fall:3204:lo", "--port", "/dev/null"} << 2
+            << "--trigger takes";
+        QTest::addRow("pre without edge") << QStringList{"record",   "3204",  "--out", "x.KDO",  "--trigger",
+                                                         "1:rise:1", "--pre", "2",     "--port", "/dev/null"}
+                                          << 2 << "--pre needs an edge trigger (--trigger rise|fall:SIGNAL:LEVEL)";
+        QTest::addRow("pre out of range") << QStringList{"record",      "3204",  "--out", "x.KDO",  "--trigger",
+                                                         "rise:3204:5", "--pre", "5000",  "--port", "/dev/null"}
+                                          << 2 << "--pre takes seconds from 0 to 3600";
         QTest::addRow("bad duration") << QStringList{"record",     "3204", "--out",  "x.KDO",
                                                      "--duration", "0",    "--port", "/dev/null"}
                                       << 2 << "--duration takes";

@@ -3,6 +3,8 @@
 
 #include "params/parameterdefinition.h"
 #include "trend/trendplot.h"
+#include "trend/trendpretrigger.h"
+#include "trend/trendtiming.h"
 #include "trendfixture.h"
 
 #include <QtTest>
@@ -22,6 +24,97 @@ class TestTrendPlot : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
+    // Cursors A and B on a small recording: the time between them, and per
+    // channel the difference B-A and the mean of the samples between them.
+    void cursorSpanOnASmallRecording()
+    {
+        const double nan = std::nan("");
+        const double t0 = 1700000000.0;
+        QVector<TrendSample> points;
+        const double frequency[] = {10, 20, 30, 40, 50};
+        const double current[] = {4, nan, 8, 2, 6};
+        for (int i = 0; i < 5; ++i) {
+            TrendSample s;
+            s.time = t0 + 0.25 * i;
+            s.values.fill(nan);
+            s.values[0] = frequency[i];
+            s.values[1] = current[i];
+            s.values[2] = 1;
+            points.append(s);
+        }
+        std::array<TrendPlotChannel, TrendChannelCount> channels;
+        channels[0] = {true, true, 60, 0, 10, false, QStringLiteral("Hz")};
+        channels[1] = {true, true, 20, 0, 10, false, QStringLiteral("A")};
+        channels[2] = {false, true, 1, 0, 1, true, QString()}; // not ticked
+
+        const TrendPlot::TrendCursorSpan span = TrendPlot::cursorSpan(points, 1, 4, channels);
+        QVERIFY(span.valid);
+        QCOMPARE(span.seconds, 0.75);
+        QCOMPARE(span.channels[0].difference, 30.0);
+        QCOMPARE(span.channels[0].mean, 35.0); // (20 + 30 + 40 + 50) / 4
+        QCOMPARE(span.channels[0].samples, 4);
+        // No current at A: no difference, the mean of the three it has.
+        QVERIFY(!span.channels[1].valid);
+        QCOMPARE(span.channels[1].samples, 3);
+        QVERIFY(!span.channels[2].shown);
+        QVERIFY(!span.channels[3].shown);
+
+        // B before A: the difference and time turn negative, the mean is the same.
+        const TrendPlot::TrendCursorSpan back = TrendPlot::cursorSpan(points, 4, 0, channels);
+        QCOMPARE(back.seconds, -1.0);
+        QCOMPARE(back.channels[1].difference, -2.0); // 4 at B, 6 at A
+        QCOMPARE(back.channels[1].mean, 5.0);        // (4 + 8 + 2 + 6) / 4
+        QCOMPARE(back.channels[0].mean, 30.0);
+
+        QCOMPARE(TrendPlot::spanTimeText(span.seconds), QStringLiteral("0.750 s"));
+        QCOMPARE(TrendPlot::spanValueText(30, true, channels[0]), QStringLiteral("30.0 Hz"));
+        QCOMPARE(TrendPlot::spanValueText(0, false, channels[1]), QStringLiteral("-"));
+        const std::array<QString, TrendChannelCount> names{QStringLiteral("Output Frequency"),
+                                                           QStringLiteral("Motor Current")};
+        const QStringList lines = TrendPlot::spanLines(back, channels, names);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith(QStringLiteral("B-A -1.000 s")));
+        QCOMPARE(lines[1], QStringLiteral("1: Output Frequency   B-A -40.0 Hz   mean 30.0 Hz"));
+        QCOMPARE(lines[2], QStringLiteral("2: Motor Current   B-A -2.0 A   mean 5.0 A"));
+        // A cursor off the recording: nothing measured.
+        QVERIFY(!TrendPlot::cursorSpan(points, -1, 2, channels).valid);
+        QVERIFY(TrendPlot::spanLines(TrendPlot::cursorSpan(points, 0, 9, channels), channels, names).isEmpty());
+    }
+
+    void edgeCrossingAndPreTriggerLines()
+    {
+        TrendTrigger rise;
+        rise.level = 10;
+        QVERIFY(rise.crosses(9.9, 10));
+        QVERIFY(!rise.crosses(10, 12)); // already at the level: no edge
+        QVERIFY(!rise.crosses(12, 8));
+        TrendTrigger fall = rise;
+        fall.fallEdge = true;
+        QVERIFY(fall.crosses(10.1, 10));
+        QVERIFY(!fall.crosses(10, 5));
+        QVERIFY(!fall.crosses(5, 12));
+
+        // Lines every 0.25 s from 100.0 on; the edge at 102.1 with 1 s before it.
+        TrendPreTrigger pre(1.0);
+        for (int i = 0; i <= 8; ++i) {
+            TrendPreTrigger::Line line;
+            line.at = 100.0 + 0.25 * i;
+            line.values[0] = i;
+            pre.keep(line);
+        }
+        QCOMPARE(pre.size(), 5); // 101.0 .. 102.0: older ones were dropped
+        const QVector<TrendPreTrigger::Line> kept = pre.release(102.1);
+        QCOMPARE(kept.size(), 4); // 101.25, 101.5, 101.75, 102.0
+        QCOMPARE(kept.first().values[0], 5.0);
+        QCOMPARE(kept.last().values[0], 8.0);
+        QCOMPARE(pre.size(), 0);
+        TrendPreTrigger none(0);
+        TrendPreTrigger::Line line;
+        line.at = 5;
+        none.keep(line);
+        QVERIFY(none.release(5.5).isEmpty());
+    }
+
     void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
 
     void chartValues_data()
@@ -231,13 +324,13 @@ private slots:
         QCOMPARE(r.fixedMaximum(0), 100.0);
         r.setFixedScale(0, 50, true);
         const ScalePair own{60, 0};
-        QCOMPARE(r.plotScale(0, own).full, 50.0);
-        QCOMPARE(r.plotScale(0, own).zero, 0.0);
+        QCOMPARE(r.channels().plotScale(0, own).full, 50.0);
+        QCOMPARE(r.channels().plotScale(0, own).zero, 0.0);
         const ScalePair symmetric{20, -20};
-        QCOMPARE(r.plotScale(0, symmetric).zero, -50.0);
+        QCOMPARE(r.channels().plotScale(0, symmetric).zero, -50.0);
         r.setFixedScale(0, 50, false);
-        QCOMPARE(r.plotScale(0, own).full, 60.0);
-        QCOMPARE(r.plotScale(1, own).full, 60.0);
+        QCOMPARE(r.channels().plotScale(0, own).full, 60.0);
+        QCOMPARE(r.channels().plotScale(1, own).full, 60.0);
     }
 
     void playbackSteps()

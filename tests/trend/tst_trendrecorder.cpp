@@ -173,6 +173,60 @@ private slots:
         QCOMPARE(r.channel(0).lastValue, 5.0);
     }
 
+    // An edge trigger: the chart runs from Start, the file holds the lines of
+    // the pre-trigger time before the edge and everything after it.
+    void edgeTriggerKeepsTheSecondsBeforeTheEdge()
+    {
+        TrendFixture fx;
+        QVERIFY(fx.Start());
+        TrendRecorder &r = *fx.recorder;
+        r.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
+        r.trigger.channel = 1;
+        r.trigger.level = 10;
+        r.trigger.edge = true;
+        r.trigger.preSeconds = 0.5;
+        QVERIFY(fx.drive.Set(1, DriveRegister::MotorCurrent, 50)); // 5.0 A: below the level
+        r.recordingOn();
+        QSignalSpy points(&r, &TrendRecorder::pointStarted);
+        QSignalSpy fired(&r, &TrendRecorder::edgeFired);
+        int written = -1; // the lines in the file when the edge fired: those kept before it
+        QObject::connect(&r, &TrendRecorder::edgeFired, &r, [&] { written = r.samplesWritten(); });
+        QVERIFY(r.start());
+        QVERIFY(r.awaitingEdge());
+        // Well over the pre-trigger time below the level: plotted, nothing written.
+        const QTime waitStart = QTime::currentTime();
+        QTRY_VERIFY_WITH_TIMEOUT(waitStart.msecsTo(QTime::currentTime()) > 1200 && points.count() >= 10, 10000);
+        QCOMPARE(r.samplesWritten(), 0);
+        QVERIFY(fx.drive.Set(1, DriveRegister::MotorCurrent, 150)); // 15.0 A: the rising edge
+        QVERIFY(fired.wait(5000));
+        QVERIFY(!r.awaitingEdge());
+        const double at = fired.first().first().toDouble();
+        QVERIFY(written >= 1); // the lines of the half second before the edge
+        QTRY_VERIFY_WITH_TIMEOUT(r.samplesWritten() >= written + 3, 5000);
+        QVERIFY(fx.StopAndWait());
+
+        const QTime edge = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(at * 1000))).time();
+        const QStringList data = fx.DataLines();
+        QCOMPARE(int(data.size()), r.samplesWritten());
+        // The lines released at the edge first, from at most the pre-trigger
+        // time before it (the file keeps milliseconds), then those after it.
+        for (int i = 0; i < data.size(); ++i) {
+            const QString &line = data[i];
+            const int tm = int(line.indexOf(QStringLiteral("TM=")));
+            const QTime time = QTime::fromString(line.mid(tm + 3, 12), QStringLiteral("hh:mm:ss:zzz"));
+            QVERIFY2(time.isValid(), qPrintable(line));
+            const int ms = edge.msecsTo(time);
+            if (i < written)
+                QVERIFY2(ms >= -501 && ms <= 0, qPrintable(line));
+            else
+                QVERIFY2(ms >= 0, qPrintable(line));
+        }
+        // Below the level before the edge (a cycle's own read may see the new
+        // value a pass before the trigger's read does).
+        QCOMPARE(valueOf(data.first(), 0), 5.0);
+        QCOMPARE(valueOf(data.last(), 0), 15.0);
+    }
+
     void sampleRateWritesOneLineOfN()
     {
         TrendFixture fx;

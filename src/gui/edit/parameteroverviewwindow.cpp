@@ -8,10 +8,7 @@
 #include "gui/edit/editicons.h"
 #include "gui/edit/helpbutton.h"
 #include "gui/edit/overviewitemmodel.h"
-#include "gui/report/reportexportdialog.h"
-#include "gui/report/reportpreviewdialog.h"
-#include "gui/report/reportprinter.h"
-#include "platform/mailhandoff.h"
+#include "gui/report/reportactions.h"
 #include "platform/runtimefolder.h"
 #include "report/reportmailer.h"
 #include "report/reportmodel.h"
@@ -103,8 +100,10 @@ QString formatDescription(ReportFormat format)
 ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, EditContext &context, QSettings &store,
                                                  QWidget *parent)
     : QDialog(parent), m_overview(overview), m_context(context), m_store(store),
-      m_model(new OverviewItemModel(overview, this)), m_handoff(new MailHandoff(this)),
-      m_mailer(new ReportMailer(*m_handoff, privateRuntimeFolder(), this)), m_rebuildTimer(new QTimer(this))
+      m_model(new OverviewItemModel(overview, this)),
+      m_reports(new ReportActions(
+          this, ParameterReportLayout::fileBaseName(), [this] { return report(); }, privateRuntimeFolder())),
+      m_rebuildTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TPRMVIEW1"));
     setWindowTitle(ParameterOverview::WindowCaption);
@@ -130,8 +129,8 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buildBottomPanel());
 
-    connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
-    connect(m_mailer, &ReportMailer::failed, this,
+    connect(m_reports, &ReportActions::mailStatusChanged, m_mailStatus, &QLabel::setText);
+    connect(m_reports, &ReportActions::mailFailed, this,
             [this](const QString &message) { m_context.ui.warn(MessageId::MailFailed, message); });
     resize(1120, 700);
 }
@@ -518,23 +517,19 @@ ReportModel ParameterOverviewWindow::report() const
 
 void ParameterOverviewWindow::onPreviewClicked()
 {
-    const ReportModel r = report();
-    ReportPreviewDialog::showPreview(r, this);
+    m_reports->preview();
 }
 
 void ParameterOverviewWindow::onPrintClicked()
 {
-    const ReportModel r = report();
-    ReportPrinter::printWithDialog(r, this);
+    m_reports->print();
 }
 
 void ParameterOverviewWindow::onExportClicked(ReportFormat format)
 {
     // Export errors end the export without a dialog; nothing is opened
     // afterwards. The main window's status bar says what became of it.
-    const ReportModel r = report();
-    const ReportExportResult result =
-        ReportExportDialog::exportReport(r, format, ParameterReportLayout::fileBaseName(), QString(), this);
+    const ReportExportResult result = m_reports->exportAs(format);
     if (result.ok && !result.files.isEmpty())
         m_context.say(result.files.size() == 1
                           ? QStringLiteral("Report exported to %1").arg(QDir::toNativeSeparators(result.files.first()))
@@ -547,7 +542,5 @@ void ParameterOverviewWindow::onExportClicked(ReportFormat format)
 
 void ParameterOverviewWindow::onSendMailClicked()
 {
-    const ReportModel r = report();
-    m_mailer->send(r, ParameterReportLayout::fileBaseName(), m_mailTo->text(), m_mailSubjectEdit->text(),
-                   m_mailMessage->toPlainText());
+    m_reports->mail(m_mailTo->text(), m_mailSubjectEdit->text(), m_mailMessage->toPlainText());
 }

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class MailHandoff;
 class OverviewItemModel;
 class QLabel;
 class QLineEdit;
@@ -19,7 +18,7 @@ class QSettings;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class ReportMailer;
+class ReportActions;
 class ReportModel;
 struct EditContext;
 
@@ -47,6 +46,8 @@ public:
 
     // The report of the last build.
     ReportModel report() const;
+    // Preview, print, export and e-mail of the report.
+    ReportActions &reportActions() { return *m_reports; }
 
     // ---- the window's actions (also the menu's)
     void onEditParameterClicked();
@@ -108,8 +109,7 @@ private:
     EditContext &m_context;
     QSettings &m_store;
     OverviewItemModel *m_model;
-    MailHandoff *m_handoff;
-    ReportMailer *m_mailer;
+    ReportActions *m_reports;
 
     QTabWidget *m_tabs = nullptr;
     QTreeView *m_grid = nullptr;

@@ -11,7 +11,7 @@
 #include "gui/edit/parametersearchdialog.h"
 #include "gui/edit/setupwizardselectiondialog.h"
 #include "gui/edit/wizardresultsdialog.h"
-#include "gui/report/reportprinter.h"
+#include "gui/report/reportactions.h"
 #include "report/reportmodel.h"
 
 #include <QApplication>
@@ -236,8 +236,7 @@ void ParameterWindows::runResultAction(QuickSetup::ResultAction action)
     case QuickSetup::ResultAction::ViewModified: modifiedOverview(); break;
     case QuickSetup::ResultAction::PrintAll:
         if (overviewWindow()->buildOnly({OverviewKind::Program})) {
-            const ReportModel report = overviewWindow()->report();
-            ReportPrinter::printWithDialog(report, m_parent);
+            overviewWindow()->reportActions().print(m_parent);
         }
         break;
     case QuickSetup::ResultAction::Save: m_commands.file.saveAs(); break;

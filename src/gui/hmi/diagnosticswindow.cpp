@@ -2,15 +2,12 @@
 
 #include "core/ui.h"
 #include "files/projectinfo.h"
-#include "gui/report/reportexportdialog.h"
-#include "gui/report/reportpreviewdialog.h"
-#include "gui/report/reportprinter.h"
+#include "gui/report/reportactions.h"
 #include "gui/widgets/led.h"
 #include "hmi/diagnosticsfaults.h"
 #include "hmi/diagnosticstexts.h"
 #include "hmi/keypadcontroller.h"
 #include "hmi/statusreport.h"
-#include "platform/mailhandoff.h"
 #include "platform/runtimefolder.h"
 #include "report/reportmailer.h"
 #include "report/reportmodel.h"
@@ -194,12 +191,12 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     connect(&m_controller, &DiagnosticsController::nodeListChanged, this, &DiagnosticsWindow::refreshNodeList);
     connect(&m_controller, &DiagnosticsController::closeReady, this, &DiagnosticsWindow::closeNow);
 
-    m_handoff = new MailHandoff(this);
-    m_mailer = new ReportMailer(*m_handoff, privateRuntimeFolder(), this);
-    connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
-    connect(m_mailer, &ReportMailer::failed, this,
+    m_reports = new ReportActions(
+        this, StatusReportLayout::fileBaseName(), [this] { return report(); }, privateRuntimeFolder());
+    connect(m_reports, &ReportActions::mailStatusChanged, m_mailStatus, &QLabel::setText);
+    connect(m_reports, &ReportActions::mailFailed, this,
             [this](const QString &message) { m_controller.ui().warn(MessageId::MailFailed, message); });
-    connect(m_mailer, &ReportMailer::finished, this, [this] { m_mailButton->setEnabled(true); });
+    connect(m_reports, &ReportActions::mailFinished, this, [this] { m_mailButton->setEnabled(true); });
 
     refreshDisplays();
     refreshState();
@@ -600,28 +597,23 @@ ReportModel DiagnosticsWindow::report() const
 
 void DiagnosticsWindow::previewCommand()
 {
-    const ReportModel r = report();
-    ReportPreviewDialog::showPreview(r, this);
+    m_reports->preview();
 }
 
 void DiagnosticsWindow::printCommand()
 {
-    const ReportModel r = report();
-    ReportPrinter::printWithDialog(r, this);
+    m_reports->print();
 }
 
 void DiagnosticsWindow::exportCommand(ReportFormat format)
 {
     // Export errors end the export quietly.
-    const ReportModel r = report();
-    ReportExportDialog::exportReport(r, format, StatusReportLayout::fileBaseName(), QString(), this);
+    m_reports->exportAs(format);
 }
 
 void DiagnosticsWindow::mailCommand()
 {
-    const ReportModel r = report();
     m_mailButton->setEnabled(false);
-    if (!m_mailer->send(r, StatusReportLayout::fileBaseName(), m_mailTo->text(), m_mailSubject->text(),
-                        m_mailMessage->toPlainText()))
+    if (!m_reports->mail(m_mailTo->text(), m_mailSubject->text(), m_mailMessage->toPlainText()))
         m_mailButton->setEnabled(true);
 }

@@ -9,7 +9,6 @@
 #include <functional>
 
 class Led;
-class MailHandoff;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -19,7 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
-class ReportMailer;
+class ReportActions;
 class ReportModel;
 struct ProjectInfo;
 
@@ -124,8 +123,7 @@ private:
     std::array<QLabel *, DiagnosticsValues::AnalogOutputCount> m_analogOut{};
     std::array<QLabel *, DiagnosticsValues::CounterCount> m_counters{};
 
-    MailHandoff *m_handoff = nullptr;
-    ReportMailer *m_mailer = nullptr;
+    ReportActions *m_reports = nullptr;
     QLineEdit *m_mailTo = nullptr, *m_mailSubject = nullptr;
     QPlainTextEdit *m_mailMessage = nullptr;
     QLabel *m_mailStatus = nullptr;

@@ -3,9 +3,7 @@
 #include "core/ui.h"
 #include "gui/monitor/meterselectiondialog.h"
 #include "gui/monitor/signalscalingdialog.h"
-#include "gui/report/reportexportdialog.h"
-#include "gui/report/reportpreviewdialog.h"
-#include "gui/report/reportprinter.h"
+#include "gui/report/reportactions.h"
 #include "gui/widgets/angulargauge.h"
 #include "gui/widgets/knob.h"
 #include "gui/widgets/ledbar.h"
@@ -18,10 +16,8 @@
 #include "monitor/monitorkeys.h"
 #include "monitor/monitorreport.h"
 #include "params/parameterdefinition.h"
-#include "platform/mailhandoff.h"
 #include "platform/runtimefolder.h"
 #include "report/monitorreportlayout.h"
-#include "report/reportmailer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -85,9 +81,9 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     setObjectName(QStringLiteral("TMoni"));
     setWindowTitle(MonitorText::Caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    m_handoff = new MailHandoff(this);
-    m_mailer = new ReportMailer(*m_handoff, privateRuntimeFolder(), this);
-    connect(m_mailer, &ReportMailer::failed, this,
+    m_reports = new ReportActions(
+        this, MonitorReportLayout::fileBaseName(), [this] { return report(); }, privateRuntimeFolder());
+    connect(m_reports, &ReportActions::mailFailed, this,
             [this](const QString &message) { m_controller.ui().warn(MessageId::MailFailed, message); });
     auto *layout = new QVBoxLayout(this);
     buildMenu();
@@ -708,27 +704,23 @@ ReportModel MonitorPanel::report()
 
 void MonitorPanel::previewReport()
 {
-    const ReportModel r = report();
-    ReportPreviewDialog::showPreview(r, this);
+    m_reports->preview();
 }
 
 void MonitorPanel::printReport()
 {
-    const ReportModel r = report();
-    ReportPrinter::printWithDialog(r, this);
+    m_reports->print();
 }
 
 void MonitorPanel::exportReport(ReportFormat format)
 {
     // Export errors end the export quietly, as for the other reports.
-    const ReportModel r = report();
-    ReportExportDialog::exportReport(r, format, MonitorReportLayout::fileBaseName(), QString(), this);
+    m_reports->exportAs(format);
 }
 
 void MonitorPanel::mailReport()
 {
-    const ReportModel r = report();
-    m_mailer->send(r, MonitorReportLayout::fileBaseName(), QString(), MonitorReportLayout::title(), QString());
+    m_reports->mail(QString(), MonitorReportLayout::title(), QString());
 }
 
 // ------------------------------------------------------------ closing

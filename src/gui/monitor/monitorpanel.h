@@ -13,8 +13,7 @@ class AngularGauge;
 class Knob;
 class LedBar;
 class LinearGauge;
-class MailHandoff;
-class ReportMailer;
+class ReportActions;
 class ReportModel;
 class QAction;
 class QComboBox;
@@ -138,8 +137,7 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_paused = nullptr;
     QPushButton *m_start = nullptr, *m_stop = nullptr, *m_demo = nullptr;
-    MailHandoff *m_handoff = nullptr;
-    ReportMailer *m_mailer = nullptr;
+    ReportActions *m_reports = nullptr;
     QAction *m_keypadAct = nullptr, *m_scanAct = nullptr, *m_treeAct = nullptr, *m_stopAct = nullptr,
             *m_demoAct = nullptr;
 };

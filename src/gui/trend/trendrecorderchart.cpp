@@ -1,8 +1,9 @@
-// The recorder window's chart: its look from the settings, the chart modes,
-// the measurement cursor, zoom and pan of the time axis, and playback.
+// The recorder window's binding of its chart: the chart bar, the settings
+// controls, the chart modes, the measurement cursor and playback.
 
 #include "core/ui.h"
 #include "gui/trend/signalcolorsdialog.h"
+#include "gui/trend/trendcursorpanel.h"
 #include "gui/trend/trendrecorderwindow.h"
 #include "params/parameterdefinition.h"
 #include "trend/trendkeys.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,108 +31,13 @@
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
-// Visible points up to which the lines are drawn antialiased.
-constexpr qsizetype SmoothPointLimit = 20000;
-
-Qt::PenStyle gridPenStyle(int item)
-{
-    switch (item) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-    }
-}
 
 QString swatchStyle(const QColor &c)
 {
     return QStringLiteral("background:%1; border:1px solid black;").arg(c.name());
 }
 
-// Date-time labels about six to a window: the long labels need the room.
-class SpanTicker : public QCPAxisTickerDateTime {
-protected:
-    double getTickStep(const QCPRange &range) override
-    {
-        static constexpr double steps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,     10,    15,    30,
-                                           60,   120,  300,  600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
-        const double wanted = range.size() / 6;
-        for (double s : steps)
-            if (s >= wanted)
-                return s;
-        return wanted;
-    }
-};
-
 } // namespace
-
-// ------------------------------------------------------------ building
-
-void TrendRecorderWindow::setUpChart()
-{
-    QCustomPlot *c = m_chart;
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>(new SpanTicker);
-    ticker->setDateTimeFormat(m_recorder.settings.axisTimeFormat());
-    ticker->setTickCount(6);
-    c->xAxis->setTicker(ticker);
-    c->xAxis->setLabel(QStringLiteral("Time"));
-    c->yAxis->setLabel(QStringLiteral("%"));
-    c->yAxis->setRange(0, TrendSettings::YMaximum);
-    c->yAxis->ticker()->setTickCount(7);
-    c->yAxis->setNumberFormat(QStringLiteral("f"));
-    c->yAxis->setNumberPrecision(2);
-    c->setBackground(Qt::white);
-    // Wide lines over long recordings: the fast polyline keeps each draw short.
-    c->setPlottingHint(QCP::phFastPolylines, true);
-    c->setNoAntialiasingOnDrag(true);
-    // Smooth lines while the window holds few points; a window over a long
-    // recording is drawn without antialiasing, which is several times faster.
-    connect(c, &QCustomPlot::beforeReplot, this, [this] {
-        const QCPRange x = m_chart->xAxis->range();
-        qsizetype visible = 0;
-        for (int n = 0; n < m_chart->graphCount(); ++n) {
-            QCPGraph *g = m_chart->graph(n);
-            if (!g->visible() || g->dataCount() == 0)
-                continue;
-            const auto points = g->data();
-            visible += points->findEnd(x.upper) - points->findBegin(x.lower);
-        }
-        m_chart->setNotAntialiasedElements(visible > SmoothPointLimit ? QCP::aePlottables : QCP::aeNone);
-    });
-    c->setCursor(Qt::PointingHandCursor);
-    c->legend->setVisible(false);
-    c->legend->setMaximumSize(150, QWIDGETSIZE_MAX);
-    c->legend->setFont(QFont(font().family(), 8));
-    c->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QCPGraph *g = c->addGraph();
-        g->setName(QStringLiteral("-"));
-        g->setAdaptiveSampling(true);
-        g->removeFromLegend();
-    }
-    // The time axis zooms with the wheel and moves by dragging in scroll mode;
-    // the zoom box zooms both axes.
-    c->setInteractions(QCP::iRangeZoom);
-    c->axisRect()->setRangeZoom(Qt::Horizontal);
-    c->axisRect()->setRangeDrag(Qt::Horizontal);
-    c->axisRect()->setRangeZoomAxes(c->xAxis, c->yAxis);
-    c->axisRect()->setRangeDragAxes(c->xAxis, c->yAxis);
-
-    m_cursorLine = new QCPItemStraightLine(c);
-    m_cursorLine->setObjectName(QStringLiteral("Cursor"));
-    m_cursorLine->setPen(QPen(m_cursorColour, 1));
-    m_cursorLine->setVisible(false);
-    m_cursorTracer = new QCPItemTracer(c);
-    m_cursorTracer->setStyle(QCPItemTracer::tsCircle);
-    m_cursorTracer->setSize(9);
-    m_cursorTracer->setPen(QPen(m_cursorColour, 1.5));
-    m_cursorTracer->setInterpolating(false);
-    m_cursorTracer->setVisible(false);
-
-    connect(c, &QCustomPlot::mousePress, this, &TrendRecorderWindow::chartMousePress);
-    connect(c, &QCustomPlot::mouseMove, this, &TrendRecorderWindow::chartMouseMove);
-}
 
 QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
 {
@@ -147,6 +54,7 @@ QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
         {"Cursor", "CursorModeOn1", ChartMode::Cursor, "CURSOR MODE: Click right mouse button to hide cursor"},
         {"Scroll", "ScrollModeOn1", ChartMode::Scroll, "Hold left mouse button down to scroll"},
         {"Zoom", "ZoomModeOn1", ChartMode::Zoom, "Hold right mouse button down to draw zoom box"},
+        {"A/B", "CursorABMode", ChartMode::Markers, "Trend cursors A and B: time between them, differences and means"},
     };
     for (const auto &m : modes) {
         auto *b = new QPushButton(QLatin1String(m.text), bar);
@@ -154,6 +62,8 @@ QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setToolTip(QLatin1String(m.tip));
+        // As wide as the word needs: five modes and the view buttons share a 1024 pixel row.
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
         m_modeButtons->addButton(b, int(m.mode));
         h->addWidget(b);
     }
@@ -209,77 +119,7 @@ QWidget *TrendRecorderWindow::buildChartBar(QWidget *page)
     return bar;
 }
 
-QWidget *TrendRecorderWindow::buildPlaybackBar(QWidget *page)
-{
-    auto *bar = new QWidget(page);
-    auto *h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new QLabel(QStringLiteral("Playback:"), bar));
-    const struct {
-        const char *text, *name, *tip;
-    } buttons[] = {
-        {"<<", "FASTREVERSE", "Back 1 s"},     {"<", "REVNORMAL", "Back 0.1 s"},
-        {">", "FWDNORMAL", "Forward 0.1 s"},   {">>", "FASTFORWARD", "Forward 1 s"},
-        {"Home", "HOME", "Back to the start"}, {"Auto", "AUTOMATIC", "Automatic playback"},
-    };
-    for (size_t i = 0; i < m_playButtons.size(); ++i) {
-        auto *b = new QPushButton(QLatin1String(buttons[i].text), bar);
-        b->setObjectName(QLatin1String(buttons[i].name));
-        b->setToolTip(QLatin1String(buttons[i].tip));
-        b->setAutoDefault(false);
-        b->setFixedWidth(48);
-        m_playButtons[i] = b;
-        h->addWidget(b);
-    }
-    connect(m_playButtons[0], &QPushButton::clicked, this, [this] { playbackCommand(&TrendPlayback::fastReverse); });
-    connect(m_playButtons[1], &QPushButton::clicked, this, [this] { playbackCommand(&TrendPlayback::reverse); });
-    connect(m_playButtons[2], &QPushButton::clicked, this, [this] { playbackCommand(&TrendPlayback::forward); });
-    connect(m_playButtons[3], &QPushButton::clicked, this, [this] { playbackCommand(&TrendPlayback::fastForward); });
-    connect(m_playButtons[4], &QPushButton::clicked, this, [this] {
-        if (m_playback.automatic())
-            toggleAutomatic();
-        else
-            playbackCommand(&TrendPlayback::home);
-    });
-    connect(m_playButtons[5], &QPushButton::clicked, this, &TrendRecorderWindow::toggleAutomatic);
-
-    m_playbackBar = new QSlider(Qt::Horizontal, bar);
-    m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
-    m_playbackBar->setRange(0, 0);
-    m_playbackBar->setToolTip(QStringLiteral("Position in the recording"));
-    connect(m_playbackBar, &QSlider::valueChanged, this, [this](int p) {
-        if (m_filling || !m_playback.loaded())
-            return;
-        m_playback.setPosition(p);
-        m_positionLabel->setText(QString::number(p));
-        showPlaybackWindow();
-    });
-    h->addWidget(m_playbackBar, 1);
-    m_positionLabel = new QLabel(QStringLiteral("0"), bar);
-    m_positionLabel->setObjectName(QStringLiteral("PlaybackPosition"));
-    m_positionLabel->setMinimumWidth(50);
-    h->addWidget(m_positionLabel);
-    h->addWidget(new QLabel(QStringLiteral("Speed:"), bar));
-    m_speedBar = new QSlider(Qt::Horizontal, bar);
-    m_speedBar->setObjectName(QStringLiteral("Speedbar"));
-    m_speedBar->setRange(TrendPlayback::MinimumSpeed, TrendPlayback::MaximumSpeed);
-    m_speedBar->setValue(TrendPlayback::DefaultSpeed);
-    m_speedBar->setToolTip(QStringLiteral("Playback Speed"));
-    m_speedBar->setFixedWidth(110);
-    connect(m_speedBar, &QSlider::valueChanged, this, [this](int speed) {
-        m_playback.setSpeed(speed);
-        m_clock->setInterval(m_playback.interval());
-    });
-    h->addWidget(m_speedBar);
-    return bar;
-}
-
 // ------------------------------------------------------------ settings
-
-QCheckBox *TrendRecorderWindow::optionBox(const char *name) const
-{
-    return findChild<QCheckBox *>(QLatin1String(name));
-}
 
 void TrendRecorderWindow::applySettings()
 {
@@ -298,13 +138,13 @@ void TrendRecorderWindow::applySettings()
         m_rows[size_t(n)].width->setCurrentIndex(s.lineWidth[size_t(n)]);
     m_filling = false;
     m_chart->legend->setVisible(s.legend);
-    applyGrid();
-    applyAxisFormat();
+    m_chart->applyGrid();
+    m_chart->applyAxisFormat();
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
-        applyChannelLook(n);
+        m_chart->applyChannelLook(n);
     refreshSwatches();
-    m_chart->yAxis->setLabel(s.realValues ? QStringLiteral("Actual Values") : QStringLiteral("%"));
-    fitYAxis();
+    m_chart->setYTitle(s.realValues);
+    m_chart->fitYAxis();
     // The signal scaling window's stored maxima; the fixed scale itself starts off.
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
         m_recorder.setFixedScale(n, TrendSettings::fixedMaximum(m_store, n), m_recorder.fixedScaleOn(n));
@@ -316,120 +156,20 @@ void TrendRecorderWindow::storeSettings()
     m_recorder.settings.store(m_store);
 }
 
-void TrendRecorderWindow::applyChannelLook(int n)
-{
-    QCPGraph *g = m_chart->graph(n);
-    const TrendChannel &c = m_recorder.channel(n);
-    g->setPen(QPen(m_recorder.settings.channelColour(n),
-                   TrendSettings::linePixels(m_recorder.settings.lineWidth[size_t(n)])));
-    g->setVisible(c.hasSignal && c.on);
-    if (c.hasSignal)
-        g->addToLegend();
-    else
-        g->removeFromLegend();
-}
-
-void TrendRecorderWindow::applyGrid()
-{
-    const int item = m_recorder.settings.grid;
-    const bool shown = item != TrendSettings::GridNone;
-    for (QCPAxis *a : {m_chart->xAxis, m_chart->yAxis}) {
-        a->grid()->setVisible(shown);
-        a->grid()->setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, gridPenStyle(item)));
-    }
-    m_chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TrendRecorderWindow::applyAxisFormat()
-{
-    auto ticker = m_chart->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
-    if (ticker)
-        ticker->setDateTimeFormat(m_recorder.settings.axisTimeFormat());
-    m_chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TrendRecorderWindow::fitYAxis()
-{
-    const TrendSettings &s = m_recorder.settings;
-    QCPRange y = s.realValues ? m_chart->yAxis->range() : QCPRange(s.yMinimum(), TrendSettings::YMaximum);
-    bool any = false;
-    QCPRange seen;
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QCPGraph *g = m_chart->graph(n);
-        if (!g->visible() || g->dataCount() == 0)
-            continue;
-        bool found = false;
-        const QCPRange r = g->getValueRange(found);
-        if (!found)
-            continue;
-        seen = any ? QCPRange(qMin(seen.lower, r.lower), qMax(seen.upper, r.upper)) : r;
-        any = true;
-    }
-    if (any && s.autoY) {
-        const double pad = qMax(0.05 * (seen.upper - seen.lower), 0.05 * qMax(qAbs(seen.upper), 1.0));
-        if (s.realValues) {
-            // Real values: the axis follows the data where it may adjust.
-            if (s.maxY)
-                y.upper = seen.upper + pad;
-            if (s.minY)
-                y.lower = seen.lower - pad;
-        } else {
-            if (s.maxY && seen.upper > y.upper)
-                y.upper = seen.upper + pad;
-            if (s.minY && seen.lower < y.lower)
-                y.lower = seen.lower - pad;
-        }
-    }
-    if (y.upper <= y.lower)
-        y.upper = y.lower + 1;
-    m_chart->yAxis->setRange(y);
-}
-
 void TrendRecorderWindow::refreshGraphs()
 {
-    const QVector<TrendSample> &points = m_recorder.points();
-    const double gap = TrendPlot::gapThreshold(points);
-    m_gapThreshold = gap;
-    m_gapPoints = points.size();
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QVector<double> keys, values;
-        keys.reserve(points.size());
-        values.reserve(points.size());
-        double previous = 0;
-        for (const TrendSample &s : points) {
-            const double v = s.values[size_t(n)];
-            if (std::isnan(v))
-                continue;
-            // Samples not taken are a break in the line, not a straight line across.
-            if (!keys.isEmpty() && TrendPlot::isGap(previous, s.time, gap)) {
-                keys.append((previous + s.time) / 2);
-                values.append(std::nan(""));
-            }
-            previous = s.time;
-            keys.append(s.time);
-            values.append(m_recorder.chartValue(n, v));
-        }
-        m_chart->graph(n)->setData(keys, values, true);
-        applyChannelLook(n);
-    }
+    m_chart->setSamples(m_recorder.points());
     TrendSettings &s = m_recorder.settings;
-    if (s.realValues && !s.autoY && m_recorder.playbackLoaded()) {
-        // A recording in real values that does not fit the axis turns automatic scaling on.
-        for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-            bool found = false;
-            const QCPRange r = m_chart->graph(n)->getValueRange(found);
-            if (found && r.upper > m_chart->yAxis->range().upper) {
-                s.autoY = s.maxY = s.minY = true;
-                m_filling = true;
-                m_autoBox->setChecked(true);
-                m_maxBox->setChecked(true);
-                m_minBox->setChecked(true);
-                m_filling = false;
-                break;
-            }
-        }
+    // A recording in real values that does not fit the axis turns automatic scaling on.
+    if (s.realValues && !s.autoY && m_recorder.playbackLoaded() && m_chart->valuesAboveAxis()) {
+        s.autoY = s.maxY = s.minY = true;
+        m_filling = true;
+        m_autoBox->setChecked(true);
+        m_maxBox->setChecked(true);
+        m_minBox->setChecked(true);
+        m_filling = false;
     }
-    fitYAxis();
+    m_chart->fitYAxis();
     m_dirty = true;
 }
 
@@ -462,8 +202,7 @@ void TrendRecorderWindow::setLegendShown(bool on)
     m_legendBox->setChecked(on);
     m_legendAction->setChecked(on);
     m_filling = false;
-    m_chart->legend->setVisible(on);
-    m_chart->replot(QCustomPlot::rpQueuedReplot);
+    m_chart->setLegendShown(on);
 }
 
 void TrendRecorderWindow::setChannelColour(int n, const QColor &colour)
@@ -473,7 +212,7 @@ void TrendRecorderWindow::setChannelColour(int n, const QColor &colour)
     const unsigned number = TrendSettings::colourNumber(colour);
     m_recorder.settings.colours[size_t(n)] = number;
     TrendSettings::storeColour(m_store, n, number);
-    applyChannelLook(n);
+    m_chart->applyChannelLook(n);
     refreshSwatches();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -501,11 +240,12 @@ void TrendRecorderWindow::onScaleChannelClicked(int channel)
 
 QString TrendRecorderWindow::chartHint() const
 {
-    switch (m_mode) {
+    switch (m_chart->mode()) {
     case ChartMode::Plot: return TrendText::HintDraw;
     case ChartMode::Cursor: return TrendText::HintCursor;
     case ChartMode::Scroll: return TrendText::HintScroll;
     case ChartMode::Zoom: return TrendText::HintZoom;
+    case ChartMode::Markers: return TrendText::HintMarkers;
     }
     return {};
 }
@@ -514,17 +254,14 @@ void TrendRecorderWindow::setChartMode(ChartMode mode)
 {
     if (m_recorder.demoRunning())
         return;
-    m_mode = mode;
     if (QAbstractButton *b = m_modeButtons->button(int(mode)))
         b->setChecked(true);
-    QCP::Interactions i = QCP::iRangeZoom;
-    if (mode == ChartMode::Scroll)
-        i |= QCP::iRangeDrag;
-    m_chart->setInteractions(i);
-    m_chart->setSelectionRectMode(mode == ChartMode::Zoom ? QCP::srmZoom : QCP::srmNone);
+    m_chart->setMode(mode);
     const bool cursor = mode == ChartMode::Cursor;
-    m_cursorLine->setVisible(cursor && m_cursorPoint >= 0);
-    m_cursorTracer->setVisible(cursor && m_cursorPoint >= 0);
+    if (m_cursorPoint >= 0)
+        m_chart->showCursor(m_cursorTime, m_cursorChannel, cursor);
+    else
+        m_chart->hideCursor();
     if (!cursor) {
         // Without the cursor the labels show the live values again.
         for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
@@ -533,6 +270,9 @@ void TrendRecorderWindow::setChartMode(ChartMode mode)
     } else if (m_cursorPoint < 0 && !m_recorder.points().isEmpty()) {
         placeCursor(m_chart->xAxis->range().center());
     }
+    if (mode == ChartMode::Markers)
+        m_chart->setFocus();
+    updateMarkers();
     m_hintLabel->setText(chartHint());
     m_chart->setToolTip(chartHint());
     m_chart->replot(QCustomPlot::rpQueuedReplot);
@@ -543,9 +283,8 @@ void TrendRecorderWindow::setCursorChannel(int n)
     m_cursorChannel = qBound(0, n, TrendRecorder::ChannelCount - 1);
     if (m_timeSelect->currentIndex() != m_cursorChannel)
         m_timeSelect->setCurrentIndex(m_cursorChannel);
-    m_cursorTracer->setGraph(m_chart->graph(m_cursorChannel));
     if (m_cursorPoint >= 0)
-        m_cursorTracer->setGraphKey(m_cursorTime);
+        m_chart->showCursor(m_cursorTime, m_cursorChannel, m_chart->mode() == ChartMode::Cursor);
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -557,13 +296,7 @@ void TrendRecorderWindow::placeCursor(double time)
         return;
     m_cursorPoint = at;
     m_cursorTime = points[at].time;
-    m_cursorLine->point1->setCoords(m_cursorTime, 0);
-    m_cursorLine->point2->setCoords(m_cursorTime, 1);
-    m_cursorTracer->setGraph(m_chart->graph(m_cursorChannel));
-    m_cursorTracer->setGraphKey(m_cursorTime);
-    const bool shown = m_mode == ChartMode::Cursor;
-    m_cursorLine->setVisible(shown);
-    m_cursorTracer->setVisible(shown && m_chart->graph(m_cursorChannel)->visible());
+    m_chart->showCursor(m_cursorTime, m_cursorChannel, m_chart->mode() == ChartMode::Cursor);
     updateReadout();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -585,18 +318,20 @@ void TrendRecorderWindow::chartMousePress(QMouseEvent *event)
 {
     if (m_recorder.loopActive())
         return;
+    if (markerMouse(event))
+        return;
     if (event->button() == Qt::MiddleButton) {
         m_chart->setProperty("panFrom", event->position().x());
         return;
     }
-    if (m_mode == ChartMode::Zoom || m_mode == ChartMode::Scroll)
+    if (m_chart->mode() == ChartMode::Zoom || m_chart->mode() == ChartMode::Scroll)
         return;
     if (event->button() == Qt::RightButton) {
         setChartMode(ChartMode::Plot);
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        if (m_mode != ChartMode::Cursor)
+        if (m_chart->mode() != ChartMode::Cursor)
             setChartMode(ChartMode::Cursor);
         placeCursor(m_chart->xAxis->pixelToCoord(event->position().x()));
     }
@@ -614,22 +349,83 @@ void TrendRecorderWindow::chartMouseMove(QMouseEvent *event)
         m_chart->setProperty("panFrom", x);
         return;
     }
-    if (m_mode == ChartMode::Cursor && (event->buttons() & Qt::LeftButton))
+    if (m_chart->mode() == ChartMode::Cursor && (event->buttons() & Qt::LeftButton))
         placeCursor(m_chart->xAxis->pixelToCoord(event->position().x()));
+    markerMouse(event);
+}
+
+bool TrendRecorderWindow::markerMouse(QMouseEvent *event)
+{
+    // A/B mode: the left button places or drags cursor A, the right button cursor B.
+    if (m_chart->mode() != ChartMode::Markers)
+        return false;
+    const Qt::MouseButtons buttons = event->type() == QEvent::MouseMove ? event->buttons() : event->button();
+    const double time = m_chart->xAxis->pixelToCoord(event->position().x());
+    if (buttons & Qt::LeftButton)
+        placeMarker(Marker::A, time);
+    else if (buttons & Qt::RightButton)
+        placeMarker(Marker::B, time);
+    else
+        return false;
+    return true;
+}
+
+void TrendRecorderWindow::placeMarker(Marker marker, double time)
+{
+    const int at = TrendPlot::pointAt(m_recorder.points(), time);
+    if (at < 0)
+        return;
+    m_markerPoints[size_t(marker)] = at;
+    updateMarkers();
+}
+
+void TrendRecorderWindow::moveMarker(Marker marker, int steps)
+{
+    const int count = int(m_recorder.points().size());
+    int &at = m_markerPoints[size_t(marker)];
+    if (count == 0 || at < 0)
+        return;
+    at = qBound(0, at + steps, count - 1);
+    updateMarkers();
+}
+
+TrendPlot::TrendCursorSpan TrendRecorderWindow::markerSpan() const
+{
+    return TrendPlot::cursorSpan(m_recorder.points(), m_markerPoints[0], m_markerPoints[1], m_recorder.plotChannels());
+}
+
+void TrendRecorderWindow::clearMarkers()
+{
+    m_markerPoints = {-1, -1};
+    updateMarkers();
+}
+
+void TrendRecorderWindow::updateMarkers()
+{
+    const QVector<TrendSample> &points = m_recorder.points();
+    bool placed = false;
+    for (int m = 0; m < 2; ++m) {
+        const int at = m_markerPoints[size_t(m)];
+        const bool shown = at >= 0 && at < points.size();
+        m_chart->showMarker(Marker(m), shown ? points[at].time : 0, shown);
+        placed = placed || shown;
+    }
+    m_cursorPanel->setVisible(placed || m_chart->mode() == ChartMode::Markers);
+    std::array<QString, TrendChannelCount> names;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
+        names[size_t(n)] = m_recorder.channel(n).name;
+    m_cursorPanel->showSpan(markerSpan(), m_recorder.plotChannels(), names);
+    m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TrendRecorderWindow::zoomTime(double factor, double time)
 {
-    if (factor <= 0)
-        return;
-    m_chart->xAxis->scaleRange(factor, time);
-    m_chart->replot(QCustomPlot::rpQueuedReplot);
+    m_chart->zoomTime(factor, time);
 }
 
 void TrendRecorderWindow::panTime(double seconds)
 {
-    m_chart->xAxis->moveRange(seconds);
-    m_chart->replot(QCustomPlot::rpQueuedReplot);
+    m_chart->panTime(seconds);
 }
 
 void TrendRecorderWindow::rememberWindow(double start)
@@ -645,14 +441,14 @@ void TrendRecorderWindow::resetView()
         m_chart->xAxis->setRange(m_playback.left(), m_playback.right());
     else if (m_rememberedSet)
         m_chart->xAxis->setRange(m_rememberedStart, m_rememberedStart + span);
-    fitYAxis();
+    m_chart->fitYAxis();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TrendRecorderWindow::clearCommand()
 {
     const TrendSettings &s = m_recorder.settings;
-    m_chart->yAxis->setLabel(s.realValues ? QStringLiteral("Actual Values") : QStringLiteral("%"));
+    m_chart->setYTitle(s.realValues);
     if (!s.realValues)
         m_chart->yAxis->setRange(s.yMinimum(), TrendSettings::YMaximum);
     if (m_playback.automatic())
@@ -660,8 +456,7 @@ void TrendRecorderWindow::clearCommand()
     m_recorder.clearChart();
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
         m_rows[size_t(n)].value->setText(QString::number(n + 1) + QStringLiteral(": "));
-    m_cursorLine->setVisible(false);
-    m_cursorTracer->setVisible(false);
+    m_chart->hideCursor();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -672,30 +467,28 @@ void TrendRecorderWindow::copyToClipboard()
 
 // ------------------------------------------------------------ playback
 
-QPushButton *TrendRecorderWindow::playbackButton(const char *name) const
-{
-    for (QPushButton *b : m_playButtons)
-        if (b->objectName() == QLatin1String(name))
-            return b;
-    return nullptr;
-}
-
 void TrendRecorderWindow::showPlaybackWindow()
 {
     m_chart->xAxis->setRange(m_playback.left(), m_playback.right());
-    // The bar shows where the window stands, however it got there.
-    if (m_playback.loaded() && m_playbackBar->value() != m_playback.position()) {
-        m_filling = true;
-        m_playbackBar->setValue(m_playback.position());
-        m_filling = false;
-    }
-    if (m_playback.loaded()) {
-        m_positionLabel->setText(QString::number(m_playback.position()));
-        // A click beside the handle moves half a window, a step the chart shows.
-        m_playbackBar->setPageStep(qMax(1, m_playback.linesPerWindow() / 2));
-        m_playbackBar->setSingleStep(qMax(1, m_playback.linesPerWindow() / 20));
-    }
+    m_playbackBar->showPosition(m_playback);
     m_chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendRecorderWindow::onPlaybackButton(TrendPlaybackBar::Button button)
+{
+    switch (button) {
+    case TrendPlaybackBar::Button::FastReverse: playbackCommand(&TrendPlayback::fastReverse); break;
+    case TrendPlaybackBar::Button::Reverse: playbackCommand(&TrendPlayback::reverse); break;
+    case TrendPlaybackBar::Button::Forward: playbackCommand(&TrendPlayback::forward); break;
+    case TrendPlaybackBar::Button::FastForward: playbackCommand(&TrendPlayback::fastForward); break;
+    case TrendPlaybackBar::Button::Home:
+        if (m_playback.automatic())
+            toggleAutomatic();
+        else
+            playbackCommand(&TrendPlayback::home);
+        break;
+    case TrendPlaybackBar::Button::Automatic: toggleAutomatic(); break;
+    }
 }
 
 void TrendRecorderWindow::fitWholeRecording()
@@ -710,7 +503,7 @@ void TrendRecorderWindow::fitWholeRecording()
     // A little room at both ends, so the first and last samples are not on the frame.
     const double margin = (last - first) * 0.01;
     m_chart->xAxis->setRange(first - margin, last + margin);
-    fitYAxis();
+    m_chart->fitYAxis();
     m_chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -732,28 +525,8 @@ void TrendRecorderWindow::toggleAutomatic()
 void TrendRecorderWindow::updatePlaybackControls()
 {
     const bool running = m_recorder.running() || m_recorder.loopActive();
-    const bool loaded = m_playback.loaded() && !running;
     const bool automatic = m_playback.automatic();
-    if (m_playback.loaded() && (m_playbackBar->maximum() != m_playback.lineCount() || m_playbackBar->minimum() != 1)) {
-        m_filling = true;
-        m_playbackBar->setRange(1, qMax(1, m_playback.lineCount()));
-        m_playbackBar->setValue(1);
-        // A click beside the handle moves half a window, a step the chart shows.
-        m_playbackBar->setPageStep(qMax(1, m_playback.linesPerWindow() / 2));
-        m_playbackBar->setSingleStep(qMax(1, m_playback.linesPerWindow() / 20));
-        m_filling = false;
-        m_positionLabel->setText(QString::number(m_playback.lineCount()));
-    } else if (!m_playback.loaded() && m_playbackBar->maximum() != 0) {
-        m_filling = true;
-        m_playbackBar->setRange(0, 0);
-        m_filling = false;
-        m_positionLabel->setText(QStringLiteral("0"));
-    }
-    m_playbackBar->setEnabled(loaded && !automatic);
-    m_speedBar->setEnabled(loaded);
-    for (QPushButton *b : m_playButtons)
-        b->setEnabled(loaded && !automatic);
-    m_playButtons[4]->setEnabled(loaded); // HOME ends automatic playback
+    m_playbackBar->showState(m_playback, running);
     for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
         const bool has = m_recorder.channel(n).hasSignal;
         m_rows[size_t(n)].value->setEnabled(has && !automatic);
@@ -795,15 +568,22 @@ void TrendRecorderWindow::clockTick()
 
 bool TrendRecorderWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_chart && event->type() == QEvent::KeyPress && m_chart->mode() == ChartMode::Markers) {
+        // The arrow keys move cursor A by one sample, with Shift cursor B.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+        if (step != 0) {
+            moveMarker(key->modifiers() & Qt::ShiftModifier ? Marker::B : Marker::A, step);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_cursorSwatch) {
             const QColor c = chooseColour(m_cursorColour, QStringLiteral("Cursor"));
             if (c.isValid()) {
                 m_cursorColour = c;
                 m_cursorSwatch->setStyleSheet(swatchStyle(c));
-                m_cursorLine->setPen(QPen(c, 1));
-                m_cursorTracer->setPen(QPen(c, 1.5));
-                m_chart->replot(QCustomPlot::rpQueuedReplot);
+                m_chart->setCursorColour(c);
             }
             return true;
         }

@@ -3,9 +3,7 @@
 
 #include "core/ui.h"
 #include "files/projectinfo.h"
-#include "gui/report/reportexportdialog.h"
-#include "gui/report/reportpreviewdialog.h"
-#include "gui/report/reportprinter.h"
+#include "gui/report/reportactions.h"
 #include "gui/trend/trendrecorderwindow.h"
 #include "report/reportmailer.h"
 #include "report/reportmodel.h"
@@ -94,10 +92,7 @@ QWidget *TrendRecorderWindow::buildExportPage()
 
 QImage TrendRecorderWindow::chartPicture(int width, int height)
 {
-    // Drawn for paper: the chart without the window's cursor hint, on white,
-    // laid out at half the size and drawn at twice the resolution so that its
-    // labels keep a readable size on the page.
-    return m_chart->toPixmap(width / 2, height / 2, 2.0).toImage();
+    return m_chart->picture(width, height);
 }
 
 ReportModel TrendRecorderWindow::report()
@@ -116,6 +111,10 @@ ReportModel TrendRecorderWindow::report()
         d.nodes[size_t(n)] = m_rows[size_t(n)].node->currentText();
     }
     d.onlineText = m_recorder.onlineText();
+    std::array<QString, TrendChannelCount> names;
+    for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
+        names[size_t(n)] = m_recorder.channel(n).name;
+    d.cursorLines = TrendPlot::spanLines(markerSpan(), m_recorder.plotChannels(), names);
     d.printed = QDateTime::currentDateTime();
     ReportModel r = TrendReport::create(d);
     QApplication::restoreOverrideCursor();
@@ -124,29 +123,24 @@ ReportModel TrendRecorderWindow::report()
 
 void TrendRecorderWindow::previewReport()
 {
-    const ReportModel r = report();
-    ReportPreviewDialog::showPreview(r, this);
+    m_reports->preview();
 }
 
 void TrendRecorderWindow::printReport()
 {
-    const ReportModel r = report();
-    ReportPrinter::printWithDialog(r, this);
+    m_reports->print();
 }
 
 void TrendRecorderWindow::exportReport(ReportFormat format)
 {
     // A failed export ends quietly, as the report's other exports do.
-    const ReportModel r = report();
-    ReportExportDialog::exportReport(r, format, TrendKeys::ReportBaseName, QString(), this);
+    m_reports->exportAs(format);
 }
 
 void TrendRecorderWindow::createMail()
 {
     m_mailButton->setEnabled(false);
-    const ReportModel r = report();
-    if (!m_mailer->send(r, TrendKeys::ReportBaseName, m_mailTo->text(), m_mailSubject->text(),
-                        m_mailMessage->toPlainText()))
+    if (!m_reports->mail(m_mailTo->text(), m_mailSubject->text(), m_mailMessage->toPlainText()))
         m_mailButton->setEnabled(true);
 }
 

@@ -1,15 +1,17 @@
 #include "gui/trend/trendrecorderwindow.h"
 
 #include "core/ui.h"
+#include "gui/report/reportactions.h"
 #include "gui/trend/sampleratedialog.h"
 #include "gui/trend/signalcolorsdialog.h"
+#include "gui/trend/trendcursorpanel.h"
 #include "gui/trend/trendfiledialog.h"
 #include "gui/trend/triggerwindow.h"
 #include "gui/widgets/led.h"
 #include "gui/widgets/windowplacement.h"
 #include "params/parameterdefinition.h"
-#include "platform/mailhandoff.h"
 #include "report/reportmailer.h"
+#include "report/reportmodel.h"
 #include "trend/trendkeys.h"
 
 #include <QApplication>
@@ -122,6 +124,7 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     view->addAction(QStringLiteral("Cursor"), this, [this] { setChartMode(ChartMode::Cursor); });
     view->addAction(QStringLiteral("Scroll"), this, [this] { setChartMode(ChartMode::Scroll); });
     view->addAction(QStringLiteral("Zoom"), this, [this] { setChartMode(ChartMode::Zoom); });
+    view->addAction(QStringLiteral("Cursors A/B"), this, [this] { setChartMode(ChartMode::Markers); });
     view->addSeparator();
     view->addAction(QStringLiteral("Reset view"), this, &TrendRecorderWindow::resetView);
     view->addAction(QStringLiteral("Fit whole recording"), this, &TrendRecorderWindow::fitWholeRecording);
@@ -308,13 +311,12 @@ TrendRecorderWindow::TrendRecorderWindow(const TrendContext &context, QSettings 
     m_clock->setObjectName(QStringLiteral("Timer1"));
     m_clock->setInterval(TrendPlayback::ManualInterval);
     connect(m_clock, &QTimer::timeout, this, &TrendRecorderWindow::clockTick);
-    m_handoff = new MailHandoff(this);
-    m_mailer = new ReportMailer(
-        *m_handoff, m_recorder.tempFilePath().isEmpty() ? QString() : QFileInfo(m_recorder.tempFilePath()).path(),
-        this);
-    connect(m_mailer, &ReportMailer::statusChanged, m_mailStatus, &QLabel::setText);
-    connect(m_mailer, &ReportMailer::finished, this, [this](bool) { m_mailButton->setEnabled(true); });
-    connect(m_mailer, &ReportMailer::failed, this,
+    m_reports = new ReportActions(
+        this, TrendKeys::ReportBaseName, [this] { return this->report(); },
+        m_recorder.tempFilePath().isEmpty() ? QString() : QFileInfo(m_recorder.tempFilePath()).path());
+    connect(m_reports, &ReportActions::mailStatusChanged, m_mailStatus, &QLabel::setText);
+    connect(m_reports, &ReportActions::mailFinished, this, [this](bool) { m_mailButton->setEnabled(true); });
+    connect(m_reports, &ReportActions::mailFailed, this,
             [this](const QString &message) { m_recorder.ui().warn(MessageId::MailFailed, message); });
 
     m_recorder.selectSampleItem(0);
@@ -326,13 +328,26 @@ TrendRecorderWindow::~TrendRecorderWindow() = default;
 QWidget *TrendRecorderWindow::buildTrenderPage()
 {
     auto *page = new QWidget(this);
-    m_chart = new QCustomPlot(page);
-    m_chart->setObjectName(QStringLiteral("OSC1"));
+    m_chart = new TrendChart(m_recorder.channels(), m_recorder.settings, page);
     // Room for the six channel rows below it on a 768 pixel screen.
     m_chart->setMinimumHeight(200);
-    setUpChart();
+    m_chart->setFocusPolicy(Qt::StrongFocus);
+    m_chart->installEventFilter(this);
+    connect(m_chart, &QCustomPlot::mousePress, this, &TrendRecorderWindow::chartMousePress);
+    connect(m_chart, &QCustomPlot::mouseMove, this, &TrendRecorderWindow::chartMouseMove);
     QWidget *chartBar = buildChartBar(page);
-    QWidget *playbackBar = buildPlaybackBar(page);
+    m_playbackBar = new TrendPlaybackBar(page);
+    connect(m_playbackBar, &TrendPlaybackBar::buttonClicked, this, &TrendRecorderWindow::onPlaybackButton);
+    connect(m_playbackBar, &TrendPlaybackBar::positionChosen, this, [this](int p) {
+        if (!m_playback.loaded())
+            return;
+        m_playback.setPosition(p);
+        showPlaybackWindow();
+    });
+    connect(m_playbackBar, &TrendPlaybackBar::speedChanged, this, [this](int speed) {
+        m_playback.setSpeed(speed);
+        m_clock->setInterval(m_playback.interval());
+    });
 
     // Time span: the time base and the knob.
     m_timeBase = new QComboBox(page);
@@ -409,7 +424,7 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
             if (m_filling || item < 0)
                 return;
             m_recorder.settings.lineWidth[size_t(n)] = item;
-            applyChannelLook(n);
+            m_chart->applyChannelLook(n);
             m_chart->replot(QCustomPlot::rpQueuedReplot);
         });
         connect(r.scaleButton, &QPushButton::clicked, this, [this, n] { onScaleChannelClicked(n); });
@@ -421,8 +436,8 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
             if (m_filling)
                 return;
             m_recorder.setChannelOn(n, on);
-            applyChannelLook(n);
-            if (m_mode == ChartMode::Cursor)
+            m_chart->applyChannelLook(n);
+            if (m_chart->mode() == ChartMode::Cursor)
                 updateReadout();
             m_chart->replot(QCustomPlot::rpQueuedReplot);
         });
@@ -435,132 +450,15 @@ QWidget *TrendRecorderWindow::buildTrenderPage()
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(chartBar);
-    layout->addWidget(m_chart, 1);
-    layout->addWidget(playbackBar);
+    m_cursorPanel = new TrendCursorPanel(page);
+    m_cursorPanel->setVisible(false);
+    auto *chartRow = new QHBoxLayout;
+    chartRow->addWidget(m_chart, 1);
+    chartRow->addWidget(m_cursorPanel);
+    layout->addLayout(chartRow, 1);
+    layout->addWidget(m_playbackBar);
     layout->addLayout(spanRow);
     layout->addLayout(rows);
-    return page;
-}
-
-QWidget *TrendRecorderWindow::buildSetupPage()
-{
-    auto *page = new QWidget(this);
-    auto *trigger = new QGroupBox(QStringLiteral("Trigger"), page);
-    trigger->setObjectName(QStringLiteral("Trigger1"));
-    m_triggerPanel = trigger;
-    m_triggerSummary = new QLabel(trigger);
-    m_triggerSummary->setWordWrap(true);
-    auto *triggerButton = new QPushButton(QStringLiteral("Trigger..."), trigger);
-    triggerButton->setAutoDefault(false);
-    connect(triggerButton, &QPushButton::clicked, this, &TrendRecorderWindow::editTrigger);
-    auto *tl = new QHBoxLayout(trigger);
-    tl->addWidget(m_triggerSummary, 1);
-    tl->addWidget(triggerButton);
-
-    auto *recording = new QGroupBox(QStringLiteral("Recording"), page);
-    m_sampleBox = new QComboBox(recording);
-    m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
-    m_sampleBox->addItems(TrendSampleRate::items());
-    m_custRate = new QPushButton(QStringLiteral("Set Custom Rate"), recording);
-    m_custRate->setObjectName(QStringLiteral("CustRate"));
-    m_custRate->setAutoDefault(false);
-    m_custRate->setEnabled(false);
-    auto *rl = new QHBoxLayout(recording);
-    rl->addWidget(new QLabel(QStringLiteral("Sample rate (1 out of n cycles is stored):"), recording));
-    rl->addWidget(m_sampleBox);
-    rl->addWidget(m_custRate);
-    rl->addStretch();
-    connect(m_sampleBox, &QComboBox::currentIndexChanged, this, [this](int item) {
-        m_recorder.selectSampleItem(item);
-        m_custRate->setEnabled(item == TrendSampleRate::CustomItem && !m_recorder.running());
-    });
-    connect(m_custRate, &QPushButton::clicked, this, &TrendRecorderWindow::editCustomRate);
-
-    auto check = [this](const QString &text, const char *name, QWidget *parent) {
-        auto *b = new QCheckBox(text, parent);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    auto *gridOther = new QGroupBox(QStringLiteral("Grid / Other"), page);
-    m_grid = new QComboBox(gridOther);
-    m_grid->setObjectName(QStringLiteral("GridSelect"));
-    m_grid->addItems(TrendSettings::gridItems());
-    m_legendBox = check(QStringLiteral("Show legend"), "Showlegend1", gridOther);
-    m_ampmBox = check(QStringLiteral("12 Hr am/pm X-axis"), "AMPM", gridOther);
-    auto *colours = new QPushButton(QStringLiteral("Change signal colors"), gridOther);
-    colours->setObjectName(QStringLiteral("SetSignalColors"));
-    colours->setAutoDefault(false);
-    auto *gl = new QGridLayout(gridOther);
-    gl->addWidget(new QLabel(QStringLiteral("Grid:"), gridOther), 0, 0);
-    gl->addWidget(m_grid, 0, 1);
-    gl->addWidget(m_legendBox, 1, 0, 1, 2);
-    gl->addWidget(m_ampmBox, 2, 0, 1, 2);
-    gl->addWidget(colours, 3, 0, 1, 2);
-    gl->setColumnStretch(2, 1);
-
-    auto *axis = new QGroupBox(QStringLiteral("Axis / Scaling"), page);
-    m_yRange = new QComboBox(axis);
-    m_yRange->setObjectName(QStringLiteral("YAXISRANGING"));
-    m_yRange->addItems(TrendSettings::yRangeItems());
-    m_autoBox = check(QStringLiteral("Automatic Scaling"), "AutoScaleCheckBox", axis);
-    m_maxBox = check(QStringLiteral("Maximum Adjust Enabled"), "MaxScaleAdjust", axis);
-    m_minBox = check(QStringLiteral("Minimum Adjust Enabled"), "MinScaleAdjust", axis);
-    m_realBox = check(QStringLiteral("Display Actual Values on Y-Axis"), "RealVal", axis);
-    auto *al = new QGridLayout(axis);
-    al->addWidget(new QLabel(QStringLiteral("Y-axis range:"), axis), 0, 0);
-    al->addWidget(m_yRange, 0, 1);
-    al->addWidget(m_autoBox, 1, 0, 1, 2);
-    al->addWidget(m_maxBox, 2, 0, 1, 2);
-    al->addWidget(m_minBox, 3, 0, 1, 2);
-    al->addWidget(m_realBox, 4, 0, 1, 2);
-    al->setColumnStretch(2, 1);
-
-    connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int item) {
-        if (m_filling || item < 0)
-            return;
-        m_recorder.settings.grid = item;
-        applyGrid();
-    });
-    connect(m_legendBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_filling && m_settingsLoaded)
-            setLegendShown(on);
-    });
-    connect(m_ampmBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_filling || !m_settingsLoaded)
-            return;
-        m_recorder.settings.ampm = on;
-        applyAxisFormat();
-    });
-    connect(m_yRange, &QComboBox::currentIndexChanged, this, [this](int item) {
-        if (m_filling || !m_settingsLoaded || item < 0)
-            return;
-        m_recorder.settings.yScale = item;
-        fitYAxis();
-        m_chart->replot(QCustomPlot::rpQueuedReplot);
-    });
-    for (QCheckBox *b : {m_autoBox, m_maxBox, m_minBox}) {
-        connect(b, &QCheckBox::toggled, this, [this] {
-            if (m_filling)
-                return;
-            m_recorder.settings.autoY = m_autoBox->isChecked();
-            m_recorder.settings.maxY = m_maxBox->isChecked();
-            m_recorder.settings.minY = m_minBox->isChecked();
-            fitYAxis();
-            m_chart->replot(QCustomPlot::rpQueuedReplot);
-        });
-    }
-    connect(m_realBox, &QCheckBox::toggled, this, &TrendRecorderWindow::onRealValuesToggled);
-    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::editSignalColors);
-
-    auto *options = new QHBoxLayout;
-    options->addWidget(gridOther);
-    options->addWidget(axis);
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(trigger);
-    layout->addWidget(recording);
-    layout->addLayout(options);
-    layout->addStretch();
     return page;
 }
 
@@ -665,66 +563,6 @@ void TrendRecorderWindow::fillSignalLists()
     updateControls();
 }
 
-void TrendRecorderWindow::fillNodeLists(bool ask)
-{
-    const bool network = m_recorder.networkMode() && m_recorder.online();
-    m_scanAction->setEnabled(network && bool(scanNetwork));
-    m_treeAction->setEnabled(network && bool(viewNetwork));
-    if (network && !m_recorder.networkScanned() && ask && scanNetwork &&
-        m_recorder.ui().ask(MessageId::TrendScanQuestion, Ui::Confirmation, TrendText::ScanQuestion,
-                            Ui::Yes | Ui::No) == Ui::Yes)
-        scanNetwork();
-    if (network && m_recorder.networkScanned()) {
-        fillNodeEntries();
-        return;
-    }
-    // Outside network mode each list holds "No Network".
-    m_filling = true;
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QComboBox *box = m_rows[size_t(n)].node;
-        box->clear();
-        box->addItem(TrendText::NoNetwork, 0);
-        box->setCurrentIndex(0);
-        box->setEnabled(false);
-        m_recorder.channel(n).node = 0;
-    }
-    m_filling = false;
-}
-
-void TrendRecorderWindow::fillNodeEntries()
-{
-    // Every drive the scan found, in address order; the active drive selected.
-    const QList<int> nodes = m_recorder.nodeAddresses();
-    const int active = m_recorder.activeAddress();
-    m_filling = true;
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n) {
-        QComboBox *box = m_rows[size_t(n)].node;
-        box->clear();
-        for (int a : nodes)
-            box->addItem(TrendRecorder::nodeText(a), a);
-        const int at = box->findData(active);
-        box->setCurrentIndex(at >= 0 ? at : 0);
-        m_recorder.channel(n).node = box->currentData().toInt();
-        box->setEnabled(true);
-    }
-    m_filling = false;
-}
-
-void TrendRecorderWindow::scanNetworkCommand()
-{
-    if (!scanNetwork || m_recorder.loopActive())
-        return;
-    m_clock->stop();
-    for (Row &r : m_rows)
-        r.node->setEnabled(false);
-    scanNetwork();
-    if (m_recorder.networkScanned())
-        fillNodeEntries();
-    for (Row &r : m_rows)
-        r.node->setEnabled(true);
-    m_clock->start(m_playback.interval());
-}
-
 void TrendRecorderWindow::onSignalChanged(int n, int choice)
 {
     m_recorder.setChoice(n, choice);
@@ -781,20 +619,6 @@ void TrendRecorderWindow::updateControls()
         setWindowTitle(QStringLiteral("Trendrecorder"));
 }
 
-void TrendRecorderWindow::updateTriggerSummary()
-{
-    const TrendTrigger &t = m_recorder.trigger;
-    if (t.channel == 0) {
-        m_triggerSummary->setText(QStringLiteral("Auto (no trigger)"));
-        return;
-    }
-    m_triggerSummary->setText(QStringLiteral("Signal %1, %2, level %3%4")
-                                  .arg(t.channel)
-                                  .arg(t.fallEdge ? QStringLiteral("Fall") : QStringLiteral("Rise"))
-                                  .arg(TrendTrigger::levelText(t.level))
-                                  .arg(t.singleShot ? QStringLiteral(", single shot") : QString()));
-}
-
 QString TrendRecorderWindow::statusText() const
 {
     return m_status2->text();
@@ -829,23 +653,6 @@ void TrendRecorderWindow::applyTimeBase()
                              : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     m_chart->xAxis->setRange(start, start + t.span() * SecondsPerDay);
     m_chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TrendRecorderWindow::editTrigger()
-{
-    if (m_recorder.running())
-        return;
-    m_triggerWindow->setTrigger(m_recorder.trigger);
-    if (m_triggerWindow->exec() == QDialog::Accepted)
-        m_recorder.trigger = m_triggerWindow->trigger();
-    updateTriggerSummary();
-}
-
-void TrendRecorderWindow::editCustomRate()
-{
-    m_sampleRateDialog->setValue(m_recorder.customRate);
-    m_sampleRateDialog->exec();
-    m_recorder.setCustomRate(m_sampleRateDialog->value());
 }
 
 void TrendRecorderWindow::openRecordingCommand()
@@ -889,43 +696,18 @@ void TrendRecorderWindow::openRecordingCommand()
 
 void TrendRecorderWindow::onChartCleared()
 {
-    for (int n = 0; n < TrendRecorder::ChannelCount; ++n)
-        m_chart->graph(n)->data()->clear();
+    m_chart->clearSamples();
     m_playback.unload();
     m_cursorPoint = -1;
-    fitYAxis();
+    clearMarkers();
+    m_chart->fitYAxis();
     m_dirty = true;
     updatePlaybackControls();
 }
 
 void TrendRecorderWindow::onValuePlotted(int n)
 {
-    const QVector<TrendSample> &points = m_recorder.points();
-    const TrendSample &p = points.last();
-    const double v = m_recorder.chartValue(n, p.values[size_t(n)]);
-    // The usual step between samples, worked out again as they grow (the
-    // first samples of a run set it, later ones keep it current).
-    if (points.size() != m_gapPoints && (points.size() < 64 || points.size() % 32 == 0)) {
-        m_gapThreshold = TrendPlot::gapThreshold(points);
-        m_gapPoints = points.size();
-    }
-    QCPGraph *graph = m_chart->graph(n);
-    if (!graph->data()->isEmpty()) {
-        // A cycle that failed or the wait for the trigger: a break in the line.
-        const double previous = (graph->data()->constEnd() - 1)->key;
-        if (TrendPlot::isGap(previous, p.time, m_gapThreshold))
-            graph->addData((previous + p.time) / 2, std::nan(""));
-    }
-    graph->addData(p.time, v);
-    // Automatic scaling widens the axis as the values need it.
-    const TrendSettings &s = m_recorder.settings;
-    if (s.autoY) {
-        const QCPRange y = m_chart->yAxis->range();
-        if (s.maxY && v > y.upper)
-            m_chart->yAxis->setRangeUpper(v + 0.1 * qMax(qAbs(v), 1.0));
-        if (s.minY && v < y.lower)
-            m_chart->yAxis->setRangeLower(v - 0.1 * qMax(qAbs(v), 1.0));
-    }
+    m_chart->appendValue(m_recorder.points(), n);
     m_rows[size_t(n)].value->setText(m_recorder.valueLabel(n));
     m_rows[size_t(n)].scale->setText(m_recorder.scaleLabel(n));
 }
@@ -944,7 +726,7 @@ void TrendRecorderWindow::onChannelsChanged()
         r.value->setText(QString::number(n + 1) + QStringLiteral(": "));
         r.scale->setText(QStringLiteral("-"));
         m_chart->graph(n)->setName(c.hasSignal ? c.name : QStringLiteral("-"));
-        applyChannelLook(n);
+        m_chart->applyChannelLook(n);
     }
     m_filling = false;
     rememberWindow(m_recorder.windowStart());

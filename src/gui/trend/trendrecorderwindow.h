@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/trend/trendchart.h"
+#include "gui/trend/trendplaybackbar.h"
 #include "trend/trendrecorder.h"
 
 #include "report/reportformat.h"
@@ -14,21 +16,17 @@
 #include <functional>
 
 class Led;
-class MailHandoff;
 class QAction;
 class QButtonGroup;
-class QCPItemStraightLine;
-class QCPItemTracer;
 class QLineEdit;
 class QMouseEvent;
 class QPlainTextEdit;
 class QWheelEvent;
-class ReportMailer;
+class ReportActions;
 class ReportModel;
 class SignalColorsDialog;
 class QCheckBox;
 class QComboBox;
-class QCustomPlot;
 class QLabel;
 class QPushButton;
 class QSettings;
@@ -37,6 +35,7 @@ class QTabWidget;
 class QTimer;
 class SampleRateDialog;
 class TriggerWindow;
+class TrendCursorPanel;
 
 // "Trendrecorder": up to six drive signals on a live chart against the clock,
 // recorded to the playback file and saved as trend files. The logic is the
@@ -51,24 +50,8 @@ public:
     // Offline the window only plays recordings back.
     void setPlaybackOnly(bool on);
 
-    // The controls, for the main window's tests and screenshots.
-    QPushButton *startButton() const { return m_start; }
-    QPushButton *stopButton() const { return m_stop; }
-    QPushButton *recordOnButton() const { return m_recordOn; }
-    QPushButton *recordOffButton() const { return m_recordOff; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *openButton() const { return m_open; }
-    QPushButton *demoButton() const { return m_demo; }
-    QComboBox *signalBox(int n) const { return m_rows[size_t(n)].signal; }
-    QCheckBox *onBox(int n) const { return m_rows[size_t(n)].on; }
-    QLabel *valueLabel(int n) const { return m_rows[size_t(n)].value; }
-    QComboBox *timeBaseBox() const { return m_timeBase; }
-    QSlider *knob() const { return m_knob; }
-    QLabel *timeSpanLabel() const { return m_spanLabel; }
-    QComboBox *sampleBox() const { return m_sampleBox; }
-    QCustomPlot *chart() const { return m_chart; }
-    TriggerWindow *triggerWindow() const { return m_triggerWindow; }
-    SampleRateDialog *sampleRateDialog() const { return m_sampleRateDialog; }
+    // The chart, for the benchmark that times its drawing.
+    TrendChart *chart() const { return m_chart; }
     QString statusText() const;
 
     // The "Trigger..." and "Set Custom Rate" buttons' windows, modal.
@@ -78,8 +61,8 @@ public:
     void openRecordingCommand();
 
     // ---- chart modes, cursor and view
-    enum class ChartMode { Plot, Cursor, Scroll, Zoom };
-    ChartMode chartMode() const { return m_mode; }
+    using ChartMode = TrendChart::Mode;
+    ChartMode chartMode() const { return m_chart->mode(); }
     void setChartMode(ChartMode mode);
     QString chartHint() const;
     // The measurement cursor's channel (0..5) and time; the readout goes to the value labels.
@@ -88,6 +71,13 @@ public:
     double cursorTime() const { return m_cursorTime; }
     int cursorPoint() const { return m_cursorPoint; }
     QColor cursorColour() const { return m_cursorColour; }
+    // The trend cursors A and B, on the sample nearest to `time`, or moved by
+    // `steps` samples; what they measure shows beside the chart and in the report.
+    using Marker = TrendChart::Marker;
+    void placeMarker(Marker marker, double time);
+    void moveMarker(Marker marker, int steps);
+    int markerPoint(Marker marker) const { return m_markerPoints[size_t(marker)]; }
+    TrendPlot::TrendCursorSpan markerSpan() const;
     // Mouse wheel over the chart: the time axis zooms around `time` (factor < 1 zooms in).
     void zoomTime(double factor, double time);
     // Drag: the time axis moves by `seconds`.
@@ -103,25 +93,15 @@ public:
 
     // ---- playback
     const TrendPlayback &playback() const { return m_playback; }
-    QSlider *playbackBar() const { return m_playbackBar; }
-    QSlider *speedBar() const { return m_speedBar; }
-    QPushButton *playbackButton(const char *name) const;
     // One tick of the window's clock (every 250 ms, faster in automatic playback).
     void clockTick();
 
     // ---- settings
     const TrendSettings &settings() const { return m_recorder.settings; }
-    // The settings controls, by the names they are stored under.
-    QComboBox *gridBox() const { return m_grid; }
-    QComboBox *yRangeBox() const { return m_yRange; }
-    QComboBox *lineWidthBox(int n) const { return m_rows[size_t(n)].width; }
-    QCheckBox *optionBox(const char *name) const;
-    QLabel *swatch(int n) const { return m_rows[size_t(n)].swatch; }
     // A channel's colour: to the chart, the swatch and the store at once.
     void setChannelColour(int n, const QColor &colour);
     // "Signal Colors".
     void editSignalColors();
-    SignalColorsDialog *signalColorsDialog() const { return m_colorsDialog; }
     // The colour dialog; replaceable for tests.
     std::function<QColor(const QColor &initial, const QString &title)> chooseColour;
 
@@ -152,8 +132,6 @@ public:
     bool exportCsvCommand();
     bool exportCsvTo(const QString &path, QString *error);
     void createMail();
-    QLineEdit *mailTo() const { return m_mailTo; }
-    QLabel *mailStatus() const { return m_mailStatus; }
 
 signals:
     // The signal scaling window is wanted for channel n (0..5).
@@ -181,14 +159,8 @@ private:
     QWidget *buildSetupPage();
     QWidget *buildExportPage();
     QWidget *buildChartBar(QWidget *page);
-    QWidget *buildPlaybackBar(QWidget *page);
-    void setUpChart();
     void applySettings();
     void storeSettings();
-    void applyChannelLook(int n);
-    void applyGrid();
-    void applyAxisFormat();
-    void fitYAxis();
     void onRealValuesToggled(bool on);
     void refreshGraphs();
     void refreshSwatches();
@@ -196,9 +168,13 @@ private:
     void updatePlaybackControls();
     void showPlaybackWindow();
     void playbackCommand(void (TrendPlayback::*step)());
+    void onPlaybackButton(TrendPlaybackBar::Button button);
     void toggleAutomatic();
     void chartMousePress(QMouseEvent *event);
     void chartMouseMove(QMouseEvent *event);
+    bool markerMouse(QMouseEvent *event);
+    void clearMarkers();
+    void updateMarkers();
     void rememberWindow(double start);
     void fillSignalLists();
     void fillNodeLists(bool ask);
@@ -224,7 +200,7 @@ private:
     bool m_closing = false;
 
     QTabWidget *m_pages = nullptr;
-    QCustomPlot *m_chart = nullptr;
+    TrendChart *m_chart = nullptr;
     QPushButton *m_start = nullptr, *m_stop = nullptr, *m_clear = nullptr, *m_recordOn = nullptr,
                 *m_recordOff = nullptr, *m_save = nullptr, *m_open = nullptr, *m_keypad = nullptr,
                 *m_closeButton = nullptr, *m_demo = nullptr;
@@ -253,23 +229,18 @@ private:
     QElapsedTimer m_runClock;
 
     // Chart modes, cursor, view.
-    ChartMode m_mode = ChartMode::Plot;
     QButtonGroup *m_modeButtons = nullptr;
     QComboBox *m_timeSelect = nullptr;
     QLabel *m_cursorSwatch = nullptr;
     QColor m_cursorColour = Qt::black;
-    QCPItemStraightLine *m_cursorLine = nullptr;
-    QCPItemTracer *m_cursorTracer = nullptr;
     int m_cursorChannel = 0;
+    std::array<int, 2> m_markerPoints{-1, -1};
+    TrendCursorPanel *m_cursorPanel = nullptr;
     int m_cursorPoint = -1;
     double m_cursorTime = 0;
     QLabel *m_hintLabel = nullptr;
     QPushButton *m_resetView = nullptr;
     QPushButton *m_fitView = nullptr;
-    // Samples further apart than this are drawn with a break between them;
-    // worked out again as the chart's samples grow.
-    double m_gapThreshold = 0;
-    qsizetype m_gapPoints = 0;
     QAction *m_legendAction = nullptr;
     QAction *m_scanAction = nullptr;
     QAction *m_treeAction = nullptr;
@@ -278,10 +249,7 @@ private:
 
     // Playback.
     TrendPlayback m_playback;
-    QSlider *m_playbackBar = nullptr;
-    QSlider *m_speedBar = nullptr;
-    QLabel *m_positionLabel = nullptr;
-    std::array<QPushButton *, 6> m_playButtons{};
+    TrendPlaybackBar *m_playbackBar = nullptr;
     QTimer *m_clock = nullptr;
     QLabel *m_timeDisplay = nullptr;
     QLabel *m_dateDisplay = nullptr;
@@ -296,8 +264,7 @@ private:
     // Report and export.
     QStringList *m_reportLines = nullptr;
     QStringList m_ownReportLines;
-    MailHandoff *m_handoff = nullptr;
-    ReportMailer *m_mailer = nullptr;
+    ReportActions *m_reports = nullptr;
     QLineEdit *m_mailTo = nullptr;
     QLineEdit *m_mailSubject = nullptr;
     QPlainTextEdit *m_mailMessage = nullptr;

@@ -98,9 +98,9 @@ void TrendWindows::openRecorder()
     w->setPlaybackOnly(!(m_state.link && m_state.link->online()));
     // The settings file's name, as a trend file.
     const QString current = m_state.shell.currentFile;
-    w->recorder().proposedSaveName =
+    w->recorder().setProposedSaveName(
         current.isEmpty() ? QString()
-                          : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + ".KDO");
+                          : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + ".KDO"));
     w->exec();
     emit closed();
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,7 +12,8 @@
 
 TriggerWindow::TriggerWindow(QWidget *parent)
     : QDialog(parent), m_channel(new QComboBox(this)), m_edge(new QComboBox(this)), m_level(new QLineEdit(this)),
-      m_singleShot(new QCheckBox(QStringLiteral("Single shot"), this))
+      m_singleShot(new QCheckBox(QStringLiteral("Single shot"), this)), m_kind(new QComboBox(this)),
+      m_pre(new QDoubleSpinBox(this))
 {
     setObjectName(QStringLiteral("TTRG"));
     setWindowTitle(QStringLiteral("Triggering"));
@@ -27,11 +29,24 @@ TriggerWindow::TriggerWindow(QWidget *parent)
     m_singleShot->setObjectName(QStringLiteral("Singleshot"));
     m_singleShot->setToolTip(QStringLiteral("Check for single trigger"));
 
+    m_kind->setObjectName(QStringLiteral("TriggerKind"));
+    m_kind->addItems(TrendTrigger::kindItems());
+    m_kind->setToolTip(QStringLiteral("Level: record while the level is met. Edge: start at the edge and keep the "
+                                      "seconds before it"));
+    m_pre->setObjectName(QStringLiteral("PreTrigger"));
+    m_pre->setRange(0, TrendTrigger::MaxPreSeconds);
+    m_pre->setDecimals(1);
+    m_pre->setSingleStep(0.5);
+    m_pre->setSuffix(QStringLiteral(" s"));
+    m_pre->setToolTip(QStringLiteral("Seconds before the edge that the recording keeps"));
+
     auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Trigger type:"), m_kind);
     form->addRow(QStringLiteral("Trigger channel:"), m_channel);
     form->addRow(QStringLiteral("Edge:"), m_edge);
     form->addRow(QStringLiteral("Trigger level:"), m_level);
     form->addRow(QString(), m_singleShot);
+    form->addRow(QStringLiteral("Pre-trigger:"), m_pre);
     auto *buttons = new QDialogButtonBox(this);
     auto *ok = buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole);
     ok->setAutoDefault(false);
@@ -46,6 +61,16 @@ TriggerWindow::TriggerWindow(QWidget *parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_level, &QLineEdit::editingFinished, this, &TriggerWindow::takeLevel);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &TriggerWindow::updateKind);
+    updateKind();
+}
+
+void TriggerWindow::updateKind()
+{
+    // An edge fires once: single shot belongs to the level gate, the pre-trigger time to the edge.
+    const bool edge = m_kind->currentIndex() == 1;
+    m_singleShot->setEnabled(!edge);
+    m_pre->setEnabled(edge);
 }
 
 void TriggerWindow::takeLevel()
@@ -61,6 +86,9 @@ void TriggerWindow::setTrigger(const TrendTrigger &t)
     m_levelValue = t.level;
     m_level->setText(TrendTrigger::levelText(t.level));
     m_singleShot->setChecked(t.singleShot);
+    m_kind->setCurrentIndex(t.edge ? 1 : 0);
+    m_pre->setValue(t.preSeconds);
+    updateKind();
 }
 
 TrendTrigger TriggerWindow::trigger() const
@@ -69,7 +97,9 @@ TrendTrigger TriggerWindow::trigger() const
     t.channel = m_channel->currentIndex();
     t.fallEdge = m_edge->currentIndex() == 1;
     t.level = TrendTrigger::levelOfText(m_level->text());
-    t.singleShot = m_singleShot->isChecked();
+    t.edge = m_kind->currentIndex() == 1;
+    t.singleShot = !t.edge && m_singleShot->isChecked();
+    t.preSeconds = t.edge ? m_pre->value() : 0;
     return t;
 }
 

@@ -6,9 +6,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 
-// "Triggering": the level trigger's channel, edge, level and single shot.
+// "Triggering": the trigger's channel, edge, level and single shot, and
+// whether it is a level gate or an edge that keeps some seconds before it.
 class TriggerWindow : public QDialog {
     Q_OBJECT
 public:
@@ -17,20 +19,18 @@ public:
     void setTrigger(const TrendTrigger &trigger);
     TrendTrigger trigger() const;
 
-    QComboBox *channelBox() const { return m_channel; }
-    QComboBox *edgeBox() const { return m_edge; }
-    QLineEdit *levelEdit() const { return m_level; }
-    QCheckBox *singleShotBox() const { return m_singleShot; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void takeLevel();
+    void updateKind();
 
     QComboBox *m_channel;
     QComboBox *m_edge;
     QLineEdit *m_level;
     QCheckBox *m_singleShot;
+    QComboBox *m_kind;
+    QDoubleSpinBox *m_pre;
     double m_levelValue = 0;
 };

@@ -26,11 +26,26 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <qcustomplot.h>
 
 namespace {
+
+// A control of the window by its object name; the test fails when it is missing.
+template<typename T> T *child(QObject &window, const QString &name)
+{
+    T *c = window.findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+template<typename T> T *child(QObject &window, const char *name)
+{
+    return child<T>(window, QString::fromLatin1(name));
+}
 
 struct RecorderUnderTest {
     QTemporaryDir dir;
@@ -57,7 +72,7 @@ struct RecorderUnderTest {
     }
     void Choose(int n, const QString &name)
     {
-        QComboBox *box = window->signalBox(n);
+        QComboBox *box = child<QComboBox>(*window, QStringLiteral("Signal%1").arg(n + 1));
         box->setCurrentIndex(box->findText(name));
     }
 };
@@ -144,9 +159,10 @@ private slots:
         TrendRecorderWindow &w = *t.window;
         QCOMPARE(w.objectName(), QStringLiteral("TTrender"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Trendrecorder"));
-        QCOMPARE(w.signalBox(0)->itemText(0), QStringLiteral("NOT USED"));
-        QCOMPARE(w.signalBox(0)->count(), w.recorder().signalList().size());
-        QVERIFY(!w.onBox(0)->isChecked());
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->itemText(0), QStringLiteral("NOT USED"));
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->count(),
+                 w.recorder().signalList().size());
+        QVERIFY(!child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
         QTRY_COMPARE(w.statusText(),
                      QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)"));
 
@@ -159,37 +175,38 @@ private slots:
         t.Choose(3, QStringLiteral("Frequency reference"));
         t.Choose(4, QStringLiteral("Motor Thermal Status"));
         t.Choose(5, QStringLiteral("Relay R2"));
-        QVERIFY(w.onBox(0)->isChecked());
-        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
-        w.knob()->setValue(100);
-        QCOMPARE(w.timeSpanLabel()->text(), QStringLiteral("10.00 s"));
-        w.recordOnButton()->click();
+        QVERIFY(child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
+        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        child<QSlider>(w, "PKNOB")->setValue(100);
+        QCOMPARE(child<QLabel>(w, "Timebase_label")->text(), QStringLiteral("10.00 s"));
+        child<QPushButton>(w, "Recording1")->click();
         QVERIFY(w.recorder().recording());
-        QVERIFY(!w.recordOnButton()->isEnabled());
-        w.startButton()->click();
+        QVERIFY(!child<QPushButton>(w, "Recording1")->isEnabled());
+        child<QPushButton>(w, "START1")->click();
         QVERIFY(w.recorder().loopActive());
-        QVERIFY(!w.startButton()->isEnabled());
-        QVERIFY(!w.signalBox(0)->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "START1")->isEnabled());
+        QVERIFY(!child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: ACTIVE"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.chart()->graph(0)->dataCount() >= 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 20, 10000);
         QTest::qWait(3000);
-        QTRY_VERIFY(w.valueLabel(0)->text().startsWith(QLatin1String("1: ")));
-        QVERIFY(w.valueLabel(0)->text().endsWith(QLatin1String(" Hz")));
-        QTRY_VERIFY(w.valueLabel(5)->text().startsWith(QLatin1String("6: Closed")));
+        QTRY_VERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: ")));
+        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().endsWith(QLatin1String(" Hz")));
+        QTRY_VERIFY(
+            child<QLabel>(w, QStringLiteral("S%1C").arg((5) + 1))->text().startsWith(QLatin1String("6: Closed")));
         // The chart's window is the time span wide and follows the newest point.
-        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 10.0 * 0.000011574 * 86400) < 1e-3);
-        QVERIFY(w.chart()->xAxis->range().upper >= w.recorder().points().last().time - 0.5);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0 * 0.000011574 * 86400) < 1e-3);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper >= w.recorder().points().last().time - 0.5);
         shoot(&w, QStringLiteral("trend-live-ramp.png"));
 
-        w.stopButton()->click();
+        child<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
-        QVERIFY(w.startButton()->isEnabled());
+        QVERIFY(child<QPushButton>(w, "START1")->isEnabled());
         QVERIFY(!w.recorder().recording()); // Stop switched recording off
         QVERIFY(w.recorder().samplesWritten() > 0);
         // Hiding a channel keeps its data.
-        w.onBox(2)->click();
-        QVERIFY(!w.chart()->graph(2)->visible());
-        QVERIFY(w.chart()->graph(2)->dataCount() > 0);
+        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((2) + 1))->click();
+        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(2)->visible());
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->graph(2)->dataCount() > 0);
         QTest::qWait(200);
         shoot(&w, QStringLiteral("trend-stopped.png"));
 
@@ -205,19 +222,19 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start());
         TrendRecorderWindow &w = *t.window;
-        TriggerWindow *trg = w.triggerWindow();
+        TriggerWindow *trg = child<TriggerWindow>(w, "TTRG");
         QCOMPARE(trg->objectName(), QStringLiteral("TTRG"));
         QCOMPARE(trg->windowTitle(), QStringLiteral("Triggering"));
         QTimer::singleShot(0, trg, [trg] {
-            trg->channelBox()->setCurrentIndex(2);
-            trg->edgeBox()->setCurrentIndex(1);
-            trg->levelEdit()->setFocus();
-            trg->levelEdit()->clear();
-            QTest::keyClicks(trg->levelEdit(), QStringLiteral("1x2.5"));
-            QCOMPARE(trg->levelEdit()->text(), QStringLiteral("12.5")); // the letter was swallowed
-            QTest::keyClick(trg->levelEdit(), Qt::Key_Return);
-            QCOMPARE(trg->levelEdit()->text(), QStringLiteral("12.50"));
-            trg->singleShotBox()->setChecked(true);
+            child<QComboBox>(*trg, "Triggerchannel")->setCurrentIndex(2);
+            child<QComboBox>(*trg, "Edge")->setCurrentIndex(1);
+            child<QLineEdit>(*trg, "TRIGGERLEV")->setFocus();
+            child<QLineEdit>(*trg, "TRIGGERLEV")->clear();
+            QTest::keyClicks(child<QLineEdit>(*trg, "TRIGGERLEV"), QStringLiteral("1x2.5"));
+            QCOMPARE(child<QLineEdit>(*trg, "TRIGGERLEV")->text(), QStringLiteral("12.5")); // the letter was swallowed
+            QTest::keyClick(child<QLineEdit>(*trg, "TRIGGERLEV"), Qt::Key_Return);
+            QCOMPARE(child<QLineEdit>(*trg, "TRIGGERLEV")->text(), QStringLiteral("12.50"));
+            child<QCheckBox>(*trg, "Singleshot")->setChecked(true);
             trg->accept();
         });
         w.editTrigger();
@@ -226,7 +243,7 @@ private slots:
         QCOMPARE(w.recorder().trigger.level, 12.5);
         QVERIFY(w.recorder().trigger.singleShot);
 
-        SampleRateDialog *smp = w.sampleRateDialog();
+        SampleRateDialog *smp = child<SampleRateDialog>(w, "TSMP");
         QCOMPARE(smp->objectName(), QStringLiteral("TSMP"));
         QCOMPARE(smp->windowTitle(), QStringLiteral("Sample Rate"));
         QCOMPARE(smp->edit()->text(), QStringLiteral("10"));
@@ -247,11 +264,11 @@ private slots:
             smp->edit()->setText(QStringLiteral("0"));
             smp->findChild<QPushButton *>(QStringLiteral("CtrlOK"))->click();
         });
-        w.sampleBox()->setCurrentIndex(5); // "Custom"
+        child<QComboBox>(w, "SampleBox")->setCurrentIndex(5); // "Custom"
         w.editCustomRate();
         QCOMPARE(w.recorder().customRate, quint16(1));
         QCOMPARE(w.recorder().sampleRate(), quint16(1));
-        w.sampleBox()->setCurrentIndex(3);
+        child<QComboBox>(w, "SampleBox")->setCurrentIndex(3);
         QCOMPARE(w.recorder().sampleRate(), quint16(15));
         t.drive.ui.answers = {Ui::No};
         w.close();
@@ -266,22 +283,22 @@ private slots:
         TrendRecorderWindow &w = *t.window;
         QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 10)); // far below the level
         t.Choose(0, QStringLiteral("Motor Current"));
-        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
-        w.knob()->setValue(10);              // a 1 s window
+        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        child<QSlider>(w, "PKNOB")->setValue(10);            // a 1 s window
         TrendTrigger trigger;
         trigger.channel = 1;
         trigger.level = 90;
         w.recorder().trigger = trigger;
-        w.startButton()->click();
+        child<QPushButton>(w, "START1")->click();
         QVERIFY(w.recorder().loopActive());
         QTRY_VERIFY(w.recorder().triggerArmed());
         const double started = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
         // Once the window has moved on by two spans, it shows the clock.
-        QTRY_VERIFY_WITH_TIMEOUT(w.chart()->xAxis->range().upper > started + 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper > started + 2, 10000);
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-        QVERIFY(w.chart()->xAxis->range().upper <= now + 0.5);
-        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
-        w.stopButton()->click();
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper <= now + 0.5);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
+        child<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
         t.drive.ui.answers = {Ui::No};
         w.close();
@@ -299,18 +316,18 @@ private slots:
         t.Choose(0, QStringLiteral("Motor Current"));
         t.Choose(1, QStringLiteral("AC Input Voltage"));
         t.Choose(2, QStringLiteral("Output Frequency"));
-        w.timeBaseBox()->setCurrentIndex(0);
-        w.knob()->setValue(30); // a 3 s window
-        w.recordOnButton()->click();
-        w.startButton()->click();
+        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0);
+        child<QSlider>(w, "PKNOB")->setValue(30); // a 3 s window
+        child<QPushButton>(w, "Recording1")->click();
+        child<QPushButton>(w, "START1")->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.recorder().points().size() >= 6, 10000);
         QTest::qWait(2500);
-        w.stopButton()->click();
+        child<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
         const int written = w.recorder().samplesWritten();
         QVERIFY(written >= 5);
         w.recorder().clearChart();
-        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
 
         QTimer::singleShot(0, &w, [] {
             QWidget *choice = QApplication::activeModalWidget();
@@ -320,16 +337,17 @@ private slots:
             shoot(choice, QStringLiteral("trend-file-choice.png"));
             choice->findChild<QPushButton *>(QStringLiteral("LastRecording"))->click();
         });
-        w.openButton()->click();
+        child<QPushButton>(w, "PlayBack1")->click();
         QVERIFY(w.recorder().playbackLoaded());
         QCOMPARE(int(w.recorder().points().size()), written);
         // Every sample is drawn (a break, where the PC was slow to take the
         // next one, is a point without a value).
         int drawn = 0;
-        for (auto it = w.chart()->graph(0)->data()->constBegin(); it != w.chart()->graph(0)->data()->constEnd(); ++it)
+        for (auto it = child<QCustomPlot>(w, "OSC1")->graph(0)->data()->constBegin();
+             it != child<QCustomPlot>(w, "OSC1")->graph(0)->data()->constEnd(); ++it)
             drawn += std::isnan(it->value) ? 0 : 1;
         QCOMPARE(drawn, written);
-        QCOMPARE(w.chart()->graph(3)->dataCount(), 0); // unused channels stay empty
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->dataCount(), 0); // unused channels stay empty
         QVERIFY(w.windowTitle().startsWith(
             QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : KDOSC.TMP : ")));
         QCOMPARE(w.recorder().points().last().values[0], 15.0);
@@ -347,14 +365,14 @@ private slots:
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-setup-page.png"));
-        QTimer::singleShot(0, w.triggerWindow(), [&w] {
-            shoot(w.triggerWindow(), QStringLiteral("trend-trigger-window.png"));
-            w.triggerWindow()->reject();
+        QTimer::singleShot(0, child<TriggerWindow>(w, "TTRG"), [&w] {
+            shoot(child<TriggerWindow>(w, "TTRG"), QStringLiteral("trend-trigger-window.png"));
+            child<TriggerWindow>(w, "TTRG")->reject();
         });
         w.editTrigger();
-        QTimer::singleShot(0, w.sampleRateDialog(), [&w] {
-            shoot(w.sampleRateDialog(), QStringLiteral("trend-sample-rate.png"));
-            w.sampleRateDialog()->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
+        QTimer::singleShot(0, child<SampleRateDialog>(w, "TSMP"), [&w] {
+            shoot(child<SampleRateDialog>(w, "TSMP"), QStringLiteral("trend-sample-rate.png"));
+            child<SampleRateDialog>(w, "TSMP")->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
         });
         w.editCustomRate();
         QCOMPARE(w.recorder().customRate, quint16(10));
@@ -392,15 +410,82 @@ private slots:
         w.close();
     }
 
+    // The trend cursors A and B on a loaded recording: placed by the mouse and
+    // the keys, the time between them, each signal's difference and mean in
+    // the panel beside the chart and in the report; all usable at 1024x768.
+    void trendCursorsMeasureBetweenThem()
+    {
+        RecorderUnderTest t;
+        QVERIFY(t.Start(false));
+        TrendRecorderWindow &w = *t.window;
+        const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
+        QVERIFY(w.recorder().openRecording(path, false));
+        auto *panel = child<QWidget>(w, "CursorPanel");
+        QVERIFY(!panel->isVisible());
+        child<QPushButton>(w, "CursorABMode")->click();
+        QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Markers);
+        QCOMPARE(w.chartHint(), QStringLiteral("A/B MODE: Left button places cursor A, right button cursor B; arrow "
+                                               "keys move A, Shift+arrows B"));
+        QVERIFY(panel->isVisible());
+
+        // A by a left click on the chart at line 59, then one sample on with the key; B by a right click at line 120.
+        auto *chart = child<QCustomPlot>(w, "OSC1");
+        const QVector<TrendSample> &points = w.recorder().points();
+        chart->replot();
+        auto pixelAt = [chart, &points](int line) {
+            return QPoint(int(std::lround(chart->xAxis->coordToPixel(points[line].time))),
+                          chart->axisRect()->rect().center().y());
+        };
+        QTest::mouseClick(chart, Qt::LeftButton, {}, pixelAt(59));
+        QCOMPARE(w.markerPoint(TrendRecorderWindow::Marker::A), 59);
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(w.markerPoint(TrendRecorderWindow::Marker::A), 60);
+        QTest::mouseClick(chart, Qt::RightButton, {}, pixelAt(120));
+        QCOMPARE(w.markerPoint(TrendRecorderWindow::Marker::B), 120);
+
+        // Lines 60 to 120, 3 s apart: the frequency 10 -> 20 Hz with mean 15 Hz,
+        // the current 4 -> 6 A with mean 5 A.
+        auto *times = child<QLabel>(w, "CursorTimes");
+        QVERIFY2(times->text().endsWith(QStringLiteral("B-A: 3.000 s")), qPrintable(times->text()));
+        auto *table = child<QTableWidget>(w, "CursorTable");
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1: Output Frequency"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("10.0 Hz"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("15.0 Hz"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("2.0 A"));
+        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("5.0 A"));
+        const ReportModel r = w.report();
+        QVERIFY(r.isVisible(QStringLiteral("CURSORS")));
+        const QStringList lines = r.text(QStringLiteral("CURSORS")).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].endsWith(QStringLiteral("B-A 3.000 s")), qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("1: Output Frequency   B-A 10.0 Hz   mean 15.0 Hz"));
+        QCOMPARE(lines[2], QStringLiteral("2: Motor Current   B-A 2.0 A   mean 5.0 A"));
+
+        const QStringList problems = screenfit::unusableAt(&w, screenfit::Small);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+        QVERIFY(panel->isVisible());
+        QVERIFY(chart->width() > 500);
+        QTest::qWait(50);
+        shoot(&w, QStringLiteral("trend-cursors-1024.png"));
+        screenfit::shootScreen(QStringLiteral("screen-trend-cursors-1024.png"));
+
+        // Clearing the chart takes the cursors away, from the report too.
+        w.clearCommand();
+        QCOMPARE(w.markerPoint(TrendRecorderWindow::Marker::A), -1);
+        QVERIFY(!w.report().isVisible(QStringLiteral("CURSORS")));
+        w.close();
+    }
+
     void offlineIsPlaybackOnly()
     {
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
         QVERIFY(w.recorder().playbackOnly());
-        QVERIFY(!w.signalBox(0)->isEnabled());
-        QVERIFY(!w.recordOnButton()->isEnabled());
-        QVERIFY(w.openButton()->isEnabled());
+        QVERIFY(!child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "Recording1")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "PlayBack1")->isEnabled());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
         w.close();
     }
@@ -415,98 +500,107 @@ private slots:
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(!path.isEmpty());
         QVERIFY(w.recorder().openRecording(path, false));
-        QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
-        QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("%"));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("%"));
         // Percent of full scale; the symmetric torque in whole percent.
-        auto valueAt = [&w](int g, int i) { return (w.chart()->graph(g)->data()->begin() + i)->value; };
+        auto valueAt = [&w](int g, int i) {
+            return (child<QCustomPlot>(w, "OSC1")->graph(g)->data()->begin() + i)->value;
+        };
         QVERIFY(qAbs(valueAt(0, 120) - 100 * frequencyAt(120) / 60) < 1e-9);
         QVERIFY(qAbs(valueAt(1, 120) - 100 * currentAt(120) / 20) < 1e-6);
         QCOMPARE(valueAt(2, 30), std::round(100 * torqueAt(30) / 200));
-        QCOMPARE(w.chart()->graph(0)->name(), QStringLiteral("Output Frequency"));
-        QVERIFY(!w.chart()->graph(3)->visible());
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Output Frequency"));
+        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(3)->visible());
         // The window: the time span from the recording's start.
         const double start = w.recorder().points().first().time;
-        QVERIFY(qAbs(w.chart()->xAxis->range().lower - start) < 1e-6);
-        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 10.0) < 1e-3);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
         // 0..120 %, lowered by automatic scaling for the negative torque.
-        QCOMPARE(w.chart()->yAxis->range().upper, 120.0);
-        QVERIFY(w.chart()->yAxis->range().lower < -30 && w.chart()->yAxis->range().lower > -40);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower < -30 &&
+                child<QCustomPlot>(w, "OSC1")->yAxis->range().lower > -40);
         w.setLegendShown(true);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-percent.png"));
 
         // Zoom with the wheel's operation and pan by dragging: the time axis only.
         w.zoomTime(0.25, start + 5);
-        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 2.5) < 1e-3);
-        QVERIFY(qAbs(w.chart()->xAxis->range().center() - (start + 5)) < 0.6);
-        QCOMPARE(w.chart()->yAxis->range().upper, 120.0);
-        const double lower = w.chart()->xAxis->range().lower;
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 2.5) < 1e-3);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().center() - (start + 5)) < 0.6);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
+        const double lower = child<QCustomPlot>(w, "OSC1")->xAxis->range().lower;
         w.panTime(1.5);
-        QVERIFY(qAbs(w.chart()->xAxis->range().lower - lower - 1.5) < 1e-6);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - lower - 1.5) < 1e-6);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-zoomed.png"));
         // A real wheel step over the chart zooms the time axis too.
-        const double before = w.chart()->xAxis->range().size();
-        QWheelEvent wheel(QPointF(300, 150), w.chart()->mapToGlobal(QPointF(300, 150)), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w.chart(), &wheel);
-        QVERIFY(w.chart()->xAxis->range().size() < before);
+        const double before = child<QCustomPlot>(w, "OSC1")->xAxis->range().size();
+        QWheelEvent wheel(QPointF(300, 150), child<QCustomPlot>(w, "OSC1")->mapToGlobal(QPointF(300, 150)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(child<QCustomPlot>(w, "OSC1"), &wheel);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() < before);
         w.resetView();
-        QVERIFY(qAbs(w.chart()->xAxis->range().lower - start) < 1e-6);
-        QVERIFY(qAbs(w.chart()->xAxis->range().size() - 10.0) < 1e-3);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
 
         // The cursor: a left click in the chart switches to cursor mode; the
         // labels read the values under it.
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
         QCOMPARE(w.chartHint(), QStringLiteral("DRAW MODE: Click here to activate the measurement cursor"));
-        const int px = int(w.chart()->xAxis->coordToPixel(start + 100 * 0.05));
-        QTest::mouseClick(w.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(px, 100));
+        const int px = int(child<QCustomPlot>(w, "OSC1")->xAxis->coordToPixel(start + 100 * 0.05));
+        QTest::mouseClick(child<QCustomPlot>(w, "OSC1"), Qt::LeftButton, Qt::NoModifier, QPoint(px, 100));
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Cursor);
         QCOMPARE(w.chartHint(), QStringLiteral("CURSOR MODE: Click right mouse button to hide cursor"));
         QCOMPARE(w.cursorPoint(), 100);
-        QCOMPARE(w.valueLabel(0)->text(), QStringLiteral("1: %1 Hz").arg(frequencyAt(100), 0, 'f', 1));
-        QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
+                 QStringLiteral("1: %1 Hz").arg(frequencyAt(100), 0, 'f', 1));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(),
+                 QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
         // Torque drawn in whole percent of 200; the cursor reads the recorded value.
-        QCOMPARE(w.valueLabel(2)->text(), QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
-        QVERIFY(w.valueLabel(2)->text() !=
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
+                 QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
+        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text() !=
                 QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
-        QCOMPARE(w.valueLabel(3)->text(), QStringLiteral("4: -"));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((3) + 1))->text(), QStringLiteral("4: -"));
         w.placeCursor(start + 4.02);
         QCOMPARE(w.cursorPoint(), 80);
-        QCOMPARE(w.valueLabel(0)->text(), QStringLiteral("1: %1 Hz").arg(frequencyAt(80), 0, 'f', 1));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
+                 QStringLiteral("1: %1 Hz").arg(frequencyAt(80), 0, 'f', 1));
         // Unticking a channel in cursor mode refreshes its label.
-        w.onBox(1)->click();
-        QCOMPARE(w.valueLabel(1)->text(), QStringLiteral("2: -"));
-        w.onBox(1)->click();
+        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(), QStringLiteral("2: -"));
+        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
         w.findChild<QComboBox *>(QStringLiteral("TimeSelect"))->setCurrentIndex(2);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-cursor.png"));
-        QTest::mouseClick(w.chart(), Qt::RightButton, Qt::NoModifier, QPoint(px, 100));
+        QTest::mouseClick(child<QCustomPlot>(w, "OSC1"), Qt::RightButton, Qt::NoModifier, QPoint(px, 100));
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
 
         // Real values: the switch asks, clears the chart, and a load draws values as they are.
         t.drive.ui.answers = {Ui::No};
-        w.optionBox("RealVal")->click();
+        child<QCheckBox>(w, "RealVal")->click();
         QVERIFY(!w.settings().realValues);
-        QVERIFY(!w.optionBox("RealVal")->isChecked());
-        QCOMPARE(w.chart()->graph(0)->dataCount(), RecordingLines);
+        QVERIFY(!child<QCheckBox>(w, "RealVal")->isChecked());
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
         t.drive.ui.answers = {Ui::Yes};
-        w.optionBox("RealVal")->click();
+        child<QCheckBox>(w, "RealVal")->click();
         QCOMPARE(
             t.drive.ui.messages.last().text,
             QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
         QVERIFY(w.settings().realValues);
-        QCOMPARE(w.chart()->graph(0)->dataCount(), 0);
-        QCOMPARE(w.chart()->yAxis->label(), QStringLiteral("Actual Values"));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("Actual Values"));
         QVERIFY(w.recorder().openRecording(path, false));
         QCOMPARE(valueAt(0, 120), 20.0);
         QVERIFY(qAbs(valueAt(2, 30) - torqueAt(30)) < 0.006);
         // Automatic scaling fits the axis to the values.
-        QVERIFY(w.chart()->yAxis->range().upper >= 60 && w.chart()->yAxis->range().upper < 70);
-        QVERIFY(w.chart()->yAxis->range().lower <= -60);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper >= 60 &&
+                child<QCustomPlot>(w, "OSC1")->yAxis->range().upper < 70);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower <= -60);
         w.setChartMode(TrendRecorderWindow::ChartMode::Cursor);
         w.placeCursor(start + 5);
-        QCOMPARE(w.valueLabel(2)->text(), QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
+                 QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-real.png"));
         w.close();
@@ -523,63 +617,63 @@ private slots:
         QVERIFY(w.recorder().openRecording(path, false));
         const double start = w.recorder().points().first().time;
         const double end = w.recorder().points().last().time;
-        auto left = [&w] { return w.chart()->xAxis->range().lower; };
-        QSlider *bar = w.playbackBar();
+        auto left = [&w] { return child<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
+        QSlider *bar = child<QSlider>(w, "PLAYBACKBAR");
         QVERIFY(bar->isEnabled());
         QCOMPARE(bar->minimum(), 1);
         QCOMPARE(bar->maximum(), RecordingLines);
         bar->setValue(300);
         QVERIFY(qAbs(left() - (start + (end - start) / RecordingLines * 300)) < 1e-6);
-        w.playbackButton("FASTFORWARD")->click();
+        child<QPushButton>(w, "FASTFORWARD")->click();
         QVERIFY(qAbs(left() - (start + (end - start) / 2 + 1)) < 1e-6);
-        w.playbackButton("REVNORMAL")->click();
+        child<QPushButton>(w, "REVNORMAL")->click();
         QVERIFY(qAbs(left() - (start + (end - start) / 2 + 0.9)) < 1e-6);
-        w.playbackButton("HOME")->click();
+        child<QPushButton>(w, "HOME")->click();
         QCOMPARE(left(), start);
-        w.playbackButton("FASTREVERSE")->click(); // at the start: nothing moves
+        child<QPushButton>(w, "FASTREVERSE")->click(); // at the start: nothing moves
         QCOMPARE(left(), start);
         // At the end the window stops.
         bar->setValue(RecordingLines);
         const double atEnd = left();
-        w.playbackButton("FASTFORWARD")->click();
-        w.playbackButton("FWDNORMAL")->click();
+        child<QPushButton>(w, "FASTFORWARD")->click();
+        child<QPushButton>(w, "FWDNORMAL")->click();
         QCOMPARE(left(), atEnd);
 
         // Automatic: the speed bar sets the tick, each tick moves 0.1 s.
-        w.playbackButton("HOME")->click();
-        w.speedBar()->setValue(20);
-        w.playbackButton("AUTOMATIC")->click();
+        child<QPushButton>(w, "HOME")->click();
+        child<QSlider>(w, "Speedbar")->setValue(20);
+        child<QPushButton>(w, "AUTOMATIC")->click();
         QVERIFY(w.playback().automatic());
         QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 25);
         QVERIFY(!bar->isEnabled());
-        QVERIFY(!w.playbackButton("FWDNORMAL")->isEnabled());
-        QVERIFY(!w.playbackButton("AUTOMATIC")->isEnabled());
-        QVERIFY(w.playbackButton("HOME")->isEnabled());
-        QVERIFY(!w.onBox(0)->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "FWDNORMAL")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "AUTOMATIC")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "HOME")->isEnabled());
+        QVERIFY(!child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isEnabled());
         w.clockTick();
         QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
         // HOME ends automatic playback where it is.
-        w.playbackButton("HOME")->click();
+        child<QPushButton>(w, "HOME")->click();
         QVERIFY(!w.playback().automatic());
         QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 250);
         QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
         // Running to the end: automatic playback stops by itself.
         bar->setValue(RecordingLines - 20);
-        w.playbackButton("AUTOMATIC")->click();
+        child<QPushButton>(w, "AUTOMATIC")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.playback().automatic(), 10000);
-        QVERIFY(w.chart()->xAxis->range().upper > end);
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper > end);
         QVERIFY(bar->isEnabled());
         // No ticked signal: the warning, and manual playback again.
-        w.playbackButton("HOME")->click();
+        child<QPushButton>(w, "HOME")->click();
         for (int n = 0; n < 3; ++n)
-            w.onBox(n)->click();
+            child<QCheckBox>(w, QStringLiteral("S%1CC").arg((n) + 1))->click();
         t.drive.ui.answers = {Ui::Ok};
-        w.playbackButton("AUTOMATIC")->click();
+        child<QPushButton>(w, "AUTOMATIC")->click();
         w.clockTick();
         QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendNoPlaybackSignals);
         QVERIFY(!w.playback().automatic());
-        QVERIFY(w.playbackButton("AUTOMATIC")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "AUTOMATIC")->isEnabled());
         w.close();
     }
 
@@ -590,8 +684,8 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        w.timeBaseBox()->setCurrentIndex(0); // "10 s"
-        w.knob()->setValue(100);
+        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        child<QSlider>(w, "PKNOB")->setValue(100);
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList(), 200, 260);
         QVERIFY(w.recorder().openRecording(path, false));
         const QVector<TrendSample> &points = w.recorder().points();
@@ -599,7 +693,7 @@ private slots:
         const double holeStart = points[199].time;
         const double holeEnd = points[200].time;
         for (int n = 0; n < 3; ++n) {
-            const QSharedPointer<QCPGraphDataContainer> data = w.chart()->graph(n)->data();
+            const QSharedPointer<QCPGraphDataContainer> data = child<QCustomPlot>(w, "OSC1")->graph(n)->data();
             QCOMPARE(data->size(), points.size() + 1);
             int breaks = 0;
             for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
@@ -614,18 +708,18 @@ private slots:
         auto *fit = w.findChild<QPushButton *>(QStringLiteral("FitView"));
         QVERIFY(fit && fit->isVisible() && fit->isEnabled());
         fit->click();
-        const QCPRange x = w.chart()->xAxis->range();
+        const QCPRange x = child<QCustomPlot>(w, "OSC1")->xAxis->range();
         QVERIFY(x.lower <= points.first().time && x.upper >= points.last().time);
         QVERIFY(x.size() < (points.last().time - points.first().time) * 1.1);
-        w.chart()->replot(); // drawn now, for the picture
+        child<QCustomPlot>(w, "OSC1")->replot(); // drawn now, for the picture
         shoot(&w, QStringLiteral("trend-gap-whole.png"));
 
-        QSlider *bar = w.playbackBar();
-        auto left = [&w] { return w.chart()->xAxis->range().lower; };
-        w.playbackButton("HOME")->click();
+        QSlider *bar = child<QSlider>(w, "PLAYBACKBAR");
+        auto left = [&w] { return child<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
+        child<QPushButton>(w, "HOME")->click();
         QCOMPARE(bar->value(), 1);
-        w.playbackButton("FASTFORWARD")->click();
-        w.playbackButton("FASTFORWARD")->click();
+        child<QPushButton>(w, "FASTFORWARD")->click();
+        child<QPushButton>(w, "FASTFORWARD")->click();
         QCOMPARE(bar->value(), w.playback().position());
         QVERIFY(bar->value() > 1);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("PlaybackPosition"))->text(), QString::number(bar->value()));
@@ -651,44 +745,46 @@ private slots:
         }
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        QCOMPARE(w.gridBox()->currentText(), QStringLiteral("Solid"));
-        QCOMPARE(w.yRangeBox()->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Solid"));
+        QCOMPARE(child<QComboBox>(w, "YAXISRANGING")->currentIndex(), 0);
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/OSC/YSCALE")).toString(), QStringLiteral("0"));
-        QCOMPARE(w.lineWidthBox(1)->currentText(), QStringLiteral("1X"));
-        QCOMPARE(w.lineWidthBox(0)->currentText(), QStringLiteral("2X"));
-        QCOMPARE(w.chart()->graph(0)->pen().width(), 4);
-        QCOMPARE(w.chart()->graph(1)->pen().width(), 2);
-        QCOMPARE(w.chart()->graph(0)->pen().color(), QColor(0, 255, 0));
-        QCOMPARE(w.chart()->graph(1)->pen().color(), QColor(Qt::blue));
-        QVERIFY(!w.optionBox("Showlegend1")->isChecked());
-        QVERIFY(w.optionBox("AMPM")->isChecked());
-        QVERIFY(w.optionBox("AutoScaleCheckBox")->isChecked());
-        QVERIFY(w.optionBox("MaxScaleAdjust")->isChecked());
-        QVERIFY(w.optionBox("MinScaleAdjust")->isChecked());
-        QVERIFY(!w.optionBox("RealVal")->isChecked());
-        QCOMPARE(w.timeBaseBox()->currentText(), QStringLiteral("20 s"));
-        QCOMPARE(w.knob()->value(), 50);
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("W%1").arg((1) + 1))->currentText(), QStringLiteral("1X"));
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("W%1").arg((0) + 1))->currentText(), QStringLiteral("2X"));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->pen().width(), 4);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().width(), 2);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->pen().color(), QColor(0, 255, 0));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(Qt::blue));
+        QVERIFY(!child<QCheckBox>(w, "Showlegend1")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "AMPM")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "AutoScaleCheckBox")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "MaxScaleAdjust")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "MinScaleAdjust")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "RealVal")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "TimeBase")->currentText(), QStringLiteral("20 s"));
+        QCOMPARE(child<QSlider>(w, "PKNOB")->value(), 50);
 
-        w.gridBox()->setCurrentIndex(5); // "None"
-        QVERIFY(!w.chart()->xAxis->grid()->visible());
-        w.gridBox()->setCurrentIndex(2); // "Dots"
-        QVERIFY(w.chart()->xAxis->grid()->visible());
-        QCOMPARE(w.chart()->xAxis->grid()->pen().style(), Qt::DotLine);
-        w.lineWidthBox(2)->setCurrentIndex(3);
-        QCOMPARE(w.chart()->graph(2)->pen().width(), 8);
-        w.yRangeBox()->setCurrentIndex(1);
-        QCOMPARE(w.chart()->yAxis->range().lower, -120.0);
-        w.optionBox("AMPM")->click();
-        auto ticker = w.chart()->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
+        child<QComboBox>(w, "GridSelect")->setCurrentIndex(5); // "None"
+        QVERIFY(!child<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
+        child<QComboBox>(w, "GridSelect")->setCurrentIndex(2); // "Dots"
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->xAxis->grid()->pen().style(), Qt::DotLine);
+        child<QComboBox>(w, QStringLiteral("W%1").arg((2) + 1))->setCurrentIndex(3);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(2)->pen().width(), 8);
+        child<QComboBox>(w, "YAXISRANGING")->setCurrentIndex(1);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower, -120.0);
+        child<QCheckBox>(w, "AMPM")->click();
+        auto ticker = child<QCustomPlot>(w, "OSC1")->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
         QCOMPARE(ticker->dateTimeFormat(), QStringLiteral("HH:mm:ss.zzz"));
-        w.optionBox("Showlegend1")->click();
-        QVERIFY(w.chart()->legend->visible());
-        w.optionBox("MinScaleAdjust")->click();
+        child<QCheckBox>(w, "Showlegend1")->click();
+        QVERIFY(child<QCustomPlot>(w, "OSC1")->legend->visible());
+        child<QCheckBox>(w, "MinScaleAdjust")->click();
         // A swatch click: the colour dialog, then chart, swatch and store at once.
         w.chooseColour = [](const QColor &, const QString &) { return QColor(0x12, 0x34, 0x56); };
-        QTest::mouseClick(w.swatch(3), Qt::LeftButton);
-        QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(w.swatch(3)->styleSheet().contains(QStringLiteral("#123456")));
+        QTest::mouseClick(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1)), Qt::LeftButton);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1))
+                    ->styleSheet()
+                    .contains(QStringLiteral("#123456")));
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(), QString::number(0x563412));
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
@@ -710,11 +806,11 @@ private slots:
         // Shown again: the stored values come back.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.gridBox()->currentText(), QStringLiteral("Dots"));
-        QCOMPARE(w.yRangeBox()->currentIndex(), 1);
-        QVERIFY(!w.optionBox("AMPM")->isChecked());
-        QVERIFY(!w.optionBox("MinScaleAdjust")->isChecked());
-        QCOMPARE(w.chart()->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(child<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Dots"));
+        QCOMPARE(child<QComboBox>(w, "YAXISRANGING")->currentIndex(), 1);
+        QVERIFY(!child<QCheckBox>(w, "AMPM")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "MinScaleAdjust")->isChecked());
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
         w.close();
     }
 
@@ -723,7 +819,7 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        SignalColorsDialog *d = w.signalColorsDialog();
+        SignalColorsDialog *d = child<SignalColorsDialog>(w, "TSIGCOLOR");
         QCOMPARE(d->objectName(), QStringLiteral("TSIGCOLOR"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Signal Colors"));
         QCOMPARE(d->swatch(0)->toolTip(), QStringLiteral("Click here to change trace color"));
@@ -739,9 +835,11 @@ private slots:
             d->cancelButton()->click();
         });
         w.editSignalColors();
-        QCOMPARE(w.chart()->graph(1)->pen().color(), QColor(0xff, 0x80, 0x00));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(0xff, 0x80, 0x00));
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG2")).toString(), QString::number(0x0080ff));
-        QVERIFY(w.swatch(1)->styleSheet().contains(QStringLiteral("#ff8000")));
+        QVERIFY(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((1) + 1))
+                    ->styleSheet()
+                    .contains(QStringLiteral("#ff8000")));
         // A cancelled colour dialog changes nothing.
         w.chooseColour = [](const QColor &, const QString &) { return QColor(); };
         QTimer::singleShot(0, d, [d] {
@@ -749,7 +847,7 @@ private slots:
             d->acceptButton()->click();
         });
         w.editSignalColors();
-        QCOMPARE(w.chart()->graph(4)->pen().color(), QColor(128, 0, 128));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(4)->pen().color(), QColor(128, 0, 128));
         QVERIFY(!t.store->contains(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG5")));
         w.close();
     }
@@ -799,7 +897,7 @@ private slots:
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(2);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-export-page.png"));
-        QCOMPARE(w.mailStatus()->text(), QStringLiteral("-"));
+        QCOMPARE(child<QLabel>(w, "MAILSTAT")->text(), QStringLiteral("-"));
         w.recorder().clearChart();
         t.drive.ui.answers = {Ui::Ok};
         QVERIFY(!w.exportCsvCommand());
@@ -863,28 +961,30 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        w.demoButton()->click();
+        child<QPushButton>(w, "DemoMode")->click();
         QVERIFY(w.recorder().demoRunning());
-        QCOMPARE(w.signalBox(0)->currentText(), QStringLiteral("Output Frequency"));
-        QCOMPARE(w.signalBox(1)->currentText(), QStringLiteral("Motor Current"));
-        QCOMPARE(w.chart()->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->currentText(),
+                 QStringLiteral("Output Frequency"));
+        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((1) + 1))->currentText(),
+                 QStringLiteral("Motor Current"));
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: DEMO RUNNING"));
-        QTRY_VERIFY(w.chart()->graph(0)->dataCount() >= 3);
-        QVERIFY(!w.chart()->graph(2)->visible());
+        QTRY_VERIFY(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 3);
+        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(2)->visible());
         // 31.5 .. 31.9 Hz of the 60 Hz maximum frequency, in percent.
-        const double v = w.chart()->graph(0)->data()->begin()->value;
+        const double v = child<QCustomPlot>(w, "OSC1")->graph(0)->data()->begin()->value;
         QVERIFY2(v >= 52.5 && v <= 100 * 31.9 / 60 + 1e-9, qPrintable(QString::number(v)));
-        QVERIFY(w.valueLabel(0)->text().startsWith(QLatin1String("1: 31.")));
+        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: 31.")));
         QCOMPARE(w.report().text(QStringLiteral("ONLINE_Label")), QStringLiteral("DEMO MODE"));
         // Chart modes are ignored while it runs.
         w.setChartMode(TrendRecorderWindow::ChartMode::Zoom);
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
-        w.stopButton()->click();
+        child<QPushButton>(w, "STOP1")->click();
         QVERIFY(!w.recorder().demoRunning());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
-        const int points = w.chart()->graph(0)->dataCount();
+        const int points = child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount();
         QTest::qWait(600);
-        QCOMPARE(w.chart()->graph(0)->dataCount(), points);
+        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), points);
         w.close();
     }
 
@@ -893,7 +993,7 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start());
         TrendRecorderWindow &w = *t.window;
-        w.demoButton()->click();
+        child<QPushButton>(w, "DemoMode")->click();
         QVERIFY(!w.recorder().demoRunning());
         QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("Demo mode can only be used offline."));
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendDemoOffline);
