@@ -462,13 +462,13 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("1: Output Frequency   B-A 10.0 Hz   mean 15.0 Hz"));
         QCOMPARE(lines[2], QStringLiteral("2: Motor Current   B-A 2.0 A   mean 5.0 A"));
 
-        const QStringList problems = screenfit::unusableAt(&w, screenfit::Small);
+        const QStringList problems = ScreenFit::unusableAt(&w, ScreenFit::Small);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
         QVERIFY(panel->isVisible());
         QVERIFY(chart->width() > 500);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-cursors-1024.png"));
-        screenfit::shootScreen(QStringLiteral("screen-trend-cursors-1024.png"));
+        ScreenFit::shootScreen(QStringLiteral("screen-trend-cursors-1024.png"));
 
         // Clearing the chart takes the cursors away, from the report too.
         w.clearCommand();
