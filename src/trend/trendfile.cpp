@@ -352,7 +352,7 @@ bool TrendDataLine::parseValues(const char *line, qsizetype length, TrendValues 
     if (length < MinimumLength)
         return false;
     for (int n = 0; n < TrendChannelCount; ++n) {
-        const char *f = line + 12 * n;
+        const char *f = line + ptrdiff_t(12) * n;
         if (upper(f[0]) != 'S' || f[1] != char('1' + n) || f[2] != '=' || f[11] != ';')
             return false;
         if (!parseNumber(f + 3, f + 11, &(*values)[size_t(n)]))
@@ -487,7 +487,7 @@ bool TrendFileReader::readTrendFile(const QString &path, TrendFileData *data)
             if (upperLine.size() < 36)
                 break;
             for (int n = 0; n < TrendChannelCount; ++n) {
-                const char *f = upperLine.constData() + 6 * n;
+                const char *f = upperLine.constData() + ptrdiff_t(6) * n;
                 if (f[0] != 'S' || f[1] != char('1' + n) || f[5] != ';')
                     return lineError(TrendText::SignalLineError, lineNo);
                 double index = 0;
