@@ -283,20 +283,29 @@ QList<LineStationResult> LineBackup::eachBackup(const QMap<int, QString> &backup
     return results;
 }
 
+// Loads a station's backup into the program's table and turns the line to
+// the station; what could not be loaded is said in the result with `notDone`.
+bool LineBackup::loadBackup(int station, const QString &path, Ui &watch, const QString &notDone, LineStationResult *r)
+{
+    r->station = station;
+    r->fileName = QFileInfo(path).fileName();
+    if (!loadSettingsFile(path, m_state.db, m_state.project, watch)) {
+        r->result = QStringLiteral("failed: the backup could not be loaded; ") + notDone;
+        return false;
+    }
+    r->model = modelCode(m_state.db, m_state.db.selectedKvaCode);
+    r->firmware = firmwareText(m_state.db.selectedFirmware);
+    useStation(station);
+    return true;
+}
+
 LineStationResult LineBackup::restoreStation(int station, const QString &path)
 {
     LineStationResult r;
-    r.station = station;
-    r.fileName = QFileInfo(path).fileName();
     StationWatch watch(m_ui, m_state.transfer.progress, true);
-    if (!loadSettingsFile(path, m_state.db, m_state.project, watch)) {
-        r.result = QStringLiteral("failed: the backup could not be loaded; nothing was written");
+    if (!loadBackup(station, path, watch, QStringLiteral("nothing was written"), &r))
         return r;
-    }
     ParameterDatabase &db = m_state.db;
-    r.model = modelCode(db, db.selectedKvaCode);
-    r.firmware = firmwareText(db.selectedFirmware);
-    useStation(station);
     ParameterTransfer t = m_state.parameterTransfer(watch);
     const bool written = t.writeAllCommand();
     r.total = watch.planned();
@@ -368,17 +377,10 @@ QList<LineStationResult> LineBackup::compare(const QString &dir)
 LineStationResult LineBackup::compareStation(int station, const QString &path)
 {
     LineStationResult r;
-    r.station = station;
-    r.fileName = QFileInfo(path).fileName();
     StationWatch watch(m_ui, m_state.transfer.progress, false);
-    if (!loadSettingsFile(path, m_state.db, m_state.project, watch)) {
-        r.result = QStringLiteral("failed: the backup could not be loaded; not compared");
+    if (!loadBackup(station, path, watch, QStringLiteral("not compared"), &r))
         return r;
-    }
     ParameterDatabase &db = m_state.db;
-    r.model = modelCode(db, db.selectedKvaCode);
-    r.firmware = firmwareText(db.selectedFirmware);
-    useStation(station);
     ParameterTransfer t = m_state.parameterTransfer(watch);
     const bool read = t.compareWithDrive();
     r.total = watch.planned();

@@ -78,6 +78,7 @@ private:
     // Runs perStation on every backup of the folder in station order, telling stationStarted.
     QList<LineStationResult> eachBackup(const QMap<int, QString> &backups,
                                         LineStationResult (LineBackup::*perStation)(int, const QString &));
+    bool loadBackup(int station, const QString &path, Ui &watch, const QString &notDone, LineStationResult *r);
     void useStation(int station);
     LineStationResult withLinkReason(LineStationResult r) const;
     void giveBackStation(int before);
