@@ -101,14 +101,14 @@ private slots:
         QVERIFY(r.success);
         const QString request = hex(RtuFrame::buildReadRequest(1, DriveRegister::FirmwareWord));
         const QStringList lines = withoutStamps(log.lines());
-        QCOMPARE(lines.size(), 6);
-        for (int i : {0, 2, 4})
-            QCOMPARE(lines[i], QStringLiteral("TX  %1  request").arg(request));
-        for (int i : {1, 3})
-            QVERIFY2(lines[i].startsWith(QStringLiteral("RX  01 03 02 ")) &&
-                         lines[i].endsWith("  late reply set aside"),
-                     qPrintable(lines[i]));
-        QVERIFY2(lines[5].endsWith("  answer"), qPrintable(lines[5]));
+        // Three requests, the answer last; both keep-alive replies set aside,
+        // in one line or two as the bytes happened to come in.
+        QCOMPARE(lines.filter(QStringLiteral("TX  %1  request").arg(request)).size(), 3);
+        QVERIFY2(lines.last().endsWith("  answer"), qPrintable(log.text()));
+        int setAside = 0;
+        for (const QString &l : lines.filter(QStringLiteral("  late reply set aside")))
+            setAside += int(l.mid(4).section(QStringLiteral("  "), 0, 0).split(' ').size());
+        QCOMPARE(setAside, 2 * 7);
         f.link->setTrace(nullptr);
     }
 
