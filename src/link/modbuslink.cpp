@@ -516,7 +516,8 @@ void ModbusLink::sendKeepAlive(int station)
         // the silence that ends the wait for it starts.
         m_lastActivity = nowNs() + qint64(m_settings.replyTimeoutMs()) * Ms;
     }
-    clearReceiveBuffer();
+    // What came in while the frame went out stays in the buffer for the next
+    // request to set aside.
     m_busy = false;
     if (m_gate)
         m_gate->afterTransaction();

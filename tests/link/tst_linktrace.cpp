@@ -92,23 +92,28 @@ private slots:
         LinkTraceLog log;
         log.clock = [] { return QStringLiteral("00:00:00.000"); };
         f.link->setTrace(&log);
-        // The first reply comes in while the program is idle, the second
-        // while the read waits for the line.
+        // The first reply comes in while the program is idle (waited for: a
+        // drive slowed by a busy machine may take longer than a time-out), the
+        // second while the read waits for the line. (A read of the keep-alive's
+        // own register would take the second reply as its answer: the same
+        // request's reply is the right one.)
         f.link->sendKeepAlive(1);
-        QTest::qWait(3 * f.settings.replyTimeoutMs());
+        QTRY_COMPARE_WITH_TIMEOUT(f.link->receiveCount(), 7, 5000);
         f.link->sendKeepAlive(1);
-        const RegisterRead r = f.link->readRegisterQuiet(DriveRegister::FirmwareWord);
+        const RegisterRead r = f.link->readRegisterQuiet(DriveRegister::StatusWord);
         QVERIFY(r.success);
-        const QString request = hex(RtuFrame::buildReadRequest(1, DriveRegister::FirmwareWord));
         const QStringList lines = withoutStamps(log.lines());
-        // Three requests, the answer last; both keep-alive replies set aside,
-        // in one line or two as the bytes happened to come in.
-        QCOMPARE(lines.filter(QStringLiteral("TX  %1  request").arg(request)).size(), 3);
+        // The two keep-alives and the read (asked again if a reply was still on
+        // its way), the answer last. Every reply but the answer is set aside, in
+        // one line or several as the bytes happened to come in: none is lost.
+        const QString keepAlive = hex(RtuFrame::buildReadRequest(1, DriveRegister::FirmwareWord));
+        QCOMPARE(lines.filter(QStringLiteral("TX  %1  request").arg(keepAlive)).size(), 2);
+        const int requests = int(lines.filter(QRegularExpression(QStringLiteral("^TX  .*  request$"))).size());
         QVERIFY2(lines.last().endsWith("  answer"), qPrintable(log.text()));
         int setAside = 0;
         for (const QString &l : lines.filter(QStringLiteral("  late reply set aside")))
             setAside += int(l.mid(4).section(QStringLiteral("  "), 0, 0).split(' ').size());
-        QCOMPARE(setAside, 2 * 7);
+        QVERIFY2(requests >= 3 && setAside == (requests - 1) * 7, qPrintable(log.text()));
         f.link->setTrace(nullptr);
     }
 
