@@ -85,7 +85,8 @@ public:
     // drive network), modally.
     void keypadCommand();
     KeypadController &keypad() { return *m_keypad; }
-    KeypadWindow *keypadWindow() const { return m_keypadWindow; }
+    // Made on first use.
+    KeypadWindow *keypadWindow();
     // The keypad beside a polling window (KeypadHost).
     bool keypadOpen() const override;
     void showKeypad() override;
@@ -97,7 +98,8 @@ public:
     DiagnosticsWindow *diagnosticsWindow() const { return m_diagnostics; }
     // "Go!" of the network bar on the drop-down's selected item.
     void goNetworkClick();
-    TerminalViewWindow *terminalViewWindow() const { return m_terminalWindow; }
+    // Made on first use.
+    TerminalViewWindow *terminalViewWindow();
     TerminalView &terminalView() { return *m_terminalView; }
     NetworkGo &networkGo() { return *m_networkGo; }
 

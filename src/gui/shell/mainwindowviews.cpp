@@ -40,6 +40,31 @@ void MainWindow::buildViews()
     m_terminalView =
         std::make_unique<TerminalView>(m_state.db, m_state.comm, m_state.network, m_state.link.get(), m_ui);
     m_terminalView->runScan = [this] { m_commands.drive.scanNetwork(); };
+    // The keypad, made once: the channels it kept live as long as the program.
+    KeypadContext k{m_state.db, m_state.comm,       m_state.network,        m_state.settings,
+                    m_ui,       m_state.link.get(), m_state.scheduler.get()};
+    m_keypad = new KeypadController(k, this);
+    m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
+    m_keypad->showNetworkTree = [this] {
+        if (m_state.link)
+            m_state.driveDiscovery(m_ui).showNetworkTree();
+    };
+
+    MainCommands &commands = m_commands;
+    commands.events.openVisualSetup = [this] { openVisualSetup(); };
+    commands.events.networkTreeChanged = [this] {
+        fillNetworkTree();
+        if (m_terminalWindow)
+            m_terminalWindow->networkTreeChanged();
+    };
+}
+
+// The terminal view's and the keypad's windows are made when first opened: a
+// start-up that builds windows the user may never open is slower for nothing.
+TerminalViewWindow *MainWindow::terminalViewWindow()
+{
+    if (m_terminalWindow)
+        return m_terminalWindow;
     TerminalViewCommands c;
     c.newProject = newAct;
     c.open = openAct;
@@ -87,24 +112,16 @@ void MainWindow::buildViews()
             m_state.driveDiscovery(m_ui).showNetworkTree();
     };
 
-    // The keypad, made once: the channels it kept live as long as the program.
-    KeypadContext k{m_state.db, m_state.comm,       m_state.network,        m_state.settings,
-                    m_ui,       m_state.link.get(), m_state.scheduler.get()};
-    m_keypad = new KeypadController(k, this);
-    m_keypad->runScan = [this] { m_commands.drive.scanNetwork(); };
-    m_keypad->showNetworkTree = [this] {
-        if (m_state.link)
-            m_state.driveDiscovery(m_ui).showNetworkTree();
-    };
-    m_keypadWindow = new KeypadWindow(*m_keypad, this);
-    m_keypadWindow->help = [this](const QString &topic) { getHelp(topic); };
+    return m_terminalWindow;
+}
 
-    MainCommands &commands = m_commands;
-    commands.events.openVisualSetup = [this] { openVisualSetup(); };
-    commands.events.networkTreeChanged = [this] {
-        fillNetworkTree();
-        m_terminalWindow->networkTreeChanged();
-    };
+KeypadWindow *MainWindow::keypadWindow()
+{
+    if (!m_keypadWindow) {
+        m_keypadWindow = new KeypadWindow(*m_keypad, this);
+        m_keypadWindow->help = [this](const QString &topic) { getHelp(topic); };
+    }
+    return m_keypadWindow;
 }
 
 void MainWindow::lineCommand(LineBackup::Operation operation)
@@ -131,7 +148,7 @@ void MainWindow::openTraffic()
 
 void MainWindow::openVisualSetup()
 {
-    m_terminalWindow->exec();
+    terminalViewWindow()->exec();
     refreshStatusPanels();
 }
 
@@ -187,7 +204,7 @@ void MainWindow::keypadCommand()
         if (!accepted)
             return;
     }
-    m_keypadWindow->execute();
+    keypadWindow()->execute();
 }
 
 bool MainWindow::keypadOpen() const
@@ -204,7 +221,8 @@ void MainWindow::showKeypad()
     }
     // In front of the polling window that asked, which is modal.
     QWidget *owner = QApplication::activeModalWidget();
-    m_keypadWindow->showBeside(owner && owner != m_keypadWindow ? owner : this);
+    KeypadWindow *keypad = keypadWindow();
+    keypad->showBeside(owner && owner != keypad ? owner : this);
 }
 
 void MainWindow::closeKeypad()
