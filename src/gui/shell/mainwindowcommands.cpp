@@ -8,6 +8,7 @@
 #include "gui/edit/parameterwindows.h"
 #include "gui/monitor/monitorwindows.h"
 #include "gui/trend/trendwindows.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 
 QIcon MainWindow::commandIcon(const char *name, const QString &themeName)
 {
-    const QIcon bundled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+    const QIcon bundled = SvgIconEngine::icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
     return themeName.isEmpty() ? bundled : QIcon::fromTheme(themeName, bundled);
 }
 
