@@ -263,7 +263,36 @@ void kdctlWatch(const QString &kdctl, Figure &ours, Figure &limit)
     }
 }
 
-void kdctlRecord(const QString &kdctl, Figure &ours, Figure &limit)
+// Milliseconds after midnight of every data line's "TM=HH:MM:SS:mmm" in a trend file.
+std::vector<double> lineTimes(const QString &path)
+{
+    std::vector<double> times;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return times;
+    double dayOffset = 0;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        const int at = line.indexOf("TM=");
+        if (at < 0)
+            continue;
+        const QList<QByteArray> parts = line.mid(at + 3, 12).split(':');
+        if (parts.size() != 4)
+            continue;
+        const double ms = ((parts[0].toInt() * 60.0 + parts[1].toInt()) * 60.0 + parts[2].toInt()) * 1000.0 +
+                          parts[3].left(3).toInt();
+        if (!times.empty() && ms + dayOffset < times.back())
+            dayOffset += 86400000.0; // past midnight
+        times.push_back(ms + dayOffset);
+    }
+    return times;
+}
+
+// Per sample of the recording, measured like the watch cycle: from the second
+// line's time stamp to the last (start-up and the first cycle excluded). The
+// duration over the sample count, which also holds the start and the cycle cut
+// off at the end, is printed beside it.
+void kdctlRecord(const QString &kdctl, Figure &ours, Figure &limit, Figure &whole)
 {
     const int baud = 19200;
     SimProcess sim;
@@ -285,7 +314,13 @@ void kdctlRecord(const QString &kdctl, Figure &ours, Figure &limit)
             std::printf("  kdctl record: %s\n", qPrintable(err.trimmed()));
             continue;
         }
-        ours.values.push_back(seconds * 1000.0 / samples);
+        whole.values.push_back(seconds * 1000.0 / samples);
+        const std::vector<double> times = lineTimes(file);
+        if (times.size() < 3) {
+            std::printf("  kdctl record: the file holds %d time stamps\n", int(times.size()));
+            continue;
+        }
+        ours.values.push_back((times.back() - times[1]) / double(times.size() - 2));
         limit.values.push_back(6 * readLimitMs(baud));
     }
 }
@@ -365,9 +400,10 @@ int main(int argc, char *argv[])
     Figure k, l;
     kdctlWatch(kdctl, k, l);
     printRatio("kdctl watch, 4 signals at 19200, per cycle vs wire limit", k, l, "ms", "limit");
-    Figure m, n;
-    kdctlRecord(kdctl, m, n);
+    Figure m, n, m2;
+    kdctlRecord(kdctl, m, n, m2);
     printRatio("kdctl record, 6 signals at 19200, per sample vs wire limit", m, n, "ms", "limit");
+    printRatio("  the same as duration over samples written", m2, n, "ms", "limit");
     Figure o, p;
     startUp(bin + QStringLiteral("/kdorvex"),
             QCoreApplication::applicationDirPath() + QStringLiteral("/bench_minimalwindow"), o, p);
