@@ -1,8 +1,8 @@
 #include "gui/hmi/terminalviewwindow.h"
 
 #include "app/linkdisplay.h"
-#include "drive/drivediscovery.h"
 #include "drive/networkstate.h"
+#include "gui/drive/drivetreemodel.h"
 #include "gui/hmi/terminalbutton.h"
 #include "gui/hmi/terminalconfigurationdialog.h"
 #include "gui/hmi/terminalstrip.h"
@@ -348,18 +348,7 @@ void TerminalViewWindow::onlineChanged(bool online)
 
 void TerminalViewWindow::fillTree()
 {
-    m_treeModel->clear();
-    DriveTreeNode root = m_network.terminalTree;
-    if (root.text.isEmpty())
-        root = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
-    std::function<QStandardItem *(const DriveTreeNode &)> item = [&](const DriveTreeNode &n) {
-        auto *i = new QStandardItem(n.text);
-        i->setEditable(false);
-        for (const DriveTreeNode &child : n.children)
-            i->appendRow(item(child));
-        return i;
-    };
-    m_treeModel->appendRow(item(root));
+    fillDriveTreeModel(*m_treeModel, m_network.terminalTree);
     if (auto *tree = qobject_cast<QTreeView *>(m_treeBox->view()))
         tree->expandAll();
     m_treeBox->setRootModelIndex(QModelIndex());
