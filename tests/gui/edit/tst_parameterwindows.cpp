@@ -446,7 +446,7 @@ void TestParameterWindows::wizardFinalStepAndResults()
     bool results = false, wizard = false;
     whenShown<SetupWizardSelectionDialog>([&](SetupWizardSelectionDialog *selection) {
         saveShot(selection, QStringLiteral("wizard-selection"));
-        selection->offlineButton()->click();
+        findControl<QPushButton>(selection, "offlineButton")->click();
     });
     w.ui.answers = {Ui::Ok}; // "Please select a KD Series Drive model ..."
     w.windows->quickSetupSequence().driveSelection = [] { return true; };
@@ -476,7 +476,7 @@ void TestParameterWindows::wizardFinalStepAndResults()
         // Option 2: program memory, then the results window.
         whenShown<WizardResultsDialog>([&](WizardResultsDialog *view) {
             QCOMPARE(view->objectName(), QStringLiteral("TWizardView"));
-            QCOMPARE(view->link(QuickSetup::ResultAction::Save)->text(), QStringLiteral("Save parameters"));
+            QCOMPARE(findControl<QCommandLinkButton>(view, "saveLink")->text(), QStringLiteral("Save parameters"));
             saveShot(view, QStringLiteral("wizard-results"));
             results = true;
             view->accept();
@@ -501,12 +501,12 @@ void TestParameterWindows::searchWindowKeepsOrTakesTheText()
     ParameterSearchDialog *search = w.windows->searchWindow();
     QCOMPARE(search->objectName(), QStringLiteral("TSearchIt"));
     QCOMPARE(search->windowTitle(), QStringLiteral("Parameter Search"));
-    QCOMPARE(search->searchBox()->count(), ParameterSearch::suggestions().size());
+    QCOMPARE(findControl<QComboBox>(search, "searchBox")->count(), ParameterSearch::suggestions().size());
     // "&Close" after typing keeps the old text.
     whenShown<ParameterSearchDialog>([](ParameterSearchDialog *d) {
-        QCOMPARE(d->searchBox()->currentText(), QStringLiteral("Motor"));
-        d->searchBox()->setEditText(QStringLiteral("Relay"));
-        d->closeButton()->click();
+        QCOMPARE(findControl<QComboBox>(d, "searchBox")->currentText(), QStringLiteral("Motor"));
+        findControl<QComboBox>(d, "searchBox")->setEditText(QStringLiteral("Relay"));
+        findControl<QPushButton>(d, "closeButton")->click();
     });
     w.windows->searchCommand();
     QCOMPARE(w.state.settings.lastSearchText, QStringLiteral("Motor"));
@@ -514,14 +514,14 @@ void TestParameterWindows::searchWindowKeepsOrTakesTheText()
     bool listed = false;
     whenShown<ParameterSearchDialog>([&](ParameterSearchDialog *d) {
         saveShot(d, QStringLiteral("search"));
-        d->searchBox()->setEditText(QStringLiteral("motor+current"));
+        findControl<QComboBox>(d, "searchBox")->setEditText(QStringLiteral("motor+current"));
         whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
             QCOMPARE(view->windowTitle(), QStringLiteral("Search results"));
             QVERIFY(findControl<OverviewItemModel>(view, "overviewModel")->rowCount() > 0);
             listed = true;
             view->close();
         });
-        QTest::keyClick(d->searchBox()->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(findControl<QComboBox>(d, "searchBox")->lineEdit(), Qt::Key_Return);
     });
     w.windows->searchCommand();
     QVERIFY(listed);
@@ -540,15 +540,16 @@ void TestParameterWindows::factoryDefaultWindow()
     whenShown<FactoryDefaultDialog>([](FactoryDefaultDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("TINITMODE"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Factory Default Settings"));
-        QVERIFY(d->scopeButton(QStringLiteral("S1"))->isChecked());
+        QVERIFY(findControl<QRadioButton>(d, QStringLiteral("S1"))->isChecked());
         QCOMPARE(d->findChild<QLabel *>(QStringLiteral("IntroLabel"))->text(),
                  QStringLiteral("The connected drive resets the chosen parameters to their factory values. The "
                                 "program's settings are not changed: read the drive afterwards to see the new "
                                 "values in the program."));
         QVERIFY(d->isVisible() && d->frameGeometry().width() <= 1024 && d->frameGeometry().height() <= 768);
-        QCOMPARE(d->scopeButton(QStringLiteral("S9"))->text(), QStringLiteral("Communication option parameters"));
+        QCOMPARE(findControl<QRadioButton>(d, QStringLiteral("S9"))->text(),
+                 QStringLiteral("Communication option parameters"));
         saveShot(d, QStringLiteral("factory-defaults"));
-        d->scopeButton(QStringLiteral("S3"))->setChecked(true);
+        findControl<QRadioButton>(d, QStringLiteral("S3"))->setChecked(true);
         d->onAcceptClicked();
     });
     QStringList said;
@@ -570,8 +571,9 @@ void TestParameterWindows::smallWindows()
     SetupWizardSelectionDialog selection;
     QCOMPARE(selection.objectName(), QStringLiteral("TQSetupSelection"));
     QCOMPARE(selection.windowTitle(), QStringLiteral("Setup Wizard Selection"));
-    QCOMPARE(selection.offlineButton()->text(), QStringLiteral("O&ffline"));
-    whenShown<SetupWizardSelectionDialog>([](SetupWizardSelectionDialog *d) { d->onlineButton()->click(); });
+    QCOMPARE(findControl<QPushButton>(selection, "offlineButton")->text(), QStringLiteral("O&ffline"));
+    whenShown<SetupWizardSelectionDialog>(
+        [](SetupWizardSelectionDialog *d) { findControl<QPushButton>(d, "onlineButton")->click(); });
     selection.exec();
     QCOMPARE(selection.choice(), QuickSetup::Choice::Online);
     whenShown<SetupWizardSelectionDialog>([](SetupWizardSelectionDialog *d) { d->reject(); });
@@ -581,11 +583,11 @@ void TestParameterWindows::smallWindows()
     QList<QuickSetup::ResultAction> run;
     WizardResultsDialog results([&run](QuickSetup::ResultAction a) { run << a; });
     QCOMPARE(results.windowTitle(), QStringLiteral("Wizard results..."));
-    results.link(QuickSetup::ResultAction::ViewModified)->click();
-    results.link(QuickSetup::ResultAction::PrintAll)->click();
+    findControl<QCommandLinkButton>(results, "viewModifiedLink")->click();
+    findControl<QCommandLinkButton>(results, "printAllLink")->click();
     QCOMPARE(run, (QList<QuickSetup::ResultAction>{QuickSetup::ResultAction::ViewModified,
                                                    QuickSetup::ResultAction::PrintAll}));
-    QCOMPARE(results.link(QuickSetup::ResultAction::ViewAll)->toolTip(),
+    QCOMPARE(findControl<QCommandLinkButton>(results, "viewAllLink")->toolTip(),
              QStringLiteral("View, Print Preview, Export or E-Mail all parameters"));
 }
 

@@ -252,10 +252,10 @@ private slots:
         QCOMPARE(d.findChild<QLabel *>("Label1")->text(),
                  QStringLiteral("Make sure it is safe to control the connected drive(s) with this program. Click "
                                 "Accept to continue or Cancel to go back to the previous window."));
-        QCOMPARE(d.hideBox()->text(), QStringLiteral("Hide dialog"));
-        QCOMPARE(d.acceptButton()->text(), QStringLiteral("&Accept"));
-        QCOMPARE(d.cancelButton()->text(), QStringLiteral("&Cancel"));
-        QVERIFY(d.cancelButton()->isDefault());
+        QCOMPARE(findControl<QCheckBox>(d, "hideBox")->text(), QStringLiteral("Hide dialog"));
+        QCOMPARE(findControl<QPushButton>(d, "acceptButton")->text(), QStringLiteral("&Accept"));
+        QCOMPARE(findControl<QPushButton>(d, "cancelButton")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(findControl<QPushButton>(d, "cancelButton")->isDefault());
         d.show();
         shoot(d, QStringLiteral("keypad-warning"));
     }
@@ -280,8 +280,8 @@ private slots:
                 modal->close();
                 return;
             }
-            d->hideBox()->setChecked(true);
-            d->cancelButton()->click();
+            findControl<QCheckBox>(d, "hideBox")->setChecked(true);
+            findControl<QPushButton>(d, "cancelButton")->click();
         });
         form.keypadAct->trigger();
         QVERIFY(sawWarning);

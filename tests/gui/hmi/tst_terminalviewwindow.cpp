@@ -248,8 +248,10 @@ private slots:
         bool editorOverView = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
-                modifyVisible = d->modifyButton()->isVisible();
+                texts = {findControl<QLabel>(d, "TERMINALTEXT")->text(),
+                         findControl<QLabel>(d, "TERMINALDESCRIPTION")->text(),
+                         findControl<QLabel>(d, "TERMINALPROGRAMMEDFOR")->text()};
+                modifyVisible = findControl<QPushButton>(d, "PRGBUTTON")->isVisible();
                 shoot(d, QStringLiteral("terminalview-configuration"));
                 whenShown<ParameterEditorDialog>(
                     [&](ParameterEditorDialog *e) {
@@ -263,7 +265,7 @@ private slots:
                         e->onCancelClicked();
                     },
                     QStringLiteral("TGroupPRM2"));
-                d->modifyButton()->click();
+                findControl<QPushButton>(d, "PRGBUTTON")->click();
             });
             findControl<TerminalStrip>(v, "terminalStrip")->ioButton(TerminalKind::RelayOutput, 1)->click();
             v->close();
@@ -291,22 +293,24 @@ private slots:
         int rows = 0;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
-                modifyVisible = d->modifyButton()->isVisible();
-                d->closeButton()->click();
+                texts = {findControl<QLabel>(d, "TERMINALTEXT")->text(),
+                         findControl<QLabel>(d, "TERMINALDESCRIPTION")->text(),
+                         findControl<QLabel>(d, "TERMINALPROGRAMMEDFOR")->text()};
+                modifyVisible = findControl<QPushButton>(d, "PRGBUTTON")->isVisible();
+                findControl<QPushButton>(d, "closeButton")->click();
             });
             findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("P24"))->click();
             // The longest description is shown whole: its lines wrap and the
             // window holds them all.
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                QLabel *l = d->descriptionLabel();
+                QLabel *l = findControl<QLabel>(d, "TERMINALDESCRIPTION");
                 pwrText = l->text();
-                pwrWhole =
-                    l->height() >= l->heightForWidth(l->width()) &&
-                    d->rect().contains(QRect(l->mapTo(d, QPoint(0, 0)), l->size())) &&
-                    d->rect().contains(QRect(d->closeButton()->mapTo(d, QPoint(0, 0)), d->closeButton()->size()));
+                pwrWhole = l->height() >= l->heightForWidth(l->width()) &&
+                           d->rect().contains(QRect(l->mapTo(d, QPoint(0, 0)), l->size())) &&
+                           d->rect().contains(QRect(findControl<QPushButton>(d, "closeButton")->mapTo(d, QPoint(0, 0)),
+                                                    findControl<QPushButton>(d, "closeButton")->size()));
                 shoot(d, QStringLiteral("terminalview-pwr"));
-                d->closeButton()->click();
+                findControl<QPushButton>(d, "closeButton")->click();
             });
             findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("PWR"))->click();
             whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
@@ -396,7 +400,7 @@ private slots:
             pressHelp(d);
             page = w.helpPage();
             w.closeHelp();
-            d->cancelButton()->click();
+            findControl<QPushButton>(d, "cancelButton")->click();
         });
         SetupWizardSelectionDialog::ask(w.form.get(), [&](const QString &t) { w.form->getHelp(t); });
         QCOMPARE(page, QStringLiteral("QuickSetup.html"));
