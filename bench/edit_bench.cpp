@@ -58,8 +58,7 @@ int main(int argc, char *argv[])
     s.db.lookupModelRow(s.db.selectedKvaCode);
     s.db.refillAll();
     s.comm.responseDelayMs = 10;
-    EditContext context{s.db,  s.settings,   s.comm, s.transfer, s.network, s.selection, s.project, s.shell.modified,
-                        fx.ui, s.link.get(), false,  {},         &fx.ui};
+    EditContext context = EditContext::of(s, fx.ui);
 
     ParameterOverview overview(s.db, fx.ui);
     const double buildMs = bestMs(5, [&] { overview.build({OverviewKind::Program}); });

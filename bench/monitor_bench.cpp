@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -140,23 +142,31 @@ void idleAndMemory()
     // channel per second) into the four 24-hour strip charts and the PI chart.
     const long before = residentKb();
     // The charts' own windows begin when the panel was shown.
-    const double start = panel.stripChart(0)->xAxis->range().lower;
+    std::array<StripChart *, 4> charts{};
+    for (int n = 0; n < 4; ++n)
+        charts[size_t(n)] = panel.findChild<StripChart *>(QStringLiteral("stripChart%1").arg(n + 1));
+    auto *piChart = panel.findChild<StripChart *>(QStringLiteral("CHART01"));
+    if (!piChart || std::find(charts.begin(), charts.end(), nullptr) != charts.end()) {
+        std::printf("the panel's charts are not found by their names\n");
+        return;
+    }
+    const double start = charts[0]->xAxis->range().lower;
     const double step = 0.04;
     long points = 0;
     for (int day = 1; day <= 5; ++day) {
         for (double t = (day - 1) * 86400.0; t < day * 86400.0; t += step) {
             const double v = 50 + 40 * std::sin(t / 900.0);
             for (int n = 0; n < 4; ++n)
-                panel.stripChart(n)->addPoint(0, start + t, v);
-            panel.piChart()->addPoint(0, start + t, v);
-            panel.piChart()->addPoint(1, start + t, 50 - v);
-            panel.piChart()->addPoint(2, start + t, v / 2);
+                charts[size_t(n)]->addPoint(0, start + t, v);
+            piChart->addPoint(0, start + t, v);
+            piChart->addPoint(1, start + t, 50 - v);
+            piChart->addPoint(2, start + t, v / 2);
             ++points;
         }
         QCoreApplication::processEvents();
         std::printf("after simulated day %d (%ld readings per channel): resident %ld kB (%+ld kB since the start);"
                     " %d points kept per strip chart\n",
-                    day, points, residentKb(), residentKb() - before, panel.stripChart(0)->pointCount(0));
+                    day, points, residentKb(), residentKb() - before, charts[0]->pointCount(0));
     }
 }
 

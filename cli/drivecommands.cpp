@@ -490,10 +490,7 @@ int runResetDrive(const QStringList &args)
     }
     if (!c.open())
         return 1;
-    ProgramState &s = c.state;
-    EditContext context{
-        s.db,  s.settings,   s.comm, s.transfer, s.network,         s.selection, s.project, s.shell.modified,
-        *c.ui, s.link.get(), false,  {},         s.discoveryWindows};
+    EditContext context = EditContext::of(c.state, *c.ui);
     FactoryDefaultReset reset(context);
     reset.chooseScope = [code] { return code; };
     if (!reset.run())

@@ -13,6 +13,7 @@ class ProgramSettings;
 class Ui;
 struct DriveSelectionState;
 struct NetworkState;
+struct ProgramState;
 struct ProjectInfo;
 struct TransferState;
 
@@ -20,6 +21,10 @@ struct TransferState;
 // flags, and the link for their transmits. Everything referred to outlives
 // the windows; the composition root fills it once.
 struct EditContext {
+    // The context on the program-wide state, reporting to `ui`; the parameter
+    // windows and the tests make theirs here, so both work on the same parts.
+    static EditContext of(ProgramState &state, Ui &ui);
+
     ParameterDatabase &db;
     ProgramSettings &settings;
     CommSettings &comm;

@@ -38,22 +38,7 @@ struct EditFixture : DriveFixture {
         return true;
     }
 
-    void makeContext()
-    {
-        context = std::make_unique<EditContext>(EditContext{state.db,
-                                                            state.settings,
-                                                            state.comm,
-                                                            state.transfer,
-                                                            state.network,
-                                                            state.selection,
-                                                            state.project,
-                                                            state.shell.modified,
-                                                            ui,
-                                                            state.link.get(),
-                                                            false,
-                                                            {},
-                                                            &ui});
-    }
+    void makeContext() { context = std::make_unique<EditContext>(EditContext::of(state, ui)); }
 
     int entryOf(const QString &pageId, int index) const
     {

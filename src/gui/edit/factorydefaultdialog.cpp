@@ -37,9 +37,9 @@ FactoryDefaultDialog::FactoryDefaultDialog(QWidget *parent) : QDialog(parent), m
     addHelpButton(this, h, [this] { emit helpRequested(HelpTopic); });
     h->addStretch(1);
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
-    accept->setObjectName(QStringLiteral("AcceptButton"));
+    accept->setObjectName(QStringLiteral("acceptButton"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     accept->setDefault(true);
     h->addWidget(accept);
     h->addWidget(cancel);
@@ -47,11 +47,6 @@ FactoryDefaultDialog::FactoryDefaultDialog(QWidget *parent) : QDialog(parent), m
     connect(accept, &QPushButton::clicked, this, &FactoryDefaultDialog::onAcceptClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(380);
-}
-
-QRadioButton *FactoryDefaultDialog::scopeButton(const QString &name) const
-{
-    return findChild<QRadioButton *>(name);
 }
 
 void FactoryDefaultDialog::showEvent(QShowEvent *event)

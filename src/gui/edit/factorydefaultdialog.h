@@ -5,7 +5,6 @@
 #include <functional>
 
 class QButtonGroup;
-class QRadioButton;
 
 // "Factory Default Settings" (TINITMODE): which part of the drive's
 // parameters the drive resets. "&Accept" gives the chosen code; "&Cancel"
@@ -22,7 +21,6 @@ public:
     // help opens a help topic (the window offers no help without it).
     static quint16 ask(QWidget *parent, const std::function<void(const QString &)> &help = {});
 
-    QRadioButton *scopeButton(const QString &name) const;
     void onAcceptClicked();
 
 signals:

@@ -50,7 +50,7 @@ ParameterEditorDialog::ParameterEditorDialog(ParameterEditor &editor, EditContex
         picture->setPixmap(editIcon("wizard").pixmap(48, 48));
         head->addWidget(picture);
         m_banner = new QLabel(this);
-        m_banner->setObjectName(QStringLiteral("StepLabel"));
+        m_banner->setObjectName(QStringLiteral("stepLabel"));
         QFont f = m_banner->font();
         f.setPointSizeF(f.pointSizeF() * 1.3);
         f.setBold(true);
@@ -61,7 +61,7 @@ ParameterEditorDialog::ParameterEditorDialog(ParameterEditor &editor, EditContex
 
     m_stack = new QStackedWidget(this);
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    m_tabs->setObjectName(QStringLiteral("pageControl"));
     m_tabs->tabBar()->setVisible(editor.kind() != EditorKind::Wizard);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_refreshing && index >= 0)
@@ -71,7 +71,7 @@ ParameterEditorDialog::ParameterEditorDialog(ParameterEditor &editor, EditContex
 
     // The step editor's final step.
     m_finalStep = new QWidget(this);
-    m_finalStep->setObjectName(QStringLiteral("FinalStepPanel"));
+    m_finalStep->setObjectName(QStringLiteral("finalStepPanel"));
     auto *fv = new QVBoxLayout(m_finalStep);
     auto *title = new QLabel(QStringLiteral("Final Step"), m_finalStep);
     QFont tf = title->font();
@@ -116,7 +116,7 @@ ParameterEditorDialog::ParameterEditorDialog(ParameterEditor &editor, EditContex
     v->addWidget(m_stack, 1);
 
     m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("NoteLabel"));
+    m_note->setObjectName(QStringLiteral("noteLabel"));
     m_note->setStyleSheet(QStringLiteral("color: #b03020;"));
     m_note->setWordWrap(true);
     v->addWidget(m_note);
@@ -151,26 +151,28 @@ void ParameterEditorDialog::buildButtons()
     h->setContentsMargins(0, 0, 0, 0);
     switch (m_editor.kind()) {
     case EditorKind::Group:
-        addButton(QStringLiteral("Transmit Group"), "TransmitGroup", &ParameterEditorDialog::onTransmitGroupClicked)
+        addButton(QStringLiteral("Transmit Group"), "transmitGroupButton",
+                  &ParameterEditorDialog::onTransmitGroupClicked)
             ->setIcon(editIcon("transmit"));
-        addButton(QStringLiteral("Transmit Page"), "TransmitPage", &ParameterEditorDialog::onTransmitPageClicked)
+        addButton(QStringLiteral("Transmit Page"), "transmitPageButton", &ParameterEditorDialog::onTransmitPageClicked)
             ->setIcon(editIcon("transmit"));
         h->addSpacing(12);
-        addButton(QStringLiteral("First page"), "FirstPage", &ParameterEditorDialog::onFirstPageClicked);
-        addButton(QStringLiteral("Pre&v. page"), "PreviousPage", &ParameterEditorDialog::onPreviousPageClicked);
-        addButton(QStringLiteral("Next page"), "NextPage", &ParameterEditorDialog::onNextPageClicked);
-        addButton(QStringLiteral("Last page"), "LastPage", &ParameterEditorDialog::onLastPageClicked);
+        addButton(QStringLiteral("First page"), "firstPageButton", &ParameterEditorDialog::onFirstPageClicked);
+        addButton(QStringLiteral("Pre&v. page"), "previousPageButton", &ParameterEditorDialog::onPreviousPageClicked);
+        addButton(QStringLiteral("Next page"), "nextPageButton", &ParameterEditorDialog::onNextPageClicked);
+        addButton(QStringLiteral("Last page"), "lastPageButton", &ParameterEditorDialog::onLastPageClicked);
         break;
     case EditorKind::Wizard:
-        addButton(QStringLiteral("Back Step"), "BackStep", &ParameterEditorDialog::onBackStepClicked);
-        addButton(QStringLiteral("Next Step"), "NextStep", &ParameterEditorDialog::onNextStepClicked);
+        addButton(QStringLiteral("Back Step"), "backStepButton", &ParameterEditorDialog::onBackStepClicked);
+        addButton(QStringLiteral("Next Step"), "nextStepButton", &ParameterEditorDialog::onNextStepClicked);
         break;
     case EditorKind::Single: break;
     }
     h->addStretch(1);
     m_buttons << addHelpButton(this, qobject_cast<QBoxLayout *>(m_buttonBar->layout()),
                                [this] { emit helpRequested(ParameterEditor::helpTopic(m_editor.kind())); });
-    addButton(QStringLiteral("Print"), "Print", &ParameterEditorDialog::onPrintClicked)->setIcon(editIcon("print"));
+    addButton(QStringLiteral("Print"), "printButton", &ParameterEditorDialog::onPrintClicked)
+        ->setIcon(editIcon("print"));
     addButton(QStringLiteral("&Ok"), "F3OK", &ParameterEditorDialog::onOkClicked);
     addButton(QStringLiteral("&Cancel"), "ESCCANCEL", &ParameterEditorDialog::onCancelClicked);
 }
@@ -226,6 +228,7 @@ QWidget *ParameterEditorDialog::buildPage(int p)
         w.page = p;
         w.row = r;
         w.transmit = new QToolButton(box);
+        w.transmit->setObjectName(QStringLiteral("transmitButton%1").arg(row.entry));
         w.transmit->setIcon(editIcon("transmit"));
         w.transmit->setIconSize(QSize(18, 18));
         w.transmit->setFixedSize(25, 25);
@@ -234,6 +237,7 @@ QWidget *ParameterEditorDialog::buildPage(int p)
         grid->addWidget(w.transmit, r, 0);
 
         w.label = new QLabel(row.label, box);
+        w.label->setObjectName(QStringLiteral("parameterLabel%1").arg(row.entry));
         if (row.highlighted) {
             QPalette pal = w.label->palette();
             pal.setColor(QPalette::WindowText, HighlightColour);
@@ -350,53 +354,15 @@ void ParameterEditorDialog::showPage()
                                       .arg(count)
                                       .arg(count > 0 ? m_editor.pages()[m_editor.currentPage()].caption : QString()));
     }
-    if (QPushButton *b = button(QStringLiteral("NextStep")))
+    if (QPushButton *b = button(QStringLiteral("nextStepButton")))
         b->setEnabled(!final);
-    if (QPushButton *b = button(QStringLiteral("BackStep")))
+    if (QPushButton *b = button(QStringLiteral("backStepButton")))
         b->setEnabled(final || m_editor.currentPage() > 0);
 }
 
 void ParameterEditorDialog::showNote(const QString &text)
 {
     m_note->setText(text);
-}
-
-const ParameterEditorDialog::RowWidgets *ParameterEditorDialog::widgetsOf(int entry) const
-{
-    for (const RowWidgets &w : m_rows)
-        if (m_editor.row(w.page, w.row).entry == entry)
-            return &w;
-    return nullptr;
-}
-
-QLineEdit *ParameterEditorDialog::editOf(int entry) const
-{
-    const RowWidgets *w = widgetsOf(entry);
-    return w ? w->edit : nullptr;
-}
-
-QComboBox *ParameterEditorDialog::listOf(int entry) const
-{
-    const RowWidgets *w = widgetsOf(entry);
-    return w ? w->list : nullptr;
-}
-
-QLabel *ParameterEditorDialog::labelOf(int entry) const
-{
-    const RowWidgets *w = widgetsOf(entry);
-    return w ? w->label : nullptr;
-}
-
-QLabel *ParameterEditorDialog::unitOf(int entry) const
-{
-    const RowWidgets *w = widgetsOf(entry);
-    return w ? w->unit : nullptr;
-}
-
-QToolButton *ParameterEditorDialog::transmitOf(int entry) const
-{
-    const RowWidgets *w = widgetsOf(entry);
-    return w ? w->transmit : nullptr;
 }
 
 bool ParameterEditorDialog::eventFilter(QObject *watched, QEvent *event)

@@ -52,17 +52,6 @@ public:
     void onGo2Clicked();
     void onPrintClicked();
 
-    // ---- controls, for the tests
-    QTabWidget *pageControl() const { return m_tabs; }
-    QWidget *finalStepPanel() const { return m_finalStep; }
-    QLineEdit *editOf(int entry) const;
-    QComboBox *listOf(int entry) const;
-    QLabel *labelOf(int entry) const;
-    QLabel *unitOf(int entry) const;
-    QToolButton *transmitOf(int entry) const;
-    QLabel *noteLabel() const { return m_note; }
-    QPushButton *button(const QString &objectName) const;
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);
@@ -87,7 +76,8 @@ private:
     void refreshRows();
     void showPage();
     void showNote(const QString &text);
-    const RowWidgets *widgetsOf(int entry) const;
+    // The button of the bar or the final step with this objectName.
+    QPushButton *button(const QString &objectName) const;
     QPushButton *addButton(const QString &text, const char *name, void (ParameterEditorDialog::*slot)());
 
     ParameterEditor &m_editor;

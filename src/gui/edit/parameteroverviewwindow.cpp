@@ -108,6 +108,7 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
     setObjectName(QStringLiteral("TPRMVIEW1"));
     setWindowTitle(ParameterOverview::WindowCaption);
     setSizeGripEnabled(true);
+    m_model->setObjectName(QStringLiteral("overviewModel"));
     m_rebuildTimer->setObjectName(QStringLiteral("Timer1"));
     m_rebuildTimer->setSingleShot(true);
     m_rebuildTimer->setInterval(10);
@@ -121,7 +122,7 @@ ParameterOverviewWindow::ParameterOverviewWindow(ParameterOverview &overview, Ed
     layout->setMenuBar(bar);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    m_tabs->setObjectName(QStringLiteral("pageControl"));
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(buildGridPage(), editIcon("viewall"), QStringLiteral("Parameters"));
     m_tabs->addTab(buildExportPage(), editIcon("export"), QStringLiteral("Export"));
@@ -158,7 +159,7 @@ QWidget *ParameterOverviewWindow::buildGridPage()
 
     auto *top = new QHBoxLayout;
     m_heading = new QLabel(page);
-    m_heading->setObjectName(QStringLiteral("HeadingLabel"));
+    m_heading->setObjectName(QStringLiteral("headingLabel"));
     QFont hf = m_heading->font();
     hf.setPointSizeF(hf.pointSizeF() * 1.25);
     hf.setBold(true);
@@ -176,11 +177,11 @@ QWidget *ParameterOverviewWindow::buildGridPage()
     ch->addWidget(m_group);
     top->addWidget(choice);
     m_edit = new QPushButton(editIcon("edit"), QStringLiteral("Edit Parameter"), page);
-    m_edit->setObjectName(QStringLiteral("EditParameterButton"));
+    m_edit->setObjectName(QStringLiteral("editParameterButton"));
     m_edit->setAutoDefault(false);
     connect(m_edit, &QPushButton::clicked, this, &ParameterOverviewWindow::onEditParameterClicked);
     top->addWidget(m_edit);
-    m_help = addHelpButton(this, top, [this] { emit helpRequested(ParameterOverview::helpTopic(m_overview.kind())); });
+    addHelpButton(this, top, [this] { emit helpRequested(ParameterOverview::helpTopic(m_overview.kind())); });
     auto tool = [page](const char *icon, const QString &hint) {
         auto *b = new QToolButton(page);
         b->setIcon(editIcon(icon));
@@ -219,7 +220,7 @@ QWidget *ParameterOverviewWindow::buildGridPage()
     v->addWidget(m_grid, 1);
 
     m_footer = new QLabel(ParameterOverview::FooterText, page);
-    m_footer->setObjectName(QStringLiteral("FooterLabel"));
+    m_footer->setObjectName(QStringLiteral("footerLabel"));
     v->addWidget(m_footer);
     return page;
 }
@@ -240,12 +241,11 @@ QWidget *ParameterOverviewWindow::buildExportPage()
     int i = 0;
     for (ReportFormat format : allReportFormats()) {
         auto *b = new QPushButton(editIcon("export"), reportFormatCaption(format), page);
-        b->setObjectName(QStringLiteral("Export") + reportFormatCaption(format));
+        b->setObjectName(QStringLiteral("export") + reportFormatCaption(format));
         b->setMinimumWidth(96);
         b->setAutoDefault(false);
         b->setToolTip(QStringLiteral("Export to ") + formatDescription(format));
         connect(b, &QPushButton::clicked, this, [this, format] { onExportClicked(format); });
-        m_exportButtons.append({format, b});
         grid->addWidget(b, i % 4, (i / 4) * 2);
         grid->addWidget(new QLabel(formatDescription(format), page), i % 4, (i / 4) * 2 + 1);
         ++i;
@@ -262,24 +262,24 @@ QWidget *ParameterOverviewWindow::buildMailPage()
     auto *form = new QFormLayout(page);
     form->setContentsMargins(16, 16, 16, 16);
     m_mailTo = new QLineEdit(page);
-    m_mailTo->setObjectName(QStringLiteral("ToEdit"));
+    m_mailTo->setObjectName(QStringLiteral("mailToEdit"));
     m_mailTo->setPlaceholderText(QStringLiteral("name@example.com"));
     form->addRow(QStringLiteral("To:"), m_mailTo);
     m_mailSubjectEdit = new QLineEdit(MailSubject, page);
-    m_mailSubjectEdit->setObjectName(QStringLiteral("SubjectEdit"));
+    m_mailSubjectEdit->setObjectName(QStringLiteral("mailSubjectEdit"));
     form->addRow(QStringLiteral("Subject:"), m_mailSubjectEdit);
     m_mailMessage = new QPlainTextEdit(page);
-    m_mailMessage->setObjectName(QStringLiteral("MessageMemo"));
+    m_mailMessage->setObjectName(QStringLiteral("mailMessageEdit"));
     m_mailMessage->setPlaceholderText(QStringLiteral("The parameter report is attached as a PDF document."));
     form->addRow(QStringLiteral("Message:"), m_mailMessage);
     auto *row = new QHBoxLayout;
     auto *send = new QPushButton(editIcon("mail"), QStringLiteral("Send"), page);
-    send->setObjectName(QStringLiteral("SendButton"));
+    send->setObjectName(QStringLiteral("mailSendButton"));
     send->setAutoDefault(false);
     connect(send, &QPushButton::clicked, this, &ParameterOverviewWindow::onSendMailClicked);
     row->addWidget(send);
     m_mailStatus = new QLabel(ReportMailer::idleStatus(), page);
-    m_mailStatus->setObjectName(QStringLiteral("StatusLabel"));
+    m_mailStatus->setObjectName(QStringLiteral("mailStatusLabel"));
     row->addWidget(m_mailStatus, 1);
     form->addRow(QString(), row);
     return page;
@@ -288,7 +288,7 @@ QWidget *ParameterOverviewWindow::buildMailPage()
 QWidget *ParameterOverviewWindow::buildBottomPanel()
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("BottomPanel"));
+    panel->setObjectName(QStringLiteral("bottomPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(10, 6, 10, 6);
@@ -296,10 +296,10 @@ QWidget *ParameterOverviewWindow::buildBottomPanel()
 
     auto *project = new QFormLayout;
     project->setContentsMargins(0, 0, 0, 0);
-    m_project = valueLabel(panel, "ProjectLabel");
+    m_project = valueLabel(panel, "projectLabel");
     project->addRow(QStringLiteral("Project:"), m_project);
     m_wait = new QLabel(ParameterOverview::PleaseWait, panel);
-    m_wait->setObjectName(QStringLiteral("WaitLabel"));
+    m_wait->setObjectName(QStringLiteral("waitLabel"));
     m_wait->setStyleSheet(QStringLiteral("color: #b03020; font-weight: bold;"));
     m_wait->hide();
     project->addRow(QString(), m_wait);
@@ -307,30 +307,22 @@ QWidget *ParameterOverviewWindow::buildBottomPanel()
 
     auto *program = new QGroupBox(QStringLiteral("Program"), panel);
     auto *pf = new QFormLayout(program);
-    m_programModel = valueLabel(program, "ProgramModelLabel");
-    m_programFirmware = valueLabel(program, "ProgramFirmwareLabel");
+    m_programModel = valueLabel(program, "programModelLabel");
+    m_programFirmware = valueLabel(program, "programFirmwareLabel");
     pf->addRow(QStringLiteral("Drive type:"), m_programModel);
     pf->addRow(QStringLiteral("Firmware:"), m_programFirmware);
     h->addWidget(program);
 
     auto *comparison = new QGroupBox(QStringLiteral("Drive Comparison"), panel);
     m_comparison = comparison;
-    comparison->setObjectName(QStringLiteral("DriveComparison"));
+    comparison->setObjectName(QStringLiteral("driveComparisonPanel"));
     auto *df = new QFormLayout(comparison);
-    m_driveModel = valueLabel(comparison, "DriveModelLabel");
-    m_driveFirmware = valueLabel(comparison, "DriveFirmwareLabel");
+    m_driveModel = valueLabel(comparison, "driveModelLabel");
+    m_driveFirmware = valueLabel(comparison, "driveFirmwareLabel");
     df->addRow(QStringLiteral("Drive type:"), m_driveModel);
     df->addRow(QStringLiteral("Firmware:"), m_driveFirmware);
     h->addWidget(comparison);
     return panel;
-}
-
-QPushButton *ParameterOverviewWindow::exportButton(ReportFormat format) const
-{
-    for (const auto &pair : m_exportButtons)
-        if (pair.first == format)
-            return pair.second;
-    return nullptr;
 }
 
 // ---- building and showing

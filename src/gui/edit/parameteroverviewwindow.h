@@ -58,30 +58,6 @@ public:
     // The 10 ms timer after an editor closed: the rebuild when a value was stored.
     void rebuildAfterEdit();
 
-    // ---- controls, for the tests
-    QTreeView *grid() const { return m_grid; }
-    OverviewItemModel *model() const { return m_model; }
-    QTabWidget *tabs() const { return m_tabs; }
-    QRadioButton *singleChoice() const { return m_single; }
-    QRadioButton *groupChoice() const { return m_group; }
-    QPushButton *editButton() const { return m_edit; }
-    QLabel *footerLabel() const { return m_footer; }
-    QLabel *projectLabel() const { return m_project; }
-    QLabel *programModelLabel() const { return m_programModel; }
-    QLabel *programFirmwareLabel() const { return m_programFirmware; }
-    QLabel *driveModelLabel() const { return m_driveModel; }
-    QLabel *driveFirmwareLabel() const { return m_driveFirmware; }
-    QWidget *driveComparisonPanel() const { return m_comparison; }
-    QLabel *waitLabel() const { return m_wait; }
-    QLabel *mailStatusLabel() const { return m_mailStatus; }
-    QLineEdit *mailTo() const { return m_mailTo; }
-    QLineEdit *mailSubject() const { return m_mailSubjectEdit; }
-    QPlainTextEdit *mailMessage() const { return m_mailMessage; }
-    QTimer *rebuildTimer() const { return m_rebuildTimer; }
-    QPushButton *exportButton(ReportFormat format) const;
-
-    QPushButton *helpButton() const { return m_help; }
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);
@@ -118,7 +94,6 @@ private:
     QRadioButton *m_single = nullptr;
     QRadioButton *m_group = nullptr;
     QPushButton *m_edit = nullptr;
-    QPushButton *m_help = nullptr;
     QLabel *m_wait = nullptr;
     QLabel *m_project = nullptr;
     QLabel *m_programModel = nullptr;
@@ -130,6 +105,5 @@ private:
     QLineEdit *m_mailSubjectEdit = nullptr;
     QPlainTextEdit *m_mailMessage = nullptr;
     QLabel *m_mailStatus = nullptr;
-    QList<QPair<ReportFormat, QPushButton *>> m_exportButtons;
     QTimer *m_rebuildTimer;
 };

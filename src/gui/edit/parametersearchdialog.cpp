@@ -20,7 +20,7 @@ ParameterSearchDialog::ParameterSearchDialog(ParameterSearch &search, QWidget *p
     v->setContentsMargins(16, 14, 16, 12);
     v->addWidget(new QLabel(ParameterSearch::BoxLabel, this));
     m_box = new QComboBox(this);
-    m_box->setObjectName(QStringLiteral("SearchBox"));
+    m_box->setObjectName(QStringLiteral("searchBox"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->addItems(ParameterSearch::suggestions());
@@ -32,10 +32,10 @@ ParameterSearchDialog::ParameterSearchDialog(ParameterSearch &search, QWidget *p
     addHelpButton(this, h, [this] { emit helpRequested(ParameterOverview::helpTopic(OverviewKind::Search)); });
     h->addStretch(1);
     m_search = new QPushButton(QStringLiteral("&Search"), this);
-    m_search->setObjectName(QStringLiteral("SearchButton"));
+    m_search->setObjectName(QStringLiteral("searchButton"));
     m_search->setDefault(true);
     m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setAutoDefault(false);
     h->addWidget(m_search);
     h->addWidget(m_close);

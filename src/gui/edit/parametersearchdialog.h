@@ -13,10 +13,6 @@ class ParameterSearchDialog : public QDialog {
 public:
     explicit ParameterSearchDialog(ParameterSearch &search, QWidget *parent = nullptr);
 
-    QComboBox *searchBox() const { return m_box; }
-    QPushButton *searchButton() const { return m_search; }
-    QPushButton *closeButton() const { return m_close; }
-
     void onSearchClicked();
     void onCloseClicked();
 

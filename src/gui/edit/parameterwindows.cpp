@@ -19,21 +19,8 @@
 
 ParameterWindows::ParameterWindows(ProgramState &state, MainCommands &commands, Ui &ui, QSettings &store,
                                    QWidget *parent)
-    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui), m_parent(parent),
-      m_store(store), m_context{state.db,
-                                state.settings,
-                                state.comm,
-                                state.transfer,
-                                state.network,
-                                state.selection,
-                                state.project,
-                                state.shell.modified,
-                                ui,
-                                state.link.get(),
-                                false,
-                                {},
-                                state.discoveryWindows},
-      m_overview(state.db, ui), m_groupEditor(EditorKind::Group, m_context),
+    : QObject(parent), m_state(state), m_commands(commands), m_ui(ui), m_parent(parent), m_store(store),
+      m_context(EditContext::of(state, ui)), m_overview(state.db, ui), m_groupEditor(EditorKind::Group, m_context),
       m_singleEditor(EditorKind::Single, m_context), m_quickSetup(m_context), m_search(state.settings.lastSearchText)
 {
     // What the editors, the overview and the reset did goes to the main window's status bar.

@@ -48,9 +48,9 @@ SetupWizardSelectionDialog::SetupWizardSelectionDialog(QWidget *parent) : QDialo
     m_offline = new QPushButton(QStringLiteral("O&ffline"), this);
     m_online = new QPushButton(QStringLiteral("&Online"), this);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_offline->setObjectName(QStringLiteral("OfflineButton"));
-    m_online->setObjectName(QStringLiteral("OnlineButton"));
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_offline->setObjectName(QStringLiteral("offlineButton"));
+    m_online->setObjectName(QStringLiteral("onlineButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton *b : {m_offline, m_online, m_cancel}) {
         b->setMinimumWidth(90);
         buttons->addWidget(b);

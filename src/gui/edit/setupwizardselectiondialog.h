@@ -16,10 +16,6 @@ public:
     QuickSetup::Choice choice() const { return m_choice; }
     static QuickSetup::Choice ask(QWidget *parent, const std::function<void(const QString &)> &help = {});
 
-    QPushButton *offlineButton() const { return m_offline; }
-    QPushButton *onlineButton() const { return m_online; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);

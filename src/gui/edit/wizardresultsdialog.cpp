@@ -23,6 +23,17 @@ const char *pictureOf(QuickSetup::ResultAction action)
     return "viewall";
 }
 
+const char *linkName(QuickSetup::ResultAction action)
+{
+    switch (action) {
+    case QuickSetup::ResultAction::ViewAll: return "viewAllLink";
+    case QuickSetup::ResultAction::ViewModified: return "viewModifiedLink";
+    case QuickSetup::ResultAction::PrintAll: return "printAllLink";
+    case QuickSetup::ResultAction::Save: return "saveLink";
+    }
+    return "viewAllLink";
+}
+
 } // namespace
 
 WizardResultsDialog::WizardResultsDialog(std::function<void(QuickSetup::ResultAction)> run, QWidget *parent)
@@ -39,6 +50,7 @@ WizardResultsDialog::WizardResultsDialog(std::function<void(QuickSetup::ResultAc
     v->addWidget(intro);
     for (const QuickSetup::ResultLink &l : QuickSetup::resultLinks()) {
         auto *b = new QCommandLinkButton(l.text, l.hint, this);
+        b->setObjectName(QLatin1String(linkName(l.action)));
         b->setIcon(editIcon(pictureOf(l.action)));
         b->setIconSize(QSize(32, 32));
         b->setToolTip(l.hint);
@@ -48,24 +60,15 @@ WizardResultsDialog::WizardResultsDialog(std::function<void(QuickSetup::ResultAc
             if (m_run)
                 m_run(action);
         });
-        m_links.append({l.action, b});
         v->addWidget(b);
     }
     auto *h = new QHBoxLayout;
     addHelpButton(this, h, [this] { emit helpRequested(ParameterEditor::helpTopic(EditorKind::Wizard)); });
     h->addStretch(1);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     h->addWidget(close);
     v->addLayout(h);
     setMinimumWidth(460);
-}
-
-QCommandLinkButton *WizardResultsDialog::link(QuickSetup::ResultAction action) const
-{
-    for (const auto &pair : m_links)
-        if (pair.first == action)
-            return pair.second;
-    return nullptr;
 }

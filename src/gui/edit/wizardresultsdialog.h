@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QCommandLinkButton;
-
 // "Wizard results..." (TWizardView): the four actions after the quick setup,
 // each a picture and a link, and "&Close". Created for each use.
 class WizardResultsDialog : public QDialog {
@@ -16,13 +14,10 @@ public:
     // Runs an action; the window stays open for the next one.
     WizardResultsDialog(std::function<void(QuickSetup::ResultAction)> run, QWidget *parent = nullptr);
 
-    QCommandLinkButton *link(QuickSetup::ResultAction action) const;
-
 signals:
     // The window's help topic, to be opened by the main window's help.
     void helpRequested(const QString &topic);
 
 private:
     std::function<void(QuickSetup::ResultAction)> m_run;
-    QList<QPair<QuickSetup::ResultAction, QCommandLinkButton *>> m_links;
 };

@@ -106,7 +106,7 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     bar->setSpacing(6);
     bar->addWidget(new QLabel(QStringLiteral("Network:"), this));
     m_nodeBox = new QComboBox(this);
-    m_nodeBox->setObjectName(QStringLiteral("NodeBox"));
+    m_nodeBox->setObjectName(QStringLiteral("nodeBox"));
     m_nodeBox->setMinimumContentsLength(10);
     connect(m_nodeBox, &QComboBox::activated, this, [this](int index) { m_controller.selectNode(index); });
     bar->addWidget(m_nodeBox);
@@ -124,27 +124,27 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
         return b;
     };
     m_start = button(QStringLiteral("Start"), QStyle::SP_MediaPlay, QStringLiteral("Start"),
-                     QStringLiteral("StartButton"), [this] { startCommand(); });
-    m_stop = button(QStringLiteral("Stop"), QStyle::SP_MediaStop, QStringLiteral("Stop"), QStringLiteral("StopButton"),
+                     QStringLiteral("startButton"), [this] { startCommand(); });
+    m_stop = button(QStringLiteral("Stop"), QStyle::SP_MediaStop, QStringLiteral("Stop"), QStringLiteral("stopButton"),
                     [this] { stopCommand(); });
     m_demo = button(QStringLiteral("Demo On/Off"), QStyle::SP_MediaSeekForward, QStringLiteral("Run Demo Mode"),
-                    QStringLiteral("DemoButton"), [this] { demoCommand(); });
+                    QStringLiteral("demoButton"), [this] { demoCommand(); });
     bar->addStretch(1);
-    button(QStringLiteral("Help"), QStyle::SP_CustomBase, QStringLiteral("Get Help!"), QStringLiteral("HelpButton"),
+    button(QStringLiteral("Help"), QStyle::SP_CustomBase, QStringLiteral("Get Help!"), QStringLiteral("helpButton"),
            [this] {
                if (help)
                    help(DiagnosticsText::HelpTopic);
            });
     button(QStringLiteral("Preview"), QStyle::SP_CustomBase, QStringLiteral("Status Report Preview"),
-           QStringLiteral("PreviewButton"), [this] { previewCommand(); });
+           QStringLiteral("previewButton"), [this] { previewCommand(); });
     button(QStringLiteral("Print"), QStyle::SP_CustomBase, QStringLiteral("Print Report"),
-           QStringLiteral("PrintButton"), [this] { printCommand(); });
+           QStringLiteral("printButton"), [this] { printCommand(); });
     button(QStringLiteral("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("Close Status Panel"),
-           QStringLiteral("CloseButton"), [this] { close(); });
+           QStringLiteral("closeButton"), [this] { close(); });
     root->addLayout(bar);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("Pages"));
+    m_tabs->setObjectName(QStringLiteral("pages"));
     m_tabs->addTab(buildStatusPage(), QStringLiteral("Status"));
     m_tabs->addTab(buildIoPage(), QStringLiteral("I/O Status"));
     m_tabs->addTab(buildFaultPage(), QStringLiteral("Alarm / Fault"));
@@ -154,11 +154,11 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     // Closing with the drive under PC control: the keypad stops it and gives
     // control back; the window says what it waits for meanwhile.
     m_waitPanel = new QWidget(this);
-    m_waitPanel->setObjectName(QStringLiteral("ReleaseWaitPanel"));
+    m_waitPanel->setObjectName(QStringLiteral("releaseWaitPanel"));
     auto *wait = new QHBoxLayout(m_waitPanel);
     wait->setContentsMargins(4, 4, 4, 4);
     auto *waitText = new QLabel(KeypadController::WaitingForStop, m_waitPanel);
-    waitText->setObjectName(QStringLiteral("ReleaseWaitLabel"));
+    waitText->setObjectName(QStringLiteral("releaseWaitLabel"));
     waitText->setStyleSheet(QStringLiteral("font-weight: bold; color: #8a5a00;"));
     auto *busy = new QProgressBar(m_waitPanel);
     busy->setRange(0, 0); // busy: the time a ramp takes is the drive's
@@ -173,11 +173,11 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsContext &context, bool ope
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     m_linkPanel = new QLabel(this);
-    m_linkPanel->setObjectName(QStringLiteral("LinkStatePanel"));
+    m_linkPanel->setObjectName(QStringLiteral("linkStatePanel"));
     m_linkPanel->setMinimumWidth(80);
     m_linkPanel->setAlignment(Qt::AlignCenter);
     m_statusPanel = new QLabel(this);
-    m_statusPanel->setObjectName(QStringLiteral("StatusTextPanel"));
+    m_statusPanel->setObjectName(QStringLiteral("statusPanel"));
     status->addWidget(m_linkPanel);
     status->addWidget(m_statusPanel, 1);
     root->addWidget(status);
@@ -243,13 +243,16 @@ void DiagnosticsWindow::buildMenus()
     QMenu *control = menus->addMenu(QStringLiteral("&Control"));
     m_keypadAct =
         menuEntry(control, QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
+    m_keypadAct->setObjectName(QStringLiteral("keypadAction"));
     QMenu *network = menus->addMenu(QStringLiteral("&Network"));
     m_scanAct = menuEntry(network, QStringLiteral("&Scan Network"), this, [this] { m_controller.scanNetwork(); });
+    m_scanAct->setObjectName(QStringLiteral("scanNetworkAction"));
     m_treeAct = menuEntry(network, QStringLiteral("Network &Tree"), this, [this] {
         m_controller.stop();
         if (viewNetwork)
             viewNetwork();
     });
+    m_treeAct->setObjectName(QStringLiteral("networkTreeAction"));
     QMenu *helpMenu = menus->addMenu(QStringLiteral("&Help"));
     menuEntry(
         helpMenu, QStringLiteral("Help"), this,
@@ -270,7 +273,8 @@ QWidget *DiagnosticsWindow::buildStatusPage()
     lamps->setVerticalSpacing(2);
     for (int n = 0; n < V::LampCount; ++n) {
         const L l = L(n);
-        m_lamps[size_t(n)] = makeLamp(status, V::lampCaption(l), lampColour(l), QStringLiteral("Lamp%1").arg(n + 1));
+        m_lamps[size_t(n)] =
+            makeLamp(status, V::lampCaption(l), lampColour(l), QStringLiteral("statusLamp%1").arg(n + 1));
         lamps->addWidget(m_lamps[size_t(n)], n % 9, n / 9);
     }
     grid->addWidget(status, 0, 0, 2, 1);
@@ -282,7 +286,7 @@ QWidget *DiagnosticsWindow::buildStatusPage()
         int row = 0;
         for (S s : list) {
             g->addWidget(new QLabel(V::caption(s), box), row, 0);
-            m_signals[size_t(s)] = valueLabel(box, QStringLiteral("Signal%1").arg(int(s) + 1));
+            m_signals[size_t(s)] = valueLabel(box, QStringLiteral("signal%1").arg(int(s) + 1));
             g->addWidget(m_signals[size_t(s)], row, 1);
             m_units[size_t(s)] = new QLabel(box);
             m_units[size_t(s)]->setMinimumWidth(36);
@@ -303,10 +307,10 @@ QWidget *DiagnosticsWindow::buildStatusPage()
     auto *fault = new QGroupBox(QStringLiteral("Active Fault"), page);
     auto *fl = new QHBoxLayout(fault);
     fl->addWidget(new QLabel(QStringLiteral("Active/Last Fault:"), fault));
-    m_faultMnemonic = valueLabel(fault, QStringLiteral("FaultMnemonic"));
+    m_faultMnemonic = valueLabel(fault, QStringLiteral("activeFaultMnemonic"));
     m_faultMnemonic->setAlignment(Qt::AlignCenter);
     fl->addWidget(m_faultMnemonic);
-    m_faultDescription = textLabel(fault, QStringLiteral("FaultDescription"));
+    m_faultDescription = textLabel(fault, QStringLiteral("activeFaultDescription"));
     fl->addWidget(m_faultDescription, 1);
     grid->addWidget(fault, 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
@@ -324,7 +328,8 @@ QWidget *DiagnosticsWindow::buildIoPage()
     auto *inputs = new QGroupBox(QStringLiteral("Logic Inputs"), page);
     auto *il = new QGridLayout(inputs);
     for (int n = 1; n <= V::LogicInputCount; ++n) {
-        m_inputs[size_t(n - 1)] = makeLamp(inputs, QStringLiteral("LI%1").arg(n), Green, QStringLiteral("LI%1").arg(n));
+        m_inputs[size_t(n - 1)] =
+            makeLamp(inputs, QStringLiteral("LI%1").arg(n), Green, QStringLiteral("logicInputLamp%1").arg(n));
         il->addWidget(m_inputs[size_t(n - 1)], (n - 1) % 7, (n - 1) / 7);
     }
     grid->addWidget(inputs, 0, 0, 2, 1);
@@ -332,7 +337,8 @@ QWidget *DiagnosticsWindow::buildIoPage()
     auto *relays = new QGroupBox(QStringLiteral("Relay Outputs"), page);
     auto *rl = new QVBoxLayout(relays);
     for (int n = 1; n <= V::RelayCount; ++n) {
-        m_relays[size_t(n - 1)] = makeLamp(relays, QStringLiteral("R%1").arg(n), Green, QStringLiteral("R%1").arg(n));
+        m_relays[size_t(n - 1)] =
+            makeLamp(relays, QStringLiteral("R%1").arg(n), Green, QStringLiteral("relayLamp%1").arg(n));
         rl->addWidget(m_relays[size_t(n - 1)]);
     }
     grid->addWidget(relays, 0, 1);
@@ -341,28 +347,29 @@ QWidget *DiagnosticsWindow::buildIoPage()
     auto *ol = new QVBoxLayout(outputs);
     for (int n = 1; n <= V::LogicOutputCount; ++n) {
         m_outputs[size_t(n - 1)] =
-            makeLamp(outputs, QStringLiteral("LO%1").arg(n), Green, QStringLiteral("LO%1").arg(n));
+            makeLamp(outputs, QStringLiteral("LO%1").arg(n), Green, QStringLiteral("logicOutputLamp%1").arg(n));
         ol->addWidget(m_outputs[size_t(n - 1)]);
     }
     grid->addWidget(outputs, 0, 2);
 
-    auto analogGroup = [page](const QString &title, const QString &prefix, int count, QLabel **labels) {
+    auto analogGroup = [page](const QString &title, const QString &prefix, const QString &name, int count,
+                              QLabel **labels) {
         auto *box = new QGroupBox(title, page);
         auto *f = new QFormLayout(box);
         for (int n = 1; n <= count; ++n) {
-            labels[n - 1] = valueLabel(box, prefix + QString::number(n));
+            labels[n - 1] = valueLabel(box, name + QString::number(n));
             f->addRow(prefix + QString::number(n), labels[n - 1]);
         }
         return box;
     };
-    grid->addWidget(
-        analogGroup(QStringLiteral("Analog Inputs"), QStringLiteral("AI"), V::AnalogInputCount, m_analogIn.data()), 1,
-        1);
-    grid->addWidget(
-        analogGroup(QStringLiteral("Analog Outputs"), QStringLiteral("AO"), V::AnalogOutputCount, m_analogOut.data()),
-        1, 2);
+    grid->addWidget(analogGroup(QStringLiteral("Analog Inputs"), QStringLiteral("AI"), QStringLiteral("analogInput"),
+                                V::AnalogInputCount, m_analogIn.data()),
+                    1, 1);
+    grid->addWidget(analogGroup(QStringLiteral("Analog Outputs"), QStringLiteral("AO"), QStringLiteral("analogOutput"),
+                                V::AnalogOutputCount, m_analogOut.data()),
+                    1, 2);
 
-    auto *legend = makeLamp(page, QStringLiteral("I/O Active"), Green, QStringLiteral("IoActiveLegend"));
+    auto *legend = makeLamp(page, QStringLiteral("I/O Active"), Green, QStringLiteral("ioActiveLegend"));
     legend->setOn(true);
     grid->addWidget(legend, 2, 0);
     grid->setRowStretch(3, 1);
@@ -375,13 +382,13 @@ QWidget *DiagnosticsWindow::buildFaultPage()
     auto *v = new QVBoxLayout(page);
     auto *box = new QGroupBox(QStringLiteral("Active Fault / Fault Log"), page);
     auto *f = new QFormLayout(box);
-    m_faultActive = makeLamp(box, QStringLiteral("Fault Active"), Red, QStringLiteral("FaultActiveLamp"));
+    m_faultActive = makeLamp(box, QStringLiteral("Fault Active"), Red, QStringLiteral("faultActiveLamp"));
     m_faultActive->setBlinking(true);
     f->addRow(m_faultActive);
-    m_records[0] = textLabel(box, QStringLiteral("LastFault"));
+    m_records[0] = textLabel(box, QStringLiteral("lastFault"));
     f->addRow(QStringLiteral("Active/Last Fault:"), m_records[0]);
     for (int n = 1; n <= V::FaultRecordCount; ++n) {
-        m_records[size_t(n)] = textLabel(box, QStringLiteral("FaultRecord%1").arg(n));
+        m_records[size_t(n)] = textLabel(box, QStringLiteral("faultRecord%1").arg(n));
         f->addRow(QStringLiteral("Fault Record %1:").arg(n), m_records[size_t(n)]);
     }
     v->addWidget(box);
@@ -390,7 +397,7 @@ QWidget *DiagnosticsWindow::buildFaultPage()
     auto *grid = new QGridLayout(counters);
     for (int n = 0; n < V::CounterCount; ++n) {
         const auto c = V::Counter(n);
-        m_counters[size_t(n)] = valueLabel(counters, QStringLiteral("Counter%1").arg(V::counterRegister(c)));
+        m_counters[size_t(n)] = valueLabel(counters, QStringLiteral("counter%1").arg(V::counterRegister(c)));
         grid->addWidget(new QLabel(V::counterCaption(c), counters), n % 2, n / 2 * 3);
         grid->addWidget(m_counters[size_t(n)], n % 2, n / 2 * 3 + 1);
     }
@@ -409,7 +416,7 @@ QWidget *DiagnosticsWindow::buildExportPage()
     auto *el = new QHBoxLayout(exports);
     for (ReportFormat format : allReportFormats()) {
         auto *b = new QPushButton(reportFormatCaption(format), exports);
-        b->setObjectName(QStringLiteral("Export") + reportFormatCaption(format));
+        b->setObjectName(QStringLiteral("export") + reportFormatCaption(format));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, format] { exportCommand(format); });
         el->addWidget(b);
@@ -419,23 +426,23 @@ QWidget *DiagnosticsWindow::buildExportPage()
     auto *mail = new QGroupBox(QStringLiteral("E-Mail"), page);
     auto *form = new QFormLayout(mail);
     m_mailTo = new QLineEdit(mail);
-    m_mailTo->setObjectName(QStringLiteral("ToEdit"));
+    m_mailTo->setObjectName(QStringLiteral("mailToEdit"));
     form->addRow(QStringLiteral("To:"), m_mailTo);
     m_mailSubject = new QLineEdit(mail);
-    m_mailSubject->setObjectName(QStringLiteral("SubjectEdit"));
+    m_mailSubject->setObjectName(QStringLiteral("mailSubjectEdit"));
     form->addRow(QStringLiteral("Subject:"), m_mailSubject);
     m_mailMessage = new QPlainTextEdit(mail);
-    m_mailMessage->setObjectName(QStringLiteral("MessageMemo"));
+    m_mailMessage->setObjectName(QStringLiteral("mailMessageEdit"));
     m_mailMessage->setMaximumHeight(90);
     form->addRow(QStringLiteral("Message:"), m_mailMessage);
     auto *row = new QHBoxLayout;
     m_mailButton = new QPushButton(QStringLiteral("Create &E-Mail"), mail);
-    m_mailButton->setObjectName(QStringLiteral("MailButton"));
+    m_mailButton->setObjectName(QStringLiteral("mailButton"));
     m_mailButton->setAutoDefault(false);
     connect(m_mailButton, &QPushButton::clicked, this, [this] { mailCommand(); });
     row->addWidget(m_mailButton);
     m_mailStatus = new QLabel(ReportMailer::idleStatus(), mail);
-    m_mailStatus->setObjectName(QStringLiteral("MailStatusLabel"));
+    m_mailStatus->setObjectName(QStringLiteral("mailStatusLabel"));
     row->addWidget(m_mailStatus, 1);
     form->addRow(QString(), row);
     auto *hint =

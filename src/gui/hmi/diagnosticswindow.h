@@ -44,32 +44,6 @@ public:
     // The status report as it would be printed now.
     ReportModel report() const;
 
-    // The controls, for tests and screenshots.
-    QTabWidget *pages() const { return m_tabs; }
-    QComboBox *nodeBox() const { return m_nodeBox; }
-    QPushButton *startButton() const { return m_start; }
-    QPushButton *stopButton() const { return m_stop; }
-    QAction *keypadAction() const { return m_keypadAct; }
-    QAction *scanAction() const { return m_scanAct; }
-    QAction *treeAction() const { return m_treeAct; }
-    QLabel *linkStatePanel() const { return m_linkPanel; }
-    QLabel *statusPanel() const { return m_statusPanel; }
-    Led *lamp(DiagnosticsValues::Lamp lamp) const { return m_lamps[size_t(lamp)]; }
-    QLabel *signalLabel(DiagnosticsValues::Signal signal) const { return m_signals[size_t(signal)]; }
-    QLabel *activeFaultMnemonic() const { return m_faultMnemonic; }
-    QLabel *activeFaultDescription() const { return m_faultDescription; }
-    QLabel *faultRecordLabel(int n) const { return m_records[size_t(n)]; } // 0: "Active/Last Fault:", 1..8
-    Led *faultActiveLamp() const { return m_faultActive; }
-    Led *logicInputLamp(int n) const { return m_inputs[size_t(n - 1)]; }
-    Led *relayLamp(int n) const { return m_relays[size_t(n - 1)]; }
-    Led *logicOutputLamp(int n) const { return m_outputs[size_t(n - 1)]; }
-    QLabel *analogInputLabel(int n) const { return m_analogIn[size_t(n - 1)]; }
-    QLabel *analogOutputLabel(int n) const { return m_analogOut[size_t(n - 1)]; }
-    QLabel *counterLabel(DiagnosticsValues::Counter c) const { return m_counters[size_t(int(c))]; }
-    QLabel *mailStatusLabel() const { return m_mailStatus; }
-    // Shown while closing waits for the keypad to stop the drive and give control back.
-    QWidget *releaseWaitPanel() const { return m_waitPanel; }
-
     // The buttons and menu entries.
     void startCommand();
     void stopCommand();

@@ -28,11 +28,11 @@ KeypadWarningDialog::KeypadWarningDialog(QWidget *parent) : QDialog(parent)
     text->setMinimumWidth(320);
 
     m_hide = new QCheckBox(QStringLiteral("Hide dialog"), this);
-    m_hide->setObjectName(QStringLiteral("HideBox"));
+    m_hide->setObjectName(QStringLiteral("hideBox"));
     m_accept = new QPushButton(QStringLiteral("&Accept"), this);
-    m_accept->setObjectName(QStringLiteral("AcceptBtn"));
+    m_accept->setObjectName(QStringLiteral("acceptButton"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelBtn"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     // Going back is the safe answer: a stray Enter does not take the drive.
     m_cancel->setDefault(true);
     m_cancel->setAutoDefault(true);

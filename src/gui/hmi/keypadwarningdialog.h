@@ -21,10 +21,6 @@ public:
     bool hideDialog() const;
     void setHideDialog(bool hide);
 
-    QCheckBox *hideBox() const { return m_hide; }
-    QPushButton *acceptButton() const { return m_accept; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
 private:
     QCheckBox *m_hide;
     QPushButton *m_accept;

@@ -25,7 +25,6 @@ namespace {
 
 const QColor Green(0x00, 0xd0, 0x00);
 const QColor Red(0xe0, 0x20, 0x20);
-const QColor Amber(0xff, 0xb0, 0x00);
 
 QPushButton *key(const QString &text, const char *name, const QString &colour, QWidget *parent)
 {
@@ -90,7 +89,7 @@ void KeypadWindow::build()
     m_stopControlAction->setShortcut(QKeySequence(Qt::Key_F7));
     control->addSeparator();
     m_stopAction = control->addAction(QStringLiteral("Stop/Reset key"));
-    m_stopAction->setObjectName(QStringLiteral("StopKeyAction"));
+    m_stopAction->setObjectName(QStringLiteral("stopKeyAction"));
     m_stopAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F8)});
     m_stopAction->setShortcutContext(Qt::WindowShortcut);
     control->addSeparator();
@@ -110,10 +109,10 @@ void KeypadWindow::build()
     // Top: the node list and the communication warning.
     auto *networkLabel = new QLabel(QStringLiteral("Network:"), this);
     m_nodes = new QComboBox(this);
-    m_nodes->setObjectName(QStringLiteral("NodeBox"));
+    m_nodes->setObjectName(QStringLiteral("nodeBox"));
     m_nodes->setMinimumWidth(110);
     m_warning = new QLabel(KeypadController::CommunicationLost, this);
-    m_warning->setObjectName(QStringLiteral("CommLostLabel"));
+    m_warning->setObjectName(QStringLiteral("commLostLabel"));
     QFont wf = m_warning->font();
     wf.setBold(true);
     m_warning->setFont(wf);
@@ -127,11 +126,11 @@ void KeypadWindow::build()
     // What waits for the drive: a STOP given while it does not answer, and
     // control going back once it has stopped.
     m_stopWaiting = new QLabel(KeypadController::StopWaiting, this);
-    m_stopWaiting->setObjectName(QStringLiteral("StopWaitingLabel"));
+    m_stopWaiting->setObjectName(QStringLiteral("stopWaitingLabel"));
     m_stopWaiting->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_stopWaiting->setVisible(false);
     m_releaseWait = new QLabel(this);
-    m_releaseWait->setObjectName(QStringLiteral("ReleaseWaitLabel"));
+    m_releaseWait->setObjectName(QStringLiteral("releaseWaitLabel"));
     m_releaseWait->setStyleSheet(QStringLiteral("color: #8a5a00; font-weight: bold;"));
     m_releaseWait->setVisible(false);
     auto *waits = new QHBoxLayout;
@@ -141,22 +140,22 @@ void KeypadWindow::build()
 
     // The display panel.
     auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("DisplayPanel"));
+    panel->setObjectName(QStringLiteral("displayPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setStyleSheet(QStringLiteral("#DisplayPanel { background: #20262c; border-radius: 8px; }"
-                                        "#DisplayPanel QLabel { color: #e8e8e8; }"
-                                        "#DisplayPanel Led { color: #e8e8e8; }"));
+    panel->setStyleSheet(QStringLiteral("#displayPanel { background: #20262c; border-radius: 8px; }"
+                                        "#displayPanel QLabel { color: #e8e8e8; }"
+                                        "#displayPanel Led { color: #e8e8e8; }"));
     m_state = new QLabel(QStringLiteral("RDY"), panel);
-    m_state->setObjectName(QStringLiteral("StateLabel"));
+    m_state->setObjectName(QStringLiteral("stateLabel"));
     QFont sf = m_state->font();
     sf.setPointSizeF(sf.pointSizeF() * 2.0);
     sf.setBold(true);
     m_state->setFont(sf);
     m_state->setMinimumWidth(80);
-    m_forward = lampWidget(QStringLiteral("FWD"), Green, "FwdLed", panel);
-    m_reverse = lampWidget(QStringLiteral("REV"), Green, "RevLed", panel);
-    m_runLamp = lampWidget(QStringLiteral("RUN"), Green, "RunLed", panel);
-    m_fault = lampWidget(QStringLiteral("FLT"), Red, "FaultLed", panel);
+    m_forward = lampWidget(QStringLiteral("FWD"), Green, "forwardLed", panel);
+    m_reverse = lampWidget(QStringLiteral("REV"), Green, "reverseLed", panel);
+    m_runLamp = lampWidget(QStringLiteral("RUN"), Green, "runLed", panel);
+    m_fault = lampWidget(QStringLiteral("FLT"), Red, "faultLed", panel);
     auto *lamps = new QHBoxLayout;
     lamps->addWidget(m_state);
     lamps->addStretch();
@@ -164,14 +163,14 @@ void KeypadWindow::build()
         lamps->addWidget(l);
 
     m_title = new QLabel(panel);
-    m_title->setObjectName(QStringLiteral("MonitorTitle"));
+    m_title->setObjectName(QStringLiteral("monitorTitleLabel"));
     m_title->setMinimumHeight(m_title->fontMetrics().height() + 4);
     m_main = new SevenSegmentDisplay(panel);
-    m_main->setObjectName(QStringLiteral("MainDisplay"));
+    m_main->setObjectName(QStringLiteral("mainDisplay"));
     m_main->setDigitCount(7);
     m_main->setMinimumHeight(64);
     m_unit = new QLabel(panel);
-    m_unit->setObjectName(QStringLiteral("MainUnit"));
+    m_unit->setObjectName(QStringLiteral("mainUnitLabel"));
     QFont uf = m_unit->font();
     uf.setPointSizeF(uf.pointSizeF() * 1.4);
     m_unit->setFont(uf);
@@ -183,12 +182,12 @@ void KeypadWindow::build()
     auto *monitorGrid = new QGridLayout;
     auto *mainLabel = new QLabel(QStringLiteral("Main Monitor"), panel);
     m_monitorBoxes[0] = new QComboBox(panel);
-    m_monitorBoxes[0]->setObjectName(QStringLiteral("MainMonitorBox"));
+    m_monitorBoxes[0]->setObjectName(QStringLiteral("mainMonitorBox"));
     m_up = new QPushButton(QStringLiteral("\u25B2"), panel);
-    m_up->setObjectName(QStringLiteral("MonitorUp"));
+    m_up->setObjectName(QStringLiteral("monitorUpButton"));
     m_up->setToolTip(QStringLiteral("Next monitor signal"));
     m_down = new QPushButton(QStringLiteral("\u25BC"), panel);
-    m_down->setObjectName(QStringLiteral("MonitorDown"));
+    m_down->setObjectName(QStringLiteral("monitorDownButton"));
     m_down->setToolTip(QStringLiteral("Previous monitor signal"));
     for (QPushButton *b : {m_up, m_down})
         b->setFixedWidth(30);
@@ -201,9 +200,9 @@ void KeypadWindow::build()
     for (int n = 1; n <= 4; ++n) {
         auto *label = new QLabel(QStringLiteral("Monitor %1").arg(n), panel);
         m_monitorBoxes[size_t(n)] = new QComboBox(panel);
-        m_monitorBoxes[size_t(n)]->setObjectName(QStringLiteral("MonitorBox%1").arg(n));
+        m_monitorBoxes[size_t(n)]->setObjectName(QStringLiteral("monitorBox%1").arg(n));
         m_lines[size_t(n - 1)] = new QLabel(panel);
-        m_lines[size_t(n - 1)]->setObjectName(QStringLiteral("MonitorLine%1").arg(n));
+        m_lines[size_t(n - 1)]->setObjectName(QStringLiteral("monitorLine%1").arg(n));
         m_lines[size_t(n - 1)]->setMinimumWidth(90);
         m_lines[size_t(n - 1)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         monitorGrid->addWidget(label, n, 0);
@@ -221,11 +220,11 @@ void KeypadWindow::build()
 
     // The keys.
     auto *controlBox = new QGroupBox(QStringLiteral("PC Control"), this);
-    m_commandLamp = lampWidget(QStringLiteral("Command channel"), Green, "CmdChannelLed", controlBox);
-    m_referenceLamp = lampWidget(QStringLiteral("Reference channel"), Green, "RefChannelLed", controlBox);
-    m_on = key(QStringLiteral("ON"), "OnButton", QString(), controlBox);
+    m_commandLamp = lampWidget(QStringLiteral("Command channel"), Green, "commandChannelLed", controlBox);
+    m_referenceLamp = lampWidget(QStringLiteral("Reference channel"), Green, "referenceChannelLed", controlBox);
+    m_on = key(QStringLiteral("ON"), "onButton", QString(), controlBox);
     m_on->setToolTip(QStringLiteral("Take the drive under PC control (F6)"));
-    m_off = key(QStringLiteral("OFF"), "OffButton", QString(), controlBox);
+    m_off = key(QStringLiteral("OFF"), "offButton", QString(), controlBox);
     m_off->setToolTip(QStringLiteral("Give the drive back to its own control (F7)"));
     auto *controlLayout = new QGridLayout(controlBox);
     controlLayout->addWidget(m_commandLamp, 0, 0);
@@ -234,12 +233,12 @@ void KeypadWindow::build()
     controlLayout->addWidget(m_off, 1, 1);
 
     auto *keysBox = new QGroupBox(QStringLiteral("Keys"), this);
-    m_run = key(QStringLiteral("RUN"), "RunButton", QStringLiteral("#1e8e3e"), keysBox);
+    m_run = key(QStringLiteral("RUN"), "runButton", QStringLiteral("#1e8e3e"), keysBox);
     m_run->setToolTip(QStringLiteral("Run the drive"));
-    m_stop = key(QStringLiteral("STOP / RESET"), "StopButton", QStringLiteral("#c5221f"), keysBox);
+    m_stop = key(QStringLiteral("STOP / RESET"), "stopButton", QStringLiteral("#c5221f"), keysBox);
     m_stop->setToolTip(QStringLiteral("Stop the drive, or reset its fault (Esc or F8)"));
     m_stop->setMinimumHeight(56);
-    m_direction = key(QStringLiteral("FWD / REV"), "DirectionButton", QStringLiteral("#3c4043"), keysBox);
+    m_direction = key(QStringLiteral("FWD / REV"), "directionButton", QStringLiteral("#3c4043"), keysBox);
     m_direction->setToolTip(QStringLiteral("Change the direction of rotation"));
     auto *keysLayout = new QGridLayout(keysBox);
     keysLayout->addWidget(m_run, 0, 0);
@@ -248,25 +247,25 @@ void KeypadWindow::build()
 
     auto *referenceBox = new QGroupBox(QStringLiteral("Reference"), this);
     m_knob = new Knob(referenceBox);
-    m_knob->setObjectName(QStringLiteral("ReferenceKnob"));
+    m_knob->setObjectName(QStringLiteral("referenceKnob"));
     m_knob->setRange(0, 100);
     m_knob->setReadOnly(false);
     m_knob->setLabel(QStringLiteral("%"));
     m_knob->setMinimumSize(110, 110);
     m_reference = new QLineEdit(referenceBox);
-    m_reference->setObjectName(QStringLiteral("ReferenceEdit"));
+    m_reference->setObjectName(QStringLiteral("referenceEdit"));
     m_reference->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     m_reference->setAlignment(Qt::AlignRight);
     m_reference->setMaximumWidth(90);
     // A click or Tab into the field selects its number, ready to be typed over.
     m_reference->installEventFilter(this);
     m_referenceUnit = new QLabel(referenceBox);
-    m_referenceUnit->setObjectName(QStringLiteral("ReferenceUnit"));
+    m_referenceUnit->setObjectName(QStringLiteral("referenceUnitLabel"));
     // The field holds the drive's speed reference, which the drive takes in rpm.
     m_referenceUnit->setText(ReferenceUnit);
     auto *maxCaption = new QLabel(QStringLiteral("Max. frequency:"), referenceBox);
     m_maxFrequency = new QLabel(referenceBox);
-    m_maxFrequency->setObjectName(QStringLiteral("MaxFrequencyLabel"));
+    m_maxFrequency->setObjectName(QStringLiteral("maxFrequencyLabel"));
     m_frequencyUnit = new QLabel(referenceBox);
     auto *referenceLayout = new QGridLayout(referenceBox);
     referenceLayout->addWidget(m_knob, 0, 0, 2, 1);
@@ -293,9 +292,9 @@ void KeypadWindow::build()
     middle->addLayout(right, 2);
 
     m_help = new QPushButton(QStringLiteral("Help"), this);
-    m_help->setObjectName(QStringLiteral("HelpButton"));
+    m_help->setObjectName(QStringLiteral("helpButton"));
     m_close = new QPushButton(QStringLiteral("Close"), this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setAutoDefault(false);
     m_help->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
@@ -360,11 +359,6 @@ bool KeypadWindow::eventFilter(QObject *watched, QEvent *event)
         // After the mouse press that gave the focus has placed the cursor.
         QTimer::singleShot(0, m_reference, [this] { m_reference->selectAll(); });
     return QDialog::eventFilter(watched, event);
-}
-
-Led *KeypadWindow::lamp(const QString &name) const
-{
-    return findChild<Led *>(name);
 }
 
 void KeypadWindow::prepare()

@@ -39,29 +39,6 @@ public:
 
     KeypadController &keypad() { return m_keypad; }
 
-    // ---- controls, for the tests
-    QPushButton *runButton() const { return m_run; }
-    QPushButton *stopButton() const { return m_stop; }
-    QPushButton *directionButton() const { return m_direction; }
-    QPushButton *onButton() const { return m_on; }
-    QPushButton *offButton() const { return m_off; }
-    QPushButton *closeButton() const { return m_close; }
-    QLabel *stateLabel() const { return m_state; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *warningLabel() const { return m_warning; }
-    QLabel *stopWaitingLabel() const { return m_stopWaiting; }
-    QLabel *releaseWaitLabel() const { return m_releaseWait; }
-    QLabel *maxFrequencyLabel() const { return m_maxFrequency; }
-    SevenSegmentDisplay *mainDisplay() const { return m_main; }
-    QLineEdit *referenceEdit() const { return m_reference; }
-    QLabel *referenceUnitLabel() const { return m_referenceUnit; }
-    Knob *knob() const { return m_knob; }
-    QComboBox *nodeBox() const { return m_nodes; }
-    QComboBox *monitorBox(int n) const { return m_monitorBoxes[size_t(n)]; }
-    QLabel *monitorLine(int n) const { return m_lines[size_t(n)]; }
-    Led *lamp(const QString &name) const;
-    QAction *stopAction() const { return m_stopAction; }
-
 public slots:
     void reject() override;
 

@@ -70,7 +70,7 @@ TerminalConfigurationDialog::TerminalConfigurationDialog(QWidget *parent) : QDia
     m_modifyButton->setObjectName(QStringLiteral("PRGBUTTON"));
     m_modifyButton->setToolTip(QStringLiteral("Edit configuration in parameter table"));
     m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setToolTip(QStringLiteral("Close Window"));
     m_closeButton->setDefault(true);
     h->addWidget(m_modifyButton);

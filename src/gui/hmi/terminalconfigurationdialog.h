@@ -19,12 +19,6 @@ public:
     bool execute();
     bool modifyRequested() const { return m_modify; }
 
-    QLabel *terminalLabel() const { return m_terminal; }
-    QLabel *descriptionLabel() const { return m_description; }
-    QLabel *programmedForLabel() const { return m_programmedFor; }
-    QPushButton *modifyButton() const { return m_modifyButton; }
-    QPushButton *closeButton() const { return m_closeButton; }
-
 private:
     QLabel *m_terminal, *m_description, *m_programmedFor;
     QPushButton *m_modifyButton, *m_closeButton;

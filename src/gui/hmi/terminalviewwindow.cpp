@@ -1,8 +1,8 @@
 #include "gui/hmi/terminalviewwindow.h"
 
 #include "app/linkdisplay.h"
-#include "drive/drivediscovery.h"
 #include "drive/networkstate.h"
+#include "gui/drive/drivetreemodel.h"
 #include "gui/hmi/terminalbutton.h"
 #include "gui/hmi/terminalconfigurationdialog.h"
 #include "gui/hmi/terminalstrip.h"
@@ -43,6 +43,7 @@ TerminalViewWindow::TerminalViewWindow(TerminalView &view, const TerminalViewCom
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    m_strip->setObjectName(QStringLiteral("terminalStrip"));
     scroll->setWidget(m_strip);
     setCentralWidget(scroll);
     connect(m_strip, &TerminalStrip::ioTerminalClicked, this, &TerminalViewWindow::onIoTerminalClicked);
@@ -114,6 +115,7 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     file->addAction(forward(c.programSetup, QStringLiteral("Program setup"), none));
     file->addSeparator();
     auto *exitAct = new QAction(QStringLiteral("Exit"), this);
+    exitAct->setObjectName(QStringLiteral("exitAction"));
     exitAct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     exitAct->setToolTip(QStringLiteral("Close this window"));
     connect(exitAct, &QAction::triggered, this, &QWidget::close);
@@ -165,6 +167,7 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
 
     QMenu *helpMenu = menu(QStringLiteral("&Help"));
     auto *helpAct = new QAction(QStringLiteral("Help Contents"), this);
+    helpAct->setObjectName(QStringLiteral("helpContentsAction"));
     helpAct->setShortcut(QKeySequence(Qt::Key_F1));
     helpAct->setToolTip(QStringLiteral("Help Contents"));
     helpAct->setIcon(c.helpPicture ? c.helpPicture->icon() : style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -204,9 +207,9 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     QToolBar *connection = bar(QStringLiteral("Connection"), "VisualConnectionBar", Qt::ToolButtonTextUnderIcon);
     m_onlinePicture = c.onlinePicture;
     m_onlineButton = new QAction(QStringLiteral("OFFLINE"), this);
-    m_onlineButton->setObjectName(QStringLiteral("OnlineButton"));
+    m_onlineButton->setObjectName(QStringLiteral("onlineButton"));
     if (c.online) {
-        connect(m_onlineButton, &QAction::triggered, this, [this, onlineAct] { onlineAct->trigger(); });
+        connect(m_onlineButton, &QAction::triggered, this, [onlineAct] { onlineAct->trigger(); });
     } else {
         m_onlineButton->setEnabled(false);
     }
@@ -228,7 +231,7 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     m_networkBar = bar(QStringLiteral("Networking Menu"), "VisualNetworkBar", Qt::ToolButtonTextBesideIcon);
     m_networkBar->addWidget(new QLabel(QStringLiteral(" Network "), m_networkBar));
     m_treeBox = new QComboBox(m_networkBar);
-    m_treeBox->setObjectName(QStringLiteral("NetworkTreeBox"));
+    m_treeBox->setObjectName(QStringLiteral("networkTreeBox"));
     m_treeBox->setToolTip(QStringLiteral("Select network item and then press 'Go' button"));
     m_treeBox->setMinimumWidth(260);
     auto *tree = new QTreeView(m_treeBox);
@@ -246,7 +249,7 @@ void TerminalViewWindow::buildMenusAndBars(const TerminalViewCommands &c)
     m_networkBar->addAction(m_scanAct);
     m_networkBar->addWidget(new QLabel(QStringLiteral(" Network: "), m_networkBar));
     m_nodeBox = new QComboBox(m_networkBar);
-    m_nodeBox->setObjectName(QStringLiteral("NodeBox"));
+    m_nodeBox->setObjectName(QStringLiteral("nodeBox"));
     m_nodeBox->setToolTip(QStringLiteral("Select Node"));
     m_nodeBox->setMinimumWidth(110);
     connect(m_nodeBox, &QComboBox::activated, this, &TerminalViewWindow::onNodeChosen);
@@ -348,18 +351,7 @@ void TerminalViewWindow::onlineChanged(bool online)
 
 void TerminalViewWindow::fillTree()
 {
-    m_treeModel->clear();
-    DriveTreeNode root = m_network.terminalTree;
-    if (root.text.isEmpty())
-        root = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
-    std::function<QStandardItem *(const DriveTreeNode &)> item = [&](const DriveTreeNode &n) {
-        auto *i = new QStandardItem(n.text);
-        i->setEditable(false);
-        for (const DriveTreeNode &child : n.children)
-            i->appendRow(item(child));
-        return i;
-    };
-    m_treeModel->appendRow(item(root));
+    fillDriveTreeModel(*m_treeModel, m_network.terminalTree);
     if (auto *tree = qobject_cast<QTreeView *>(m_treeBox->view()))
         tree->expandAll();
     m_treeBox->setRootModelIndex(QModelIndex());
@@ -370,18 +362,6 @@ void TerminalViewWindow::networkTreeChanged()
 {
     fillTree();
     m_view.networkScanned();
-}
-
-bool TerminalViewWindow::selectTreeItem(const QString &text)
-{
-    const QList<QStandardItem *> found = m_treeModel->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty())
-        return false;
-    const QModelIndex index = found.first()->index();
-    m_treeBox->setRootModelIndex(index.parent());
-    m_treeBox->setCurrentIndex(index.row());
-    m_treeBox->setRootModelIndex(QModelIndex());
-    return m_treeBox->currentText() == text;
 }
 
 void TerminalViewWindow::onIoTerminalClicked(TerminalKind kind, int number)

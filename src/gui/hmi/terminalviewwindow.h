@@ -57,6 +57,8 @@ public:
     std::function<void(const QString &itemText)> goNetwork;
     // "View Network": the network tree for viewing.
     std::function<void()> viewNetwork;
+    // Called when the configuration dialog is about to show (tests act there).
+    std::function<void(TerminalConfigurationDialog &)> dialogShown;
 
     // Shows the window modally until it is closed ("Exit" closes it only).
     void exec();
@@ -74,23 +76,12 @@ public:
     void onScanNetworkClicked();
     void onGoClicked();
 
-    // ---- controls, for the tests
-    TerminalStrip *strip() const { return m_strip; }
-    TerminalConfigurationDialog *configurationDialog() const { return m_dialog; }
-    QComboBox *nodeBox() const { return m_nodeBox; }
-    QComboBox *treeBox() const { return m_treeBox; }
-    QToolBar *networkBar() const { return m_networkBar; }
-    QAction *onlineButton() const { return m_onlineButton; }
-    QAction *action(const QString &text) const;
-    // Selects an item of the tree selector by its text; false when none has it.
-    bool selectTreeItem(const QString &text);
-    // Called when the configuration dialog is about to show (tests act there).
-    std::function<void(TerminalConfigurationDialog &)> dialogShown;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The menu entry with this text.
+    QAction *action(const QString &text) const;
     QAction *forward(QAction *target, const QString &text, const QKeySequence &key, bool search = false);
     void buildMenusAndBars(const TerminalViewCommands &c);
     void refreshControls();

@@ -88,6 +88,7 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     auto *layout = new QVBoxLayout(this);
     buildMenu();
     m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addTab(buildMetersPage(), QStringLiteral("Monitor"));
     m_pages->addTab(buildPiPage(), QStringLiteral("PI Control"));
     layout->addWidget(m_pages, 1);
@@ -105,9 +106,9 @@ MonitorPanel::MonitorPanel(const MonitorContext &context, SignalScaling &scaling
     }
     m_start->setStyleSheet(QStringLiteral("QPushButton:enabled { font-weight: bold; }"));
     m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setObjectName(QStringLiteral("statusLabel"));
     m_paused = new QLabel;
-    m_paused->setObjectName(QStringLiteral("PausedLabel"));
+    m_paused->setObjectName(QStringLiteral("pausedLabel"));
     m_paused->setStyleSheet(QStringLiteral("color: #b35900; font-weight: bold;"));
     bottom->addWidget(m_start);
     bottom->addWidget(m_stop);
@@ -196,6 +197,7 @@ void MonitorPanel::buildMenu()
     m_demoAct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     m_keypadAct =
         monitor->addAction(QStringLiteral("HMI &Panel (Keypad)"), this, [this] { m_controller.requestKeypad(); });
+    m_keypadAct->setObjectName(QStringLiteral("keypadAction"));
     QMenu *network = bar->addMenu(QStringLiteral("&Network"));
     m_scanAct = network->addAction(QStringLiteral("Scan Network"), this, [this] {
         if (scanNetwork)
@@ -203,10 +205,12 @@ void MonitorPanel::buildMenu()
         fillNodeLists();
         updateControls();
     });
+    m_scanAct->setObjectName(QStringLiteral("scanNetworkAction"));
     m_treeAct = network->addAction(QStringLiteral("Network Tree"), this, [this] {
         if (showNetworkTree)
             showNetworkTree();
     });
+    m_treeAct->setObjectName(QStringLiteral("networkTreeAction"));
     QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->addAction(QStringLiteral("Help"), this, [this] {
         if (help)
@@ -250,23 +254,27 @@ QWidget *MonitorPanel::buildMetersPage()
         v->addLayout(info);
 
         ch.meters = new QStackedWidget;
+        ch.meters->setObjectName(QStringLiteral("meters%1").arg(n + 1));
         ch.angular = new AngularGauge;
         ch.linear = new LinearGauge(Qt::Horizontal);
         ch.sliding = new SlidingScale;
-        ch.angular->setObjectName(QStringLiteral("AngularGauge%1").arg(n + 1));
-        ch.linear->setObjectName(QStringLiteral("LinearGauge%1").arg(n + 1));
-        ch.sliding->setObjectName(QStringLiteral("SlidingScale%1").arg(n + 1));
+        ch.angular->setObjectName(QStringLiteral("angularGauge%1").arg(n + 1));
+        ch.linear->setObjectName(QStringLiteral("linearGauge%1").arg(n + 1));
+        ch.sliding->setObjectName(QStringLiteral("slidingScale%1").arg(n + 1));
         ch.digital = new QWidget;
         auto *dl = new QVBoxLayout(ch.digital);
         ch.digits = new SevenSegmentDisplay;
+        ch.digits->setObjectName(QStringLiteral("digits%1").arg(n + 1));
         ch.digits->setDigitCount(7);
         ch.bar = new LedBar;
+        ch.bar->setObjectName(QStringLiteral("ledBar%1").arg(n + 1));
         ch.bar->setSegmentCount(30);
         dl->addStretch(1);
         dl->addWidget(ch.digits, 3);
         dl->addWidget(ch.bar, 1);
         dl->addStretch(1);
         ch.chart = new StripChart(1);
+        ch.chart->setObjectName(QStringLiteral("stripChart%1").arg(n + 1));
         for (QWidget *w : {static_cast<QWidget *>(ch.angular), static_cast<QWidget *>(ch.linear),
                            static_cast<QWidget *>(ch.sliding), ch.digital, static_cast<QWidget *>(ch.chart)}) {
             ch.meters->addWidget(w);
@@ -320,7 +328,7 @@ QWidget *MonitorPanel::buildPiPage()
     auto *layout = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     m_piHint = new QLabel(MonitorText::CursorHint);
-    m_piHint->setObjectName(QStringLiteral("PIDHint"));
+    m_piHint->setObjectName(QStringLiteral("piChartHint"));
     m_piChart = new StripChart(3);
     m_piChart->setObjectName(QStringLiteral("CHART01"));
     for (int i = 0; i < 3; ++i) {
@@ -366,8 +374,10 @@ QWidget *MonitorPanel::buildPiPage()
     auto *knobs = new QGroupBox(QStringLiteral("Controller settings"));
     auto *kl = new QHBoxLayout(knobs);
     const char *knobNames[] = {"P", "I", "D"};
+    const char *knobObjectNames[] = {"proportionalKnob", "integralKnob", "derivativeKnob"};
     for (int i = 0; i < 3; ++i) {
         auto *k = new Knob;
+        k->setObjectName(QLatin1String(knobObjectNames[i]));
         k->setReadOnly(true);
         k->setLabel(QString::fromLatin1(knobNames[i]));
         k->setRange(0, i == 0 ? 100 : 1000);
@@ -410,7 +420,7 @@ void MonitorPanel::showEvent(QShowEvent *event)
         m_pages->setCurrentIndex(0);
     setWindowTitle(m_controller.online() ? MonitorText::CaptionOnline : MonitorText::CaptionOffline);
     const bool hasSignals = m_controller.prepare();
-    if (hasSignals && signalBox(0)->count() != m_controller.signalList().size())
+    if (hasSignals && m_channels[0].signal->count() != m_controller.signalList().size())
         fillSignalLists();
     if (!m_controller.loopActive()) {
         // The node lists show the link's current drive (the one "Go!" chose).

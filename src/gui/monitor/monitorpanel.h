@@ -42,31 +42,6 @@ public:
     std::function<void()> showNetworkTree;
     std::function<void(const QString &topic)> help;
 
-    // The controls, for the tests and screenshots.
-    QPushButton *startButton() const { return m_start; }
-    QPushButton *stopButton() const { return m_stop; }
-    QPushButton *demoButton() const { return m_demo; }
-    QComboBox *signalBox(int n) const { return m_channels[size_t(n)].signal; }
-    QComboBox *nodeBox(int n) const { return m_channels[size_t(n)].node; }
-    QLabel *valueLabel(int n) const { return m_channels[size_t(n)].value; }
-    QLabel *piValueLabel(int n) const { return m_channels[size_t(n)].piValue; }
-    QStackedWidget *meters(int n) const { return m_channels[size_t(n)].meters; }
-    AngularGauge *angularGauge(int n) const { return m_channels[size_t(n)].angular; }
-    LinearGauge *linearGauge(int n) const { return m_channels[size_t(n)].linear; }
-    SlidingScale *slidingScale(int n) const { return m_channels[size_t(n)].sliding; }
-    SevenSegmentDisplay *digits(int n) const { return m_channels[size_t(n)].digits; }
-    LedBar *ledBar(int n) const { return m_channels[size_t(n)].bar; }
-    StripChart *stripChart(int n) const { return m_channels[size_t(n)].chart; }
-    StripChart *piChart() const { return m_piChart; }
-    QLabel *piText(int line) const { return m_piTexts[size_t(line)]; }
-    QLabel *piHint() const { return m_piHint; }
-    Knob *knob(int n) const { return m_knobs[size_t(n)]; }
-    QLabel *statusLabel() const { return m_status; }
-    QTabWidget *pages() const { return m_pages; }
-    QAction *keypadAction() const { return m_keypadAct; }
-    QAction *scanAction() const { return m_scanAct; }
-    QAction *treeAction() const { return m_treeAct; }
-
     // The meter selection and scaling of channel n (0-based), modal.
     void editMeter(int n);
     void editScale(int n);

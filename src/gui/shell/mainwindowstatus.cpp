@@ -5,7 +5,7 @@
 
 #include "app/linkdisplay.h"
 #include "app/programstate.h"
-#include "drive/drivediscovery.h"
+#include "gui/drive/drivetreemodel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -133,18 +133,7 @@ void MainWindow::showNetworkBar(bool visible)
 void MainWindow::fillNetworkTree()
 {
     // A copy of the tree that the last scan left (the root alone before any scan).
-    m_treeModel->clear();
-    DriveTreeNode root = m_state.network.tree;
-    if (root.text.isEmpty())
-        root = DriveTreeNode{DriveDiscovery::RootText, 0, true, {}};
-    std::function<QStandardItem *(const DriveTreeNode &)> item = [&](const DriveTreeNode &n) {
-        auto *i = new QStandardItem(n.text);
-        i->setEditable(false);
-        for (const DriveTreeNode &child : n.children)
-            i->appendRow(item(child));
-        return i;
-    };
-    m_treeModel->appendRow(item(root));
+    fillDriveTreeModel(*m_treeModel, m_state.network.tree);
     if (auto *tree = qobject_cast<QTreeView *>(networkBox->view())) {
         tree->expandAll();
         // The drop-down shows the tree's rows (up to twenty), not a slit: the

@@ -5,6 +5,7 @@
 
 #include "app/maincommands.h"
 #include "edit/parametersearch.h"
+#include "findcontrol.h"
 #include "gui/edit/factorydefaultdialog.h"
 #include "gui/edit/overviewitemmodel.h"
 #include "gui/edit/parametereditordialog.h"
@@ -131,9 +132,9 @@ void TestParameterWindows::overviewGridShowsTheGroups()
     QVERIFY(view->buildOnly({OverviewKind::Program}));
     view->show();
     QCOMPARE(view->windowTitle(), QStringLiteral("Active Parameters: Program Memory"));
-    QTreeView *grid = view->grid();
+    QTreeView *grid = findControl<QTreeView>(view, "PRMGRID");
     QCOMPARE(grid->objectName(), QStringLiteral("PRMGRID"));
-    OverviewItemModel *model = view->model();
+    OverviewItemModel *model = findControl<OverviewItemModel>(view, "overviewModel");
     QCOMPARE(model->rowCount(), w.windows->overview().groups().size());
     const QModelIndex ramp = model->index(0, 0);
     QCOMPARE(ramp.data().toString(), QStringLiteral("Settings: Ramp"));
@@ -151,11 +152,11 @@ void TestParameterWindows::overviewGridShowsTheGroups()
              (QStringList{"Parameter", "Program Setting", "Drive Setting", "Unit", "Info (Program)", "Info (Drive)"}));
     QVERIFY(grid->isColumnHidden(OverviewItemModel::Prmnum));
     QVERIFY(grid->isColumnHidden(OverviewItemModel::DriveSetting));
-    QCOMPARE(view->footerLabel()->text(),
+    QCOMPARE(findControl<QLabel>(view, "footerLabel")->text(),
              QStringLiteral("Click '+' sign to expand parameter groups, double click parameter to edit."));
-    QCOMPARE(view->projectLabel()->text(), QStringLiteral("Conveyor 7"));
-    QCOMPARE(view->programFirmwareLabel()->text(), QStringLiteral("Standard"));
-    QVERIFY(!view->driveComparisonPanel()->isVisible());
+    QCOMPARE(findControl<QLabel>(view, "projectLabel")->text(), QStringLiteral("Conveyor 7"));
+    QCOMPARE(findControl<QLabel>(view, "programFirmwareLabel")->text(), QStringLiteral("Standard"));
+    QVERIFY(!findControl<QWidget>(view, "driveComparisonPanel")->isVisible());
     // Typing on the group level finds a group.
     grid->setFocus();
     QTest::keyClicks(grid, QStringLiteral("I/O: An"));
@@ -170,12 +171,14 @@ void TestParameterWindows::overviewGridShowsTheGroups()
     QVERIFY(renderer.pageCount() > 1);
     if (!qEnvironmentVariableIsEmpty("KD_SCREENSHOT_DIR"))
         renderer.renderPage(0, 96).save(QDir(qEnvironmentVariable("KD_SCREENSHOT_DIR")).filePath("report-page1.png"));
-    view->tabs()->setCurrentIndex(1);
-    QVERIFY(view->exportButton(ReportFormat::Xlsx));
-    QCOMPARE(view->exportButton(ReportFormat::Xlsx)->text(), reportFormatCaption(ReportFormat::Xlsx));
+    findControl<QTabWidget>(view, "pageControl")->setCurrentIndex(1);
+    const auto *xls =
+        view->findChild<QPushButton *>(QStringLiteral("export") + reportFormatCaption(ReportFormat::Xlsx));
+    QVERIFY(xls);
+    QCOMPARE(xls->text(), reportFormatCaption(ReportFormat::Xlsx));
     saveShot(view, QStringLiteral("overview-export"));
-    view->tabs()->setCurrentIndex(2);
-    QCOMPARE(view->mailStatusLabel()->text(), QStringLiteral("-"));
+    findControl<QTabWidget>(view, "pageControl")->setCurrentIndex(2);
+    QCOMPARE(findControl<QLabel>(view, "mailStatusLabel")->text(), QStringLiteral("-"));
     saveShot(view, QStringLiteral("overview-mail"));
     view->hide();
 }
@@ -192,17 +195,17 @@ void TestParameterWindows::overviewKeysAndEditorChoice()
     };
     QVERIFY(view->buildOnly({OverviewKind::Program}));
     view->show();
-    QVERIFY(view->singleChoice()->isChecked()); // the stored default
+    QVERIFY(findControl<QRadioButton>(view, "S1")->isChecked()); // the stored default
     // "Edit Parameter" with nothing selected.
-    view->editButton()->click();
+    findControl<QPushButton>(view, "editParameterButton")->click();
     QCOMPARE(w.ui.texts(), QStringList{QStringLiteral("Please select parameter.")});
     QVERIFY(opened.isEmpty());
     // Arrows select, Enter opens the single editor, unhighlighted.
-    QTreeView *grid = view->grid();
+    QTreeView *grid = findControl<QTreeView>(view, "PRMGRID");
     grid->setFocus();
-    grid->setCurrentIndex(view->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     pressKey(grid, Qt::Key_Return); // a group: expands
-    QVERIFY(grid->isExpanded(view->model()->index(0, 0)));
+    QVERIFY(grid->isExpanded(grid->model()->index(0, 0)));
     pressKey(grid, Qt::Key_Down);
     pressKey(grid, Qt::Key_Down);
     const int acc = w.entryOf(QStringLiteral("21"), 0);
@@ -210,9 +213,9 @@ void TestParameterWindows::overviewKeysAndEditorChoice()
     pressKey(grid, Qt::Key_Return);
     QCOMPARE(opened, (QList<QList<int>>{{acc, 1, 0}}));
     // The button highlights it; the group editor always does.
-    view->editButton()->click();
-    view->groupChoice()->setChecked(true);
-    view->editButton()->click();
+    findControl<QPushButton>(view, "editParameterButton")->click();
+    findControl<QRadioButton>(view, "S2")->setChecked(true);
+    findControl<QPushButton>(view, "editParameterButton")->click();
     QCOMPARE(opened.mid(1), (QList<QList<int>>{{acc, 1, 1}, {acc, 0, 1}}));
     // Closing stores the choice and clears the selection.
     view->close();
@@ -232,9 +235,9 @@ void TestParameterWindows::editParameterActsOnTheHighlightedRow()
     view->editParameter = [&opened](int entry, bool, bool) { opened << entry; };
     QVERIFY(view->buildOnly({OverviewKind::Search, QStringLiteral("ramp")}));
     view->show();
-    QTreeView *grid = view->grid();
-    const QModelIndex group = view->model()->index(0, 0);
-    const QModelIndex first = view->model()->index(0, 0, group);
+    QTreeView *grid = findControl<QTreeView>(view, "PRMGRID");
+    const QModelIndex group = grid->model()->index(0, 0);
+    const QModelIndex first = grid->model()->index(0, 0, group);
     QVERIFY(first.isValid());
     // A double click on a parameter opens it.
     grid->expand(group);
@@ -245,7 +248,7 @@ void TestParameterWindows::editParameterActsOnTheHighlightedRow()
     // The header highlighted: the button opens nothing and says so.
     grid->setCurrentIndex(group);
     QCOMPARE(w.windows->overview().selectedParameter(), -1);
-    view->editButton()->click();
+    findControl<QPushButton>(view, "editParameterButton")->click();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(w.ui.texts(), QStringList{QStringLiteral("Please select parameter.")});
     // A click on the header does the same.
@@ -266,25 +269,27 @@ void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
     bool edited = false, rebuilt = false;
     whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
         QCOMPARE(view->windowTitle(), QStringLiteral("Modified Parameters: Program Memory"));
-        QCOMPARE(view->model()->rowCount(view->model()->index(0, 0)), 1);
+        auto *model = findControl<OverviewItemModel>(view, "overviewModel");
+        QCOMPARE(model->rowCount(model->index(0, 0)), 1);
         // ACC back to its default in the single editor: it leaves the list.
-        const QModelIndex accRow = view->model()->index(0, 0, view->model()->index(0, 0));
-        view->grid()->setCurrentIndex(accRow);
+        const QModelIndex accRow = model->index(0, 0, model->index(0, 0));
+        findControl<QTreeView>(view, "PRMGRID")->setCurrentIndex(accRow);
         whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
             QCOMPARE(editor->objectName(), QStringLiteral("TGroupPRM2"));
-            QLineEdit *edit = editor->editOf(w.entryOf(QStringLiteral("21"), 0));
+            auto *edit =
+                editor->findChild<QLineEdit *>(QStringLiteral("Edt_%1").arg(w.entryOf(QStringLiteral("21"), 0)));
             QVERIFY(edit);
             QCOMPARE(edit->text(), QStringLiteral("5.0"));
             saveShot(editor, QStringLiteral("editor-single"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("3"));
-            editor->button(QStringLiteral("F3OK"))->click();
+            findControl<QPushButton>(editor, "F3OK")->click();
             edited = true;
         });
-        view->editButton()->click();
+        findControl<QPushButton>(view, "editParameterButton")->click();
         // The rebuild timer builds the list anew.
-        QTRY_VERIFY(!view->rebuildTimer()->isActive());
-        QTRY_COMPARE(view->model()->rowCount(), 0);
+        QTRY_VERIFY(!findControl<QTimer>(view, "Timer1")->isActive());
+        QTRY_COMPARE(model->rowCount(), 0);
         rebuilt = true;
         view->close();
     });
@@ -313,12 +318,13 @@ void TestParameterWindows::differencesShowTheDriveColumns()
     whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
         QCOMPARE(view->windowTitle(),
                  QStringLiteral("Differences between KD Series Drive Parameters and Program Parameters"));
-        QVERIFY(!view->grid()->isColumnHidden(OverviewItemModel::DriveSetting));
-        QVERIFY(!view->grid()->isColumnHidden(OverviewItemModel::Description2));
-        QVERIFY(view->driveComparisonPanel()->isVisible());
-        QCOMPARE(view->driveModelLabel()->text(), modelText(0x60012));
-        QCOMPARE(view->model()->rowCount(), 2);
-        QVERIFY(view->grid()->isExpanded(view->model()->index(0, 0)));
+        auto *grid = findControl<QTreeView>(view, "PRMGRID");
+        QVERIFY(!grid->isColumnHidden(OverviewItemModel::DriveSetting));
+        QVERIFY(!grid->isColumnHidden(OverviewItemModel::Description2));
+        QVERIFY(findControl<QWidget>(view, "driveComparisonPanel")->isVisible());
+        QCOMPARE(findControl<QLabel>(view, "driveModelLabel")->text(), modelText(0x60012));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QVERIFY(grid->isExpanded(grid->model()->index(0, 0)));
         saveShot(view, QStringLiteral("overview-differences"));
         seen = true;
         view->close();
@@ -342,46 +348,47 @@ void TestParameterWindows::groupEditorControls()
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupPRM"));
         QCOMPARE(editor->windowTitle(), QStringLiteral("KD Series Drive Parameters"));
-        QTabWidget *tabs = editor->pageControl();
+        QTabWidget *tabs = findControl<QTabWidget>(editor, "pageControl");
         QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->currentIndex(), 1);
         QCOMPARE(tabs->tabText(1), QStringLiteral(" I/O: Analog Inputs "));
         QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("GROUP_42"));
-        QLabel *label = editor->labelOf(ai2t);
+        QLabel *label = findControl<QLabel>(editor, QStringLiteral("parameterLabel%1").arg(ai2t));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xc0, 0x1f, 0x1f));
         QVERIFY(label->font().bold());
         // The AI2 selector to "002:0-20 mA" by the user: units and limits follow.
-        QComboBox *selector = editor->listOf(ai2t);
+        QComboBox *selector = findControl<QComboBox>(editor, QStringLiteral("Cmb_%1").arg(ai2t));
         QCOMPARE(selector->objectName(), QStringLiteral("Cmb_%1").arg(ai2t));
         QCOMPARE(selector->currentText(), QStringLiteral("001:0-10 Volts"));
-        QCOMPARE(editor->unitOf(crl2)->text(), QStringLiteral("V"));
+        QCOMPARE(findControl<QLabel>(editor, QStringLiteral("Ext_%1").arg(crl2))->text(), QStringLiteral("V"));
         selector->setFocus();
         QTest::keyClick(selector, Qt::Key_0); // typed keys are swallowed
         QCOMPARE(selector->currentIndex(), 0);
         selector->setCurrentIndex(1);
         emit selector->activated(1);
-        QCOMPARE(editor->unitOf(crl2)->text(), QStringLiteral("mA"));
-        QCOMPARE(editor->editOf(crl2)->text(), QStringLiteral("0.0"));
-        QCOMPARE(editor->editOf(crh2)->text(), QStringLiteral("20.0"));
+        QCOMPARE(findControl<QLabel>(editor, QStringLiteral("Ext_%1").arg(crl2))->text(), QStringLiteral("mA"));
+        QCOMPARE(findControl<QLineEdit>(editor, QStringLiteral("Edt_%1").arg(crl2))->text(), QStringLiteral("0.0"));
+        QCOMPARE(findControl<QLineEdit>(editor, QStringLiteral("Edt_%1").arg(crh2))->text(), QStringLiteral("20.0"));
         // Only digits, point and minus; six characters; the range check on leaving.
-        QLineEdit *edit = editor->editOf(crh2);
+        QLineEdit *edit = findControl<QLineEdit>(editor, QStringLiteral("Edt_%1").arg(crh2));
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("2x"));
-        QCOMPARE(editor->noteLabel()->text(), QStringLiteral("Only digits, \".\" and \"-\" can be typed."));
+        QCOMPARE(findControl<QLabel>(editor, "noteLabel")->text(),
+                 QStringLiteral("Only digits, \".\" and \"-\" can be typed."));
         QTest::keyClicks(edit, QStringLiteral("5"));
         QCOMPARE(edit->text(), QStringLiteral("25"));
         QTest::keyClicks(edit, QStringLiteral(".12345"));
         QCOMPARE(edit->text().size(), 6);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), QStringLiteral("20.0"));
-        QVERIFY(editor->noteLabel()->text().contains(QStringLiteral("above the maximum")));
+        QVERIFY(findControl<QLabel>(editor, "noteLabel")->text().contains(QStringLiteral("above the maximum")));
         saveShot(editor, QStringLiteral("editor-group"));
-        editor->button(QStringLiteral("NextPage"))->click();
+        findControl<QPushButton>(editor, "nextPageButton")->click();
         QCOMPARE(tabs->currentIndex(), 2);
-        editor->button(QStringLiteral("FirstPage"))->click();
+        findControl<QPushButton>(editor, "firstPageButton")->click();
         QCOMPARE(tabs->currentIndex(), 0);
-        editor->button(QStringLiteral("F3OK"))->click();
+        findControl<QPushButton>(editor, "F3OK")->click();
         seen = true;
     });
     w.windows->editParameter(ai2t, false, true);
@@ -402,21 +409,21 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     bool seen = false;
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupPRM"));
-        QCOMPARE(editor->pageControl()->tabText(0), QStringLiteral(" SIMPLY START "));
-        QLineEdit *dec = editor->editOf(3);
+        QCOMPARE(findControl<QTabWidget>(editor, "pageControl")->tabText(0), QStringLiteral(" SIMPLY START "));
+        QLineEdit *dec = findControl<QLineEdit>(editor, "Edt_3");
         dec->selectAll();
         QTest::keyClicks(dec, QStringLiteral("8.5"));
-        editor->transmitOf(3)->click();
+        findControl<QToolButton>(editor, "transmitButton3")->click();
         QCOMPARE(w.Get(1, 9002), 85);
         // "Transmit Page": page 11 from index 1 on.
-        QLineEdit *frs = editor->editOf(4);
+        QLineEdit *frs = findControl<QLineEdit>(editor, "Edt_4");
         frs->selectAll();
         QTest::keyClicks(frs, QStringLiteral("50"));
-        editor->button(QStringLiteral("TransmitPage"))->click();
+        findControl<QPushButton>(editor, "transmitPageButton")->click();
         QCOMPARE(w.Get(1, 9602), 500);
-        QVERIFY(editor->button(QStringLiteral("TransmitPage"))->isEnabled());
+        QVERIFY(findControl<QPushButton>(editor, "transmitPageButton")->isEnabled());
         seen = true;
-        editor->button(QStringLiteral("ESCCANCEL"))->click();
+        findControl<QPushButton>(editor, "ESCCANCEL")->click();
     });
     w.windows->simplyStart();
     QVERIFY(seen);
@@ -439,13 +446,13 @@ void TestParameterWindows::wizardFinalStepAndResults()
     bool results = false, wizard = false;
     whenShown<SetupWizardSelectionDialog>([&](SetupWizardSelectionDialog *selection) {
         saveShot(selection, QStringLiteral("wizard-selection"));
-        selection->offlineButton()->click();
+        findControl<QPushButton>(selection, "offlineButton")->click();
     });
     w.ui.answers = {Ui::Ok}; // "Please select a KD Series Drive model ..."
     w.windows->quickSetupSequence().driveSelection = [] { return true; };
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupWizard"));
-        QVERIFY(!editor->pageControl()->tabBar()->isVisible());
+        QVERIFY(!findControl<QTabWidget>(editor, "pageControl")->tabBar()->isVisible());
         // Title bar and borders included, the wizard lies on the screen and
         // every one of its buttons can be reached.
         const QRect area = editor->screen()->availableGeometry();
@@ -457,25 +464,25 @@ void TestParameterWindows::wizardFinalStepAndResults()
             qPrintable(
                 QStringLiteral("%1 below %2").arg(editor->geometry().bottom() + frame.bottom()).arg(area.bottom())));
         QCOMPARE(ScreenFit::unreachableButtons(editor), QStringList());
-        QLineEdit *acc = editor->editOf(1);
+        QLineEdit *acc = findControl<QLineEdit>(editor, "Edit_1");
         QCOMPARE(acc->objectName(), QStringLiteral("Edit_1"));
         QCOMPARE(acc->toolTip(), QStringLiteral("0.1..999.0 sec"));
         acc->selectAll();
         QTest::keyClicks(acc, QStringLiteral("12.5"));
         saveShot(editor, QStringLiteral("wizard-step"));
-        editor->button(QStringLiteral("NextStep"))->click();
-        QVERIFY(editor->finalStepPanel()->isVisible());
+        findControl<QPushButton>(editor, "nextStepButton")->click();
+        QVERIFY(findControl<QWidget>(editor, "finalStepPanel")->isVisible());
         saveShot(editor, QStringLiteral("wizard-final"));
         // Option 2: program memory, then the results window.
         whenShown<WizardResultsDialog>([&](WizardResultsDialog *view) {
             QCOMPARE(view->objectName(), QStringLiteral("TWizardView"));
-            QCOMPARE(view->link(QuickSetup::ResultAction::Save)->text(), QStringLiteral("Save parameters"));
+            QCOMPARE(findControl<QCommandLinkButton>(view, "saveLink")->text(), QStringLiteral("Save parameters"));
             saveShot(view, QStringLiteral("wizard-results"));
             results = true;
             view->accept();
         });
         w.ui.answers = {Ui::Yes};
-        editor->findChild<QPushButton *>(QStringLiteral("GO2"))->click();
+        findControl<QPushButton>(editor, "GO2")->click();
         wizard = !editor->isVisible();
     });
     w.windows->quickSetup();
@@ -494,12 +501,12 @@ void TestParameterWindows::searchWindowKeepsOrTakesTheText()
     ParameterSearchDialog *search = w.windows->searchWindow();
     QCOMPARE(search->objectName(), QStringLiteral("TSearchIt"));
     QCOMPARE(search->windowTitle(), QStringLiteral("Parameter Search"));
-    QCOMPARE(search->searchBox()->count(), ParameterSearch::suggestions().size());
+    QCOMPARE(findControl<QComboBox>(search, "searchBox")->count(), ParameterSearch::suggestions().size());
     // "&Close" after typing keeps the old text.
     whenShown<ParameterSearchDialog>([](ParameterSearchDialog *d) {
-        QCOMPARE(d->searchBox()->currentText(), QStringLiteral("Motor"));
-        d->searchBox()->setEditText(QStringLiteral("Relay"));
-        d->closeButton()->click();
+        QCOMPARE(findControl<QComboBox>(d, "searchBox")->currentText(), QStringLiteral("Motor"));
+        findControl<QComboBox>(d, "searchBox")->setEditText(QStringLiteral("Relay"));
+        findControl<QPushButton>(d, "closeButton")->click();
     });
     w.windows->searchCommand();
     QCOMPARE(w.state.settings.lastSearchText, QStringLiteral("Motor"));
@@ -507,14 +514,14 @@ void TestParameterWindows::searchWindowKeepsOrTakesTheText()
     bool listed = false;
     whenShown<ParameterSearchDialog>([&](ParameterSearchDialog *d) {
         saveShot(d, QStringLiteral("search"));
-        d->searchBox()->setEditText(QStringLiteral("motor+current"));
+        findControl<QComboBox>(d, "searchBox")->setEditText(QStringLiteral("motor+current"));
         whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
             QCOMPARE(view->windowTitle(), QStringLiteral("Search results"));
-            QVERIFY(view->model()->rowCount() > 0);
+            QVERIFY(findControl<OverviewItemModel>(view, "overviewModel")->rowCount() > 0);
             listed = true;
             view->close();
         });
-        QTest::keyClick(d->searchBox()->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(findControl<QComboBox>(d, "searchBox")->lineEdit(), Qt::Key_Return);
     });
     w.windows->searchCommand();
     QVERIFY(listed);
@@ -533,15 +540,16 @@ void TestParameterWindows::factoryDefaultWindow()
     whenShown<FactoryDefaultDialog>([](FactoryDefaultDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("TINITMODE"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Factory Default Settings"));
-        QVERIFY(d->scopeButton(QStringLiteral("S1"))->isChecked());
+        QVERIFY(findControl<QRadioButton>(d, QStringLiteral("S1"))->isChecked());
         QCOMPARE(d->findChild<QLabel *>(QStringLiteral("IntroLabel"))->text(),
                  QStringLiteral("The connected drive resets the chosen parameters to their factory values. The "
                                 "program's settings are not changed: read the drive afterwards to see the new "
                                 "values in the program."));
         QVERIFY(d->isVisible() && d->frameGeometry().width() <= 1024 && d->frameGeometry().height() <= 768);
-        QCOMPARE(d->scopeButton(QStringLiteral("S9"))->text(), QStringLiteral("Communication option parameters"));
+        QCOMPARE(findControl<QRadioButton>(d, QStringLiteral("S9"))->text(),
+                 QStringLiteral("Communication option parameters"));
         saveShot(d, QStringLiteral("factory-defaults"));
-        d->scopeButton(QStringLiteral("S3"))->setChecked(true);
+        findControl<QRadioButton>(d, QStringLiteral("S3"))->setChecked(true);
         d->onAcceptClicked();
     });
     QStringList said;
@@ -563,8 +571,9 @@ void TestParameterWindows::smallWindows()
     SetupWizardSelectionDialog selection;
     QCOMPARE(selection.objectName(), QStringLiteral("TQSetupSelection"));
     QCOMPARE(selection.windowTitle(), QStringLiteral("Setup Wizard Selection"));
-    QCOMPARE(selection.offlineButton()->text(), QStringLiteral("O&ffline"));
-    whenShown<SetupWizardSelectionDialog>([](SetupWizardSelectionDialog *d) { d->onlineButton()->click(); });
+    QCOMPARE(findControl<QPushButton>(selection, "offlineButton")->text(), QStringLiteral("O&ffline"));
+    whenShown<SetupWizardSelectionDialog>(
+        [](SetupWizardSelectionDialog *d) { findControl<QPushButton>(d, "onlineButton")->click(); });
     selection.exec();
     QCOMPARE(selection.choice(), QuickSetup::Choice::Online);
     whenShown<SetupWizardSelectionDialog>([](SetupWizardSelectionDialog *d) { d->reject(); });
@@ -574,11 +583,11 @@ void TestParameterWindows::smallWindows()
     QList<QuickSetup::ResultAction> run;
     WizardResultsDialog results([&run](QuickSetup::ResultAction a) { run << a; });
     QCOMPARE(results.windowTitle(), QStringLiteral("Wizard results..."));
-    results.link(QuickSetup::ResultAction::ViewModified)->click();
-    results.link(QuickSetup::ResultAction::PrintAll)->click();
+    findControl<QCommandLinkButton>(results, "viewModifiedLink")->click();
+    findControl<QCommandLinkButton>(results, "printAllLink")->click();
     QCOMPARE(run, (QList<QuickSetup::ResultAction>{QuickSetup::ResultAction::ViewModified,
                                                    QuickSetup::ResultAction::PrintAll}));
-    QCOMPARE(results.link(QuickSetup::ResultAction::ViewAll)->toolTip(),
+    QCOMPARE(findControl<QCommandLinkButton>(results, "viewAllLink")->toolTip(),
              QStringLiteral("View, Print Preview, Export or E-Mail all parameters"));
 }
 
@@ -642,9 +651,9 @@ void TestParameterWindows::comparisonAfterTheDriveChanged()
     QString driveValue;
     whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
         titles << view->windowTitle();
-        rows = view->model()->rowCount();
-        driveValue =
-            view->model()->index(0, OverviewItemModel::DriveSetting, view->model()->index(0, 0)).data().toString();
+        auto *model = findControl<OverviewItemModel>(view, "overviewModel");
+        rows = model->rowCount();
+        driveValue = model->index(0, OverviewItemModel::DriveSetting, model->index(0, 0)).data().toString();
         view->reject();
     });
     form.compareProgramAct->trigger();

@@ -13,6 +13,7 @@
 #include "report/reportmodel.h"
 
 #include "drivefixture.h"
+#include "findcontrol.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,6 +35,20 @@ namespace {
 using V = DiagnosticsValues;
 using L = DiagnosticsValues::Lamp;
 using S = DiagnosticsValues::Signal;
+
+// The window's numbered controls, by the names it gives them.
+Led *statusLamp(const QObject *window, L lamp)
+{
+    return findControl<Led>(window, QStringLiteral("statusLamp%1").arg(int(lamp) + 1));
+}
+QLabel *signalLabel(const QObject *window, S signal)
+{
+    return findControl<QLabel>(window, QStringLiteral("signal%1").arg(int(signal) + 1));
+}
+QLabel *counterLabel(const QObject *window, V::Counter counter)
+{
+    return findControl<QLabel>(window, QStringLiteral("counter%1").arg(V::counterRegister(counter)));
+}
 
 // Saves a picture of a window when KD_SHOTS_DIR names a folder.
 void shoot(QWidget *w, const QString &name)
@@ -63,7 +78,7 @@ struct DiagWindow {
     {
         QSignalSpy done(&window->controller(), &DiagnosticsController::cycleCompleted);
         if (!window->controller().loopActive())
-            window->startButton()->click();
+            findControl<QPushButton>(window, "startButton")->click();
         return done.wait(30000);
     }
 };
@@ -106,33 +121,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d.Get(1, 3202) > 100, 20000);
         QCOMPARE(w.window->objectName(), QStringLiteral("TStatFault"));
         QCOMPARE(w.window->windowTitle(), QStringLiteral("KD Series Drive Status : ONLINE"));
-        QVERIFY(!w.window->nodeBox()->isEnabled());
-        QCOMPARE(w.window->nodeBox()->currentText(), QStringLiteral("No Network"));
+        QVERIFY(!findControl<QComboBox>(w.window, "nodeBox")->isEnabled());
+        QCOMPARE(findControl<QComboBox>(w.window, "nodeBox")->currentText(), QStringLiteral("No Network"));
         // Nothing read yet: no lamp says anything of the running drive.
         for (int n = 0; n < DiagnosticsValues::LampCount; ++n)
-            QVERIFY2(!w.window->lamp(L(n))->isOn(), qPrintable(DiagnosticsValues::lampCaption(L(n))));
+            QVERIFY2(!statusLamp(w.window.get(), L(n))->isOn(), qPrintable(DiagnosticsValues::lampCaption(L(n))));
 
         QVERIFY(w.Cycle());
-        QVERIFY(!w.window->startButton()->isEnabled());
-        QVERIFY(w.window->stopButton()->isEnabled());
-        QTRY_COMPARE(w.window->statusPanel()->text(), QStringLiteral(" STATUS: ACTIVE"));
-        QCOMPARE(w.window->linkStatePanel()->text(), QStringLiteral("ONLINE"));
-        QVERIFY(w.window->lamp(L::DriveRunning)->isOn());
-        QVERIFY(!w.window->lamp(L::Stop)->isOn());
-        QVERIFY(!w.window->lamp(L::Fault)->isOn());
-        QVERIFY(w.window->signalLabel(S::OutputFrequency)->text().toDouble() > 10.0);
-        QCOMPARE(w.window->signalLabel(S::HmiTorqueReference)->text(), QStringLiteral("0.0"));
-        QVERIFY(w.window->logicInputLamp(1)->isOn());
-        QVERIFY(!w.window->logicInputLamp(2)->isOn());
-        QVERIFY(w.window->logicInputLamp(4)->isOn());
-        QVERIFY(w.window->relayLamp(1)->isOn() && w.window->relayLamp(2)->isOn());
-        QVERIFY(w.window->logicOutputLamp(1)->isOn());
-        QCOMPARE(w.window->analogInputLabel(1)->text(), QStringLiteral("50.0 %"));
-        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("NOF"));
-        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("No fault memorized"));
-        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("-"));
+        QVERIFY(!findControl<QPushButton>(w.window, "startButton")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w.window, "stopButton")->isEnabled());
+        QTRY_COMPARE(findControl<QLabel>(w.window, "statusPanel")->text(), QStringLiteral(" STATUS: ACTIVE"));
+        QCOMPARE(findControl<QLabel>(w.window, "linkStatePanel")->text(), QStringLiteral("ONLINE"));
+        QVERIFY(statusLamp(w.window.get(), L::DriveRunning)->isOn());
+        QVERIFY(!statusLamp(w.window.get(), L::Stop)->isOn());
+        QVERIFY(!statusLamp(w.window.get(), L::Fault)->isOn());
+        QVERIFY(signalLabel(w.window.get(), S::OutputFrequency)->text().toDouble() > 10.0);
+        QCOMPARE(signalLabel(w.window.get(), S::HmiTorqueReference)->text(), QStringLiteral("0.0"));
+        QVERIFY(findControl<Led>(w.window, "logicInputLamp1")->isOn());
+        QVERIFY(!findControl<Led>(w.window, "logicInputLamp2")->isOn());
+        QVERIFY(findControl<Led>(w.window, "logicInputLamp4")->isOn());
+        QVERIFY(findControl<Led>(w.window, "relayLamp1")->isOn() && findControl<Led>(w.window, "relayLamp2")->isOn());
+        QVERIFY(findControl<Led>(w.window, "logicOutputLamp1")->isOn());
+        QCOMPARE(findControl<QLabel>(w.window, "analogInput1")->text(), QStringLiteral("50.0 %"));
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultMnemonic")->text(), QStringLiteral("NOF"));
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultDescription")->text(), QStringLiteral("No fault memorized"));
+        QCOMPARE(findControl<QLabel>(w.window, "faultRecord1")->text(), QStringLiteral("-"));
         shoot(w.window.get(), QStringLiteral("diagnostics-running-status"));
-        w.window->pages()->setCurrentIndex(1);
+        findControl<QTabWidget>(w.window, "pages")->setCurrentIndex(1);
         shoot(w.window.get(), QStringLiteral("diagnostics-running-io"));
 
         // The report as it would print now.
@@ -144,11 +159,11 @@ private slots:
 
         // Stop: the run ends at its next step, without a message.
         QSignalSpy finished(&w.window->controller(), &DiagnosticsController::loopFinished);
-        w.window->stopButton()->click();
+        findControl<QPushButton>(w.window, "stopButton")->click();
         QVERIFY(finished.count() == 1 || finished.wait(10000));
-        QVERIFY(w.window->startButton()->isEnabled());
-        QVERIFY(!w.window->keypadAction()->isEnabled());
-        QTRY_COMPARE(w.window->statusPanel()->text(),
+        QVERIFY(findControl<QPushButton>(w.window, "startButton")->isEnabled());
+        QVERIFY(!findControl<QAction>(w.window, "keypadAction")->isEnabled());
+        QTRY_COMPARE(findControl<QLabel>(w.window, "statusPanel")->text(),
                      QStringLiteral(" STATUS: OFF (Click start button to activate real-time status and diagnostics)"));
         QVERIFY(d.ui.messages.isEmpty());
     }
@@ -162,44 +177,46 @@ private slots:
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
         QVERIFY(w.Cycle());
-        QVERIFY(w.window->lamp(L::Fault)->isOn());
-        QVERIFY(w.window->faultActiveLamp()->isOn());
-        QVERIFY(w.window->lamp(L::Stop)->isOn());
-        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("OLF"));
-        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("Motor overload fault"));
-        QCOMPARE(w.window->faultRecordLabel(0)->text(), QStringLiteral("Motor overload fault"));
-        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("Motor overload fault"));
-        QCOMPARE(w.window->faultRecordLabel(2)->text(), QStringLiteral("Over current fault"));
-        QCOMPARE(w.window->faultRecordLabel(3)->text(), QStringLiteral("-"));
+        QVERIFY(statusLamp(w.window.get(), L::Fault)->isOn());
+        QVERIFY(findControl<Led>(w.window, "faultActiveLamp")->isOn());
+        QVERIFY(statusLamp(w.window.get(), L::Stop)->isOn());
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultMnemonic")->text(), QStringLiteral("OLF"));
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultDescription")->text(),
+                 QStringLiteral("Motor overload fault"));
+        QCOMPARE(findControl<QLabel>(w.window, "lastFault")->text(), QStringLiteral("Motor overload fault"));
+        QCOMPARE(findControl<QLabel>(w.window, "faultRecord1")->text(), QStringLiteral("Motor overload fault"));
+        QCOMPARE(findControl<QLabel>(w.window, "faultRecord2")->text(), QStringLiteral("Over current fault"));
+        QCOMPARE(findControl<QLabel>(w.window, "faultRecord3")->text(), QStringLiteral("-"));
         shoot(w.window.get(), QStringLiteral("diagnostics-tripped-status"));
-        w.window->pages()->setCurrentIndex(2);
+        findControl<QTabWidget>(w.window, "pages")->setCurrentIndex(2);
         shoot(w.window.get(), QStringLiteral("diagnostics-tripped-faults"));
 
         // A code this program does not know shows its number.
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 150")), QStringLiteral("OK"));
         QVERIFY(w.Cycle());
-        QCOMPARE(w.window->activeFaultMnemonic()->text(), QStringLiteral("---"));
-        QCOMPARE(w.window->activeFaultDescription()->text(), QStringLiteral("Error (fault code 150)"));
-        QCOMPARE(w.window->faultRecordLabel(1)->text(), QStringLiteral("Error (fault code 150)"));
-        w.window->pages()->setCurrentIndex(3);
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultMnemonic")->text(), QStringLiteral("---"));
+        QCOMPARE(findControl<QLabel>(w.window, "activeFaultDescription")->text(),
+                 QStringLiteral("Error (fault code 150)"));
+        QCOMPARE(findControl<QLabel>(w.window, "faultRecord1")->text(), QStringLiteral("Error (fault code 150)"));
+        findControl<QTabWidget>(w.window, "pages")->setCurrentIndex(3);
         shoot(w.window.get(), QStringLiteral("diagnostics-export"));
 
         // The counters are the drive's: three trips so far; a drive without
         // counter registers shows a dash, and the report says "not available".
         using C = V::Counter;
-        QCOMPARE(w.window->counterLabel(C::Trips)->text(), QStringLiteral("3"));
-        QCOMPARE(w.window->counterLabel(C::PowerOnHours)->text(), QString::number(d.sim.value("get 1 7102")));
-        QCOMPARE(w.window->counterLabel(C::Starts)->text(), QString::number(d.sim.value("get 1 7104")));
+        QCOMPARE(counterLabel(w.window.get(), C::Trips)->text(), QStringLiteral("3"));
+        QCOMPARE(counterLabel(w.window.get(), C::PowerOnHours)->text(), QString::number(d.sim.value("get 1 7102")));
+        QCOMPARE(counterLabel(w.window.get(), C::Starts)->text(), QString::number(d.sim.value("get 1 7104")));
         QCOMPARE(w.window->report().text(QStringLiteral("CNT1")), QStringLiteral("3"));
         QCOMPARE(d.sim.command(QStringLiteral("counters 1 off")), QStringLiteral("OK"));
         QVERIFY(w.Cycle());
-        QCOMPARE(w.window->counterLabel(C::RunningHours)->text(), QStringLiteral("\u2014"));
-        QCOMPARE(w.window->counterLabel(C::RunningHours)->toolTip(),
+        QCOMPARE(counterLabel(w.window.get(), C::RunningHours)->text(), QStringLiteral("\u2014"));
+        QCOMPARE(counterLabel(w.window.get(), C::RunningHours)->toolTip(),
                  QStringLiteral("Not available: the drive has no register 7103"));
         QCOMPARE(w.window->report().text(QStringLiteral("CNT3")), QStringLiteral("not available"));
         QVERIFY(w.window->controller().loopActive()); // the cycle goes on without them
-        w.window->pages()->setCurrentIndex(2);
+        findControl<QTabWidget>(w.window, "pages")->setCurrentIndex(2);
         shoot(w.window.get(), QStringLiteral("diagnostics-no-counters"));
         w.window->close();
         QVERIFY(!w.window->controller().loopActive());
@@ -226,16 +243,16 @@ private slots:
         bool nodeBoxEnabled = true;
         whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
             caption = d->windowTitle();
-            nodeBoxEnabled = d->nodeBox()->isEnabled();
-            status = d->statusPanel()->text();
-            online = d->linkStatePanel()->text();
-            d->startButton()->click(); // offline: the message, nothing read
+            nodeBoxEnabled = findControl<QComboBox>(d, "nodeBox")->isEnabled();
+            status = findControl<QLabel>(d, "statusPanel")->text();
+            online = findControl<QLabel>(d, "linkStatePanel")->text();
+            findControl<QPushButton>(d, "startButton")->click(); // offline: the message, nothing read
             d->demoCommand();
             QSignalSpy refreshed(&d->controller(), &DiagnosticsController::refreshed);
             refreshed.wait(3000);
-            QTRY_COMPARE(d->statusPanel()->text(), QStringLiteral(" STATUS: DEMO RUNNING"));
-            demoStatus = d->statusPanel()->text();
-            frequency = d->signalLabel(S::OutputFrequency)->text();
+            QTRY_COMPARE(findControl<QLabel>(d, "statusPanel")->text(), QStringLiteral(" STATUS: DEMO RUNNING"));
+            demoStatus = findControl<QLabel>(d, "statusPanel")->text();
+            frequency = signalLabel(d, S::OutputFrequency)->text();
             shoot(d, QStringLiteral("diagnostics-offline-demo"));
             d->close();
         });
@@ -282,8 +299,8 @@ private slots:
 
         bool waitShown = false, closedAfterWait = false;
         whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
-            d->startButton()->click();
-            d->keypadAction()->trigger(); // opens beside the running loop
+            findControl<QPushButton>(d, "startButton")->click();
+            findControl<QAction>(d, "keypadAction")->trigger(); // opens beside the running loop
             QTRY_VERIFY_WITH_TIMEOUT(form.keypadOpen(), 10000);
             KeypadController &k = form.keypad();
             k.controlOn();
@@ -293,7 +310,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(frequency() >= 400, 20000);
             ui.answers = {Ui::Yes};
             d->close();
-            waitShown = d->isVisible() && d->releaseWaitPanel()->isVisible() && !d->startButton()->isEnabled();
+            waitShown = d->isVisible() && findControl<QWidget>(d, "releaseWaitPanel")->isVisible() &&
+                        !findControl<QPushButton>(d, "startButton")->isEnabled();
             QTRY_VERIFY_WITH_TIMEOUT(frequency() < 300, 20000); // ramping down
             shoot(d, QStringLiteral("diagnostics-waiting-for-stop"));
             shoot(form.keypadWindow(), QStringLiteral("keypad-waiting-for-stop"));
@@ -354,15 +372,17 @@ private slots:
         QString node, mnemonic;
         bool enabled = false;
         whenShown<DiagnosticsWindow>([&](DiagnosticsWindow *d) {
-            QTRY_VERIFY(d->nodeBox()->count() == 2);
-            for (int i = 0; i < d->nodeBox()->count(); ++i)
-                nodes << d->nodeBox()->itemText(i);
-            node = d->nodeBox()->currentText();
-            enabled = d->nodeBox()->isEnabled() && d->scanAction()->isEnabled() && d->treeAction()->isEnabled();
+            auto *nodeBox = findControl<QComboBox>(d, "nodeBox");
+            QTRY_VERIFY(nodeBox->count() == 2);
+            for (int i = 0; i < nodeBox->count(); ++i)
+                nodes << nodeBox->itemText(i);
+            node = nodeBox->currentText();
+            enabled = nodeBox->isEnabled() && findControl<QAction>(d, "scanNetworkAction")->isEnabled() &&
+                      findControl<QAction>(d, "networkTreeAction")->isEnabled();
             QSignalSpy done(&d->controller(), &DiagnosticsController::cycleCompleted);
-            d->startButton()->click();
+            findControl<QPushButton>(d, "startButton")->click();
             done.wait(30000);
-            mnemonic = d->activeFaultMnemonic()->text();
+            mnemonic = findControl<QLabel>(d, "activeFaultMnemonic")->text();
             d->close();
         });
         form.goAct->trigger();

@@ -3,6 +3,7 @@
 // the main window's "Keypad (HMI)". Pictures go to /work/shots/keypad.
 
 #include "../../hmi/keypadfixture.h"
+#include "findcontrol.h"
 #include "gui/hmi/keypadwarningdialog.h"
 #include "gui/hmi/keypadwindow.h"
 #include "gui/shell/mainwindow.h"
@@ -32,7 +33,7 @@ void shoot(QWidget &w, const QString &name)
 }
 
 // Runs `act` on the next modal window to appear (a message box or a dialog).
-void onNextModal(std::function<void(QWidget *)> act)
+void onNextModal(const std::function<void(QWidget *)> &act)
 {
     auto *poll = new QTimer;
     poll->setInterval(20);
@@ -60,15 +61,16 @@ class TestKeypadWindow : public QObject {
         w.showBeside(nullptr);
         if (!fx.Polls(1))
             return false;
-        w.onButton()->click();
+        findControl<QPushButton>(w, "onButton")->click();
         if (!fx.Until([&] { return fx.keypad->pcControl() && fx.keypad->display().referenceChannelLamp; }))
             return false;
-        w.referenceEdit()->setFocus();
-        w.referenceEdit()->selectAll();
-        QTest::keyClicks(w.referenceEdit(), QStringLiteral("900"));
-        QTest::keyClick(w.referenceEdit(), Qt::Key_Return);
-        w.runButton()->click();
-        return fx.Until([&] { return fx.Frequency() == 300 && w.stateLabel()->text() == "RUN"; });
+        auto *reference = findControl<QLineEdit>(w, "referenceEdit");
+        reference->setFocus();
+        reference->selectAll();
+        QTest::keyClicks(reference, QStringLiteral("900"));
+        QTest::keyClick(reference, Qt::Key_Return);
+        findControl<QPushButton>(w, "runButton")->click();
+        return fx.Until([&] { return fx.Frequency() == 300 && findControl<QLabel>(w, "stateLabel")->text() == "RUN"; });
     }
 
 private slots:
@@ -84,30 +86,30 @@ private slots:
         QVERIFY(runFromTheKeys(fx, w));
         QCOMPARE(fx.Get(SpeedReference), 900);
         // The main display shows the first signal: the frequency reference.
-        QVERIFY(fx.Until([&] { return w.mainDisplay()->text() == "30.0"; }));
+        QVERIFY(fx.Until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
         QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : ONLINE (PC Control)"));
-        QCOMPARE(w.stateLabel()->text(), QStringLiteral("RUN"));
-        QCOMPARE(w.titleLabel()->text(), QStringLiteral("Frequency reference"));
-        QVERIFY(w.lamp("RunLed")->isOn());
-        QVERIFY(w.lamp("FwdLed")->isOn());
-        QVERIFY(!w.lamp("FaultLed")->isOn());
-        QVERIFY(!w.onButton()->isEnabled());
-        QVERIFY(w.offButton()->isEnabled());
-        QCOMPARE(w.maxFrequencyLabel()->text(), QStringLiteral("60.0"));
-        QVERIFY(!w.warningLabel()->isVisible());
+        QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("RUN"));
+        QCOMPARE(findControl<QLabel>(w, "monitorTitleLabel")->text(), QStringLiteral("Frequency reference"));
+        QVERIFY(findControl<Led>(w, "runLed")->isOn());
+        QVERIFY(findControl<Led>(w, "forwardLed")->isOn());
+        QVERIFY(!findControl<Led>(w, "faultLed")->isOn());
+        QVERIFY(!findControl<QPushButton>(w, "onButton")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w, "offButton")->isEnabled());
+        QCOMPARE(findControl<QLabel>(w, "maxFrequencyLabel")->text(), QStringLiteral("60.0"));
+        QVERIFY(!findControl<QLabel>(w, "commLostLabel")->isVisible());
         QVERIFY(fx.Polls(6)); // every monitor line once
-        QVERIFY(!w.monitorLine(0)->text().isEmpty());
+        QVERIFY(!findControl<QLabel>(w, "monitorLine1")->text().isEmpty());
         shoot(w, QStringLiteral("keypad-running"));
         QVERIFY(fx.drive.ui.messages.isEmpty());
 
         // Esc is the Stop key wherever the focus is; the window stays open.
-        w.referenceEdit()->setFocus();
+        findControl<QLineEdit>(w, "referenceEdit")->setFocus();
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
         QVERIFY(w.isVisible());
         QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
         fx.drive.ui.answers = {Ui::No};
-        w.closeButton()->click();
+        findControl<QPushButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
     }
 
@@ -121,16 +123,17 @@ private slots:
         w.showBeside(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(fx.Polls(1));
-        QCOMPARE(w.referenceUnitLabel()->text(), QStringLiteral("rpm"));
+        QCOMPARE(findControl<QLabel>(w, "referenceUnitLabel")->text(), QStringLiteral("rpm"));
         QCOMPARE(KeypadWindow::ReferenceUnit, QStringLiteral("rpm"));
-        w.referenceEdit()->setText(QStringLiteral("1200"));
-        QVERIFY(!w.referenceEdit()->hasFocus());
-        QTest::mouseClick(w.referenceEdit(), Qt::LeftButton, {}, QPoint(4, w.referenceEdit()->height() / 2));
-        QVERIFY(w.referenceEdit()->hasFocus());
-        QTRY_COMPARE(w.referenceEdit()->selectedText(), QStringLiteral("1200"));
-        QTest::keyClicks(w.referenceEdit(), QStringLiteral("900"));
-        QCOMPARE(w.referenceEdit()->text(), QStringLiteral("900"));
-        w.closeButton()->click();
+        auto *reference = findControl<QLineEdit>(w, "referenceEdit");
+        reference->setText(QStringLiteral("1200"));
+        QVERIFY(!reference->hasFocus());
+        QTest::mouseClick(reference, Qt::LeftButton, {}, QPoint(4, reference->height() / 2));
+        QVERIFY(reference->hasFocus());
+        QTRY_COMPARE(reference->selectedText(), QStringLiteral("1200"));
+        QTest::keyClicks(reference, QStringLiteral("900"));
+        QCOMPARE(reference->text(), QStringLiteral("900"));
+        findControl<QPushButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
     }
 
@@ -141,18 +144,18 @@ private slots:
         KeypadWindow w(*fx.keypad);
         QVERIFY(runFromTheKeys(fx, w));
         QVERIFY(fx.drive.sim.command("trip 1 9").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return w.titleLabel()->text() == "Over current fault"; }));
-        QCOMPARE(w.stateLabel()->text(), QStringLiteral("FLT"));
-        QVERIFY(w.lamp("FaultLed")->isOn());
-        QVERIFY(!w.lamp("RunLed")->isOn());
+        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "monitorTitleLabel")->text() == "Over current fault"; }));
+        QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("FLT"));
+        QVERIFY(findControl<Led>(w, "faultLed")->isOn());
+        QVERIFY(!findControl<Led>(w, "runLed")->isOn());
         shoot(w, QStringLiteral("keypad-tripped"));
         // F8 is the Stop key too; with a fault shown it resets.
         QTest::keyClick(&w, Qt::Key_F8);
         QVERIFY(fx.Until([&] { return (fx.Get(StatusWord) & 0x0008) == 0; }));
-        QVERIFY(fx.Until([&] { return w.stateLabel()->text() == "RDY"; }));
-        QVERIFY(!w.lamp("FaultLed")->isOn());
+        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "stateLabel")->text() == "RDY"; }));
+        QVERIFY(!findControl<Led>(w, "faultLed")->isOn());
         fx.drive.ui.answers = {Ui::No};
-        w.closeButton()->click();
+        findControl<QPushButton>(w, "closeButton")->click();
     }
 
     void communicationLostBlinks()
@@ -163,18 +166,19 @@ private slots:
         w.showBeside(nullptr);
         QVERIFY(fx.Polls(1));
         QVERIFY(fx.drive.sim.command("fault noreply always").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return w.warningLabel()->isVisible(); }, 30000));
-        QCOMPARE(w.warningLabel()->text(), QStringLiteral("Warning Communication Lost"));
+        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
+        QCOMPARE(findControl<QLabel>(w, "commLostLabel")->text(), QStringLiteral("Warning Communication Lost"));
         // On and off every half second.
         QSet<QString> looks;
         QTimer sample;
-        connect(&sample, &QTimer::timeout, [&] { looks.insert(w.warningLabel()->styleSheet()); });
+        connect(&sample, &QTimer::timeout,
+                [&] { looks.insert(findControl<QLabel>(w, "commLostLabel")->styleSheet()); });
         sample.start(50);
         QVERIFY(QTest::qWaitFor([&] { return looks.size() == 2; }, 5000));
         shoot(w, QStringLiteral("keypad-communication-lost"));
         QVERIFY(fx.drive.sim.command("fault off").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return !w.warningLabel()->isVisible(); }, 30000));
-        w.closeButton()->click();
+        QVERIFY(fx.Until([&] { return !findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
+        findControl<QPushButton>(w, "closeButton")->click();
     }
 
     // The line lost while the drive runs under PC control: the loss shows at
@@ -186,22 +190,22 @@ private slots:
         QVERIFY(fx.Start());
         KeypadWindow w(*fx.keypad);
         QVERIFY(runFromTheKeys(fx, w));
-        QVERIFY(fx.Until([&] { return w.mainDisplay()->text() == "30.0"; }));
+        QVERIFY(fx.Until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
         fx.drive.sim.stop();
         fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
-        QVERIFY(fx.Until([&] { return w.warningLabel()->isVisible(); }));
+        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }));
         QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : OFFLINE"));
-        QCOMPARE(w.stateLabel()->text(), QStringLiteral("---"));
-        QCOMPARE(w.mainDisplay()->text(), KeypadController::NotCurrent);
-        QCOMPARE(w.maxFrequencyLabel()->text(), KeypadController::NotCurrent);
-        QVERIFY(!w.lamp("RunLed")->isOn());
-        QVERIFY(!w.lamp("CmdChannelLed")->isOn());
-        QVERIFY(!w.stopWaitingLabel()->isVisible());
-        w.stopButton()->click();
-        QVERIFY(w.stopWaitingLabel()->isVisible());
+        QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("---"));
+        QCOMPARE(findControl<SevenSegmentDisplay>(w, "mainDisplay")->text(), KeypadController::NotCurrent);
+        QCOMPARE(findControl<QLabel>(w, "maxFrequencyLabel")->text(), KeypadController::NotCurrent);
+        QVERIFY(!findControl<Led>(w, "runLed")->isOn());
+        QVERIFY(!findControl<Led>(w, "commandChannelLed")->isOn());
+        QVERIFY(!findControl<QLabel>(w, "stopWaitingLabel")->isVisible());
+        findControl<QPushButton>(w, "stopButton")->click();
+        QVERIFY(findControl<QLabel>(w, "stopWaitingLabel")->isVisible());
         QVERIFY(fx.drive.ui.messages.isEmpty());
         shoot(w, QStringLiteral("keypad-line-lost"));
-        w.closeButton()->click();
+        findControl<QPushButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(fx.MessageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
     }
@@ -223,17 +227,17 @@ private slots:
         KeypadWindow w(*fx.keypad);
         w.showBeside(nullptr);
         QVERIFY(fx.Polls(1));
-        w.onButton()->click();
+        findControl<QPushButton>(w, "onButton")->click();
         QVERIFY(fx.Until([&] { return fx.keypad->pcControl(); }));
         fx.drive.ui.answers = {Ui::Button(answer)};
-        w.closeButton()->click();
+        findControl<QPushButton>(w, "closeButton")->click();
         QCOMPARE(w.isVisible(), open);
         QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
         if (answer == Ui::Yes)
             QVERIFY(fx.Until([&] { return !fx.keypad->pcControl() && fx.Get(CommandChannel) == 1; }));
         if (w.isVisible()) {
             fx.drive.ui.answers = {Ui::No};
-            w.closeButton()->click();
+            findControl<QPushButton>(w, "closeButton")->click();
         }
         QVERIFY(!w.isVisible());
         QVERIFY(!fx.keypad->active());
@@ -248,10 +252,10 @@ private slots:
         QCOMPARE(d.findChild<QLabel *>("Label1")->text(),
                  QStringLiteral("Make sure it is safe to control the connected drive(s) with this program. Click "
                                 "Accept to continue or Cancel to go back to the previous window."));
-        QCOMPARE(d.hideBox()->text(), QStringLiteral("Hide dialog"));
-        QCOMPARE(d.acceptButton()->text(), QStringLiteral("&Accept"));
-        QCOMPARE(d.cancelButton()->text(), QStringLiteral("&Cancel"));
-        QVERIFY(d.cancelButton()->isDefault());
+        QCOMPARE(findControl<QCheckBox>(d, "hideBox")->text(), QStringLiteral("Hide dialog"));
+        QCOMPARE(findControl<QPushButton>(d, "acceptButton")->text(), QStringLiteral("&Accept"));
+        QCOMPARE(findControl<QPushButton>(d, "cancelButton")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(findControl<QPushButton>(d, "cancelButton")->isDefault());
         d.show();
         shoot(d, QStringLiteral("keypad-warning"));
     }
@@ -276,8 +280,8 @@ private slots:
                 modal->close();
                 return;
             }
-            d->hideBox()->setChecked(true);
-            d->cancelButton()->click();
+            findControl<QCheckBox>(d, "hideBox")->setChecked(true);
+            findControl<QPushButton>(d, "cancelButton")->click();
         });
         form.keypadAct->trigger();
         QVERIFY(sawWarning);
@@ -343,7 +347,7 @@ private slots:
         onNextModal([&](QWidget *modal) {
             caption = modal->windowTitle();
             if (auto *w = qobject_cast<KeypadWindow *>(modal))
-                maxFrequency = w->maxFrequencyLabel()->text();
+                maxFrequency = findControl<QLabel>(w, "maxFrequencyLabel")->text();
             modal->close();
         });
         form.keypadAct->trigger();

@@ -8,7 +8,6 @@
 #include "app/programstate.h"
 #include "edit/parametereditor.h"
 #include "gui/edit/factorydefaultdialog.h"
-#include "gui/edit/overviewitemmodel.h"
 #include "gui/edit/parametereditordialog.h"
 #include "gui/edit/parameteroverviewwindow.h"
 #include "gui/edit/parametersearchdialog.h"
@@ -23,6 +22,7 @@
 #include "gui/shell/splashscreen.h"
 #include "hmi/terminalview.h"
 
+#include "findcontrol.h"
 #include "scriptedappui.h"
 #include "simprocess.h"
 
@@ -36,6 +36,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -139,6 +140,19 @@ void shoot(QWidget *w, const QString &name)
         w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// Selects the item of a drive tree selector that has this text; false when none has it.
+bool selectTreeItem(QComboBox *box, const QString &text)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(box->model());
+    const QList<QStandardItem *> found = model->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    box->setRootModelIndex(found.first()->index().parent());
+    box->setCurrentIndex(found.first()->row());
+    box->setRootModelIndex(QModelIndex());
+    return box->currentText() == text;
+}
+
 // The action's own receivers are cut (its window is another part's), so
 // that only the signal is seen.
 QSignalSpy *spyOn(QAction *a)
@@ -166,15 +180,16 @@ private slots:
             QCOMPARE(v->objectName(), QStringLiteral("TVisu"));
             QCOMPARE(v->windowTitle(), QStringLiteral("Visual Programming"));
             QVERIFY(v->isModal() || v->windowModality() == Qt::ApplicationModal);
-            QVERIFY(!v->networkBar()->isVisible());
-            QCOMPARE(v->nodeBox()->currentText(), QStringLiteral("No Network"));
-            QVERIFY(!v->nodeBox()->isEnabled());
-            QCOMPARE(v->strip()->ioButton(TerminalKind::LogicInput, 3)->toolTip(), expected);
-            QCOMPARE(v->onlineButton()->text(), QStringLiteral("OFFLINE"));
-            QCOMPARE(v->onlineButton()->toolTip(), QStringLiteral("Press here to go Online!"));
-            QVERIFY(v->strip()->waitLabel()->isHidden());
+            QVERIFY(!findControl<QToolBar>(v, "VisualNetworkBar")->isVisible());
+            QCOMPARE(findControl<QComboBox>(v, "nodeBox")->currentText(), QStringLiteral("No Network"));
+            QVERIFY(!findControl<QComboBox>(v, "nodeBox")->isEnabled());
+            QCOMPARE(findControl<TerminalStrip>(v, "terminalStrip")->ioButton(TerminalKind::LogicInput, 3)->toolTip(),
+                     expected);
+            QCOMPARE(findControl<QAction>(v, "onlineButton")->text(), QStringLiteral("OFFLINE"));
+            QCOMPARE(findControl<QAction>(v, "onlineButton")->toolTip(), QStringLiteral("Press here to go Online!"));
+            QVERIFY(findControl<TerminalStrip>(v, "terminalStrip")->waitLabel()->isHidden());
             shoot(v, QStringLiteral("terminalview-single"));
-            v->action(QStringLiteral("Exit"))->trigger();
+            findControl<QAction>(v, "exitAction")->trigger();
         });
         w.form->visualAct->trigger();
         QVERIFY(seen);
@@ -233,24 +248,26 @@ private slots:
         bool editorOverView = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
-                modifyVisible = d->modifyButton()->isVisible();
+                texts = {findControl<QLabel>(d, "TERMINALTEXT")->text(),
+                         findControl<QLabel>(d, "TERMINALDESCRIPTION")->text(),
+                         findControl<QLabel>(d, "TERMINALPROGRAMMEDFOR")->text()};
+                modifyVisible = findControl<QPushButton>(d, "PRGBUTTON")->isVisible();
                 shoot(d, QStringLiteral("terminalview-configuration"));
                 whenShown<ParameterEditorDialog>(
                     [&](ParameterEditorDialog *e) {
                         editorName = e->objectName();
                         // Over the terminal view, which stays in front of the main window.
                         editorOverView = e->parentWidget() == v;
-                        waitShown = v->strip()->waitLabel()->isVisible();
+                        waitShown = findControl<TerminalStrip>(v, "terminalStrip")->waitLabel()->isVisible();
                         // The editor holds the relay's assignment, with its setting.
-                        QComboBox *list = e->listOf(entry);
+                        auto *list = e->findChild<QComboBox *>(QStringLiteral("Cmb_%1").arg(entry));
                         highlighted = list && list->currentText() == r1.options.find(3)->text;
                         e->onCancelClicked();
                     },
                     QStringLiteral("TGroupPRM2"));
-                d->modifyButton()->click();
+                findControl<QPushButton>(d, "PRGBUTTON")->click();
             });
-            v->strip()->ioButton(TerminalKind::RelayOutput, 1)->click();
+            findControl<TerminalStrip>(v, "terminalStrip")->ioButton(TerminalKind::RelayOutput, 1)->click();
             v->close();
         });
         w.form->visualAct->trigger();
@@ -276,30 +293,32 @@ private slots:
         int rows = 0;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                texts = {d->terminalLabel()->text(), d->descriptionLabel()->text(), d->programmedForLabel()->text()};
-                modifyVisible = d->modifyButton()->isVisible();
-                d->closeButton()->click();
+                texts = {findControl<QLabel>(d, "TERMINALTEXT")->text(),
+                         findControl<QLabel>(d, "TERMINALDESCRIPTION")->text(),
+                         findControl<QLabel>(d, "TERMINALPROGRAMMEDFOR")->text()};
+                modifyVisible = findControl<QPushButton>(d, "PRGBUTTON")->isVisible();
+                findControl<QPushButton>(d, "closeButton")->click();
             });
-            v->strip()->powerButton(QStringLiteral("P24"))->click();
+            findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("P24"))->click();
             // The longest description is shown whole: its lines wrap and the
             // window holds them all.
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
-                QLabel *l = d->descriptionLabel();
+                QLabel *l = findControl<QLabel>(d, "TERMINALDESCRIPTION");
                 pwrText = l->text();
-                pwrWhole =
-                    l->height() >= l->heightForWidth(l->width()) &&
-                    d->rect().contains(QRect(l->mapTo(d, QPoint(0, 0)), l->size())) &&
-                    d->rect().contains(QRect(d->closeButton()->mapTo(d, QPoint(0, 0)), d->closeButton()->size()));
+                pwrWhole = l->height() >= l->heightForWidth(l->width()) &&
+                           d->rect().contains(QRect(l->mapTo(d, QPoint(0, 0)), l->size())) &&
+                           d->rect().contains(QRect(findControl<QPushButton>(d, "closeButton")->mapTo(d, QPoint(0, 0)),
+                                                    findControl<QPushButton>(d, "closeButton")->size()));
                 shoot(d, QStringLiteral("terminalview-pwr"));
-                d->closeButton()->click();
+                findControl<QPushButton>(d, "closeButton")->click();
             });
-            v->strip()->powerButton(QStringLiteral("PWR"))->click();
+            findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("PWR"))->click();
             whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
                 overviewCaption = o->windowTitle();
-                rows = o->model()->rowCount();
+                rows = findControl<QTreeView>(o, "PRMGRID")->model()->rowCount();
                 o->reject();
             });
-            v->strip()->groupButton(TerminalGroup::RelayOutputs)->click();
+            findControl<TerminalStrip>(v, "terminalStrip")->groupButton(TerminalGroup::RelayOutputs)->click();
             v->close();
         });
         w.form->visualAct->trigger();
@@ -321,7 +340,7 @@ private slots:
         Window w;
         QString viewHelp;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
-            v->action(QStringLiteral("Help Contents"))->trigger();
+            findControl<QAction>(v, "helpContentsAction")->trigger();
             viewHelp = w.helpPage();
             w.closeHelp();
             v->close();
@@ -343,7 +362,7 @@ private slots:
             QVERIFY2(p.overviewWindow()->buildOnly({c.kind, QStringLiteral("Ramp")}), c.page);
             if (c.kind == OverviewKind::Modified)
                 shoot(p.overviewWindow(), QStringLiteral("overview-help"));
-            p.overviewWindow()->helpButton()->click();
+            findControl<QPushButton>(p.overviewWindow(), "HelpButton")->click();
             QCOMPARE(w.helpPage(), QLatin1String(c.page));
             w.closeHelp();
         }
@@ -381,7 +400,7 @@ private slots:
             pressHelp(d);
             page = w.helpPage();
             w.closeHelp();
-            d->cancelButton()->click();
+            findControl<QPushButton>(d, "cancelButton")->click();
         });
         SetupWizardSelectionDialog::ask(w.form.get(), [&](const QString &t) { w.form->getHelp(t); });
         QCOMPARE(page, QStringLiteral("QuickSetup.html"));
@@ -393,16 +412,6 @@ private slots:
         Window w;
         QVERIFY(w.StartNetwork({"1", "2"}));
         QComboBox *box = w.form->networkBox;
-        const auto select = [box](const QString &text) {
-            auto *model = qobject_cast<QStandardItemModel *>(box->model());
-            const QList<QStandardItem *> found = model->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-            if (found.isEmpty())
-                return false;
-            box->setRootModelIndex(found.first()->index().parent());
-            box->setCurrentIndex(found.first()->row());
-            box->setRootModelIndex(QModelIndex());
-            return box->currentText() == text;
-        };
         struct Case {
             const char *item;
             QAction *action;
@@ -411,14 +420,14 @@ private slots:
              {Case{"002: Monitor Panel", w.form->monitorAct}, Case{"001: Trend Recorder", w.form->trendAct},
               Case{"002: HMI (Keypad)", w.form->keypadAct}, Case{"001: Diagnostics", w.form->diagnosticsAct}}) {
             std::unique_ptr<QSignalSpy> spy(spyOn(c.action));
-            QVERIFY2(select(QLatin1String(c.item)), c.item);
+            QVERIFY2(selectTreeItem(box, QLatin1String(c.item)), c.item);
             w.form->goAct->trigger();
             QCOMPARE(spy->size(), 1);
             QCOMPARE(w.state.link->driveAddress(), QString(QLatin1String(c.item)).left(3).toInt());
         }
         // The drive's own item and the root open nothing.
         std::unique_ptr<QSignalSpy> monitor(spyOn(w.form->monitorAct));
-        QVERIFY(select(QStringLiteral("KD Series Drive Network")));
+        QVERIFY(selectTreeItem(box, QStringLiteral("KD Series Drive Network")));
         w.form->goAct->trigger();
         QCOMPARE(monitor->size(), 0);
 
@@ -428,7 +437,7 @@ private slots:
             caption = o->windowTitle();
             o->reject();
         });
-        QVERIFY(select(QStringLiteral("001: Parameters")));
+        QVERIFY(selectTreeItem(box, QStringLiteral("001: Parameters")));
         w.form->goAct->trigger();
         QCOMPARE(caption, QStringLiteral("Active Parameters: Program Memory"));
         QCOMPARE(w.state.link->driveAddress(), 1);
@@ -448,17 +457,18 @@ private slots:
         int afterGo = 0;
         std::unique_ptr<QSignalSpy> diagnostics(spyOn(w.form->diagnosticsAct));
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
-            barShown = v->networkBar()->isVisible();
-            for (int i = 0; i < v->nodeBox()->count(); ++i)
-                entries << v->nodeBox()->itemText(i);
-            index = v->nodeBox()->currentIndex();
-            enabled = v->nodeBox()->isEnabled();
-            QCOMPARE(v->onlineButton()->text(), QStringLiteral("ONLINE"));
+            barShown = findControl<QToolBar>(v, "VisualNetworkBar")->isVisible();
+            auto *nodeBox = findControl<QComboBox>(v, "nodeBox");
+            for (int i = 0; i < nodeBox->count(); ++i)
+                entries << nodeBox->itemText(i);
+            index = nodeBox->currentIndex();
+            enabled = nodeBox->isEnabled();
+            QCOMPARE(findControl<QAction>(v, "onlineButton")->text(), QStringLiteral("ONLINE"));
             shoot(v, QStringLiteral("terminalview-network"));
-            v->nodeBox()->setCurrentIndex(0);
-            emit v->nodeBox()->activated(0);
+            nodeBox->setCurrentIndex(0);
+            emit nodeBox->activated(0);
             afterChoice = w.state.link->driveAddress();
-            QVERIFY(v->selectTreeItem(QStringLiteral("002: Diagnostics")));
+            QVERIFY(selectTreeItem(findControl<QComboBox>(v, "networkTreeBox"), QStringLiteral("002: Diagnostics")));
             v->onGoClicked();
             afterGo = w.state.link->driveAddress();
             v->close();

@@ -4,6 +4,7 @@
 // With KD_SHOTS set to a folder, the panel is saved there as PNGs.
 
 #include "drivefixture.h"
+#include "findcontrol.h"
 #include "gui/monitor/meterselectiondialog.h"
 #include "gui/monitor/monitorpanel.h"
 #include "gui/monitor/signalscalingdialog.h"
@@ -64,13 +65,13 @@ struct PanelUnderTest {
     }
     void Choose(int n, const QString &name)
     {
-        QComboBox *box = panel->signalBox(n);
+        QComboBox *box = findControl<QComboBox>(panel, QStringLiteral("MonSig%1").arg(n + 1));
         box->setCurrentIndex(box->findText(name));
     }
     bool RunCycles(int cycles)
     {
         QSignalSpy spy(&panel->controller(), &MonitorController::cycleCompleted);
-        panel->startButton()->click();
+        findControl<QPushButton>(panel, "StartB")->click();
         QDeadlineTimer deadline(15000);
         while (spy.count() < cycles && !deadline.hasExpired())
             spy.wait(200);
@@ -81,7 +82,7 @@ struct PanelUnderTest {
         if (!panel->controller().loopActive())
             return true;
         QSignalSpy finished(&panel->controller(), &MonitorController::loopFinished);
-        panel->stopButton()->click();
+        findControl<QPushButton>(panel, "STOPB")->click();
         return !panel->controller().loopActive() || finished.wait(10000);
     }
 };
@@ -130,13 +131,16 @@ private slots:
         QCOMPARE(t.panel->objectName(), QStringLiteral("TMoni"));
         QCOMPARE(t.panel->windowTitle(), QStringLiteral("KD Series Drive Monitor Panel : ONLINE"));
         for (int n = 0; n < 4; ++n) {
-            QCOMPARE(t.panel->meters(n)->currentIndex(), type);
-            QVERIFY(t.panel->meters(n)->currentWidget()->isVisible());
-            QCOMPARE(t.panel->nodeBox(n)->currentText(), QStringLiteral("No Network"));
+            QCOMPARE(findControl<QStackedWidget>(t.panel, QStringLiteral("meters%1").arg(n + 1))->currentIndex(), type);
+            QVERIFY(findControl<QStackedWidget>(t.panel, QStringLiteral("meters%1").arg(n + 1))
+                        ->currentWidget()
+                        ->isVisible());
+            QCOMPARE(findControl<QComboBox>(t.panel, QStringLiteral("Node%1").arg(n + 1))->currentText(),
+                     QStringLiteral("No Network"));
         }
-        QCOMPARE(t.panel->stripChart(0)->timeTitle(), QStringLiteral("Time Span: 10 sec"));
-        QCOMPARE(t.panel->stripChart(0)->lineColour(0), QColor(0xff, 0, 0));
-        QCOMPARE(t.panel->stripChart(1)->lineColour(0), QColor(0, 0, 0xff));
+        QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->timeTitle(), QStringLiteral("Time Span: 10 sec"));
+        QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->lineColour(0), QColor(0xff, 0, 0));
+        QCOMPARE(findControl<StripChart>(t.panel, "stripChart2")->lineColour(0), QColor(0, 0, 0xff));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK"))); // run forward
         QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
         QVERIFY(t.drive.Set(1, R::PiReference, 600));   // the PI loop settles at 60 %
@@ -147,30 +151,30 @@ private slots:
         t.Choose(3, QStringLiteral("Output Torque"));
         QVERIFY(t.RunCycles(6));
         QTest::qWait(2500); // the ramp moves the needles
-        QVERIFY(!t.panel->signalBox(0)->isEnabled());
-        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" Hz")));
-        QCOMPARE(t.panel->valueLabel(3)->text(), QStringLiteral("-2.0 %"));
-        QCOMPARE(t.panel->piValueLabel(3)->text(), QStringLiteral("-2.0 %"));
-        QCOMPARE(t.panel->angularGauge(3)->minimum(), -200.0);
-        QCOMPARE(t.panel->angularGauge(3)->colourBands().size(), 5);
-        QCOMPARE(t.panel->angularGauge(0)->maximum(), t.drive.Get(1, 3104) / 10.0);
-        QCOMPARE(t.panel->digits(3)->text(), QStringLiteral("-2.0"));
-        QCOMPARE(t.panel->digits(0)->digitColour(), QColor(0, 0xff, 0));
-        QCOMPARE(t.panel->digits(1)->digitColour(), QColor(0xff, 0, 0));
-        QVERIFY(t.panel->stripChart(0)->pointCount(0) >= 2);
-        QVERIFY(t.panel->piText(0)->text().endsWith(QLatin1String(" %")));
-        QCOMPARE(t.panel->piHint()->text(), QStringLiteral("PID Chart"));
+        QVERIFY(!findControl<QComboBox>(t.panel, "MonSig1")->isEnabled());
+        QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" Hz")));
+        QCOMPARE(findControl<QLabel>(t.panel, "V4")->text(), QStringLiteral("-2.0 %"));
+        QCOMPARE(findControl<QLabel>(t.panel, "V4A")->text(), QStringLiteral("-2.0 %"));
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge4")->minimum(), -200.0);
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge4")->colourBands().size(), 5);
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->maximum(), t.drive.Get(1, 3104) / 10.0);
+        QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits4")->text(), QStringLiteral("-2.0"));
+        QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits1")->digitColour(), QColor(0, 0xff, 0));
+        QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits2")->digitColour(), QColor(0xff, 0, 0));
+        QVERIFY(findControl<StripChart>(t.panel, "stripChart1")->pointCount(0) >= 2);
+        QVERIFY(findControl<QLabel>(t.panel, "PFBV")->text().endsWith(QLatin1String(" %")));
+        QCOMPARE(findControl<QLabel>(t.panel, "piChartHint")->text(), QStringLiteral("PID Chart"));
         shoot(t.panel.get(), QStringLiteral("panel-meter%1").arg(type));
         if (type == 0) {
-            t.panel->pages()->setCurrentIndex(1);
+            findControl<QTabWidget>(t.panel, "pages")->setCurrentIndex(1);
             QTest::qWait(300);
             shoot(t.panel.get(), QStringLiteral("panel-pi"));
-            t.panel->pages()->setCurrentIndex(0);
+            findControl<QTabWidget>(t.panel, "pages")->setCurrentIndex(0);
         }
         QVERIFY(t.Stop());
-        QVERIFY(t.panel->signalBox(0)->isEnabled());
-        QCOMPARE(t.panel->angularGauge(0)->value(), 0.0); // the gauges rest at 0
-        QCOMPARE(t.panel->piHint()->text(), QStringLiteral("Click here to activate cursor"));
+        QVERIFY(findControl<QComboBox>(t.panel, "MonSig1")->isEnabled());
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->value(), 0.0); // the gauges rest at 0
+        QCOMPARE(findControl<QLabel>(t.panel, "piChartHint")->text(), QStringLiteral("Click here to activate cursor"));
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
 
@@ -183,21 +187,21 @@ private slots:
         t.Choose(0, QStringLiteral("Motor Current"));
         QVERIFY(t.RunCycles(2));
         QVERIFY(t.Stop());
-        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" A")));
-        QVERIFY(t.panel->angularGauge(0)->readoutText().endsWith(QLatin1String(" A")));
-        QVERIFY(t.panel->stripChart(0)->pointCount(0) > 0);
+        QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" A")));
+        QVERIFY(findControl<AngularGauge>(t.panel, "angularGauge1")->readoutText().endsWith(QLatin1String(" A")));
+        QVERIFY(findControl<StripChart>(t.panel, "stripChart1")->pointCount(0) > 0);
         t.Choose(0, QStringLiteral("AC Input Voltage"));
-        QCOMPARE(t.panel->valueLabel(0)->text(), QStringLiteral("-"));
-        QCOMPARE(t.panel->piValueLabel(0)->text(), QStringLiteral("-"));
-        QCOMPARE(t.panel->angularGauge(0)->unit(), QStringLiteral("V"));
-        QCOMPARE(t.panel->angularGauge(0)->label(), QStringLiteral("V"));
-        QVERIFY(!t.panel->angularGauge(0)->readoutText().contains(QLatin1String(" A")));
-        QCOMPARE(t.panel->digits(0)->text(), QStringLiteral("-"));
-        QCOMPARE(t.panel->stripChart(0)->pointCount(0), 0);
+        QCOMPARE(findControl<QLabel>(t.panel, "V1")->text(), QStringLiteral("-"));
+        QCOMPARE(findControl<QLabel>(t.panel, "V1A")->text(), QStringLiteral("-"));
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->unit(), QStringLiteral("V"));
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->label(), QStringLiteral("V"));
+        QVERIFY(!findControl<AngularGauge>(t.panel, "angularGauge1")->readoutText().contains(QLatin1String(" A")));
+        QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits1")->text(), QStringLiteral("-"));
+        QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->pointCount(0), 0);
         // The next reading is the new signal's.
         QVERIFY(t.RunCycles(2));
         QVERIFY(t.Stop());
-        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" V")));
+        QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" V")));
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
 
@@ -228,9 +232,9 @@ private slots:
                     {QStringLiteral("-200.0 %"), below, -50.0}};
         QVERIFY(rows[1].end < 70.0);
         for (int n = 0; n < 3; ++n) {
-            QCOMPARE(t.panel->valueLabel(n)->text(), rows[n].reading);
+            QCOMPARE(findControl<QLabel>(t.panel, QStringLiteral("V%1").arg(n + 1))->text(), rows[n].reading);
             for (const QString &kind :
-                 {QStringLiteral("AngularGauge"), QStringLiteral("LinearGauge"), QStringLiteral("SlidingScale")}) {
+                 {QStringLiteral("angularGauge"), QStringLiteral("linearGauge"), QStringLiteral("slidingScale")}) {
                 const auto *meter = t.panel->findChild<MeterWidget *>(kind + QString::number(n + 1));
                 QVERIFY2(meter, qPrintable(kind));
                 QCOMPARE(meter->value(), rows[n].end);
@@ -268,12 +272,12 @@ private slots:
         QCOMPARE(r.text(QStringLiteral("SIGNAL1")), QStringLiteral("Output Frequency"));
         QCOMPARE(r.text(QStringLiteral("SIGNAL3")), QStringLiteral("NOT USED"));
         QCOMPARE(r.text(QStringLiteral("VAL2")), QStringLiteral("12.3 A"));
-        QCOMPARE(r.text(QStringLiteral("VAL1")), t.panel->valueLabel(0)->text());
+        QCOMPARE(r.text(QStringLiteral("VAL1")), findControl<QLabel>(t.panel, "V1")->text());
         QCOMPARE(r.text(QStringLiteral("VAL3")), QString());
         QCOMPARE(r.text(QStringLiteral("NODE1")), QStringLiteral("<No Network>"));
         QCOMPARE(r.text(QStringLiteral("PIDVAL1")), QStringLiteral("1.50"));
         QCOMPARE(r.text(QStringLiteral("PIDVAL2")), QStringLiteral("2.5s."));
-        QCOMPARE(r.text(QStringLiteral("PIDSIG1")), t.panel->piText(0)->text());
+        QCOMPARE(r.text(QStringLiteral("PIDSIG1")), findControl<QLabel>(t.panel, "PFBV")->text());
         QCOMPARE(r.text(QStringLiteral("ONLINE_Label")), QStringLiteral("ONLINE"));
         QVERIFY(r.isVisible(QStringLiteral("CHART01")));
         QVERIFY(!r.object(QStringLiteral("CHART01"))->picture.isNull());
@@ -316,14 +320,14 @@ private slots:
         s.link->setNodeAddress(5);
         t.panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(t.panel.get()));
-        QCOMPARE(t.panel->nodeBox(0)->count(), 2);
-        QCOMPARE(t.panel->nodeBox(0)->itemText(0), QStringLiteral("Node 001"));
-        QCOMPARE(t.panel->nodeBox(2)->currentText(), QStringLiteral("Node 005"));
+        QCOMPARE(findControl<QComboBox>(t.panel, "Node1")->count(), 2);
+        QCOMPARE(findControl<QComboBox>(t.panel, "Node1")->itemText(0), QStringLiteral("Node 001"));
+        QCOMPARE(findControl<QComboBox>(t.panel, "Node3")->currentText(), QStringLiteral("Node 005"));
         QCOMPARE(t.panel->controller().channelAddress(2), 5);
-        QVERIFY(t.panel->nodeBox(2)->isEnabled());
-        t.panel->nodeBox(2)->setCurrentIndex(0);
+        QVERIFY(findControl<QComboBox>(t.panel, "Node3")->isEnabled());
+        findControl<QComboBox>(t.panel, "Node3")->setCurrentIndex(0);
         QCOMPARE(t.panel->controller().channelAddress(2), 1);
-        QVERIFY(t.panel->scanAction()->isEnabled());
+        QVERIFY(findControl<QAction>(t.panel, "scanNetworkAction")->isEnabled());
         shoot(t.panel.get(), QStringLiteral("panel-network"));
     }
 
@@ -336,11 +340,11 @@ private slots:
         t.Choose(0, QStringLiteral("Output Torque"));
         QVERIFY(t.RunCycles(2));
         QVERIFY(t.Stop());
-        QCOMPARE(t.panel->angularGauge(0)->minimum(), -50.0);
-        QCOMPARE(t.panel->angularGauge(0)->maximum(), 50.0);
-        QCOMPARE(t.panel->stripChart(0)->valueRange().upper, 50.0);
-        QCOMPARE(t.panel->ledBar(0)->percent(), 20.0);
-        QCOMPARE(t.panel->slidingScale(0)->span(), 100.0);
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->minimum(), -50.0);
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->maximum(), 50.0);
+        QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->valueRange().upper, 50.0);
+        QCOMPARE(findControl<LedBar>(t.panel, "ledBar1")->percent(), 20.0);
+        QCOMPARE(findControl<SlidingScale>(t.panel, "slidingScale1")->span(), 100.0);
     }
 
     void demoModeOffline()
@@ -348,20 +352,20 @@ private slots:
         PanelUnderTest t;
         QVERIFY(t.Start(false));
         QCOMPARE(t.panel->windowTitle(), QStringLiteral("KD Series Drive Monitor Panel : OFFLINE"));
-        t.panel->demoButton()->click();
+        findControl<QPushButton>(t.panel, "DemoMode")->click();
         QVERIFY(t.panel->controller().demo());
         QTest::qWait(900);
-        QCOMPARE(t.panel->signalBox(0)->currentText(), QStringLiteral("Output Frequency"));
-        QVERIFY(!t.panel->signalBox(0)->isEnabled());
-        QVERIFY(t.panel->valueLabel(0)->text().endsWith(QLatin1String(" Hz")));
-        QVERIFY(t.panel->piChart()->pointCount(0) >= 5);
-        QCOMPARE(t.panel->statusLabel()->text(), QStringLiteral("DEMO MODE"));
+        QCOMPARE(findControl<QComboBox>(t.panel, "MonSig1")->currentText(), QStringLiteral("Output Frequency"));
+        QVERIFY(!findControl<QComboBox>(t.panel, "MonSig1")->isEnabled());
+        QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" Hz")));
+        QVERIFY(findControl<StripChart>(t.panel, "CHART01")->pointCount(0) >= 5);
+        QCOMPARE(findControl<QLabel>(t.panel, "statusLabel")->text(), QStringLiteral("DEMO MODE"));
         shoot(t.panel.get(), QStringLiteral("panel-demo"));
-        t.panel->stopButton()->click();
+        findControl<QPushButton>(t.panel, "STOPB")->click();
         QVERIFY(!t.panel->controller().demo());
         // Start offline: the demo has ended, the message says why nothing runs.
-        t.panel->demoButton()->click();
-        t.panel->startButton()->click();
+        findControl<QPushButton>(t.panel, "DemoMode")->click();
+        findControl<QPushButton>(t.panel, "StartB")->click();
         QVERIFY(!t.panel->controller().demo());
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::MonitorOffline);
     }
