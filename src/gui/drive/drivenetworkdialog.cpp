@@ -16,15 +16,18 @@ DriveNetworkDialog::DriveNetworkDialog(NetworkScan &scan, QWidget *parent) : QDi
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     m_address = new QLCDNumber(3, this);
+    m_address->setObjectName(QStringLiteral("addressDisplay"));
     m_address->setSegmentStyle(QLCDNumber::Filled);
     m_address->setMinimumSize(90, 36);
     m_limit = new QLabel(this);
+    m_limit->setObjectName(QStringLiteral("limitLabel"));
     grid->addWidget(new QLabel(QStringLiteral("Node Address:"), this), 0, 0);
     grid->addWidget(m_address, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Maximum Node to Scan:"), this), 1, 0);
     grid->addWidget(m_limit, 1, 1);
     layout->addLayout(grid);
     m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
     m_progress->setRange(0, m_scan.limit());
     m_progress->setValue(0);
     layout->addWidget(m_progress);
@@ -32,6 +35,7 @@ DriveNetworkDialog::DriveNetworkDialog(NetworkScan &scan, QWidget *parent) : QDi
     auto *row = new QHBoxLayout;
     row->addStretch();
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     row->addWidget(m_cancel);
     layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &DriveNetworkDialog::reject);

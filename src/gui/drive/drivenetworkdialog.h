@@ -20,11 +20,6 @@ public:
     void scanProgressReset() override;
     void scanClose() override;
 
-    QLCDNumber *addressDisplay() const { return m_address; }
-    QProgressBar *progress() const { return m_progress; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *limitLabel() const { return m_limit; }
-
 public slots:
     void reject() override;
 

@@ -33,11 +33,13 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
     ml->addWidget(hint);
     ml->addWidget(new QLabel(QStringLiteral("Software Version"), manual));
     m_firmware = new QComboBox(manual);
+    m_firmware->setObjectName(QStringLiteral("firmwareList"));
     m_firmware->addItems(m_sel.firmwareNames());
     m_firmware->setMaxVisibleItems(m_sel.firmwareDropRows());
     ml->addWidget(m_firmware);
     ml->addWidget(new QLabel(QStringLiteral("Drive Model"), manual));
     m_model = new QComboBox(manual);
+    m_model->setObjectName(QStringLiteral("modelList"));
     m_model->addItems(m_sel.modelNames());
     m_model->setMaxVisibleItems(m_sel.modelDropRows());
     m_model->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -53,13 +55,17 @@ DriveSelectionDialog::DriveSelectionDialog(DriveSelection &selection, QWidget *p
     autoHint->setWordWrap(true);
     al->addWidget(autoHint, 1);
     m_scan = new QPushButton(QStringLiteral("&Scan"), automatic);
+    m_scan->setObjectName(QStringLiteral("scanButton"));
     al->addWidget(m_scan, 0, Qt::AlignTop);
     layout->addWidget(automatic);
 
     auto *row = new QHBoxLayout;
     m_help = new QPushButton(QStringLiteral("&help"), this);
+    m_help->setObjectName(QStringLiteral("helpButton"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_accept = new QPushButton(QStringLiteral("&Accept"), this);
+    m_accept->setObjectName(QStringLiteral("acceptButton"));
     m_accept->setDefault(true);
     row->addWidget(m_help);
     row->addStretch();

@@ -14,13 +14,6 @@ class DriveSelectionDialog : public QDialog {
 public:
     DriveSelectionDialog(DriveSelection &selection, QWidget *parent = nullptr);
 
-    QComboBox *firmwareList() const { return m_firmware; }
-    QComboBox *modelList() const { return m_model; }
-    QPushButton *scanButton() const { return m_scan; }
-    QPushButton *acceptButton() const { return m_accept; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *helpButton() const { return m_help; }
-
     // Opens a help topic by name; without it "&help" is disabled.
     static std::function<void(const QString &topic)> helpOpener;
 

@@ -28,6 +28,7 @@ NetworkTreeDialog::NetworkTreeDialog(const NetworkState &network, bool selection
     setWindowTitle(selectionMode ? QStringLiteral("Select Network Node") : QStringLiteral("Network Tree"));
     auto *layout = new QVBoxLayout(this);
     m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tree"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumSize(380, 260);
@@ -39,6 +40,7 @@ NetworkTreeDialog::NetworkTreeDialog(const NetworkState &network, bool selection
     auto *row = new QHBoxLayout;
     row->addStretch();
     m_select = new QPushButton(QStringLiteral("&Select node"), this);
+    m_select->setObjectName(QStringLiteral("selectButton"));
     m_select->setToolTip(QStringLiteral("Select drive on network"));
     m_select->setVisible(selectionMode);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);

@@ -16,8 +16,6 @@ class NetworkTreeDialog : public QDialog {
 public:
     NetworkTreeDialog(const NetworkState &network, bool selectionMode, Ui &ui, QWidget *parent = nullptr);
     int selectedNode() const { return m_selected; }
-    QTreeWidget *tree() const { return m_tree; }
-    QPushButton *selectButton() const { return m_select; }
 
     // Mouse press on an item: the node it stands for, or none.
     void itemPressed(QTreeWidgetItem *item);

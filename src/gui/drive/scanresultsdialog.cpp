@@ -20,8 +20,10 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(heading);
     auto *form = new QFormLayout;
     m_software = new QLineEdit(this);
+    m_software->setObjectName(QStringLiteral("softwareField"));
     m_software->setReadOnly(true);
     m_model = new QLineEdit(this);
+    m_model->setObjectName(QStringLiteral("modelField"));
     m_model->setReadOnly(true);
     m_model->setMinimumWidth(320);
     form->addRow(QStringLiteral("Software Version:"), m_software);
@@ -29,9 +31,10 @@ ScanResultsDialog::ScanResultsDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     auto *row = new QHBoxLayout;
     m_hide = new QCheckBox(QStringLiteral("Hide Dialog"), this);
+    m_hide->setObjectName(QStringLiteral("hideBox"));
     m_hide->setToolTip(QStringLiteral("Check to hide dialog next time."));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setToolTip(QStringLiteral("Close window"));
     close->setDefault(true);
     row->addWidget(m_hide);

@@ -12,9 +12,6 @@ public:
     explicit ScanResultsDialog(QWidget *parent = nullptr);
     void setResults(const QString &software, const QString &model, bool hideDialog);
     bool hideDialog() const;
-    QLineEdit *softwareField() const { return m_software; }
-    QLineEdit *modelField() const { return m_model; }
-    QCheckBox *hideBox() const { return m_hide; }
 
 private:
     QLineEdit *m_software;

@@ -23,12 +23,6 @@ public:
     void setStatusMinMax(int n);
     void setBar(int position, const QString &valueText, const QString &nameText);
 
-    QProgressBar *bar() const { return m_bar; }
-    QPushButton *abortButton() const { return m_abort; }
-    QLabel *infoLabel() const { return m_info; }
-    QLabel *nameLabel() const { return m_name; }
-    QLineEdit *valueField() const { return m_value; }
-
     void onAbortClicked();
     // The window lost the focus to another window of the program.
     void focusLost();

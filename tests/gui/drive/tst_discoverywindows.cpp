@@ -3,6 +3,7 @@
 #include "drive/parametertransfer.h"
 #include "drive/transferprogress.h"
 #include "drivefixture.h"
+#include "findcontrol.h"
 #include "gui/drive/driveconnecteddialog.h"
 #include "gui/drive/drivenetworkdialog.h"
 #include "gui/drive/driveselectiondialog.h"
@@ -49,14 +50,14 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Selection"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.modelList()->currentText(), fx.state.db.findModel(0x30004)->name);
-        QVERIFY(!window.firmwareList()->isEnabled()); // "Standard software" is on
-        QTest::mouseClick(window.scanButton(), Qt::LeftButton);
-        QCOMPARE(window.modelList()->currentText(), fx.state.db.findModel(0x60010)->name);
-        QVERIFY(window.acceptButton()->isEnabled());
+        QCOMPARE(findControl<QComboBox>(window, "modelList")->currentText(), fx.state.db.findModel(0x30004)->name);
+        QVERIFY(!findControl<QComboBox>(window, "firmwareList")->isEnabled()); // "Standard software" is on
+        QTest::mouseClick(findControl<QPushButton>(window, "scanButton"), Qt::LeftButton);
+        QCOMPARE(findControl<QComboBox>(window, "modelList")->currentText(), fx.state.db.findModel(0x60010)->name);
+        QVERIFY(findControl<QPushButton>(window, "acceptButton")->isEnabled());
         snapshot(window, "selection");
         fx.ui.answers = {Ui::Yes};
-        QTest::mouseClick(window.acceptButton(), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "acceptButton"), Qt::LeftButton);
         QCOMPARE(fx.ui.texts(), QStringList{DriveSelection::ModelChangedQuestion});
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!window.isVisible());
@@ -70,9 +71,9 @@ private slots:
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         DriveSelectionDialog window(sel);
         window.show();
-        window.modelList()->setCurrentIndex(5);
-        QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
-        QCOMPARE(window.modelList()->currentIndex(), sel.state().rememberedModelPos);
+        findControl<QComboBox>(window, "modelList")->setCurrentIndex(5);
+        QTest::mouseClick(findControl<QPushButton>(window, "cancelButton"), Qt::LeftButton);
+        QCOMPARE(findControl<QComboBox>(window, "modelList")->currentIndex(), sel.state().rememberedModelPos);
         QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x30004));
         QVERIFY(fx.ui.messages.isEmpty());
     }
@@ -91,10 +92,11 @@ private slots:
             if (position == 3) {
                 QCOMPARE(window.windowTitle(), QStringLiteral("Data Transfer"));
                 QVERIFY(window.isVisible());
-                QCOMPARE(window.infoLabel()->text(), QStringLiteral("Transferring Data to the KD Series Drive"));
-                QVERIFY(!window.nameLabel()->text().isEmpty());
+                QCOMPARE(findControl<QLabel>(window, "infoLabel")->text(),
+                         QStringLiteral("Transferring Data to the KD Series Drive"));
+                QVERIFY(!findControl<QLabel>(window, "nameLabel")->text().isEmpty());
                 snapshot(window, "datatransfer");
-                QTest::mouseClick(window.abortButton(), Qt::LeftButton);
+                QTest::mouseClick(findControl<QPushButton>(window, "abortButton"), Qt::LeftButton);
             }
         };
         QVERIFY(!fx.state.parameterTransfer(ui).writeAll(WriteAllKind::All));
@@ -136,12 +138,12 @@ private slots:
         TransferProgress progress(abort);
         TransferProgressDialog w(progress, ui);
         w.setBar(1, "x", "y"); // no maximum yet: nothing happens
-        QCOMPARE(w.bar()->value(), 0);
-        QVERIFY(w.nameLabel()->text().isEmpty());
+        QCOMPARE(findControl<QProgressBar>(w, "progressBar")->value(), 0);
+        QVERIFY(findControl<QLabel>(w, "nameLabel")->text().isEmpty());
         w.setStatusMinMax(3);
         w.setBar(2, "5.0 s", "Acceleration");
-        QCOMPARE(w.bar()->value(), 67);
-        QCOMPARE(w.valueField()->text(), QStringLiteral("5.0 s"));
+        QCOMPARE(findControl<QProgressBar>(w, "progressBar")->value(), 67);
+        QCOMPARE(findControl<QLineEdit>(w, "valueField")->text(), QStringLiteral("5.0 s"));
     }
 
     void networkScanAndTree()
@@ -152,33 +154,34 @@ private slots:
         NetworkScan scan = fx.state.networkScan(fx.ui);
         DriveNetworkDialog window(scan);
         QCOMPARE(window.windowTitle(), QStringLiteral("Drive Network"));
-        QCOMPARE(window.limitLabel()->text(), QStringLiteral("3"));
+        QCOMPARE(findControl<QLabel>(window, "limitLabel")->text(), QStringLiteral("3"));
         QTimer::singleShot(1100, &window, [&] { snapshot(window, "drivenetwork"); });
         window.exec(); // the scan starts a second after showing and closes the window
         QVERIFY(scan.done());
-        QCOMPARE(window.progress()->value(), 0);
-        QCOMPARE(int(window.addressDisplay()->value()), 3);
+        QCOMPARE(findControl<QProgressBar>(window, "progressBar")->value(), 0);
+        QCOMPARE(int(findControl<QLCDNumber>(window, "addressDisplay")->value()), 3);
         QCOMPARE(fx.state.network.presentCount(), 1);
         QVERIFY(fx.state.network.tree.children[0].text.startsWith("002 KD Series Drive"));
 
         NetworkTreeDialog tree(fx.state.network, true, fx.ui);
         QCOMPARE(tree.windowTitle(), QStringLiteral("Select Network Node"));
         tree.show();
-        QTest::mouseClick(tree.selectButton(), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(tree, "selectButton"), Qt::LeftButton);
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("Please select Network node first!"));
-        QTreeWidgetItem *drive = tree.tree()->topLevelItem(0)->child(0);
-        tree.tree()->expandAll();
+        QTreeWidget *nodes = findControl<QTreeWidget>(tree, "tree");
+        QTreeWidgetItem *drive = nodes->topLevelItem(0)->child(0);
+        nodes->expandAll();
         snapshot(tree, "networktree");
-        emit tree.tree()->itemPressed(drive->child(0), 0); // the firmware child
+        emit nodes->itemPressed(drive->child(0), 0); // the firmware child
         QCOMPARE(tree.selectedNode(), -1);
-        emit tree.tree()->itemPressed(drive, 0);
+        emit nodes->itemPressed(drive, 0);
         QCOMPARE(tree.selectedNode(), 2);
-        QTest::mouseClick(tree.selectButton(), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(tree, "selectButton"), Qt::LeftButton);
         QVERIFY(!tree.isVisible());
 
         NetworkTreeDialog view(fx.state.network, false, fx.ui);
         QCOMPARE(view.windowTitle(), QStringLiteral("Network Tree"));
-        QVERIFY(view.selectButton()->isHidden());
+        QVERIFY(findControl<QPushButton>(view, "selectButton")->isHidden());
     }
 
     void smallWindows()
@@ -186,7 +189,7 @@ private slots:
         ScanResultsDialog results;
         results.setResults("1.2IE03", "KD410 400..480V (3PH) / 7.5 kW (10 HP)", false);
         QCOMPARE(results.windowTitle(), QStringLiteral("Scan Results"));
-        results.hideBox()->setChecked(true);
+        findControl<QCheckBox>(results, "hideBox")->setChecked(true);
         QVERIFY(results.hideDialog());
         snapshot(results, "scanresults");
 

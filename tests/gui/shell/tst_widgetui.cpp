@@ -8,6 +8,7 @@
 #include "files/projectinfo.h"
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
+#include "findcontrol.h"
 #include "gui/drive/scanresultsdialog.h"
 #include "gui/shell/widgetui.h"
 #include "gui/widgets/windowplacement.h"
@@ -31,7 +32,7 @@
 namespace {
 
 // Runs step on the modal window once it is up, from inside its own loop.
-void whenOpen(std::function<void(QWidget *)> step)
+void whenOpen(const std::function<void(QWidget *)> &step)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -212,7 +213,7 @@ private slots:
             whenOpen([hide](QWidget *w) {
                 auto *window = qobject_cast<ScanResultsDialog *>(w);
                 QVERIFY(window);
-                window->hideBox()->setChecked(hide);
+                findControl<QCheckBox>(window, "hideBox")->setChecked(hide);
                 window->accept();
             });
             bool hidden = !hide;
