@@ -45,13 +45,13 @@ LineBackupWindow::LineBackupWindow(LineBackup::Operation operation, const QStrin
 
     auto *root = new QVBoxLayout(this);
     auto *folder = new QLabel(QStringLiteral("Folder: %1").arg(QDir::toNativeSeparators(dir)), this);
-    folder->setObjectName(QStringLiteral("FolderLabel"));
+    folder->setObjectName(QStringLiteral("folderLabel"));
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder->setWordWrap(true);
     root->addWidget(folder);
 
     m_table = new QTableWidget(int(results.size()), 5, this);
-    m_table->setObjectName(QStringLiteral("StationTable"));
+    m_table->setObjectName(QStringLiteral("stationTable"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Station"), QStringLiteral("Model"), QStringLiteral("Firmware"),
                                         QStringLiteral("Parameters"), QStringLiteral("Result")});
     m_table->verticalHeader()->setVisible(false);
@@ -82,7 +82,7 @@ LineBackupWindow::LineBackupWindow(LineBackup::Operation operation, const QStrin
     m_table->setColumnWidth(4, qMax(m_table->columnWidth(4), 200));
 
     m_details = new QPlainTextEdit(this);
-    m_details->setObjectName(QStringLiteral("DetailsMemo"));
+    m_details->setObjectName(QStringLiteral("detailsMemo"));
     m_details->setReadOnly(true);
     m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_details->setPlaceholderText(QStringLiteral("Choose a station to see its file and differences."));
@@ -94,7 +94,7 @@ LineBackupWindow::LineBackupWindow(LineBackup::Operation operation, const QStrin
     root->addWidget(split, 1);
 
     m_totals = new QLabel(this);
-    m_totals->setObjectName(QStringLiteral("TotalsLabel"));
+    m_totals->setObjectName(QStringLiteral("totalsLabel"));
     m_totals->setWordWrap(true);
     QString totals = QStringLiteral("%1 of %2 stations good, %3 failed or different.")
                          .arg(good)
@@ -107,9 +107,9 @@ LineBackupWindow::LineBackupWindow(LineBackup::Operation operation, const QStrin
 
     auto *buttons = new QDialogButtonBox(this);
     auto *save = buttons->addButton(QStringLiteral("Save as text..."), QDialogButtonBox::ActionRole);
-    save->setObjectName(QStringLiteral("SaveTextButton"));
+    save->setObjectName(QStringLiteral("saveTextButton"));
     auto *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setObjectName(QStringLiteral("closeButton"));
     connect(save, &QPushButton::clicked, this, &LineBackupWindow::saveAsText);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     root->addWidget(buttons);

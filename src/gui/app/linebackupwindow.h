@@ -20,9 +20,6 @@ public:
     LineBackupWindow(LineBackup::Operation operation, const QString &dir, const QList<LineStationResult> &results,
                      const QString &summaryNote, QWidget *parent = nullptr);
 
-    QTableWidget *table() const { return m_table; }
-    QPlainTextEdit *details() const { return m_details; }
-    QLabel *totalsLabel() const { return m_totals; }
     // The whole summary as text (what "Save as text..." writes).
     QString summary() const { return m_summary; }
 

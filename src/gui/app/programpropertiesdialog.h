@@ -30,9 +30,6 @@ public:
     void nextPage();
     void previousPage();
 
-    // The option's check box ("L1".."L60"); nullptr for codes without one.
-    QCheckBox *check(const QString &code) const { return m_checks.value(code); }
-
     QTabWidget *pageControl;
     QRadioButton *motor50HzRadio; // L24
     QRadioButton *motor60HzRadio; // its partner, the opposite choice
@@ -54,6 +51,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The option's check box ("L1".."L60", also its objectName); nullptr for
+    // codes without one.
+    QCheckBox *check(const QString &code) const { return m_checks.value(code); }
     QCheckBox *addCheck(QWidget *page, const char *code);
     void standardSoftwareToggled(bool on);
     void startupQuestionsToggled(bool on);

@@ -68,11 +68,10 @@ TerminalStrip::TerminalStrip(QWidget *parent) : QWidget(parent)
                               {QStringLiteral("R/L1"), QStringLiteral("S/L2"), QStringLiteral("T/L3")}, PowerColour));
     top->addStretch(1);
     auto *motorData = new QPushButton(TerminalAssignments::groupCaption(TerminalGroup::MotorData), this);
-    motorData->setObjectName(QStringLiteral("MotorDataButton"));
+    motorData->setObjectName(QStringLiteral("motorDataButton"));
     motorData->setToolTip(QStringLiteral("View or edit motor data"));
     motorData->setStyleSheet(groupStyle());
     motorData->setCursor(Qt::PointingHandCursor);
-    m_groups.insert(int(TerminalGroup::MotorData), motorData);
     connect(motorData, &QPushButton::clicked, this, [this] { emit groupClicked(TerminalGroup::MotorData); });
     top->addWidget(powerGroup(QStringLiteral("Motor Connection"),
                               {QStringLiteral("U/T1"), QStringLiteral("V/T2"), QStringLiteral("W/T3")}, MotorColour,
@@ -104,12 +103,12 @@ TerminalStrip::TerminalStrip(QWidget *parent) : QWidget(parent)
     board->addStretch(1);
     auto *foot = new QHBoxLayout;
     auto *note = new QLabel(Note, m_board);
-    note->setObjectName(QStringLiteral("NoteLabel"));
+    note->setObjectName(QStringLiteral("noteLabel"));
     note->setStyleSheet(QStringLiteral("color: #e8f0e8; font-style: italic;"));
     foot->addWidget(note);
     foot->addStretch(1);
     m_wait = new QLabel(QStringLiteral("Please wait...."), m_board);
-    m_wait->setObjectName(QStringLiteral("WaitLabel"));
+    m_wait->setObjectName(QStringLiteral("waitLabel"));
     m_wait->setStyleSheet(QStringLiteral("color: #fff3a0; font-weight: bold;"));
     m_wait->hide();
     foot->addWidget(m_wait);
@@ -126,12 +125,14 @@ QWidget *TerminalStrip::group(const QString &title, TerminalGroup *searchGroup, 
     v->setSpacing(2);
     if (searchGroup) {
         auto *b = new QPushButton(title, panel);
-        b->setObjectName(title.simplified().remove(QLatin1Char(' ')) + QStringLiteral("Button"));
+        // "Relay Outputs" is "relayOutputsButton".
+        QString name = title.simplified().remove(QLatin1Char(' ')) + QStringLiteral("Button");
+        name[0] = name[0].toLower();
+        b->setObjectName(name);
         b->setToolTip(QStringLiteral("View setup"));
         b->setStyleSheet(groupStyle());
         b->setCursor(Qt::PointingHandCursor);
         const TerminalGroup g = *searchGroup;
-        m_groups.insert(int(g), b);
         connect(b, &QPushButton::clicked, this, [this, g] { emit groupClicked(g); });
         auto *h = new QHBoxLayout;
         h->addWidget(b);
@@ -173,7 +174,6 @@ QWidget *TerminalStrip::powerGroup(const QString &title, const QStringList &capt
     for (const QString &c : captions) {
         auto *b = new TerminalButton(c, accent, this);
         b->setObjectName(c);
-        m_power.insert(c, b);
         connect(b, &QAbstractButton::clicked, this, [this, c] { emit powerTerminalClicked(c); });
         buttons << b;
     }
@@ -205,16 +205,6 @@ void TerminalStrip::setModelText(const QString &text)
 TerminalButton *TerminalStrip::ioButton(TerminalKind kind, int number) const
 {
     return m_io.value(TerminalAssignments::slotOf(kind, number));
-}
-
-TerminalButton *TerminalStrip::powerButton(const QString &caption) const
-{
-    return m_power.value(caption);
-}
-
-QPushButton *TerminalStrip::groupButton(TerminalGroup group) const
-{
-    return m_groups.value(int(group));
 }
 
 void TerminalStrip::paintEvent(QPaintEvent *)

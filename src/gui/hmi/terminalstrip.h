@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class TerminalButton;
 
 // The drawn drive with its terminal groups: power and motor terminals at the
@@ -24,9 +23,8 @@ public:
     // The model text drawn on the drive.
     void setModelText(const QString &text);
 
-    TerminalButton *ioButton(TerminalKind kind, int number) const;
-    TerminalButton *powerButton(const QString &caption) const;
-    QPushButton *groupButton(TerminalGroup group) const;
+    // "Please wait....": the terminal view shows it while a parameter's
+    // editor is being opened from a terminal.
     QLabel *waitLabel() const { return m_wait; }
 
 signals:
@@ -38,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    TerminalButton *ioButton(TerminalKind kind, int number) const;
     QWidget *group(const QString &title, TerminalGroup *searchGroup, const QList<QWidget *> &terminals,
                    const QColor &accent);
     QWidget *ioGroup(TerminalKind kind, TerminalGroup searchGroup, const QColor &accent);
@@ -45,8 +44,6 @@ private:
                         QWidget *extra = nullptr);
 
     QHash<int, TerminalButton *> m_io; // by assignment slot
-    QHash<QString, TerminalButton *> m_power;
-    QHash<int, QPushButton *> m_groups;
     QLabel *m_wait = nullptr;
     QWidget *m_board = nullptr;
     QWidget *m_powerRow = nullptr;

@@ -65,7 +65,7 @@ HelpWindow::HelpWindow(const QString &folder, QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
 
     m_browser = new QTextBrowser(this);
-    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({folder});
     m_browser->document()->setDocumentMargin(14);
@@ -74,6 +74,10 @@ HelpWindow::HelpWindow(const QString &folder, QWidget *parent) : QDialog(parent)
     m_forward = new QPushButton(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("&Forward"), this);
     m_contents = new QPushButton(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("C&ontents"), this);
     m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_forward->setObjectName(QStringLiteral("forwardButton"));
+    m_contents->setObjectName(QStringLiteral("contentsButton"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_back->setToolTip(QStringLiteral("Back to the page shown before"));
     m_forward->setToolTip(QStringLiteral("Forward to the next page"));
     m_contents->setToolTip(QStringLiteral("Show the contents of the help"));

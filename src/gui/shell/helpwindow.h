@@ -38,11 +38,6 @@ public:
     void showTopic(const QString &topic);
 
     QString folder() const { return m_folder; }
-    QTextBrowser *browser() const { return m_browser; }
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *forwardButton() const { return m_forward; }
-    QPushButton *contentsButton() const { return m_contents; }
-    QPushButton *closeButton() const { return m_close; }
 
 private:
     void present();

@@ -14,7 +14,6 @@ public:
     quint16 value() const { return m_value; }
     // Shows the value (0 becomes 1) and remembers it for Cancel.
     void setValue(quint16 value);
-    QLineEdit *edit() const { return m_edit; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,11 +22,6 @@ public:
     void setColours(const std::array<QColor, ChannelCount> &colours);
     std::array<QColor, ChannelCount> colours() const { return m_colours; }
 
-    QPushButton *swatch(int n) const { return m_swatches[size_t(n)]; }
-    QPushButton *changeButton(int n) const { return m_change[size_t(n)]; }
-    QPushButton *acceptButton() const { return m_accept; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
     // The colour dialog; the recorder passes its own.
     std::function<QColor(const QColor &initial, const QString &title)> chooseColour;
 
@@ -41,7 +36,4 @@ private:
 
     std::array<QColor, ChannelCount> m_colours;
     std::array<QPushButton *, ChannelCount> m_swatches{};
-    std::array<QPushButton *, ChannelCount> m_change{};
-    QPushButton *m_accept = nullptr;
-    QPushButton *m_cancel = nullptr;
 };

@@ -1,5 +1,6 @@
 // The line backup's result window and the communication traffic window: what
 // they show, pause, clear and save.
+#include "findcontrol.h"
 #include "gui/app/linebackupwindow.h"
 #include "gui/link/communicationtrafficwindow.h"
 #include "link/linktracelog.h"
@@ -51,18 +52,21 @@ private slots:
         LineBackupWindow w(LineBackup::Operation::Compare, "/tmp/line", {one, two, five}, QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.table()->rowCount(), 3);
-        QCOMPARE(w.table()->item(1, 0)->text(), QStringLiteral("002"));
-        QCOMPARE(w.table()->item(1, 1)->text(), QStringLiteral("-"));
-        QCOMPARE(w.table()->item(2, 3)->text(), QStringLiteral("262/262"));
-        QCOMPARE(w.totalsLabel()->text(), QStringLiteral("1 of 3 stations good, 2 failed or different."));
-        w.table()->setCurrentCell(2, 0);
-        QVERIFY(w.details()->toPlainText().contains("File: Station 005 M200P37.KDS"));
-        QVERIFY(w.details()->toPlainText().contains("1-01\tACC\tAcceleration\t3.0\t12.3\ts"));
+        QTableWidget *table = findControl<QTableWidget>(w, "stationTable");
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("002"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("-"));
+        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("262/262"));
+        QCOMPARE(findControl<QLabel>(w, "totalsLabel")->text(),
+                 QStringLiteral("1 of 3 stations good, 2 failed or different."));
+        table->setCurrentCell(2, 0);
+        QPlainTextEdit *details = findControl<QPlainTextEdit>(w, "detailsMemo");
+        QVERIFY(details->toPlainText().contains("File: Station 005 M200P37.KDS"));
+        QVERIFY(details->toPlainText().contains("1-01\tACC\tAcceleration\t3.0\t12.3\ts"));
         QVERIFY(w.summary().contains("3 stations: 1 good, 2 failed or different"));
         // Every column and the buttons are on the screen.
         const QRect inside = w.rect();
-        QVERIFY(inside.contains(w.findChild<QPushButton *>("CloseButton")->geometry()));
+        QVERIFY(inside.contains(findControl<QPushButton>(w, "closeButton")->geometry()));
         shoot(&w, "line-compare");
     }
 

@@ -1,4 +1,5 @@
 #include "app/programstate.h"
+#include "findcontrol.h"
 #include "gui/app/programpropertiesdialog.h"
 #include "scriptedui.h"
 
@@ -106,11 +107,11 @@ void TestPSetup::showStartsFromProgramStateAndStore()
     QCOMPARE(w.windowTitle(), QStringLiteral("Program Properties"));
     QCOMPARE(stored("L1"), QStringLiteral("0"));
     QCOMPARE(stored("L9"), QStringLiteral("1"));
-    QVERIFY(!w.check(QStringLiteral("L1"))->isChecked());
-    QVERIFY(w.check(QStringLiteral("L9"))->isChecked());
-    QVERIFY(!w.check(QStringLiteral("L9"))->isEnabled());
-    QVERIFY(w.check(QStringLiteral("L2"))->isChecked()); // from the store, not from memory
-    QVERIFY(w.check(QStringLiteral("L5"))->isChecked());
+    QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("L1"))->isChecked());
+    QVERIFY(findControl<QCheckBox>(w, QStringLiteral("L9"))->isChecked());
+    QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("L9"))->isEnabled());
+    QVERIFY(findControl<QCheckBox>(w, QStringLiteral("L2"))->isChecked()); // from the store, not from memory
+    QVERIFY(findControl<QCheckBox>(w, QStringLiteral("L5"))->isChecked());
     QVERIFY(w.motor50HzRadio->isChecked());
     QVERIFY(!w.motor60HzRadio->isChecked());
     QCOMPARE(w.nodesEdit->text(), QStringLiteral("254"));
@@ -121,8 +122,8 @@ void TestPSetup::standardSoftwareEnablesTransparent()
 {
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    QCheckBox *l1 = w.check(QStringLiteral("L1"));
-    QCheckBox *l9 = w.check(QStringLiteral("L9"));
+    QCheckBox *l1 = findControl<QCheckBox>(w, QStringLiteral("L1"));
+    QCheckBox *l9 = findControl<QCheckBox>(w, QStringLiteral("L9"));
     QVERIFY(l1->isChecked()); // default
     QVERIFY(l9->isEnabled());
     click(l1);
@@ -149,8 +150,8 @@ void TestPSetup::welcomeScreenNotes()
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageStartup);
     open(w);
-    QCheckBox *welcome = w.check(QStringLiteral("L4"));
-    QCheckBox *box = w.check(code);
+    QCheckBox *welcome = findControl<QCheckBox>(w, QStringLiteral("L4"));
+    QCheckBox *box = findControl<QCheckBox>(w, code);
     QVERIFY(welcome->isChecked());
     QVERIFY(!box->isChecked());
 
@@ -223,7 +224,7 @@ void TestPSetup::nodesFieldOnLeaving()
     w.nodesEdit->selectAll();
     QTest::keyClick(w.nodesEdit, Qt::Key_Backspace);
     QTest::keyClicks(w.nodesEdit, typed);
-    w.check(QStringLiteral("L1"))->setFocus(); // leave the field
+    findControl<QCheckBox>(w, QStringLiteral("L1"))->setFocus(); // leave the field
     QCOMPARE(w.nodesEdit->text(), shown);
 
     QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
@@ -236,17 +237,17 @@ void TestPSetup::acceptWritesEveryControlAndReloads()
     m_store->setValue(QStringLiteral("SETUP/PRG/L24"), QStringLiteral("1"));
     ProgramPropertiesDialog w(*m_state, *m_store, m_ui);
     open(w);
-    click(w.check(QStringLiteral("L3")));
-    click(w.check(QStringLiteral("L27")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L3")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L27")));
     w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
-    click(w.check(QStringLiteral("L7")));
-    click(w.check(QStringLiteral("L22")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L7")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L22")));
     w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageKeypad);
-    click(w.check(QStringLiteral("L16")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L16")));
     // Hidden controls keep working on their stored values.
-    w.check(QStringLiteral("L14"))->setChecked(false);
-    w.check(QStringLiteral("L15"))->setChecked(true);
-    w.check(QStringLiteral("L11"))->setChecked(true);
+    findControl<QCheckBox>(w, QStringLiteral("L14"))->setChecked(false);
+    findControl<QCheckBox>(w, QStringLiteral("L15"))->setChecked(true);
+    findControl<QCheckBox>(w, QStringLiteral("L11"))->setChecked(true);
 
     QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -293,7 +294,7 @@ void TestPSetup::acceptWithStandardSoftwareChanged()
         openWhileShown = w.isVisible();
     });
     open(w);
-    click(w.check(QStringLiteral("L1")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L1")));
     m_ui.answers << static_cast<Ui::Button>(answer);
     QTest::mouseClick(w.acceptBtn, Qt::LeftButton);
 
@@ -325,13 +326,13 @@ void TestPSetup::cancelKeepsEverything()
     for (const QString &key : m_store->allKeys())
         before.insert(key, m_store->value(key));
 
-    click(w.check(QStringLiteral("L1")));
-    click(w.check(QStringLiteral("L3")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L1")));
+    click(findControl<QCheckBox>(w, QStringLiteral("L3")));
     w.pageControl->setCurrentIndex(ProgramPropertiesDialog::PageEdit);
-    click(w.check(QStringLiteral("L2")));
-    QVERIFY(!w.check(QStringLiteral("L1"))->isChecked());
-    QVERIFY(w.check(QStringLiteral("L3"))->isChecked());
-    QVERIFY(!w.check(QStringLiteral("L2"))->isChecked());
+    click(findControl<QCheckBox>(w, QStringLiteral("L2")));
+    QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("L1"))->isChecked());
+    QVERIFY(findControl<QCheckBox>(w, QStringLiteral("L3"))->isChecked());
+    QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("L2"))->isChecked());
     QTest::mouseClick(w.cancelBtn, Qt::LeftButton);
 
     QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -388,7 +389,7 @@ void TestPSetup::pagesReadWell()
     QVERIFY(!w.pageControl->isTabVisible(ProgramPropertiesDialog::PageLayout));
 
     for (const char *code : {"L9", "L14", "L15", "L10", "L11"})
-        QVERIFY2(!w.check(QLatin1String(code))->isVisibleTo(&w), code);
+        QVERIFY2(!findControl<QCheckBox>(w, QLatin1String(code))->isVisibleTo(&w), code);
     QVERIFY(!w.motor50HzRadio->isVisibleTo(&w));
     QVERIFY(!w.motor60HzRadio->isVisibleTo(&w));
     QVERIFY(!w.nodesEdit->isVisibleTo(&w));

@@ -104,7 +104,9 @@ struct Window {
     QString helpPage() const
     {
         const HelpWindow *help = form->helpWindow();
-        return help && help->isVisible() ? QFileInfo(help->browser()->source().toLocalFile()).fileName() : QString();
+        return help && help->isVisible()
+                   ? QFileInfo(findControl<QTextBrowser>(help, "helpBrowser")->source().toLocalFile()).fileName()
+                   : QString();
     }
     void closeHelp()
     {
@@ -183,8 +185,7 @@ private slots:
             QVERIFY(!findControl<QToolBar>(v, "VisualNetworkBar")->isVisible());
             QCOMPARE(findControl<QComboBox>(v, "nodeBox")->currentText(), QStringLiteral("No Network"));
             QVERIFY(!findControl<QComboBox>(v, "nodeBox")->isEnabled());
-            QCOMPARE(findControl<TerminalStrip>(v, "terminalStrip")->ioButton(TerminalKind::LogicInput, 3)->toolTip(),
-                     expected);
+            QCOMPARE(findControl<TerminalButton>(v, "LI3")->toolTip(), expected);
             QCOMPARE(findControl<QAction>(v, "onlineButton")->text(), QStringLiteral("OFFLINE"));
             QCOMPARE(findControl<QAction>(v, "onlineButton")->toolTip(), QStringLiteral("Press here to go Online!"));
             QVERIFY(findControl<TerminalStrip>(v, "terminalStrip")->waitLabel()->isHidden());
@@ -267,7 +268,7 @@ private slots:
                     QStringLiteral("TGroupPRM2"));
                 findControl<QPushButton>(d, "PRGBUTTON")->click();
             });
-            findControl<TerminalStrip>(v, "terminalStrip")->ioButton(TerminalKind::RelayOutput, 1)->click();
+            findControl<TerminalButton>(v, "R1")->click();
             v->close();
         });
         w.form->visualAct->trigger();
@@ -299,7 +300,7 @@ private slots:
                 modifyVisible = findControl<QPushButton>(d, "PRGBUTTON")->isVisible();
                 findControl<QPushButton>(d, "closeButton")->click();
             });
-            findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("P24"))->click();
+            findControl<TerminalButton>(v, "P24")->click();
             // The longest description is shown whole: its lines wrap and the
             // window holds them all.
             whenShown<TerminalConfigurationDialog>([&](TerminalConfigurationDialog *d) {
@@ -312,13 +313,13 @@ private slots:
                 shoot(d, QStringLiteral("terminalview-pwr"));
                 findControl<QPushButton>(d, "closeButton")->click();
             });
-            findControl<TerminalStrip>(v, "terminalStrip")->powerButton(QStringLiteral("PWR"))->click();
+            findControl<TerminalButton>(v, "PWR")->click();
             whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *o) {
                 overviewCaption = o->windowTitle();
                 rows = findControl<QTreeView>(o, "PRMGRID")->model()->rowCount();
                 o->reject();
             });
-            findControl<TerminalStrip>(v, "terminalStrip")->groupButton(TerminalGroup::RelayOutputs)->click();
+            findControl<QPushButton>(v, "relayOutputsButton")->click();
             v->close();
         });
         w.form->visualAct->trigger();

@@ -3,6 +3,7 @@
 // and the window browses, falls back to the contents and stays usable above
 // a modal window.
 
+#include "findcontrol.h"
 #include "gui/shell/helpwindow.h"
 
 #include <QDialog>
@@ -78,12 +79,13 @@ void TestHelpWindow::everyTopicHasItsPage()
     QCOMPARE(page, QUrl::fromLocalFile(QDir(HelpSource).filePath(topic + QStringLiteral(".html"))));
 
     help.showTopic(topic);
-    QCOMPARE(help.browser()->source(), page);
-    const QString title = help.browser()->documentTitle();
+    QTextBrowser *browser = findControl<QTextBrowser>(help, "helpBrowser");
+    QCOMPARE(browser->source(), page);
+    const QString title = browser->documentTitle();
     QVERIFY2(!title.isEmpty(), qPrintable(topic));
     QCOMPARE(help.windowTitle(), title + QStringLiteral(" - KD Series Orvex Help"));
     // A page of its own words, not an empty shell.
-    QVERIFY2(help.browser()->toPlainText().size() > 600, qPrintable(topic));
+    QVERIFY2(browser->toPlainText().size() > 600, qPrintable(topic));
     QVERIFY(help.isVisible());
     QCOMPARE(help.windowModality(), Qt::NonModal);
 }
@@ -135,21 +137,24 @@ void TestHelpWindow::contentsLeadToEveryTopic()
 void TestHelpWindow::backForwardAndContents()
 {
     HelpWindow help(HelpSource);
+    QTextBrowser *browser = findControl<QTextBrowser>(help, "helpBrowser");
+    QPushButton *back = findControl<QPushButton>(help, "backButton");
+    QPushButton *forward = findControl<QPushButton>(help, "forwardButton");
     help.showTopic(QStringLiteral("Keypad"));
-    QVERIFY(!help.backButton()->isEnabled());
+    QVERIFY(!back->isEnabled());
     // Following the link to the program properties, as a reader does.
-    help.browser()->setSource(QUrl(QStringLiteral("Program_Setup.html")));
-    QCOMPARE(help.browser()->documentTitle(), QStringLiteral("Program properties"));
-    QVERIFY(help.backButton()->isEnabled());
-    help.backButton()->click();
-    QCOMPARE(help.browser()->documentTitle(), QStringLiteral("Keypad (HMI)"));
-    QVERIFY(help.forwardButton()->isEnabled());
-    help.forwardButton()->click();
-    QCOMPARE(help.browser()->documentTitle(), QStringLiteral("Program properties"));
-    help.contentsButton()->click();
-    QCOMPARE(help.browser()->source(), help.pageFor(QStringLiteral("contents")));
+    browser->setSource(QUrl(QStringLiteral("Program_Setup.html")));
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Program properties"));
+    QVERIFY(back->isEnabled());
+    back->click();
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Keypad (HMI)"));
+    QVERIFY(forward->isEnabled());
+    forward->click();
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Program properties"));
+    findControl<QPushButton>(help, "contentsButton")->click();
+    QCOMPARE(browser->source(), help.pageFor(QStringLiteral("contents")));
     QCOMPARE(help.windowTitle(), QStringLiteral("Contents - KD Series Orvex Help"));
-    help.closeButton()->click();
+    findControl<QPushButton>(help, "closeButton")->click();
     QVERIFY(!help.isVisible());
 }
 
@@ -158,7 +163,7 @@ void TestHelpWindow::unknownTopicShowsContents()
     HelpWindow help(HelpSource);
     QVERIFY(help.pageFor(QStringLiteral("No_Such_Topic")).isEmpty());
     help.showTopic(QStringLiteral("No_Such_Topic"));
-    QCOMPARE(help.browser()->source(), help.pageFor(QStringLiteral("contents")));
+    QCOMPARE(findControl<QTextBrowser>(help, "helpBrowser")->source(), help.pageFor(QStringLiteral("contents")));
 }
 
 void TestHelpWindow::missingPagesAreExplained()
@@ -168,7 +173,7 @@ void TestHelpWindow::missingPagesAreExplained()
     QVERIFY(help.folder().isEmpty());
     help.showTopic(QStringLiteral("Keypad"));
     QVERIFY(help.isVisible());
-    const QString text = help.browser()->toPlainText();
+    const QString text = findControl<QTextBrowser>(help, "helpBrowser")->toPlainText();
     QVERIFY2(text.startsWith(QLatin1String("The help pages are missing")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("share/kdorvex/help")));
     QCOMPARE(help.windowTitle(), QStringLiteral("KD Series Orvex Help"));
@@ -184,7 +189,8 @@ void TestHelpWindow::helpFromAModalWindowIsModal()
     help.showTopic(QStringLiteral("Establish_Communication"));
     QVERIFY(help.isVisible());
     QCOMPARE(help.windowModality(), Qt::ApplicationModal);
-    QCOMPARE(help.browser()->documentTitle(), QStringLiteral("Establishing communication"));
+    QCOMPARE(findControl<QTextBrowser>(help, "helpBrowser")->documentTitle(),
+             QStringLiteral("Establishing communication"));
     help.close();
     window.close();
 

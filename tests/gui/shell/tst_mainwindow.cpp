@@ -7,6 +7,7 @@
 #include "app/linkdisplay.h"
 #include "app/programstate.h"
 #include "files/settingsfile.h"
+#include "findcontrol.h"
 #include "gui/app/programpropertiesdialog.h"
 #include "gui/drive/driveselectiondialog.h"
 #include "gui/link/commsetupdialog.h"
@@ -108,7 +109,9 @@ QStringList menuTexts(const QMenu *menu)
 QString helpPage(const MainWindow &form)
 {
     const HelpWindow *help = form.helpWindow();
-    return help && help->isVisible() ? QFileInfo(help->browser()->source().toLocalFile()).fileName() : QString();
+    return help && help->isVisible()
+               ? QFileInfo(findControl<QTextBrowser>(help, "helpBrowser")->source().toLocalFile()).fileName()
+               : QString();
 }
 
 template<typename T> T *findTopLevel()

@@ -4,6 +4,7 @@
 // With KD_SHOTS set to a folder, a live recording is also saved there as PNGs.
 
 #include "drivefixture.h"
+#include "findcontrol.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashscreen.h"
 #include "gui/trend/sampleratedialog.h"
@@ -33,20 +34,6 @@
 
 namespace {
 
-// A control of the window by its object name; the test fails when it is missing.
-template<typename T> T *child(QObject &window, const QString &name)
-{
-    T *c = window.findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-template<typename T> T *child(QObject &window, const char *name)
-{
-    return child<T>(window, QString::fromLatin1(name));
-}
-
 struct RecorderUnderTest {
     QTemporaryDir dir;
     DriveFixture drive;
@@ -72,7 +59,7 @@ struct RecorderUnderTest {
     }
     void Choose(int n, const QString &name)
     {
-        QComboBox *box = child<QComboBox>(*window, QStringLiteral("Signal%1").arg(n + 1));
+        QComboBox *box = findControl<QComboBox>(*window, QStringLiteral("Signal%1").arg(n + 1));
         box->setCurrentIndex(box->findText(name));
     }
 };
@@ -159,10 +146,11 @@ private slots:
         TrendRecorderWindow &w = *t.window;
         QCOMPARE(w.objectName(), QStringLiteral("TTrender"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Trendrecorder"));
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->itemText(0), QStringLiteral("NOT USED"));
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->count(),
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->itemText(0),
+                 QStringLiteral("NOT USED"));
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->count(),
                  w.recorder().signalList().size());
-        QVERIFY(!child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
+        QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
         QTRY_COMPARE(w.statusText(),
                      QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)"));
 
@@ -175,38 +163,39 @@ private slots:
         t.Choose(3, QStringLiteral("Frequency reference"));
         t.Choose(4, QStringLiteral("Motor Thermal Status"));
         t.Choose(5, QStringLiteral("Relay R2"));
-        QVERIFY(child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
-        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
-        child<QSlider>(w, "PKNOB")->setValue(100);
-        QCOMPARE(child<QLabel>(w, "Timebase_label")->text(), QStringLiteral("10.00 s"));
-        child<QPushButton>(w, "Recording1")->click();
+        QVERIFY(findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
+        findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        findControl<QSlider>(w, "PKNOB")->setValue(100);
+        QCOMPARE(findControl<QLabel>(w, "Timebase_label")->text(), QStringLiteral("10.00 s"));
+        findControl<QPushButton>(w, "Recording1")->click();
         QVERIFY(w.recorder().recording());
-        QVERIFY(!child<QPushButton>(w, "Recording1")->isEnabled());
-        child<QPushButton>(w, "START1")->click();
+        QVERIFY(!findControl<QPushButton>(w, "Recording1")->isEnabled());
+        findControl<QPushButton>(w, "START1")->click();
         QVERIFY(w.recorder().loopActive());
-        QVERIFY(!child<QPushButton>(w, "START1")->isEnabled());
-        QVERIFY(!child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
+        QVERIFY(!findControl<QPushButton>(w, "START1")->isEnabled());
+        QVERIFY(!findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: ACTIVE"));
-        QTRY_VERIFY_WITH_TIMEOUT(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 20, 10000);
         QTest::qWait(3000);
-        QTRY_VERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: ")));
-        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().endsWith(QLatin1String(" Hz")));
         QTRY_VERIFY(
-            child<QLabel>(w, QStringLiteral("S%1C").arg((5) + 1))->text().startsWith(QLatin1String("6: Closed")));
+            findControl<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: ")));
+        QVERIFY(findControl<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().endsWith(QLatin1String(" Hz")));
+        QTRY_VERIFY(
+            findControl<QLabel>(w, QStringLiteral("S%1C").arg((5) + 1))->text().startsWith(QLatin1String("6: Closed")));
         // The chart's window is the time span wide and follows the newest point.
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0 * 0.000011574 * 86400) < 1e-3);
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper >= w.recorder().points().last().time - 0.5);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0 * 0.000011574 * 86400) < 1e-3);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().upper >= w.recorder().points().last().time - 0.5);
         shoot(&w, QStringLiteral("trend-live-ramp.png"));
 
-        child<QPushButton>(w, "STOP1")->click();
+        findControl<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
-        QVERIFY(child<QPushButton>(w, "START1")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w, "START1")->isEnabled());
         QVERIFY(!w.recorder().recording()); // Stop switched recording off
         QVERIFY(w.recorder().samplesWritten() > 0);
         // Hiding a channel keeps its data.
-        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((2) + 1))->click();
-        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(2)->visible());
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->graph(2)->dataCount() > 0);
+        findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((2) + 1))->click();
+        QVERIFY(!findControl<QCustomPlot>(w, "OSC1")->graph(2)->visible());
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->graph(2)->dataCount() > 0);
         QTest::qWait(200);
         shoot(&w, QStringLiteral("trend-stopped.png"));
 
@@ -222,19 +211,20 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start());
         TrendRecorderWindow &w = *t.window;
-        TriggerWindow *trg = child<TriggerWindow>(w, "TTRG");
+        TriggerWindow *trg = findControl<TriggerWindow>(w, "TTRG");
         QCOMPARE(trg->objectName(), QStringLiteral("TTRG"));
         QCOMPARE(trg->windowTitle(), QStringLiteral("Triggering"));
         QTimer::singleShot(0, trg, [trg] {
-            child<QComboBox>(*trg, "Triggerchannel")->setCurrentIndex(2);
-            child<QComboBox>(*trg, "Edge")->setCurrentIndex(1);
-            child<QLineEdit>(*trg, "TRIGGERLEV")->setFocus();
-            child<QLineEdit>(*trg, "TRIGGERLEV")->clear();
-            QTest::keyClicks(child<QLineEdit>(*trg, "TRIGGERLEV"), QStringLiteral("1x2.5"));
-            QCOMPARE(child<QLineEdit>(*trg, "TRIGGERLEV")->text(), QStringLiteral("12.5")); // the letter was swallowed
-            QTest::keyClick(child<QLineEdit>(*trg, "TRIGGERLEV"), Qt::Key_Return);
-            QCOMPARE(child<QLineEdit>(*trg, "TRIGGERLEV")->text(), QStringLiteral("12.50"));
-            child<QCheckBox>(*trg, "Singleshot")->setChecked(true);
+            findControl<QComboBox>(*trg, "Triggerchannel")->setCurrentIndex(2);
+            findControl<QComboBox>(*trg, "Edge")->setCurrentIndex(1);
+            findControl<QLineEdit>(*trg, "TRIGGERLEV")->setFocus();
+            findControl<QLineEdit>(*trg, "TRIGGERLEV")->clear();
+            QTest::keyClicks(findControl<QLineEdit>(*trg, "TRIGGERLEV"), QStringLiteral("1x2.5"));
+            QCOMPARE(findControl<QLineEdit>(*trg, "TRIGGERLEV")->text(),
+                     QStringLiteral("12.5")); // the letter was swallowed
+            QTest::keyClick(findControl<QLineEdit>(*trg, "TRIGGERLEV"), Qt::Key_Return);
+            QCOMPARE(findControl<QLineEdit>(*trg, "TRIGGERLEV")->text(), QStringLiteral("12.50"));
+            findControl<QCheckBox>(*trg, "Singleshot")->setChecked(true);
             trg->accept();
         });
         w.editTrigger();
@@ -243,17 +233,18 @@ private slots:
         QCOMPARE(w.recorder().trigger.level, 12.5);
         QVERIFY(w.recorder().trigger.singleShot);
 
-        SampleRateDialog *smp = child<SampleRateDialog>(w, "TSMP");
+        SampleRateDialog *smp = findControl<SampleRateDialog>(w, "TSMP");
         QCOMPARE(smp->objectName(), QStringLiteral("TSMP"));
         QCOMPARE(smp->windowTitle(), QStringLiteral("Sample Rate"));
-        QCOMPARE(smp->edit()->text(), QStringLiteral("10"));
+        QCOMPARE(findControl<QLineEdit>(smp, "SAMPLER")->text(), QStringLiteral("10"));
         // Cancel after typing 25 and leaving the field: the value before the dialog.
         QTimer::singleShot(0, smp, [smp] {
-            smp->edit()->setFocus();
-            smp->edit()->selectAll();
-            QTest::keyClicks(smp->edit(), QStringLiteral("2a5"));
-            QCOMPARE(smp->edit()->text(), QStringLiteral("25"));
-            emit smp->edit()->editingFinished();
+            QLineEdit *rate = findControl<QLineEdit>(smp, "SAMPLER");
+            rate->setFocus();
+            rate->selectAll();
+            QTest::keyClicks(rate, QStringLiteral("2a5"));
+            QCOMPARE(rate->text(), QStringLiteral("25"));
+            emit rate->editingFinished();
             QCOMPARE(smp->value(), quint16(25));
             smp->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
         });
@@ -261,14 +252,14 @@ private slots:
         QCOMPARE(w.recorder().customRate, quint16(10));
         // Accept after 0: taken as 1.
         QTimer::singleShot(0, smp, [smp] {
-            smp->edit()->setText(QStringLiteral("0"));
+            findControl<QLineEdit>(smp, "SAMPLER")->setText(QStringLiteral("0"));
             smp->findChild<QPushButton *>(QStringLiteral("CtrlOK"))->click();
         });
-        child<QComboBox>(w, "SampleBox")->setCurrentIndex(5); // "Custom"
+        findControl<QComboBox>(w, "SampleBox")->setCurrentIndex(5); // "Custom"
         w.editCustomRate();
         QCOMPARE(w.recorder().customRate, quint16(1));
         QCOMPARE(w.recorder().sampleRate(), quint16(1));
-        child<QComboBox>(w, "SampleBox")->setCurrentIndex(3);
+        findControl<QComboBox>(w, "SampleBox")->setCurrentIndex(3);
         QCOMPARE(w.recorder().sampleRate(), quint16(15));
         t.drive.ui.answers = {Ui::No};
         w.close();
@@ -283,22 +274,22 @@ private slots:
         TrendRecorderWindow &w = *t.window;
         QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 10)); // far below the level
         t.Choose(0, QStringLiteral("Motor Current"));
-        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
-        child<QSlider>(w, "PKNOB")->setValue(10);            // a 1 s window
+        findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        findControl<QSlider>(w, "PKNOB")->setValue(10);            // a 1 s window
         TrendTrigger trigger;
         trigger.channel = 1;
         trigger.level = 90;
         w.recorder().trigger = trigger;
-        child<QPushButton>(w, "START1")->click();
+        findControl<QPushButton>(w, "START1")->click();
         QVERIFY(w.recorder().loopActive());
         QTRY_VERIFY(w.recorder().triggerArmed());
         const double started = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
         // Once the window has moved on by two spans, it shows the clock.
-        QTRY_VERIFY_WITH_TIMEOUT(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper > started + 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().upper > started + 2, 10000);
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper <= now + 0.5);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
-        child<QPushButton>(w, "STOP1")->click();
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().upper <= now + 0.5);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
+        findControl<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
         t.drive.ui.answers = {Ui::No};
         w.close();
@@ -316,18 +307,18 @@ private slots:
         t.Choose(0, QStringLiteral("Motor Current"));
         t.Choose(1, QStringLiteral("AC Input Voltage"));
         t.Choose(2, QStringLiteral("Output Frequency"));
-        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0);
-        child<QSlider>(w, "PKNOB")->setValue(30); // a 3 s window
-        child<QPushButton>(w, "Recording1")->click();
-        child<QPushButton>(w, "START1")->click();
+        findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0);
+        findControl<QSlider>(w, "PKNOB")->setValue(30); // a 3 s window
+        findControl<QPushButton>(w, "Recording1")->click();
+        findControl<QPushButton>(w, "START1")->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.recorder().points().size() >= 6, 10000);
         QTest::qWait(2500);
-        child<QPushButton>(w, "STOP1")->click();
+        findControl<QPushButton>(w, "STOP1")->click();
         QTRY_VERIFY(!w.recorder().loopActive());
         const int written = w.recorder().samplesWritten();
         QVERIFY(written >= 5);
         w.recorder().clearChart();
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
 
         QTimer::singleShot(0, &w, [] {
             QWidget *choice = QApplication::activeModalWidget();
@@ -337,17 +328,17 @@ private slots:
             shoot(choice, QStringLiteral("trend-file-choice.png"));
             choice->findChild<QPushButton *>(QStringLiteral("LastRecording"))->click();
         });
-        child<QPushButton>(w, "PlayBack1")->click();
+        findControl<QPushButton>(w, "PlayBack1")->click();
         QVERIFY(w.recorder().playbackLoaded());
         QCOMPARE(int(w.recorder().points().size()), written);
         // Every sample is drawn (a break, where the PC was slow to take the
         // next one, is a point without a value).
         int drawn = 0;
-        for (auto it = child<QCustomPlot>(w, "OSC1")->graph(0)->data()->constBegin();
-             it != child<QCustomPlot>(w, "OSC1")->graph(0)->data()->constEnd(); ++it)
+        for (auto it = findControl<QCustomPlot>(w, "OSC1")->graph(0)->data()->constBegin();
+             it != findControl<QCustomPlot>(w, "OSC1")->graph(0)->data()->constEnd(); ++it)
             drawn += std::isnan(it->value) ? 0 : 1;
         QCOMPARE(drawn, written);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->dataCount(), 0); // unused channels stay empty
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(3)->dataCount(), 0); // unused channels stay empty
         QVERIFY(w.windowTitle().startsWith(
             QStringLiteral("Trend Recorder Vantrel KD Series Orvex Software : KDOSC.TMP : ")));
         QCOMPARE(w.recorder().points().last().values[0], 15.0);
@@ -365,14 +356,14 @@ private slots:
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-setup-page.png"));
-        QTimer::singleShot(0, child<TriggerWindow>(w, "TTRG"), [&w] {
-            shoot(child<TriggerWindow>(w, "TTRG"), QStringLiteral("trend-trigger-window.png"));
-            child<TriggerWindow>(w, "TTRG")->reject();
+        QTimer::singleShot(0, findControl<TriggerWindow>(w, "TTRG"), [&w] {
+            shoot(findControl<TriggerWindow>(w, "TTRG"), QStringLiteral("trend-trigger-window.png"));
+            findControl<TriggerWindow>(w, "TTRG")->reject();
         });
         w.editTrigger();
-        QTimer::singleShot(0, child<SampleRateDialog>(w, "TSMP"), [&w] {
-            shoot(child<SampleRateDialog>(w, "TSMP"), QStringLiteral("trend-sample-rate.png"));
-            child<SampleRateDialog>(w, "TSMP")->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
+        QTimer::singleShot(0, findControl<SampleRateDialog>(w, "TSMP"), [&w] {
+            shoot(findControl<SampleRateDialog>(w, "TSMP"), QStringLiteral("trend-sample-rate.png"));
+            findControl<SampleRateDialog>(w, "TSMP")->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
         });
         w.editCustomRate();
         QCOMPARE(w.recorder().customRate, quint16(10));
@@ -420,16 +411,16 @@ private slots:
         TrendRecorderWindow &w = *t.window;
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(w.recorder().openRecording(path, false));
-        auto *panel = child<QWidget>(w, "CursorPanel");
+        auto *panel = findControl<QWidget>(w, "CursorPanel");
         QVERIFY(!panel->isVisible());
-        child<QPushButton>(w, "CursorABMode")->click();
+        findControl<QPushButton>(w, "CursorABMode")->click();
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Markers);
         QCOMPARE(w.chartHint(), QStringLiteral("A/B MODE: Left button places cursor A, right button cursor B; arrow "
                                                "keys move A, Shift+arrows B"));
         QVERIFY(panel->isVisible());
 
         // A by a left click on the chart at line 59, then one sample on with the key; B by a right click at line 120.
-        auto *chart = child<QCustomPlot>(w, "OSC1");
+        auto *chart = findControl<QCustomPlot>(w, "OSC1");
         const QVector<TrendSample> &points = w.recorder().points();
         chart->replot();
         auto pixelAt = [chart, &points](int line) {
@@ -445,9 +436,9 @@ private slots:
 
         // Lines 60 to 120, 3 s apart: the frequency 10 -> 20 Hz with mean 15 Hz,
         // the current 4 -> 6 A with mean 5 A.
-        auto *times = child<QLabel>(w, "CursorTimes");
+        auto *times = findControl<QLabel>(w, "CursorTimes");
         QVERIFY2(times->text().endsWith(QStringLiteral("B-A: 3.000 s")), qPrintable(times->text()));
-        auto *table = child<QTableWidget>(w, "CursorTable");
+        auto *table = findControl<QTableWidget>(w, "CursorTable");
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1: Output Frequency"));
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("10.0 Hz"));
@@ -483,9 +474,9 @@ private slots:
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
         QVERIFY(w.recorder().playbackOnly());
-        QVERIFY(!child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
-        QVERIFY(!child<QPushButton>(w, "Recording1")->isEnabled());
-        QVERIFY(child<QPushButton>(w, "PlayBack1")->isEnabled());
+        QVERIFY(!findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
+        QVERIFY(!findControl<QPushButton>(w, "Recording1")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w, "PlayBack1")->isEnabled());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
         w.close();
     }
@@ -500,106 +491,106 @@ private slots:
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(!path.isEmpty());
         QVERIFY(w.recorder().openRecording(path, false));
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("%"));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("%"));
         // Percent of full scale; the symmetric torque in whole percent.
         auto valueAt = [&w](int g, int i) {
-            return (child<QCustomPlot>(w, "OSC1")->graph(g)->data()->begin() + i)->value;
+            return (findControl<QCustomPlot>(w, "OSC1")->graph(g)->data()->begin() + i)->value;
         };
         QVERIFY(qAbs(valueAt(0, 120) - 100 * frequencyAt(120) / 60) < 1e-9);
         QVERIFY(qAbs(valueAt(1, 120) - 100 * currentAt(120) / 20) < 1e-6);
         QCOMPARE(valueAt(2, 30), std::round(100 * torqueAt(30) / 200));
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Output Frequency"));
-        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(3)->visible());
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Output Frequency"));
+        QVERIFY(!findControl<QCustomPlot>(w, "OSC1")->graph(3)->visible());
         // The window: the time span from the recording's start.
         const double start = w.recorder().points().first().time;
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
         // 0..120 %, lowered by automatic scaling for the negative torque.
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower < -30 &&
-                child<QCustomPlot>(w, "OSC1")->yAxis->range().lower > -40);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().lower < -30 &&
+                findControl<QCustomPlot>(w, "OSC1")->yAxis->range().lower > -40);
         w.setLegendShown(true);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-percent.png"));
 
         // Zoom with the wheel's operation and pan by dragging: the time axis only.
         w.zoomTime(0.25, start + 5);
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 2.5) < 1e-3);
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().center() - (start + 5)) < 0.6);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
-        const double lower = child<QCustomPlot>(w, "OSC1")->xAxis->range().lower;
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 2.5) < 1e-3);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().center() - (start + 5)) < 0.6);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().upper, 120.0);
+        const double lower = findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower;
         w.panTime(1.5);
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - lower - 1.5) < 1e-6);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower - lower - 1.5) < 1e-6);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-zoomed.png"));
         // A real wheel step over the chart zooms the time axis too.
-        const double before = child<QCustomPlot>(w, "OSC1")->xAxis->range().size();
-        QWheelEvent wheel(QPointF(300, 150), child<QCustomPlot>(w, "OSC1")->mapToGlobal(QPointF(300, 150)), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(child<QCustomPlot>(w, "OSC1"), &wheel);
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() < before);
+        const double before = findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size();
+        QWheelEvent wheel(QPointF(300, 150), findControl<QCustomPlot>(w, "OSC1")->mapToGlobal(QPointF(300, 150)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(findControl<QCustomPlot>(w, "OSC1"), &wheel);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size() < before);
         w.resetView();
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
-        QVERIFY(qAbs(child<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower - start) < 1e-6);
+        QVERIFY(qAbs(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().size() - 10.0) < 1e-3);
 
         // The cursor: a left click in the chart switches to cursor mode; the
         // labels read the values under it.
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
         QCOMPARE(w.chartHint(), QStringLiteral("DRAW MODE: Click here to activate the measurement cursor"));
-        const int px = int(child<QCustomPlot>(w, "OSC1")->xAxis->coordToPixel(start + 100 * 0.05));
-        QTest::mouseClick(child<QCustomPlot>(w, "OSC1"), Qt::LeftButton, Qt::NoModifier, QPoint(px, 100));
+        const int px = int(findControl<QCustomPlot>(w, "OSC1")->xAxis->coordToPixel(start + 100 * 0.05));
+        QTest::mouseClick(findControl<QCustomPlot>(w, "OSC1"), Qt::LeftButton, Qt::NoModifier, QPoint(px, 100));
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Cursor);
         QCOMPARE(w.chartHint(), QStringLiteral("CURSOR MODE: Click right mouse button to hide cursor"));
         QCOMPARE(w.cursorPoint(), 100);
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
                  QStringLiteral("1: %1 Hz").arg(frequencyAt(100), 0, 'f', 1));
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(),
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(),
                  QStringLiteral("2: %1 A").arg(currentAt(100), 0, 'f', 1));
         // Torque drawn in whole percent of 200; the cursor reads the recorded value.
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
                  QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
-        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text() !=
+        QVERIFY(findControl<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text() !=
                 QStringLiteral("3: %1 %").arg(200 * std::round(100 * torqueAt(100) / 200) / 100, 0, 'f', 1));
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((3) + 1))->text(), QStringLiteral("4: -"));
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((3) + 1))->text(), QStringLiteral("4: -"));
         w.placeCursor(start + 4.02);
         QCOMPARE(w.cursorPoint(), 80);
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text(),
                  QStringLiteral("1: %1 Hz").arg(frequencyAt(80), 0, 'f', 1));
         // Unticking a channel in cursor mode refreshes its label.
-        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(), QStringLiteral("2: -"));
-        child<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
+        findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((1) + 1))->text(), QStringLiteral("2: -"));
+        findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((1) + 1))->click();
         w.findChild<QComboBox *>(QStringLiteral("TimeSelect"))->setCurrentIndex(2);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-cursor.png"));
-        QTest::mouseClick(child<QCustomPlot>(w, "OSC1"), Qt::RightButton, Qt::NoModifier, QPoint(px, 100));
+        QTest::mouseClick(findControl<QCustomPlot>(w, "OSC1"), Qt::RightButton, Qt::NoModifier, QPoint(px, 100));
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
 
         // Real values: the switch asks, clears the chart, and a load draws values as they are.
         t.drive.ui.answers = {Ui::No};
-        child<QCheckBox>(w, "RealVal")->click();
+        findControl<QCheckBox>(w, "RealVal")->click();
         QVERIFY(!w.settings().realValues);
-        QVERIFY(!child<QCheckBox>(w, "RealVal")->isChecked());
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
+        QVERIFY(!findControl<QCheckBox>(w, "RealVal")->isChecked());
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), RecordingLines);
         t.drive.ui.answers = {Ui::Yes};
-        child<QCheckBox>(w, "RealVal")->click();
+        findControl<QCheckBox>(w, "RealVal")->click();
         QCOMPARE(
             t.drive.ui.messages.last().text,
             QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder picture!, Proceed?"));
         QVERIFY(w.settings().realValues);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("Actual Values"));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), 0);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->yAxis->label(), QStringLiteral("Actual Values"));
         QVERIFY(w.recorder().openRecording(path, false));
         QCOMPARE(valueAt(0, 120), 20.0);
         QVERIFY(qAbs(valueAt(2, 30) - torqueAt(30)) < 0.006);
         // Automatic scaling fits the axis to the values.
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().upper >= 60 &&
-                child<QCustomPlot>(w, "OSC1")->yAxis->range().upper < 70);
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower <= -60);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().upper >= 60 &&
+                findControl<QCustomPlot>(w, "OSC1")->yAxis->range().upper < 70);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().lower <= -60);
         w.setChartMode(TrendRecorderWindow::ChartMode::Cursor);
         w.placeCursor(start + 5);
-        QCOMPARE(child<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
+        QCOMPARE(findControl<QLabel>(w, QStringLiteral("S%1C").arg((2) + 1))->text(),
                  QStringLiteral("3: %1 %").arg(torqueAt(100), 0, 'f', 1));
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-recording-real.png"));
@@ -617,63 +608,63 @@ private slots:
         QVERIFY(w.recorder().openRecording(path, false));
         const double start = w.recorder().points().first().time;
         const double end = w.recorder().points().last().time;
-        auto left = [&w] { return child<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
-        QSlider *bar = child<QSlider>(w, "PLAYBACKBAR");
+        auto left = [&w] { return findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
+        QSlider *bar = findControl<QSlider>(w, "PLAYBACKBAR");
         QVERIFY(bar->isEnabled());
         QCOMPARE(bar->minimum(), 1);
         QCOMPARE(bar->maximum(), RecordingLines);
         bar->setValue(300);
         QVERIFY(qAbs(left() - (start + (end - start) / RecordingLines * 300)) < 1e-6);
-        child<QPushButton>(w, "FASTFORWARD")->click();
+        findControl<QPushButton>(w, "FASTFORWARD")->click();
         QVERIFY(qAbs(left() - (start + (end - start) / 2 + 1)) < 1e-6);
-        child<QPushButton>(w, "REVNORMAL")->click();
+        findControl<QPushButton>(w, "REVNORMAL")->click();
         QVERIFY(qAbs(left() - (start + (end - start) / 2 + 0.9)) < 1e-6);
-        child<QPushButton>(w, "HOME")->click();
+        findControl<QPushButton>(w, "HOME")->click();
         QCOMPARE(left(), start);
-        child<QPushButton>(w, "FASTREVERSE")->click(); // at the start: nothing moves
+        findControl<QPushButton>(w, "FASTREVERSE")->click(); // at the start: nothing moves
         QCOMPARE(left(), start);
         // At the end the window stops.
         bar->setValue(RecordingLines);
         const double atEnd = left();
-        child<QPushButton>(w, "FASTFORWARD")->click();
-        child<QPushButton>(w, "FWDNORMAL")->click();
+        findControl<QPushButton>(w, "FASTFORWARD")->click();
+        findControl<QPushButton>(w, "FWDNORMAL")->click();
         QCOMPARE(left(), atEnd);
 
         // Automatic: the speed bar sets the tick, each tick moves 0.1 s.
-        child<QPushButton>(w, "HOME")->click();
-        child<QSlider>(w, "Speedbar")->setValue(20);
-        child<QPushButton>(w, "AUTOMATIC")->click();
+        findControl<QPushButton>(w, "HOME")->click();
+        findControl<QSlider>(w, "Speedbar")->setValue(20);
+        findControl<QPushButton>(w, "AUTOMATIC")->click();
         QVERIFY(w.playback().automatic());
         QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 25);
         QVERIFY(!bar->isEnabled());
-        QVERIFY(!child<QPushButton>(w, "FWDNORMAL")->isEnabled());
-        QVERIFY(!child<QPushButton>(w, "AUTOMATIC")->isEnabled());
-        QVERIFY(child<QPushButton>(w, "HOME")->isEnabled());
-        QVERIFY(!child<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isEnabled());
+        QVERIFY(!findControl<QPushButton>(w, "FWDNORMAL")->isEnabled());
+        QVERIFY(!findControl<QPushButton>(w, "AUTOMATIC")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w, "HOME")->isEnabled());
+        QVERIFY(!findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isEnabled());
         w.clockTick();
         QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
         // HOME ends automatic playback where it is.
-        child<QPushButton>(w, "HOME")->click();
+        findControl<QPushButton>(w, "HOME")->click();
         QVERIFY(!w.playback().automatic());
         QCOMPARE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 250);
         QVERIFY(qAbs(left() - (start + 0.1)) < 1e-6);
         // Running to the end: automatic playback stops by itself.
         bar->setValue(RecordingLines - 20);
-        child<QPushButton>(w, "AUTOMATIC")->click();
+        findControl<QPushButton>(w, "AUTOMATIC")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.playback().automatic(), 10000);
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->range().upper > end);
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->xAxis->range().upper > end);
         QVERIFY(bar->isEnabled());
         // No ticked signal: the warning, and manual playback again.
-        child<QPushButton>(w, "HOME")->click();
+        findControl<QPushButton>(w, "HOME")->click();
         for (int n = 0; n < 3; ++n)
-            child<QCheckBox>(w, QStringLiteral("S%1CC").arg((n) + 1))->click();
+            findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((n) + 1))->click();
         t.drive.ui.answers = {Ui::Ok};
-        child<QPushButton>(w, "AUTOMATIC")->click();
+        findControl<QPushButton>(w, "AUTOMATIC")->click();
         w.clockTick();
         QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendNoPlaybackSignals);
         QVERIFY(!w.playback().automatic());
-        QVERIFY(child<QPushButton>(w, "AUTOMATIC")->isEnabled());
+        QVERIFY(findControl<QPushButton>(w, "AUTOMATIC")->isEnabled());
         w.close();
     }
 
@@ -684,8 +675,8 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        child<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
-        child<QSlider>(w, "PKNOB")->setValue(100);
+        findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
+        findControl<QSlider>(w, "PKNOB")->setValue(100);
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList(), 200, 260);
         QVERIFY(w.recorder().openRecording(path, false));
         const QVector<TrendSample> &points = w.recorder().points();
@@ -693,7 +684,7 @@ private slots:
         const double holeStart = points[199].time;
         const double holeEnd = points[200].time;
         for (int n = 0; n < 3; ++n) {
-            const QSharedPointer<QCPGraphDataContainer> data = child<QCustomPlot>(w, "OSC1")->graph(n)->data();
+            const QSharedPointer<QCPGraphDataContainer> data = findControl<QCustomPlot>(w, "OSC1")->graph(n)->data();
             QCOMPARE(data->size(), points.size() + 1);
             int breaks = 0;
             for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
@@ -708,18 +699,18 @@ private slots:
         auto *fit = w.findChild<QPushButton *>(QStringLiteral("FitView"));
         QVERIFY(fit && fit->isVisible() && fit->isEnabled());
         fit->click();
-        const QCPRange x = child<QCustomPlot>(w, "OSC1")->xAxis->range();
+        const QCPRange x = findControl<QCustomPlot>(w, "OSC1")->xAxis->range();
         QVERIFY(x.lower <= points.first().time && x.upper >= points.last().time);
         QVERIFY(x.size() < (points.last().time - points.first().time) * 1.1);
-        child<QCustomPlot>(w, "OSC1")->replot(); // drawn now, for the picture
+        findControl<QCustomPlot>(w, "OSC1")->replot(); // drawn now, for the picture
         shoot(&w, QStringLiteral("trend-gap-whole.png"));
 
-        QSlider *bar = child<QSlider>(w, "PLAYBACKBAR");
-        auto left = [&w] { return child<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
-        child<QPushButton>(w, "HOME")->click();
+        QSlider *bar = findControl<QSlider>(w, "PLAYBACKBAR");
+        auto left = [&w] { return findControl<QCustomPlot>(w, "OSC1")->xAxis->range().lower; };
+        findControl<QPushButton>(w, "HOME")->click();
         QCOMPARE(bar->value(), 1);
-        child<QPushButton>(w, "FASTFORWARD")->click();
-        child<QPushButton>(w, "FASTFORWARD")->click();
+        findControl<QPushButton>(w, "FASTFORWARD")->click();
+        findControl<QPushButton>(w, "FASTFORWARD")->click();
         QCOMPARE(bar->value(), w.playback().position());
         QVERIFY(bar->value() > 1);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("PlaybackPosition"))->text(), QString::number(bar->value()));
@@ -745,44 +736,44 @@ private slots:
         }
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        QCOMPARE(child<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Solid"));
-        QCOMPARE(child<QComboBox>(w, "YAXISRANGING")->currentIndex(), 0);
+        QCOMPARE(findControl<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Solid"));
+        QCOMPARE(findControl<QComboBox>(w, "YAXISRANGING")->currentIndex(), 0);
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/OSC/YSCALE")).toString(), QStringLiteral("0"));
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("W%1").arg((1) + 1))->currentText(), QStringLiteral("1X"));
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("W%1").arg((0) + 1))->currentText(), QStringLiteral("2X"));
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->pen().width(), 4);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().width(), 2);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->pen().color(), QColor(0, 255, 0));
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(Qt::blue));
-        QVERIFY(!child<QCheckBox>(w, "Showlegend1")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "AMPM")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "AutoScaleCheckBox")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "MaxScaleAdjust")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "MinScaleAdjust")->isChecked());
-        QVERIFY(!child<QCheckBox>(w, "RealVal")->isChecked());
-        QCOMPARE(child<QComboBox>(w, "TimeBase")->currentText(), QStringLiteral("20 s"));
-        QCOMPARE(child<QSlider>(w, "PKNOB")->value(), 50);
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("W%1").arg((1) + 1))->currentText(), QStringLiteral("1X"));
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("W%1").arg((0) + 1))->currentText(), QStringLiteral("2X"));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->pen().width(), 4);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(1)->pen().width(), 2);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->pen().color(), QColor(0, 255, 0));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(Qt::blue));
+        QVERIFY(!findControl<QCheckBox>(w, "Showlegend1")->isChecked());
+        QVERIFY(findControl<QCheckBox>(w, "AMPM")->isChecked());
+        QVERIFY(findControl<QCheckBox>(w, "AutoScaleCheckBox")->isChecked());
+        QVERIFY(findControl<QCheckBox>(w, "MaxScaleAdjust")->isChecked());
+        QVERIFY(findControl<QCheckBox>(w, "MinScaleAdjust")->isChecked());
+        QVERIFY(!findControl<QCheckBox>(w, "RealVal")->isChecked());
+        QCOMPARE(findControl<QComboBox>(w, "TimeBase")->currentText(), QStringLiteral("20 s"));
+        QCOMPARE(findControl<QSlider>(w, "PKNOB")->value(), 50);
 
-        child<QComboBox>(w, "GridSelect")->setCurrentIndex(5); // "None"
-        QVERIFY(!child<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
-        child<QComboBox>(w, "GridSelect")->setCurrentIndex(2); // "Dots"
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->xAxis->grid()->pen().style(), Qt::DotLine);
-        child<QComboBox>(w, QStringLiteral("W%1").arg((2) + 1))->setCurrentIndex(3);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(2)->pen().width(), 8);
-        child<QComboBox>(w, "YAXISRANGING")->setCurrentIndex(1);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->yAxis->range().lower, -120.0);
-        child<QCheckBox>(w, "AMPM")->click();
-        auto ticker = child<QCustomPlot>(w, "OSC1")->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
+        findControl<QComboBox>(w, "GridSelect")->setCurrentIndex(5); // "None"
+        QVERIFY(!findControl<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
+        findControl<QComboBox>(w, "GridSelect")->setCurrentIndex(2); // "Dots"
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->xAxis->grid()->visible());
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->xAxis->grid()->pen().style(), Qt::DotLine);
+        findControl<QComboBox>(w, QStringLiteral("W%1").arg((2) + 1))->setCurrentIndex(3);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(2)->pen().width(), 8);
+        findControl<QComboBox>(w, "YAXISRANGING")->setCurrentIndex(1);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->yAxis->range().lower, -120.0);
+        findControl<QCheckBox>(w, "AMPM")->click();
+        auto ticker = findControl<QCustomPlot>(w, "OSC1")->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
         QCOMPARE(ticker->dateTimeFormat(), QStringLiteral("HH:mm:ss.zzz"));
-        child<QCheckBox>(w, "Showlegend1")->click();
-        QVERIFY(child<QCustomPlot>(w, "OSC1")->legend->visible());
-        child<QCheckBox>(w, "MinScaleAdjust")->click();
+        findControl<QCheckBox>(w, "Showlegend1")->click();
+        QVERIFY(findControl<QCustomPlot>(w, "OSC1")->legend->visible());
+        findControl<QCheckBox>(w, "MinScaleAdjust")->click();
         // A swatch click: the colour dialog, then chart, swatch and store at once.
         w.chooseColour = [](const QColor &, const QString &) { return QColor(0x12, 0x34, 0x56); };
-        QTest::mouseClick(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1)), Qt::LeftButton);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1))
+        QTest::mouseClick(findControl<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1)), Qt::LeftButton);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(findControl<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((3) + 1))
                     ->styleSheet()
                     .contains(QStringLiteral("#123456")));
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG4")).toString(), QString::number(0x563412));
@@ -806,11 +797,11 @@ private slots:
         // Shown again: the stored values come back.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(child<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Dots"));
-        QCOMPARE(child<QComboBox>(w, "YAXISRANGING")->currentIndex(), 1);
-        QVERIFY(!child<QCheckBox>(w, "AMPM")->isChecked());
-        QVERIFY(!child<QCheckBox>(w, "MinScaleAdjust")->isChecked());
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(findControl<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Dots"));
+        QCOMPARE(findControl<QComboBox>(w, "YAXISRANGING")->currentIndex(), 1);
+        QVERIFY(!findControl<QCheckBox>(w, "AMPM")->isChecked());
+        QVERIFY(!findControl<QCheckBox>(w, "MinScaleAdjust")->isChecked());
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(3)->pen().color(), QColor(0x12, 0x34, 0x56));
         w.close();
     }
 
@@ -819,35 +810,36 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        SignalColorsDialog *d = child<SignalColorsDialog>(w, "TSIGCOLOR");
+        SignalColorsDialog *d = findControl<SignalColorsDialog>(w, "TSIGCOLOR");
         QCOMPARE(d->objectName(), QStringLiteral("TSIGCOLOR"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Signal Colors"));
-        QCOMPARE(d->swatch(0)->toolTip(), QStringLiteral("Click here to change trace color"));
-        QCOMPARE(d->acceptButton()->text(), QStringLiteral("&Accept"));
-        QCOMPARE(d->cancelButton()->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(findControl<QPushButton>(d, "SIGCOLOR1")->toolTip(),
+                 QStringLiteral("Click here to change trace color"));
+        QCOMPARE(findControl<QPushButton>(d, "acceptButton")->text(), QStringLiteral("&Accept"));
+        QCOMPARE(findControl<QPushButton>(d, "cancelButton")->text(), QStringLiteral("&Cancel"));
         w.chooseColour = [](const QColor &, const QString &) { return QColor(0xff, 0x80, 0x00); };
         // "Change" 2 acts at once; Cancel keeps it.
         QTimer::singleShot(0, d, [d] {
-            QCOMPARE(d->swatch(0)->styleSheet().contains(QStringLiteral("#ff0000")), true);
+            QCOMPARE(findControl<QPushButton>(d, "SIGCOLOR1")->styleSheet().contains(QStringLiteral("#ff0000")), true);
             shoot(d, QStringLiteral("trend-signal-colors.png"));
-            d->changeButton(1)->click();
-            QVERIFY(d->swatch(1)->styleSheet().contains(QStringLiteral("#ff8000")));
-            d->cancelButton()->click();
+            findControl<QPushButton>(d, "changeButton2")->click();
+            QVERIFY(findControl<QPushButton>(d, "SIGCOLOR2")->styleSheet().contains(QStringLiteral("#ff8000")));
+            findControl<QPushButton>(d, "cancelButton")->click();
         });
         w.editSignalColors();
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(0xff, 0x80, 0x00));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(1)->pen().color(), QColor(0xff, 0x80, 0x00));
         QCOMPARE(t.store->value(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG2")).toString(), QString::number(0x0080ff));
-        QVERIFY(child<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((1) + 1))
+        QVERIFY(findControl<QLabel>(w, QStringLiteral("SIGCOLOR%1").arg((1) + 1))
                     ->styleSheet()
                     .contains(QStringLiteral("#ff8000")));
         // A cancelled colour dialog changes nothing.
         w.chooseColour = [](const QColor &, const QString &) { return QColor(); };
         QTimer::singleShot(0, d, [d] {
-            d->changeButton(4)->click();
-            d->acceptButton()->click();
+            findControl<QPushButton>(d, "changeButton5")->click();
+            findControl<QPushButton>(d, "acceptButton")->click();
         });
         w.editSignalColors();
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(4)->pen().color(), QColor(128, 0, 128));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(4)->pen().color(), QColor(128, 0, 128));
         QVERIFY(!t.store->contains(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG5")));
         w.close();
     }
@@ -897,7 +889,7 @@ private slots:
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(2);
         QTest::qWait(50);
         shoot(&w, QStringLiteral("trend-export-page.png"));
-        QCOMPARE(child<QLabel>(w, "MAILSTAT")->text(), QStringLiteral("-"));
+        QCOMPARE(findControl<QLabel>(w, "MAILSTAT")->text(), QStringLiteral("-"));
         w.recorder().clearChart();
         t.drive.ui.answers = {Ui::Ok};
         QVERIFY(!w.exportCsvCommand());
@@ -961,30 +953,31 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start(false));
         TrendRecorderWindow &w = *t.window;
-        child<QPushButton>(w, "DemoMode")->click();
+        findControl<QPushButton>(w, "DemoMode")->click();
         QVERIFY(w.recorder().demoRunning());
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->currentText(),
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->currentText(),
                  QStringLiteral("Output Frequency"));
-        QCOMPARE(child<QComboBox>(w, QStringLiteral("Signal%1").arg((1) + 1))->currentText(),
+        QCOMPARE(findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((1) + 1))->currentText(),
                  QStringLiteral("Motor Current"));
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->name(), QStringLiteral("Demo (Simulation)"));
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: DEMO RUNNING"));
-        QTRY_VERIFY(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 3);
-        QVERIFY(!child<QCustomPlot>(w, "OSC1")->graph(2)->visible());
+        QTRY_VERIFY(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount() >= 3);
+        QVERIFY(!findControl<QCustomPlot>(w, "OSC1")->graph(2)->visible());
         // 31.5 .. 31.9 Hz of the 60 Hz maximum frequency, in percent.
-        const double v = child<QCustomPlot>(w, "OSC1")->graph(0)->data()->begin()->value;
+        const double v = findControl<QCustomPlot>(w, "OSC1")->graph(0)->data()->begin()->value;
         QVERIFY2(v >= 52.5 && v <= 100 * 31.9 / 60 + 1e-9, qPrintable(QString::number(v)));
-        QVERIFY(child<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: 31.")));
+        QVERIFY(
+            findControl<QLabel>(w, QStringLiteral("S%1C").arg((0) + 1))->text().startsWith(QLatin1String("1: 31.")));
         QCOMPARE(w.report().text(QStringLiteral("ONLINE_Label")), QStringLiteral("DEMO MODE"));
         // Chart modes are ignored while it runs.
         w.setChartMode(TrendRecorderWindow::ChartMode::Zoom);
         QCOMPARE(w.chartMode(), TrendRecorderWindow::ChartMode::Plot);
-        child<QPushButton>(w, "STOP1")->click();
+        findControl<QPushButton>(w, "STOP1")->click();
         QVERIFY(!w.recorder().demoRunning());
         QTRY_COMPARE(w.statusText(), QStringLiteral(" STATUS: OFF"));
-        const int points = child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount();
+        const int points = findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount();
         QTest::qWait(600);
-        QCOMPARE(child<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), points);
+        QCOMPARE(findControl<QCustomPlot>(w, "OSC1")->graph(0)->dataCount(), points);
         w.close();
     }
 
@@ -993,7 +986,7 @@ private slots:
         RecorderUnderTest t;
         QVERIFY(t.Start());
         TrendRecorderWindow &w = *t.window;
-        child<QPushButton>(w, "DemoMode")->click();
+        findControl<QPushButton>(w, "DemoMode")->click();
         QVERIFY(!w.recorder().demoRunning());
         QCOMPARE(t.drive.ui.messages.last().text, QStringLiteral("Demo mode can only be used offline."));
         QCOMPARE(t.drive.ui.messages.last().id, MessageId::TrendDemoOffline);
