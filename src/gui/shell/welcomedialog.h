@@ -28,10 +28,6 @@ public:
     // searchText takes the box's text and showAgain the check box.
     int execute(bool firstRun, QString &searchText, bool &showAgain);
 
-    // The picture and the button of a choice.
-    QToolButton *picture(int choice) const { return m_pictures.value(choice); }
-    QPushButton *button(int choice) const { return m_buttons.value(choice); }
-
     int choice() const { return m_choice; }
 
     QLabel *findLabel;

@@ -465,10 +465,13 @@ void TestMainForm::welcomeWindow()
 {
     WelcomeDialog welc;
     welc.setAvailable(WelcomeQuickSetup, false);
-    QVERIFY(!welc.button(WelcomeQuickSetup)->isEnabled());
-    QCOMPARE(welc.button(WelcomeQuickSetup)->toolTip(), QStringLiteral("Not available yet"));
-    QCOMPARE(welc.button(WelcomeOpenProject)->toolTip(), QStringLiteral("Open a project"));
-    QCOMPARE(welc.picture(WelcomeOpenProject)->toolTip(), QStringLiteral("Click here to activate"));
+    QVERIFY(!findControl<QPushButton>(welc, QStringLiteral("Button%1").arg(WelcomeQuickSetup))->isEnabled());
+    QCOMPARE(findControl<QPushButton>(welc, QStringLiteral("Button%1").arg(WelcomeQuickSetup))->toolTip(),
+             QStringLiteral("Not available yet"));
+    QCOMPARE(findControl<QPushButton>(welc, QStringLiteral("Button%1").arg(WelcomeOpenProject))->toolTip(),
+             QStringLiteral("Open a project"));
+    QCOMPARE(findControl<QToolButton>(welc, QStringLiteral("Picture%1").arg(WelcomeOpenProject))->toolTip(),
+             QStringLiteral("Click here to activate"));
     QCOMPARE(welc.searchBox->count(), WelcomeDialog::SearchWords.size());
 
     QString search = QStringLiteral("Torque");
@@ -477,7 +480,7 @@ void TestMainForm::welcomeWindow()
         QVERIFY(!welc.searchBox->isVisible()); // first run: no search
         QVERIFY(welc.showWelcomeCheck->isChecked());
         welc.showWelcomeCheck->setChecked(false);
-        welc.button(WelcomeOpenProject)->click();
+        findControl<QPushButton>(welc, QStringLiteral("Button%1").arg(WelcomeOpenProject))->click();
     });
     QCOMPARE(welc.execute(true, search, again), int(WelcomeOpenProject));
     QVERIFY(!again);
@@ -911,9 +914,10 @@ void TestMainForm::welcomeVisualSetupOpensTheTerminalView()
     QTimer::singleShot(0, [&] {
         auto *welcome = findTopLevel<WelcomeDialog>();
         QVERIFY(welcome);
-        QVERIFY(welcome->button(WelcomeVisualSetup)->isEnabled());
-        QCOMPARE(welcome->button(WelcomeVisualSetup)->toolTip(), QStringLiteral("Visual setup"));
-        welcome->button(WelcomeVisualSetup)->click();
+        QVERIFY(findControl<QPushButton>(welcome, QStringLiteral("Button%1").arg(WelcomeVisualSetup))->isEnabled());
+        QCOMPARE(findControl<QPushButton>(welcome, QStringLiteral("Button%1").arg(WelcomeVisualSetup))->toolTip(),
+                 QStringLiteral("Visual setup"));
+        findControl<QPushButton>(welcome, QStringLiteral("Button%1").arg(WelcomeVisualSetup))->click();
     });
     QCOMPARE(ui.welcomeScreen(false, search, again), WelcomeVisualSetup);
     // ... and the choice opens the terminal view.
