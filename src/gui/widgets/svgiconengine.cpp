@@ -98,6 +98,9 @@ QString SvgIconEngine::key() const
 
 bool SvgIconEngine::isNull()
 {
-    // Telling needs no parse: a file that is there is drawn (or, if broken, left blank).
+    // Before the first paint, telling needs no parse: a file that is there is
+    // drawn (or, if broken, left blank). After it, what was read tells.
+    if (m_source->renderer)
+        return !m_source->renderer->isValid();
     return !QFile::exists(m_source->path);
 }

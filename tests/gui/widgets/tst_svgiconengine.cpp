@@ -80,9 +80,13 @@ private slots:
         const QImage drawn = icon.pixmap(QSize(24, 24)).toImage();
         QCOMPARE(drawn.size(), QSize(24, 24));
         QCOMPARE(drawn.pixelColor(15, 15).rgb(), QColor(0xf2c12e).rgb()); // inside the circle, off the line
-        // A copy shares what was read.
-        const QIcon copy = icon;
-        QCOMPARE(copy.pixmap(QSize(24, 24)).toImage(), drawn);
+        // A copy of its own shares what was read: the file is not read again.
+        QVERIFY(QFile::remove(path));
+        QIcon copy = icon;
+        copy.detach();
+        const QImage larger = copy.pixmap(QSize(32, 32)).toImage();
+        QCOMPARE(larger.size(), QSize(32, 32));
+        QCOMPARE(larger.pixelColor(20, 20).rgb(), QColor(0xf2c12e).rgb());
     }
 
     void brokenFileDrawsNothing()
