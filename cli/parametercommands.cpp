@@ -299,7 +299,7 @@ int runSet(const QStringList &args)
     }
     for (const Change &change : std::as_const(changes))
         for (int n : change.entries)
-            c.db.entry(n).values[size_t(mode)] = change.value;
+            c.db.values().setValue(n, mode, change.value);
     if (!writeSettingsFile(fileName, c.db, c.project, true, c.ui))
         return 1;
     for (const Change &change : std::as_const(changes))

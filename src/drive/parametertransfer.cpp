@@ -109,7 +109,8 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
 
 void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
 {
-    ParameterDefinition &e = m_db.entry(n);
+    const ParameterDefinition &e = std::as_const(m_db).entry(n);
+    ParameterValues &values = m_db.values();
     const int m = qBound(0, mode, ControlModeCount - 1);
     if (e.scale == 0) {
         m_transfer.abort = true;
@@ -120,14 +121,14 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
     if (e.isList()) {
         const OptionItem *item = e.options.find(raw);
         if (!item) {
-            e.incomingValue = e.values[size_t(m)];
+            values.setIncoming(n, values.value(n, m));
             m_ui.beep();
             m_ui.warn(MessageId::UnknownParameterSetting,
                       QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
                           QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
-        e.incomingValue = raw;
+        values.setIncoming(n, raw);
         if (item->enabledInMode[size_t(m)] == 0) {
             m_ui.beep();
             m_ui.warn(MessageId::ParameterSettingDisabled,
@@ -136,7 +137,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         return;
     }
     if (e.isReference()) {
-        e.incomingValue = float(raw / double(e.scale));
+        values.setIncoming(n, float(raw / double(e.scale)));
         return;
     }
     if (m_settings.checkLimitsOnRead) {
@@ -144,7 +145,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         const qint64 lo = roundToInt(static_cast<long double>(e.min) * e.scale);
         const qint64 hi = roundToInt(static_cast<long double>(e.max) * e.scale);
         if (value < lo || value > hi) {
-            e.incomingValue = e.values[size_t(m)];
+            values.setIncoming(n, values.value(n, m));
             m_ui.beep();
             m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId +
                                                           QLatin1Char('-') + index3(e.indexInPage) + QLatin1Char(' ') +
@@ -152,7 +153,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
             return;
         }
     }
-    e.incomingValue = float(decodeValue(e, raw));
+    values.setIncoming(n, float(decodeValue(e, raw)));
 }
 
 bool ParameterTransfer::readAll(int driveControlMode)
@@ -188,6 +189,8 @@ bool ParameterTransfer::readAll(int driveControlMode)
     t.progress.setCount(int(list.size()));
     t.progress.setBar(0, QString(), QString());
     t.progress.setInfo(kReceiving);
+    // One notice for the whole read, not one per register.
+    const ParameterValues::Batch batch(m_db.values());
     for (int i = 0; i < list.size(); ++i) {
         if (t.abort)
             return finish(false);
@@ -202,7 +205,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
             continue;
         decodeInto(n, r.value, driveControlMode);
         const ParameterDefinition &e = m_db.entry(n);
-        t.progress.setBar(i + 1, barValue(e, e.incomingValue), e.name);
+        t.progress.setBar(i + 1, barValue(e, m_db.values().incoming(n)), e.name);
     }
     link.delay(1);
     // A table error found while decoding the last entry still fails the read.
@@ -225,7 +228,7 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
             return false;
         }
         const ParameterDefinition &e = m_db.entry(list[i]);
-        const bool sent = link.writeRegister(e.Register, encodeValue(e, mode));
+        const bool sent = link.writeRegister(e.Register, encodeValue(e, m_db.values(), list[i], mode));
         // The drive reports a register it does not have and goes on: the
         // write counts as done, but the user hears which parameters it left out.
         if (sent && link.lastFault() == LinkFault::RegisterMissing)
@@ -240,7 +243,7 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
                 m_ui.warn(MessageId::WriteStopped, WriteStopped.arg(i).arg(list.size()));
             return false;
         }
-        t.progress.setBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
+        t.progress.setBar(i + 1, barValue(e, m_db.values().value(list[i], mode)), e.name);
     }
     const bool stored = storeAndFinish(int(list.size()));
     if (!m_missing.isEmpty()) {
@@ -539,7 +542,7 @@ QVector<int> ParameterTransfer::differences() const
         const ParameterDefinition &e = db.entry(n);
         if (!db.isAvailable(e) || !e.viewSet.test(1) || !qualifies(e, f))
             continue;
-        if (encodeNumber(e, e.values[size_t(db.activeMode)]) != encodeNumber(e, e.incomingValue))
+        if (encodeNumber(e, db.values().value(n, db.activeMode)) != encodeNumber(e, db.values().incoming(n)))
             rows.append(n);
     }
     return rows;

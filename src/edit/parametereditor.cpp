@@ -202,7 +202,7 @@ bool ParameterEditor::loadRow(EditorRow &row)
     const ParameterDatabase &db = m_context.db;
     const ParameterDefinition &e = db.entry(row.entry);
     const int mode = db.activeMode;
-    const double value = e.values[size_t(mode)];
+    const double value = db.values().value(row.entry, mode);
     switch (row.control) {
     case EditorRow::Control::Edit:
         if (shownEnabled(e, false)) {
@@ -474,8 +474,8 @@ void ParameterEditor::storeRow(EditorRow &row)
     ParameterDatabase &db = m_context.db;
     if (row.entry < 1 || row.entry > db.count())
         return;
-    ParameterDefinition &e = db.entry(row.entry);
-    float &value = e.values[size_t(db.activeMode)];
+    const ParameterDefinition &e = std::as_const(db).entry(row.entry);
+    const float value = db.values().value(row.entry, db.activeMode);
     float typed = value;
     switch (row.control) {
     case EditorRow::Control::Edit:
@@ -496,10 +496,10 @@ void ParameterEditor::storeRow(EditorRow &row)
     case EditorRow::Control::None: return;
     }
     if (typed != value) {
-        value = typed;
+        db.values().setValue(row.entry, db.activeMode, typed);
         m_context.overviewNeedsRebuild = true;
         m_context.projectModified = true;
-        shareWithSameRegister(e);
+        shareWithSameRegister(row.entry);
     }
 }
 
@@ -507,13 +507,15 @@ void ParameterEditor::storeRow(EditorRow &row)
 // holds ramp and motor entries of later pages). They are one register in the
 // drive: a stored value goes to each of them, within that entry's own limits,
 // so that a write-all, which leaves the quick-start page out, sends it.
-void ParameterEditor::shareWithSameRegister(const ParameterDefinition &stored)
+void ParameterEditor::shareWithSameRegister(int storedEntry)
 {
     ParameterDatabase &db = m_context.db;
-    const size_t mode = size_t(db.activeMode);
-    const float value = stored.values[mode];
-    for (ParameterDefinition &other : db.table) {
-        if (&other == &stored || other.Register != stored.Register || other.editType != stored.editType)
+    const ParameterDefinition &stored = std::as_const(db).entry(storedEntry);
+    const int mode = db.activeMode;
+    const float value = db.values().value(storedEntry, mode);
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &other = std::as_const(db).entry(n);
+        if (n == storedEntry || other.Register != stored.Register || other.editType != stored.editType)
             continue;
         float shared = value;
         if (other.isList()) {
@@ -522,8 +524,8 @@ void ParameterEditor::shareWithSameRegister(const ParameterDefinition &stored)
         } else if (other.editType == 0) {
             shared = qBound(other.min, value, other.max);
         }
-        if (other.values[mode] != shared) {
-            other.values[mode] = shared;
+        if (db.values().value(n, mode) != shared) {
+            db.values().setValue(n, mode, shared);
             m_context.overviewNeedsRebuild = true;
             m_context.projectModified = true;
         }

@@ -112,12 +112,13 @@ bool ParameterOverview::isListable(const ParameterDatabase &db, const ParameterD
     return e.accessLevel == 0 || (e.accessLevel > 0 && db.advancedParameters);
 }
 
-bool ParameterOverview::passesKindFilter(const ParameterDefinition &e) const
+bool ParameterOverview::passesKindFilter(int n) const
 {
-    const float program = e.values[size_t(m_db.activeMode)];
+    const ParameterValues &values = m_db.values();
+    const float program = values.value(n, m_db.activeMode);
     switch (m_request.kind) {
-    case OverviewKind::Differences: return e.incomingValue != program;
-    case OverviewKind::Modified: return program != e.activeDefault;
+    case OverviewKind::Differences: return values.incoming(n) != program;
+    case OverviewKind::Modified: return program != values.activeDefault(n);
     default: return true;
     }
 }
@@ -141,10 +142,11 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
     return found;
 }
 
-bool ParameterOverview::fillRow(const ParameterDefinition &e, OverviewRow &row)
+bool ParameterOverview::fillRow(int n, OverviewRow &row)
 {
-    const double program = e.values[size_t(m_db.activeMode)];
-    const double drive = e.incomingValue;
+    const ParameterDefinition &e = m_db.entry(n);
+    const double program = m_db.values().value(n, m_db.activeMode);
+    const double drive = m_db.values().incoming(n);
     row.entry = e.sequenceNo;
     row.title = e.name.leftJustified(TitleWidth, QLatin1Char(' '), false);
     row.info.clear();
@@ -188,11 +190,12 @@ bool ParameterOverview::build(const OverviewRequest &request)
         return false;
     }
     const QStringList terms = ParameterSearch::terms(request.searchText);
-    for (const ParameterDefinition &e : m_db.table) {
-        if (!isListable(m_db, e) || !passesKindFilter(e))
+    for (int n = 1; n <= m_db.count(); ++n) {
+        const ParameterDefinition &e = m_db.entry(n);
+        if (!isListable(m_db, e) || !passesKindFilter(n))
             continue;
         OverviewRow row;
-        if (!fillRow(e, row)) {
+        if (!fillRow(n, row)) {
             // The window shows what was built up to this parameter.
             m_stopped = true;
             break;
@@ -231,7 +234,7 @@ bool ParameterOverview::rebuild()
     }
     for (OverviewGroup &group : m_groups)
         for (OverviewRow &row : group.rows)
-            if (row.entry >= 1 && row.entry <= m_db.count() && !fillRow(m_db.entry(row.entry), row))
+            if (row.entry >= 1 && row.entry <= m_db.count() && !fillRow(row.entry, row))
                 return true;
     return true;
 }

@@ -170,10 +170,11 @@ QString TerminalAssignments::assignmentText(const ParameterDatabase &db, const Q
     if (code.isEmpty())
         return text;
     const int mode = db.activeMode;
-    for (const ParameterDefinition &e : db.table) {
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
         if (e.code != code || !availableInMode(db, e))
             continue;
-        const float value = e.values[size_t(mode)];
+        const float value = db.values().value(n, mode);
         switch (e.editType) {
         case 0:
             text = code + QStringLiteral(" = ") + QString::number(double(value), 'f', decimalsOf(e.scale)) +

@@ -112,6 +112,12 @@ const ParameterDefinition *MonitorController::definition(int n) const
     return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
 }
 
+int MonitorController::signalNumber(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? pos + 1 : 0;
+}
+
 bool MonitorController::hasSignal(int n) const
 {
     const ParameterDefinition *d = definition(n);
@@ -490,8 +496,9 @@ void MonitorController::convertAndShow(int n, quint16 raw)
     if (!def)
         return;
     ConvertedReading reading;
-    const ConversionStatus s = convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode,
-                                                   m_ctx.db.size.in, &reading);
+    const ConversionStatus s =
+        convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
+                            m_ctx.db.activeMode, m_ctx.db.size.in, &reading);
     if (s == ConversionStatus::TableError) {
         tableError(n);
         return;
@@ -585,8 +592,8 @@ void MonitorController::demoTick()
     ParameterDefinition *def = definition(n);
     if (def && def->scale > 0) {
         ConvertedReading reading;
-        if (convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode, m_ctx.db.size.in,
-                                &reading) == ConversionStatus::Ok) {
+        if (convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
+                                m_ctx.db.activeMode, m_ctx.db.size.in, &reading) == ConversionStatus::Ok) {
             m_channels[size_t(n)].reading = reading;
             emit readingChanged(n);
         }

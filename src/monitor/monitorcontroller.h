@@ -88,6 +88,8 @@ public:
     void setChoice(int n, int choice);
     ParameterDefinition *definition(int n);
     const ParameterDefinition *definition(int n) const;
+    // The number of the signal chosen on channel n in the signal list (from 1), or 0.
+    int signalNumber(int n) const;
     // A signal is chosen (its Scale is not negative); it is read when its Scale is above 0.
     bool hasSignal(int n) const;
     bool readsSignal(int n) const;

@@ -77,11 +77,6 @@ quint16 encodeNumber(const ParameterDefinition &entry, double v)
     return 0;
 }
 
-quint16 encodeValue(const ParameterDefinition &entry, int mode)
-{
-    return encodeNumber(entry, entry.values[mode]);
-}
-
 double decodeValue(const ParameterDefinition &entry, quint16 raw)
 {
     if (entry.editType == 1)

@@ -35,7 +35,8 @@ struct OptionList {
     int highestValue() const;
 };
 
-// One drive parameter as shown on one page. The signal list uses the same layout.
+// One drive parameter as shown on one page: what the table says about it. Its
+// values live apart, in ParameterValues. The signal list uses the same layout.
 struct ParameterDefinition {
     quint16 sequenceNo = 0;
     QString pageId; // two characters
@@ -45,9 +46,6 @@ struct ParameterDefinition {
     QString code; // at most 5 characters
     QString name; // at most 50 characters
     QString unit; // at most 10 characters
-    std::array<float, 4> values{};
-    float incomingValue = 0;
-    float activeDefault = 0;
     float min = 0;
     float max = 0;
     float scale = 1;
@@ -74,8 +72,8 @@ using SignalDefinition = ParameterDefinition;
 // Signal kinds carried in EditType of a SignalDefinition.
 enum SignalKind : int { SignalPlain = 0, SignalCurrent = 3, SignalFrequency = 4, SignalVoltage = 6, SignalBit0 = 20 };
 
-// Value conversions between display values and 16-bit register integers.
-quint16 encodeValue(const ParameterDefinition &entry, int mode);
+// Value conversions between display values and 16-bit register integers
+// (encodeValue, of a value held in a model, is beside ParameterValues).
 quint16 encodeNumber(const ParameterDefinition &entry, double v);
 double decodeValue(const ParameterDefinition &entry, quint16 raw);
 bool inRange(const ParameterDefinition &entry, double v);

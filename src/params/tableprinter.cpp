@@ -51,7 +51,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
         root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware));
         root.insert(QStringLiteral("mode"), QLatin1String(controlModeName(mode)));
         QJsonArray entries;
-        for (const ParameterDefinition &e : db.table) {
+        for (int n = 1; n <= db.count(); ++n) {
+            const ParameterDefinition &e = db.entry(n);
             QJsonObject o;
             o.insert(QStringLiteral("entry"), e.sequenceNo);
             o.insert(QStringLiteral("id"), entryId(e));
@@ -59,8 +60,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
             o.insert(QStringLiteral("code"), e.code);
             o.insert(QStringLiteral("name"), e.name);
             o.insert(QStringLiteral("unit"), e.unit);
-            o.insert(QStringLiteral("value"), formatValue(e, e.values[mode]));
-            o.insert(QStringLiteral("default"), formatValue(e, e.activeDefault));
+            o.insert(QStringLiteral("value"), formatValue(e, db.values().value(n, mode)));
+            o.insert(QStringLiteral("default"), formatValue(e, db.values().activeDefault(n)));
             o.insert(QStringLiteral("min"), formatValue(e, e.min));
             o.insert(QStringLiteral("max"), formatValue(e, e.max));
             o.insert(QStringLiteral("scale"), static_cast<double>(e.scale));
@@ -76,15 +77,16 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
     }
     if (format == Csv) {
         out << "entry,id,register,code,name,unit,value,default,min,max,scale,edittype,available,options\n";
-        for (const ParameterDefinition &e : db.table) {
+        for (int n = 1; n <= db.count(); ++n) {
+            const ParameterDefinition &e = db.entry(n);
             const QStringList fields = {QString::number(e.sequenceNo),
                                         entryId(e),
                                         QString::number(e.Register),
                                         e.code,
                                         e.name,
                                         e.unit,
-                                        formatValue(e, e.values[mode]),
-                                        formatValue(e, e.activeDefault),
+                                        formatValue(e, db.values().value(n, mode)),
+                                        formatValue(e, db.values().activeDefault(n)),
                                         formatValue(e, e.min),
                                         formatValue(e, e.max),
                                         QString::number(e.scale),
@@ -116,7 +118,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                .arg(QStringLiteral("Min"), 10)
                .arg(QStringLiteral("Max"), 10)
         << "  Scale  Type      Avail\n";
-    for (const ParameterDefinition &e : db.table) {
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                    .arg(e.sequenceNo, 4)
                    .arg(entryId(e), -6)
@@ -124,8 +127,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                    .arg(e.code, -5)
                    .arg(e.name.left(32), -32)
                    .arg(e.unit, -5)
-                   .arg(formatValue(e, e.values[mode]), 10)
-                   .arg(formatValue(e, e.activeDefault), 10)
+                   .arg(formatValue(e, db.values().value(n, mode)), 10)
+                   .arg(formatValue(e, db.values().activeDefault(n)), 10)
                    .arg(formatValue(e, e.min), 10)
                    .arg(formatValue(e, e.max), 10)
             << QStringLiteral("  %1  %2 %3")
@@ -134,7 +137,7 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                    .arg(db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"))
             << '\n';
         if (e.editType == 1) {
-            const OptionItem *current = e.options.find(static_cast<int>(roundToInt(e.values[mode])));
+            const OptionItem *current = e.options.find(static_cast<int>(roundToInt(db.values().value(n, mode))));
             out << "      options: " << optionTexts(e).join(QStringLiteral("; "));
             if (current)
                 out << "  [current " << current->text << "]";

@@ -35,6 +35,12 @@ const ParameterDefinition *TrendChannels::definition(int n) const
     return pos >= 0 && pos < m_db.Signals.size() ? &m_db.Signals[pos] : nullptr;
 }
 
+int TrendChannels::signalNumber(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_db.Signals.size() ? pos + 1 : 0;
+}
+
 bool TrendChannels::anySignal() const
 {
     for (const TrendChannel &c : m_channels)

@@ -55,6 +55,8 @@ public:
     // The definition chosen on channel n, or null.
     ParameterDefinition *definition(int n);
     const ParameterDefinition *definition(int n) const;
+    // The number of the signal chosen on channel n in the signal list (from 1), or 0.
+    int signalNumber(int n) const;
     // Some channel has a signal (taken at Start).
     bool anySignal() const;
 

@@ -311,7 +311,8 @@ void TrendRecorder::takeTrigger(bool ok, quint16 value)
     const int t = trigger.channel - 1;
     ParameterDefinition *def = definition(t);
     m_currentBase = m_channels[t].base;
-    const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+    const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(t), value,
+                                               m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
     if (!v.ok) {
         tableError(*def);
         return;
@@ -370,7 +371,8 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
         const int n = m_slot - 1;
         ParameterDefinition *def = definition(n);
         m_currentBase = m_channels[n].base;
-        const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(n), value,
+                                                   m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
         if (!v.ok) {
             tableError(*def);
             return;

@@ -121,19 +121,20 @@ private slots:
         for (int i = 0; i < readList.size(); i += 3) {
             const ParameterDefinition &e = state.db.entry(readList[i]);
             if (path == ReadAll)
-                QVERIFY(fx.Set(1, e.Register, encodeNumber(e, otherValue(e, e.values[VF]))));
+                QVERIFY(
+                    fx.Set(1, e.Register, encodeNumber(e, otherValue(e, state.db.values().value(readList[i], VF)))));
         }
         if (path == Compare) {
             // The program first takes the drive's values: the comparison must find none differ.
             ParameterTransfer clean = state.parameterTransfer(fx.ui);
             QVERIFY(clean.readAll(VF));
             for (int n : readList)
-                state.db.entry(n).values[VF] = state.db.entry(n).incomingValue;
+                state.db.values().setValue(n, VF, state.db.values().incoming(n));
             QVERIFY(clean.differences().isEmpty());
         }
         if (path == WriteAll || path == Transmit)
             for (int n : writeList)
-                state.db.entry(n).values[VF] = otherValue(state.db.entry(n), state.db.entry(n).values[VF]);
+                state.db.values().setValue(n, VF, otherValue(state.db.entry(n), state.db.values().value(n, VF)));
 
         const int lateMs = state.comm.replyTimeoutMs() * lateTenths / 10;
         const QString kind = line == RtuEcho ? QStringLiteral("echo-late") : QStringLiteral("delay");
@@ -176,7 +177,7 @@ private slots:
         case ReadAll:
             for (int n : readList) {
                 const ParameterDefinition &e = state.db.entry(n);
-                QCOMPARE(int(encodeNumber(e, e.incomingValue)), fx.Get(1, e.Register));
+                QCOMPARE(int(encodeNumber(e, state.db.values().incoming(n))), fx.Get(1, e.Register));
             }
             break;
         case Compare: QVERIFY2(t.differences().isEmpty(), "the drive holds the program's values"); break;
@@ -185,12 +186,12 @@ private slots:
                 const ParameterDefinition &e = state.db.entry(n);
                 if (std::count_if(writeList.begin(), writeList.end(),
                                   [&](int m) { return state.db.entry(m).Register == e.Register; }) == 1)
-                    QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
+                    QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), n, VF)));
             }
             break;
         case Transmit: {
             const ParameterDefinition &e = state.db.entry(transmitted);
-            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
+            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), transmitted, VF)));
             break;
         }
         }

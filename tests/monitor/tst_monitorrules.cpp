@@ -122,24 +122,28 @@ private slots:
         ref.maxFrequency = 50;
         ref.motorVoltage = 400;
         ConvertedReading r;
-        QCOMPARE(convertMonitorValue(d, quint16(raw), ref, 1, 8.0f, &r), ConversionStatus::Ok);
+        ParameterValues values;
+        values.resize(1);
+        QCOMPARE(convertMonitorValue(d, values, 1, quint16(raw), ref, 1, 8.0f, &r), ConversionStatus::Ok);
         QVERIFY(r.valid);
         QVERIFY(qAbs(r.value - value) < 1e-5);
         QCOMPARE(r.text, text);
         QCOMPARE(r.maximum, maximum);
-        QCOMPARE(d.values[1], float(r.value)); // kept in the signal's value slot
+        QCOMPARE(values.value(1, 1), float(r.value)); // kept in the signal's value slot
     }
 
     void conversionRefusals()
     {
         ParameterDefinition zero = signal(0, 0);
         ConvertedReading r;
-        QCOMPARE(convertMonitorValue(zero, 5, {}, 0, 1, &r), ConversionStatus::TableError);
+        ParameterValues values;
+        values.resize(1);
+        QCOMPARE(convertMonitorValue(zero, values, 1, 5, {}, 0, 1, &r), ConversionStatus::TableError);
         QVERIFY(!r.valid);
         ParameterDefinition bit = signal(21, 1);
-        QCOMPARE(convertMonitorValue(bit, 5, {}, 0, 1, &r), ConversionStatus::NoReading);
+        QCOMPARE(convertMonitorValue(bit, values, 1, 5, {}, 0, 1, &r), ConversionStatus::NoReading);
         ParameterDefinition big = signal(12, 1);
-        QCOMPARE(convertMonitorValue(big, 65535, {}, 0, 1, &r), ConversionStatus::Ok);
+        QCOMPARE(convertMonitorValue(big, values, 1, 65535, {}, 0, 1, &r), ConversionStatus::Ok);
         QCOMPARE(r.text, QStringLiteral("63999.0"));
     }
 

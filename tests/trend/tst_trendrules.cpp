@@ -112,11 +112,13 @@ private slots:
         ParameterDefinition d = signal(kind, scale, min);
         ChannelBase base;
         base.maxFrequency = 60;
-        const TrendConversion c = convertTrendValue(d, quint16(raw), base, VF, 20.f);
+        ParameterValues values;
+        values.resize(1);
+        const TrendConversion c = convertTrendValue(d, values, 1, quint16(raw), base, VF, 20.f);
         QVERIFY(c.ok);
-        // The value went through the definition's 32-bit slot.
+        // The value went through the signal's 32-bit slot.
         QCOMPARE(c.value, double(float(expected)));
-        QCOMPARE(d.values[VF], float(expected));
+        QCOMPARE(values.value(1, VF), float(expected));
     }
 
     void bitSignals_data()
@@ -135,7 +137,9 @@ private slots:
         QFETCH(int, raw);
         QFETCH(double, expected);
         ParameterDefinition d = signal(kind, 1, 0, 255);
-        const TrendConversion c = trendSampleValue(d, quint16(raw), ChannelBase(), VF, 0);
+        ParameterValues values;
+        values.resize(1);
+        const TrendConversion c = trendSampleValue(d, values, 1, quint16(raw), ChannelBase(), VF, 0);
         QVERIFY(c.ok);
         QCOMPARE(c.value, expected);
     }
@@ -143,8 +147,10 @@ private slots:
     void kindOneIsTheStoredValue()
     {
         ParameterDefinition d = signal(1, 0);
-        d.values[PG] = 4.5f;
-        const TrendConversion c = convertTrendValue(d, 999, ChannelBase(), PG, 0);
+        ParameterValues values;
+        values.resize(1);
+        values.setValue(1, PG, 4.5f);
+        const TrendConversion c = convertTrendValue(d, values, 1, 999, ChannelBase(), PG, 0);
         QVERIFY(c.ok);
         QCOMPARE(c.value, 4.5);
     }
@@ -152,7 +158,9 @@ private slots:
     void scaleZeroIsATableError()
     {
         ParameterDefinition d = signal(0, 0);
-        QVERIFY(!convertTrendValue(d, 5, ChannelBase(), VF, 0).ok);
+        ParameterValues values;
+        values.resize(1);
+        QVERIFY(!convertTrendValue(d, values, 1, 5, ChannelBase(), VF, 0).ok);
     }
 
     void scalePairs_data()
