@@ -386,7 +386,7 @@ int runWrite(const QStringList &args)
         return c.result(true);
 
     // Every written parameter read back and compared, word for word, with what was sent.
-    const int mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode;
     int differ = 0;
     for (int i = 0; i < written.size(); ++i) {
         const ParameterDefinition &e = c.state.db.entry(written[i]);
@@ -442,7 +442,7 @@ int runCompare(const QStringList &args)
         return c.fail(c.transferred("read") + QStringLiteral("; ") + none);
     }
     const QVector<int> rows = t.differences();
-    const int mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode;
     for (int n : rows) {
         const ParameterDefinition &e = c.state.db.entry(n);
         auto text = [&](float v) {

@@ -59,7 +59,7 @@ const ModelRegisters *ModelCatalogue::forModel(quint32 kvaCode)
         if (e.Register == 0)
             continue;
         if (!regs->defaults.contains(e.Register))
-            regs->defaults.insert(e.Register, encodeValue(e, m_db.values(), n, VF));
+            regs->defaults.insert(e.Register, encodeValue(e, m_db.values(), n, ControlMode::VF));
         regs->entries[e.Register].append(e);
     }
     m_cache.insert(kvaCode, regs);

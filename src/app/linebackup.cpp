@@ -328,7 +328,7 @@ LineStationResult LineBackup::restoreStation(int station, const QString &path)
     }
     // The read-back: every parameter the drive took, word for word.
     const QVector<int> &sent = t.writtenEntries();
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     ModbusLink &link = *m_state.link;
     int differ = 0;
     for (int i = 0; i < sent.size(); ++i) {
@@ -402,7 +402,7 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
         return r;
     }
     r.parameters = r.total;
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     for (int n : t.differences()) {
         const ParameterDefinition &e = db.entry(n);
         auto text = [&e](double v) {

@@ -71,7 +71,7 @@ bool ParameterTransfer::qualifies(const ParameterDefinition &e, const Filter &f)
         return false;
     if (e.indexInPage < f.minIndex)
         return false;
-    if (f.mode < 0 || f.mode >= ControlModeCount || e.enabledInMode[size_t(f.mode)] == 0)
+    if (!e.enabledIn(f.mode))
         return false;
     if (e.readOnly != 0)
         return false;
@@ -107,11 +107,11 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
     return true;
 }
 
-void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
+void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
 {
     const ParameterDefinition &e = std::as_const(m_db).entry(n);
     ParameterValues &values = m_db.values();
-    const int m = qBound(0, mode, ControlModeCount - 1);
+    const ControlMode m = mode;
     if (e.scale == 0) {
         m_transfer.abort = true;
         m_ui.warn(MessageId::ParameterTableEntryError,
@@ -156,7 +156,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
     values.setIncoming(n, float(decodeValue(e, raw)));
 }
 
-bool ParameterTransfer::readAll(int driveControlMode)
+bool ParameterTransfer::readAll(ControlMode driveControlMode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -212,7 +212,7 @@ bool ParameterTransfer::readAll(int driveControlMode)
     return finish(!t.abort);
 }
 
-bool ParameterTransfer::send(const QVector<int> &list, int mode)
+bool ParameterTransfer::send(const QVector<int> &list, ControlMode mode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -314,7 +314,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
-    const int mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode;
     Filter f{WriteAllFirst,
              WriteAllSecond,
              0,
@@ -347,7 +347,7 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
         m_ui.ask(MessageId::ChangeDriveParameters, Ui::Warning, QStringLiteral("Change drive parameter values?"),
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const int mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode;
     Filter f{
         firstChars, secondChars, 1, mode, true, running.running, scope.skipClassDependent, scope.skipSizeDependent};
     QVector<int> list;
@@ -377,7 +377,7 @@ bool ParameterTransfer::writeOne(int entryNumber)
         return false;
     const ParameterDatabase &db = m_db;
     const ParameterDefinition &e = db.entry(entryNumber);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0 &&
                            db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex)) &&
                            (e.accessLevel == 0 || db.advancedParameters) &&

@@ -158,7 +158,7 @@ bool ParameterEditor::acceptsKey(QChar c)
 bool ParameterEditor::shownEnabled(const ParameterDefinition &e, bool listBox) const
 {
     const ParameterDatabase &db = m_context.db;
-    if (e.enabledInMode[size_t(db.activeMode)] == 0)
+    if (e.enabledInMode[modeIndex(db.activeMode)] == 0)
         return false;
     // The wizard's list boxes treat a monitor parameter like any other.
     if (e.readOnly != 0 && !(listBox && m_kind == EditorKind::Wizard))
@@ -181,7 +181,7 @@ EditorRow ParameterEditor::makeRow(const ParameterDefinition &e, bool highlightT
     row.highlighted = highlightThis;
     row.role = e.dependencySlot;
     row.unitText = e.unit;
-    if (e.editType == 0) {
+    if (e.editType == EditType::Numeric) {
         row.control = EditorRow::Control::Edit;
         row.controlName = (wizard ? QStringLiteral("Edit_") : QStringLiteral("Edt_")) + number;
         if (!wizard)
@@ -190,7 +190,7 @@ EditorRow ParameterEditor::makeRow(const ParameterDefinition &e, bool highlightT
         row.limitsText = displayText(e.min, e.scale) + QStringLiteral("..") + displayText(e.max, e.scale);
         if (wizard)
             row.hint = row.limitsText + QLatin1Char(' ') + e.unit;
-    } else if (e.editType == 1) {
+    } else if (e.editType == EditType::List) {
         row.control = EditorRow::Control::List;
         row.controlName = (wizard ? QStringLiteral("Combo_") : QStringLiteral("Cmb_")) + number;
     }
@@ -201,7 +201,7 @@ bool ParameterEditor::loadRow(EditorRow &row)
 {
     const ParameterDatabase &db = m_context.db;
     const ParameterDefinition &e = db.entry(row.entry);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     const double value = db.values().value(row.entry, mode);
     switch (row.control) {
     case EditorRow::Control::Edit:
@@ -263,7 +263,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
     const ParameterDefinition &given = db.entry(entry);
     m_groupLetter = given.pageId.at(0);
     m_highlightEntry = highlight ? entry : 0;
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     auto available = [mode](const ParameterDefinition &e) { return e.enabledInMode[size_t(mode)] != 0; };
 
     // The pages, and the entries of each, by the editor's rule.
@@ -511,7 +511,7 @@ void ParameterEditor::shareWithSameRegister(int storedEntry)
 {
     ParameterDatabase &db = m_context.db;
     const ParameterDefinition &stored = std::as_const(db).entry(storedEntry);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     const float value = db.values().value(storedEntry, mode);
     for (int n = 1; n <= db.count(); ++n) {
         const ParameterDefinition &other = std::as_const(db).entry(n);
@@ -521,7 +521,7 @@ void ParameterEditor::shareWithSameRegister(int storedEntry)
         if (other.isList()) {
             if (!other.options.find(int(roundToInt(static_cast<long double>(value)))))
                 continue;
-        } else if (other.editType == 0) {
+        } else if (other.editType == EditType::Numeric) {
             shared = qBound(other.min, value, other.max);
         }
         if (db.values().value(n, mode) != shared) {

@@ -91,7 +91,7 @@ QString ParameterOverview::referenceText(const ParameterDatabase &db, double val
     const quint16 wanted = quint16(roundToInt(static_cast<long double>(value)) & 0xFFFF);
     const ParameterDefinition *found = nullptr;
     for (const ParameterDefinition &e : db.table)
-        if (quint16(e.Register + 1) == wanted && e.enabledInMode[size_t(db.activeMode)] != 0 && inSoftwareSet(db, e))
+        if (quint16(e.Register + 1) == wanted && e.enabledInMode[modeIndex(db.activeMode)] != 0 && inSoftwareSet(db, e))
             found = &e;
     if (!found)
         return QStringLiteral("None");
@@ -107,7 +107,8 @@ QString ParameterOverview::firmwareLabel(quint16 number)
 
 bool ParameterOverview::isListable(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    if (e.enabledInMode[size_t(db.activeMode)] == 0 || e.readOnly != 0 || !e.viewSet.test(1) || !inSoftwareSet(db, e))
+    if (e.enabledInMode[modeIndex(db.activeMode)] == 0 || e.readOnly != 0 || !e.viewSet.test(1) ||
+        !inSoftwareSet(db, e))
         return false;
     return e.accessLevel == 0 || (e.accessLevel > 0 && db.advancedParameters);
 }
@@ -130,7 +131,7 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
     for (const OptionItem &item : e.options.items) {
         if (item.value() != code)
             continue;
-        if (item.enabledInMode[size_t(m_db.activeMode)] == 0) {
+        if (item.enabledInMode[modeIndex(m_db.activeMode)] == 0) {
             m_ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + entryReference(e));
             continue;
         }
@@ -152,7 +153,7 @@ bool ParameterOverview::fillRow(int n, OverviewRow &row)
     row.info.clear();
     row.info2.clear();
     switch (e.editType) {
-    case 1:
+    case EditType::List:
         row.setting = valueText(program, 1);
         row.driveSetting = valueText(drive, 1);
         row.unit = QStringLiteral("-");
@@ -160,7 +161,7 @@ bool ParameterOverview::fillRow(int n, OverviewRow &row)
             return false;
         row.searchText = row.title + row.info;
         break;
-    case 2:
+    case EditType::Reference:
         row.setting = referenceText(m_db, program);
         row.driveSetting = referenceText(m_db, drive);
         row.unit = QStringLiteral("-");

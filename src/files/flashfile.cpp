@@ -508,7 +508,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (!monitor && pageId[0] != QLatin1Char('P')) {
                 const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == 1;
+                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == EditType::List;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
                                     QStringLiteral(", flash file not loaded!"));
@@ -534,7 +534,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             def.scale = static_cast<float>(scale);
             for (int m = 0; m < ControlModeCount; ++m)
                 def.enabledInMode[m] = cols[11 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
-            def.editType = static_cast<quint8>(std::clamp(editType, 0, 255));
+            // A signal's type column is its kind, kept apart from the edit types.
+            def.editType = monitor ? EditType::Numeric : static_cast<EditType>(std::clamp(editType, 0, 255));
             def.changeableWhileRunning = cols[16].trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
             def.reserved = cols[17].trimmed().toInt();
             for (int bit = monitor ? 5 : 8; bit < 256; ++bit)
@@ -568,7 +569,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                 if (apply) {
                     SignalDefinition &s = db.Signals[match];
                     def.sequenceNo = s.sequenceNo;
-                    s = def;
+                    static_cast<ParameterDefinition &>(s) = def;
+                    s.kind = static_cast<quint8>(std::clamp(editType, 0, 255));
                     db.signalValues().load(match + 1, defValues, db.activeMode, true);
                 }
             } else if (isList) {

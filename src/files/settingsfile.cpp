@@ -225,7 +225,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     int lineNo = 0;
     QLatin1String bytes;
     LineReader reader(file, kMaxLineBytes);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
 
     // A code on several pages gives the same problem for each: listed once.
     auto note = [&](const QString &text) {
@@ -437,7 +437,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
     if (!file.open())
         return writeError(file.errorString());
 
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     bool ok = true;
     const QLocale locale = QLocale::system();
     const QStringList head = {
@@ -477,7 +477,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
                 file.cancel();
                 return false;
             }
-            if (item->enabledInMode[mode] == 0) {
+            if (item->enabledInMode[modeIndex(mode)] == 0) {
                 ui.beep();
                 ui.warn(MessageId::FileParameterDisabled,
                         QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));

@@ -23,12 +23,12 @@ int monitorDecimals(double s, int kind)
     return 0;
 }
 
-ConversionStatus convertMonitorValue(const ParameterDefinition &signal, ParameterValues &values, int n, quint16 raw,
-                                     const MonitorReferences &references, int activeMode, float ratedCurrentIn,
+ConversionStatus convertMonitorValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                     const MonitorReferences &references, ControlMode activeMode, float ratedCurrentIn,
                                      ConvertedReading *reading)
 {
     ConvertedReading out;
-    const int kind = signal.editType;
+    const int kind = signal.kind;
     const double s = signal.scale;
     const double r = raw;
     out.minimum = signal.min;
@@ -75,7 +75,7 @@ ConversionStatus convertMonitorValue(const ParameterDefinition &signal, Paramete
         break;
     default: return ConversionStatus::NoReading;
     }
-    const int mode = activeMode >= 0 && activeMode < ControlModeCount ? activeMode : 0;
+    const ControlMode mode = activeMode;
     values.setValue(n, mode, float(out.value));
     out.valid = true;
     out.text = QString::number(out.value, 'f', out.decimals).left(10);

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-struct ParameterDefinition;
+struct SignalDefinition;
+enum class ControlMode : int;
 class ParameterValues;
 
 // The drive values a channel's conversion depends on, read at Start.
@@ -34,8 +35,8 @@ enum class ConversionStatus { Ok, NoReading, TableError };
 // kept in the signal's value slot of the active mode (entry n of `values`). A kind whose scale
 // factor is 0 is a fault of the parameter table: TableError, nothing converted.
 // `ratedCurrentIn` is the rated current of the active drive model.
-ConversionStatus convertMonitorValue(const ParameterDefinition &signal, ParameterValues &values, int n, quint16 raw,
-                                     const MonitorReferences &references, int activeMode, float ratedCurrentIn,
+ConversionStatus convertMonitorValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                     const MonitorReferences &references, ControlMode activeMode, float ratedCurrentIn,
                                      ConvertedReading *reading);
 
 // Decimals of a scale factor (kind 7 caps very fine scales at 2).

@@ -198,7 +198,7 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     e.max = c.max;
     e.scale = c.scale;
     e.enabledInMode = c.enabledInMode;
-    e.editType = static_cast<quint8>(c.editType);
+    e.editType = static_cast<EditType>(c.editType);
     e.reserved = c.reserved;
     e.changeableWhileRunning = static_cast<quint8>(c.changeableWhileRunning);
     e.softwareSet = c.softwareSet;
@@ -252,7 +252,7 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
     s.max = c.max;
     s.scale = c.scale;
     s.enabledInMode = c.enabledInMode;
-    s.editType = static_cast<quint8>(c.editType);
+    s.kind = static_cast<quint8>(c.editType);
     s.softwareSet = c.softwareSet;
     m_signalValues->load(n, c.defaults, activeMode, pass == RefillPass);
     return true;
@@ -304,7 +304,7 @@ bool ParameterDatabase::buildOptionList(ParameterDefinition &entry)
 
 bool ParameterDatabase::appendOption(ParameterDefinition &entry, const QString &text)
 {
-    if (entry.editType != 1)
+    if (entry.editType != EditType::List)
         return stop(QStringLiteral("Error in list, Address:") + QString::number(entry.Register));
     ++entry.options.count;
     // The built-in lists stay below the record's capacity; flash files may fill it.
@@ -399,14 +399,14 @@ bool ParameterDatabase::refillTables()
     if (!addAllSignals(RefillPass))
         return false;
     for (ParameterDefinition &e : table)
-        if (e.editType == 1)
+        if (e.editType == EditType::List)
             e.options.clear();
     return buildAllOptionLists();
 }
 
 bool ParameterDatabase::isAvailable(const ParameterDefinition &entry) const
 {
-    if (entry.enabledInMode[activeMode] == 0)
+    if (entry.enabledInMode[modeIndex(activeMode)] == 0)
         return false;
     if (softwareIndex < 0 || softwareIndex > 255 || !entry.softwareSet.test(static_cast<size_t>(softwareIndex)))
         return false;
@@ -425,7 +425,7 @@ void ParameterDatabase::acceptAll()
 
 void ParameterDatabase::acceptEnabled()
 {
-    m_values->acceptIf(activeMode, [this](int n) { return table.at(n - 1).enabledInMode[size_t(activeMode)] != 0; });
+    m_values->acceptIf(activeMode, [this](int n) { return table.at(n - 1).enabledInMode[modeIndex(activeMode)] != 0; });
 }
 
 QVector<int> ParameterDatabase::entriesWithId(const QString &pageId, int index) const

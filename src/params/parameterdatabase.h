@@ -57,7 +57,7 @@ public:
     quint32 selectedKvaCode = DefaultKvaCode;
     quint16 selectedFirmware = 0;
     int softwareIndex = 0; // 0-based position in Firmwares
-    int activeMode = VF;
+    ControlMode activeMode = ControlMode::VF;
     bool advancedParameters = false;
     int lastBuiltinFirmware = 8; // software indices above need a flash file
 

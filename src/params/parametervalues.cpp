@@ -29,19 +29,19 @@ void ParameterValues::assign(const ParameterValues &other)
     emit reset();
 }
 
-void ParameterValues::setValue(int n, int mode, float v)
+void ParameterValues::setValue(int n, ControlMode mode, float v)
 {
-    float &slot = m_entries[n - 1].values[size_t(mode)];
+    float &slot = m_entries[n - 1].values[modeIndex(mode)];
     if (sameBits(slot, v))
         return;
     slot = v;
-    changed(n, mode);
+    changedValue(n, mode);
 }
 
 void ParameterValues::setValues(int n, const ModeValues &v)
 {
     for (int m = 0; m < ModeCount; ++m)
-        setValue(n, m, v[size_t(m)]);
+        setValue(n, controlModeAt(m), v[size_t(m)]);
 }
 
 void ParameterValues::setIncoming(int n, float v)
@@ -50,19 +50,27 @@ void ParameterValues::setIncoming(int n, float v)
     if (sameBits(slot, v))
         return;
     slot = v;
-    changed(n, -1);
+    changedIncoming(n);
 }
 
-void ParameterValues::changed(int n, int mode)
+bool ParameterValues::quietInBatch()
 {
-    if (m_batchDepth > 0) {
-        m_batchChanged = true;
-        return;
-    }
-    if (mode < 0)
-        emit incomingChanged(n);
-    else
+    if (m_batchDepth == 0)
+        return false;
+    m_batchChanged = true;
+    return true;
+}
+
+void ParameterValues::changedValue(int n, ControlMode mode)
+{
+    if (!quietInBatch())
         emit valueChanged(n, mode);
+}
+
+void ParameterValues::changedIncoming(int n)
+{
+    if (!quietInBatch())
+        emit incomingChanged(n);
 }
 
 void ParameterValues::endBatch()
@@ -73,21 +81,21 @@ void ParameterValues::endBatch()
     emit reset();
 }
 
-void ParameterValues::load(int n, const ModeValues &v, int activeMode, bool staged)
+void ParameterValues::load(int n, const ModeValues &v, ControlMode activeMode, bool staged)
 {
     if (n > count())
         m_entries.resize(n);
     Entry &e = m_entries[n - 1];
     e.values = v;
-    e.activeDefault = v[size_t(activeMode)];
+    e.activeDefault = v[modeIndex(activeMode)];
     if (staged)
         e.incoming = e.activeDefault;
 }
 
-void ParameterValues::stageAll(int mode)
+void ParameterValues::stageAll(ControlMode mode)
 {
     for (Entry &e : m_entries)
-        e.incoming = e.values[size_t(mode)];
+        e.incoming = e.values[modeIndex(mode)];
     emit reset();
 }
 
@@ -98,14 +106,14 @@ void ParameterValues::stageDefaults()
     emit reset();
 }
 
-void ParameterValues::acceptAll(int mode)
+void ParameterValues::acceptAll(ControlMode mode)
 {
     for (Entry &e : m_entries)
-        e.values[size_t(mode)] = e.incoming;
+        e.values[modeIndex(mode)] = e.incoming;
     emit reset();
 }
 
-quint16 encodeValue(const ParameterDefinition &entry, const ParameterValues &values, int n, int mode)
+quint16 encodeValue(const ParameterDefinition &entry, const ParameterValues &values, int n, ControlMode mode)
 {
     return encodeNumber(entry, values.value(n, mode));
 }

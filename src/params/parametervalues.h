@@ -1,10 +1,10 @@
 #pragma once
 
+#include "params/parameterdefinition.h"
+
 #include <QObject>
 #include <QVector>
 #include <array>
-
-struct ParameterDefinition;
 
 // The values of a parameter table (or of the signal list), apart from the
 // definitions: per entry the program's value in each control mode, the value
@@ -17,7 +17,7 @@ struct ParameterDefinition;
 class ParameterValues : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ModeCount = 4;
+    static constexpr int ModeCount = ControlModeCount;
     using ModeValues = std::array<float, ModeCount>;
 
     explicit ParameterValues(QObject *parent = nullptr);
@@ -28,9 +28,9 @@ public:
     // Takes every value of another model; emits reset.
     void assign(const ParameterValues &other);
 
-    float value(int n, int mode) const { return m_entries[n - 1].values[size_t(mode)]; }
+    float value(int n, ControlMode mode) const { return m_entries[n - 1].values[modeIndex(mode)]; }
     const ModeValues &values(int n) const { return m_entries[n - 1].values; }
-    void setValue(int n, int mode, float v);
+    void setValue(int n, ControlMode mode, float v);
     void setValues(int n, const ModeValues &v);
     float incoming(int n) const { return m_entries[n - 1].incoming; }
     void setIncoming(int n, float v);
@@ -40,24 +40,24 @@ public:
     // the reset when it is done): its mode values, the active mode's default and,
     // when `staged`, the default as the incoming value.
     // An entry beyond the end adds the entries up to it.
-    void load(int n, const ModeValues &v, int activeMode, bool staged);
+    void load(int n, const ModeValues &v, ControlMode activeMode, bool staged);
     // As resize, without a signal, as load does.
     void resizeQuietly(int count) { m_entries.resize(count); }
     // Announces that many entries changed at once.
     void announceReset() { emit reset(); }
 
     // Incoming := the value of `mode`, for every entry.
-    void stageAll(int mode);
+    void stageAll(ControlMode mode);
     // Incoming := the active default, for every entry.
     void stageDefaults();
     // The value of `mode` := incoming, for every entry.
-    void acceptAll(int mode);
+    void acceptAll(ControlMode mode);
     // As acceptAll, for the entries n for which take(n) holds.
-    template<typename Predicate> void acceptIf(int mode, Predicate take)
+    template<typename Predicate> void acceptIf(ControlMode mode, Predicate take)
     {
         for (int n = 1; n <= count(); ++n)
             if (take(n))
-                m_entries[n - 1].values[size_t(mode)] = m_entries[n - 1].incoming;
+                m_entries[n - 1].values[modeIndex(mode)] = m_entries[n - 1].incoming;
         emit reset();
     }
 
@@ -75,7 +75,7 @@ public:
     };
 
 signals:
-    void valueChanged(int n, int mode);
+    void valueChanged(int n, ControlMode mode);
     // The incoming value of entry n changed.
     void incomingChanged(int n);
     void reset();
@@ -86,7 +86,9 @@ private:
         float incoming = 0;
         float activeDefault = 0;
     };
-    void changed(int n, int mode);
+    void changedValue(int n, ControlMode mode);
+    void changedIncoming(int n);
+    bool quietInBatch();
     void endBatch();
 
     QVector<Entry> m_entries;
@@ -95,4 +97,4 @@ private:
 };
 
 // The register integer of entry n's value in `mode`.
-quint16 encodeValue(const ParameterDefinition &entry, const ParameterValues &values, int n, int mode);
+quint16 encodeValue(const ParameterDefinition &entry, const ParameterValues &values, int n, ControlMode mode);

@@ -9,14 +9,14 @@
 
 namespace {
 
-const char *editTypeName(int t)
+const char *editTypeName(EditType t)
 {
     switch (t) {
-    case 0: return "numeric";
-    case 1: return "list";
-    case 2: return "reference";
-    default: return "other";
+    case EditType::Numeric: return "numeric";
+    case EditType::List: return "list";
+    case EditType::Reference: return "reference";
     }
+    return "other";
 }
 
 QString csvField(const QString &field)
@@ -40,7 +40,7 @@ QStringList optionTexts(const ParameterDefinition &e)
 
 void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream &out)
 {
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     if (format == Json) {
         QJsonObject root;
         root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode));
@@ -67,7 +67,7 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
             o.insert(QStringLiteral("scale"), static_cast<double>(e.scale));
             o.insert(QStringLiteral("editType"), QLatin1String(editTypeName(e.editType)));
             o.insert(QStringLiteral("available"), db.isAvailable(e));
-            if (e.editType == 1)
+            if (e.editType == EditType::List)
                 o.insert(QStringLiteral("options"), QJsonArray::fromStringList(optionTexts(e)));
             entries.append(o);
         }
@@ -136,7 +136,7 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                    .arg(QLatin1String(editTypeName(e.editType)), -9)
                    .arg(db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"))
             << '\n';
-        if (e.editType == 1) {
+        if (e.editType == EditType::List) {
             const OptionItem *current = e.options.find(static_cast<int>(roundToInt(db.values().value(n, mode))));
             out << "      options: " << optionTexts(e).join(QStringLiteral("; "));
             if (current)

@@ -10,11 +10,11 @@ bool isTrendBitKind(int kind)
     return kind >= 20 && kind <= 32;
 }
 
-TrendConversion convertTrendValue(const ParameterDefinition &signal, ParameterValues &values, int n, quint16 raw,
-                                  const ChannelBase &base, int activeMode, float ratedCurrentIn)
+TrendConversion convertTrendValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                  const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn)
 {
-    const int kind = signal.editType;
-    const int mode = activeMode >= 0 && activeMode < ControlModeCount ? activeMode : 0;
+    const int kind = signal.kind;
+    const ControlMode mode = activeMode;
     if (kind == 1)
         return {true, double(values.value(n, mode))};
     const double s = signal.scale;
@@ -55,18 +55,18 @@ double trendBitValue(double converted, int kind)
     return double((whole >> (kind - 20)) & 1);
 }
 
-TrendConversion trendSampleValue(const ParameterDefinition &signal, ParameterValues &values, int n, quint16 raw,
-                                 const ChannelBase &base, int activeMode, float ratedCurrentIn)
+TrendConversion trendSampleValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                 const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn)
 {
     TrendConversion c = convertTrendValue(signal, values, n, raw, base, activeMode, ratedCurrentIn);
-    if (c.ok && isTrendBitKind(signal.editType))
-        c.value = trendBitValue(c.value, signal.editType);
+    if (c.ok && isTrendBitKind(signal.kind))
+        c.value = trendBitValue(c.value, signal.kind);
     return c;
 }
 
-ScalePair trendScalePair(const ParameterDefinition &signal, const ChannelBase &base)
+ScalePair trendScalePair(const SignalDefinition &signal, const ChannelBase &base)
 {
-    const int kind = signal.editType;
+    const int kind = signal.kind;
     if (isTrendBitKind(kind))
         return {1.0, 0};
     switch (kind) {

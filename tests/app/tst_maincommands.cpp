@@ -461,7 +461,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         QVERIFY(f.state.link->online());
     }
     // An edit: the acceleration time on every page that shows it.
-    const int mode = f.state.db.activeMode;
+    const ControlMode mode = f.state.db.activeMode;
     ParameterDefinition *acc = nullptr;
     for (ParameterDefinition &e : f.state.db.table)
         if (e.code == QLatin1String("ACC")) {

@@ -106,13 +106,14 @@ void TestParameterOverview::referenceTextNamesTheLastAvailableEntry()
     QCOMPARE(ParameterOverview::referenceText(db, 9002.4), QStringLiteral("8103 "));
     QCOMPARE(ParameterOverview::referenceText(db, 1), QStringLiteral("None"));
     // An entry not available in the active mode does not count.
-    f.entry(QStringLiteral("81"), 3).enabledInMode[VF] = 0;
+    f.entry(QStringLiteral("81"), 3).enabledInMode[modeIndex(ControlMode::VF)] = 0;
     QCOMPARE(ParameterOverview::referenceText(db, 9002), QStringLiteral("2100 "));
 
     // A reference parameter shows it in both settings, with "-" as its unit.
     ParameterDefinition &inr = f.entry(QStringLiteral("21"), 2);
-    inr.editType = 2;
-    f.state.db.values().setValue(f.state.db.numberOf(inr), VF, 9003); // register 9002 + 1: DEC, last on page 81
+    inr.editType = EditType::Reference;
+    f.state.db.values().setValue(f.state.db.numberOf(inr), ControlMode::VF,
+                                 9003); // register 9002 + 1: DEC, last on page 81
     f.state.db.values().setIncoming(f.state.db.numberOf(inr), 77);
     ParameterOverview overview(db, f.ui);
     QVERIFY(overview.build({OverviewKind::Program}));
@@ -343,7 +344,7 @@ void TestParameterOverview::advancedParametersOnlyWhenSwitchedOn()
     QVERIFY(f.offline());
     const int acc = f.entryOf(QStringLiteral("21"), 0);
     f.state.db.entry(acc).accessLevel = 1;
-    f.state.db.values().setValue(acc, VF, 9); // modified as well
+    f.state.db.values().setValue(acc, ControlMode::VF, 9); // modified as well
     for (OverviewKind kind : {OverviewKind::Program, OverviewKind::Modified}) {
         ParameterOverview overview(f.state.db, f.ui);
         overview.build({kind});
@@ -382,7 +383,7 @@ void TestParameterOverview::disabledOptionIsWarnedThenNotFound()
     EditFixture f;
     QVERIFY(f.offline());
     ParameterDefinition &bfr = f.entry(QStringLiteral("32"), 1);
-    bfr.options.items[1].enabledInMode[VF] = 0; // "001:60Hz NEMA" not in this mode
+    bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // "001:60Hz NEMA" not in this mode
     ParameterOverview overview(f.state.db, f.ui);
     overview.build({OverviewKind::Program});
     QCOMPARE(f.ui.texts(), (QStringList{QStringLiteral("PARAMETER SETTING DISABLED : 32-1 NO. 1"),

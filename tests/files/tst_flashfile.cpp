@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(tdc1.size(), 1);
         const ParameterDefinition &t = db.entry(tdc1.first());
         QCOMPARE(t.max, 30.f);
-        QCOMPARE(db.values().value(tdc1.first(), FLPG), 0.5f); // the short value line for A1-03 is ignored
+        QCOMPARE(db.values().value(tdc1.first(), ControlMode::FLPG), 0.5f); // the short value line for A1-03 is ignored
         QCOMPARE(t.unit, QStringLiteral("s"));
         QCOMPARE(t.code, QStringLiteral("TDC1")); // not carried by the file
         QVERIFY(t.changeableWhileRunning);

@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(activateParameterTable(fresh, ui));
         for (int n = 1; n <= db.count(); ++n)
             if (db.entry(n).code != QLatin1String("ACC"))
-                QCOMPARE(db.values().value(n, VF), fresh.values().value(n, VF));
+                QCOMPARE(db.values().value(n, ControlMode::VF), fresh.values().value(n, ControlMode::VF));
         QCOMPARE(project.projectName, QStringLiteral("  Pump station 4"));
         QCOMPARE(project.userName, QString::fromUtf8("J. Müller"));
         QCOMPARE(project.lines, QStringList({"first line", "", "  third line, indented"}));
@@ -588,13 +588,13 @@ private Q_SLOTS:
         fine.scale = 10000;
         fine.min = 0;
         fine.max = 6.5535f;
-        db.values().setValue(db.numberOf(fine), VF, 4.1234f);
+        db.values().setValue(db.numberOf(fine), ControlMode::VF, 4.1234f);
         ParameterDefinition &signedEntry = db.entry(rpg);
         signedEntry.min = -10;
         signedEntry.max = 10;
         signedEntry.scale = 10;
-        signedEntry.editType = 2;
-        db.values().setValue(db.numberOf(signedEntry), VF, -0.5f);
+        signedEntry.editType = EditType::Reference;
+        db.values().setValue(db.numberOf(signedEntry), ControlMode::VF, -0.5f);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -625,7 +625,7 @@ private Q_SLOTS:
         ParameterDefinition &e = db.entry(inr);
         e.options.items.removeAt(1);
         --e.options.count;
-        db.values().setValue(db.numberOf(e), VF, 2);
+        db.values().setValue(db.numberOf(e), ControlMode::VF, 2);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("l.KDS"));
         QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
@@ -651,7 +651,7 @@ private Q_SLOTS:
         const QByteArray old = "the project saved yesterday\r\n";
         QVERIFY(writeBytes(path, old));
         // Entry 2 (BFR, options 0 and 1) holds a value that no option has.
-        db.values().setValue(2, VF, 7);
+        db.values().setValue(2, ControlMode::VF, 7);
         ProjectInfo project;
         ui.answers = {Ui::No};
         QVERIFY(!writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
@@ -673,7 +673,7 @@ private Q_SLOTS:
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ParameterDefinition &bfr = db.entry(2);
-        bfr.options.items[1].enabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
+        bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // 001:60Hz NEMA, the current value
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -733,7 +733,7 @@ private Q_SLOTS:
         ParameterDefinition &e = db.entry(last);
         for (OptionItem &item : e.options.items)
             if (item.value() == roundToInt(db.values().value(db.numberOf(e), db.activeMode)))
-                item.enabledInMode[db.activeMode] = 0;
+                item.enabledInMode[modeIndex(db.activeMode)] = 0;
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
@@ -793,11 +793,11 @@ private Q_SLOTS:
         ParameterDatabase db = m_built;
         ScriptedAppUi ui;
         db.selectedKvaCode = db.models[model].kvaCode;
-        db.activeMode = model % ControlModeCount;
+        db.activeMode = controlModeAt(model % ControlModeCount);
         const int firmwares = db.lastBuiltinFirmware + 1;
         QVERIFY(db.selectFirmware(db.firmwares[model % firmwares].number));
         QVERIFY(activateParameterTable(db, ui));
-        const int mode = db.activeMode;
+        const ControlMode mode = db.activeMode;
 
         QHash<QString, QVector<int>> byCode;
         for (int n = 1; n <= db.count(); ++n)
@@ -816,7 +816,7 @@ private Q_SLOTS:
                 for (int n : group)
                     for (int k = common.size() - 1; k >= 0; --k)
                         if (!db.entry(n).options.find(common[k]) ||
-                            !db.entry(n).options.find(common[k])->enabledInMode[mode])
+                            !db.entry(n).options.find(common[k])->enabledInMode[modeIndex(mode)])
                             common.remove(k);
                 if (!common.isEmpty())
                     value = common[random.bounded(static_cast<int>(common.size()))];

@@ -46,10 +46,11 @@ private slots:
         next();
         const int before = fx.Requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        QVERIFY(t.readAll(VF));
+        QVERIFY(t.readAll(ControlMode::VF));
         monitor.cancel();
 
-        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0,
+                                    ControlMode::VF};
         QVector<int> list;
         QVERIFY(t.buildList(f, &list));
         for (int n : list) {

@@ -52,8 +52,8 @@ private Q_SLOTS:
             const ParameterDefinition &e = m_db.entry(n);
             QCOMPARE(int(e.sequenceNo), n);
             pages.insert(e.pageId);
-            numeric += e.editType == 0;
-            lists += e.editType == 1;
+            numeric += e.editType == EditType::Numeric;
+            lists += e.editType == EditType::List;
         }
         QCOMPARE(pages.size(), 53);
         QCOMPARE(numeric, 146);
@@ -114,11 +114,12 @@ private Q_SLOTS:
                 QCOMPARE(e.dependencySlot, ++slot);
             }
             QVERIFY(!e.classDependent && !e.sizeDependent && !e.readOnly && e.accessLevel == 0);
-            if (e.editType == 1) {
+            if (e.editType == EditType::List) {
                 QVERIFY2(e.options.count > 0 && e.options.count == e.options.items.size(), qPrintable(where));
                 QCOMPARE(e.scale, 1.f);
                 QVERIFY2(e.max >= e.options.highestValue(), qPrintable(where));
-                QVERIFY2(e.options.find(int(values[VF])), qPrintable(where + QStringLiteral(" default is no option")));
+                QVERIFY2(e.options.find(int(values[modeIndex(ControlMode::VF)])),
+                         qPrintable(where + QStringLiteral(" default is no option")));
             }
         }
         QCOMPARE(slot, 9);
@@ -137,14 +138,14 @@ private Q_SLOTS:
         QCOMPARE(ith.code, QStringLiteral("ITH"));
         QCOMPARE(ith.min, 28.5f);
         QCOMPARE(ith.max, 342.f);
-        QCOMPARE(db.values().value(7, VF), 248.f);
+        QCOMPARE(db.values().value(7, ControlMode::VF), 248.f);
         QCOMPARE(db.Signals[3].max, 285.f);
 
         db.selectedKvaCode = 0x12345; // no data row: row 1 silently
         QVERIFY(activateParameterTable(db, ui));
         QCOMPARE(db.entry(7).min, 0.3f);
         QCOMPARE(db.entry(7).max, 3.6f);
-        QCOMPARE(db.values().value(7, VF), 1.6f);
+        QCOMPARE(db.values().value(7, ControlMode::VF), 1.6f);
         QVERIFY(ui.messages.isEmpty());
     }
 
@@ -163,7 +164,7 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        db.values().setValue(1, VF, 55);
+        db.values().setValue(1, ControlMode::VF, 55);
         db.values().setIncoming(1, 12);
         db.selectedKvaCode = 0x60020;
         QVERIFY(db.refillAll());
@@ -173,7 +174,7 @@ private Q_SLOTS:
             QCOMPARE(db.entry(n).pageId, m_db.entry(n).pageId);
             QCOMPARE(db.entry(n).code, m_db.entry(n).code);
         }
-        QCOMPARE(db.values().value(1, VF), 3.f);
+        QCOMPARE(db.values().value(1, ControlMode::VF), 3.f);
         QCOMPARE(db.values().incoming(1), 3.f);
     }
 
@@ -269,14 +270,14 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         ParameterDefinition numeric;
-        numeric.editType = 0;
+        numeric.editType = EditType::Numeric;
         numeric.Register = 3015; // keys the motor frequency list
         QVERIFY(!db.buildOptionList(numeric));
         QCOMPARE(db.buildError, QStringLiteral("Error in list, Address:3015"));
 
         ParameterDatabase full;
         ParameterDefinition list;
-        list.editType = 1;
+        list.editType = EditType::List;
         for (int i = 1; i <= 199; ++i)
             QVERIFY(full.appendOption(list, QStringLiteral("%1:item").arg(i, 3, 10, QLatin1Char('0'))));
         QVERIFY(!full.appendOption(list, QStringLiteral("200:item")));

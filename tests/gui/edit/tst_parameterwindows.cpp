@@ -292,7 +292,7 @@ void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
     QVERIFY(edited);
     QVERIFY(rebuilt);
     QCOMPARE(w.program(QStringLiteral("21"), 0), 3.0f);
-    QCOMPARE(w.state.db.values().value(dec, VF), 3.0f);
+    QCOMPARE(w.state.db.values().value(dec, ControlMode::VF), 3.0f);
     // The completion notice of an emptied list.
     QCOMPARE(w.ui.notices,
              QStringList{QStringLiteral("No parameters were modified from the default program setting.")});
@@ -336,7 +336,7 @@ void TestParameterWindows::groupEditorControls()
     const int crl2 = w.entryOf(QStringLiteral("42"), 10);
     const int crh2 = w.entryOf(QStringLiteral("42"), 11);
     // AI2 on "0-10 Volts" before the editor opens.
-    w.state.db.values().setValue(ai2t, VF, 1);
+    w.state.db.values().setValue(ai2t, ControlMode::VF, 1);
     w.state.db.entry(crl2).unit = QStringLiteral("V");
     bool seen = false;
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
@@ -388,7 +388,7 @@ void TestParameterWindows::groupEditorControls()
     QVERIFY(seen);
     QCOMPARE(w.state.db.entry(crh2).max, 20.0f);
     QCOMPARE(w.state.db.entry(crl2).unit, QStringLiteral("mA"));
-    QCOMPARE(w.state.db.values().value(ai2t, VF), 2.0f);
+    QCOMPARE(w.state.db.values().value(ai2t, ControlMode::VF), 2.0f);
 }
 
 void TestParameterWindows::editorTransmitsToTheDrive()
@@ -421,8 +421,8 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     w.windows->simplyStart();
     QVERIFY(seen);
     // Cancel after the transmits: what they stored stays.
-    QCOMPARE(w.state.db.values().value(3, VF), 8.5f);
-    QCOMPARE(w.state.db.values().value(4, VF), 50.0f);
+    QCOMPARE(w.state.db.values().value(3, ControlMode::VF), 8.5f);
+    QCOMPARE(w.state.db.values().value(4, ControlMode::VF), 50.0f);
     QCOMPARE(w.Stores(), 2);
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first(), QStringLiteral("DEC written and stored"));
@@ -481,7 +481,7 @@ void TestParameterWindows::wizardFinalStepAndResults()
     w.windows->quickSetup();
     QVERIFY(results);
     QVERIFY(wizard);
-    QCOMPARE(w.state.db.values().value(1, VF), 12.5f);
+    QCOMPARE(w.state.db.values().value(1, ControlMode::VF), 12.5f);
     QCOMPARE(w.ui.texts().last(), QStringLiteral("Settings will now be changed in program memory!, Continue?"));
 }
 

@@ -158,7 +158,7 @@ private slots:
     {
         Window w;
         ParameterDefinition &l3a = w.byCode(QStringLiteral("L3A"));
-        w.state.db.values().setValue(w.state.db.numberOf(l3a), VF, 2);
+        w.state.db.values().setValue(w.state.db.numberOf(l3a), ControlMode::VF, 2);
         const QString expected = QStringLiteral("L3A = ") + l3a.options.find(2)->text;
         bool seen = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
@@ -221,7 +221,7 @@ private slots:
     {
         Window w;
         ParameterDefinition &r1 = w.byCode(QStringLiteral("R1"));
-        w.state.db.values().setValue(w.state.db.numberOf(r1), VF, 3);
+        w.state.db.values().setValue(w.state.db.numberOf(r1), ControlMode::VF, 3);
         const int entry = TerminalAssignments::relatedEntry(w.state.db, QStringLiteral("R1"));
         QVERIFY(entry > 0);
         w.form->parameterWindows().context().overviewNeedsRebuild = true;
@@ -332,7 +332,7 @@ private slots:
         ParameterWindows &p = w.form->parameterWindows();
         for (ParameterDefinition &e : w.state.db.table) // one modified parameter
             if (e.code == QLatin1String("ACC"))
-                w.state.db.values().setValue(w.state.db.numberOf(e), VF,
+                w.state.db.values().setValue(w.state.db.numberOf(e), ControlMode::VF,
                                              w.state.db.values().activeDefault(w.state.db.numberOf(e)) + 1);
         struct Case {
             OverviewKind kind;
