@@ -20,10 +20,11 @@ namespace {
 QByteArray FlashFileFor(const ParameterDatabase &db)
 {
     QByteArray text = "[FLASH NO.]\r\n4865\r\n[FLASH NAME]\r\nBenchmark firmware\r\n[FLASH PARAMETERS]\r\n";
-    for (const ParameterDefinition &e : db.table) {
-        if (e.editType != 0 || !QStringLiteral("ABCDEFHLOP").contains(e.pageId[0]))
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
+        if (e.editType != EditType::Numeric || !QStringLiteral("ABCDEFHLOP").contains(e.pageId[0]))
             continue;
-        const QString v = formatValue(e, e.values[VF]);
+        const QString v = formatValue(e, db.values().value(n, ControlMode::VF));
         text += QStringLiteral("%1,%2,%3,%4,%5,%5,%5,%5,%6,%7,%8,V,V,V,V,0,,1\r\n")
                     .arg(entryId(e), e.name, e.unit)
                     .arg(e.Register)

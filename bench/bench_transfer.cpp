@@ -41,12 +41,13 @@ int main(int argc, char *argv[])
         fx.state.comm.responseDelayMs = 10;
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
 
-        ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0,
+                                     ControlMode::VF};
         QVector<int> reads;
         t.buildList(rf, &reads);
         QElapsedTimer timer;
         timer.start();
-        const bool readOk = t.readAll(VF);
+        const bool readOk = t.readAll(ControlMode::VF);
         const double readMs = timer.nsecsElapsed() / 1e6;
         // The end of a read-all waits one delay tick; counted in the limit.
         const double readSum = reads.size() * readLimit + ModbusLink::DelayTickMs;
@@ -54,7 +55,8 @@ int main(int argc, char *argv[])
             "read-all  %s: %d registers in %.0f ms; wire-time limit %.0f ms (%.2f ms each + one tick); ratio %.2f\n",
             readOk ? "ok" : "FAILED", int(reads.size()), readMs, readSum, readLimit, readMs / readSum);
 
-        ParameterTransfer::Filter wf{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, VF, true};
+        ParameterTransfer::Filter wf{ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0,
+                                     ControlMode::VF, true};
         QVector<int> writes;
         t.buildList(wf, &writes);
         timer.restart();

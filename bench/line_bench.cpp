@@ -194,7 +194,8 @@ void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor, bool trace
         fx.state.comm.responseDelayMs = 10;
         fx.state.comm.transmissionDelayMs = txDelay;
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0,
+                                     ControlMode::VF};
         QVector<int> list;
         t.buildList(rf, &list);
         LinkTraceLog log(LinkTraceLog::DefaultCapacity);
@@ -202,7 +203,7 @@ void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor, bool trace
             fx.state.link->setTrace(&log);
         QElapsedTimer timer;
         timer.start();
-        const bool ok = t.readAll(VF);
+        const bool ok = t.readAll(ControlMode::VF);
         const double ms = timer.nsecsElapsed() / 1e6;
         if (!ok) {
             std::printf("  read-all at %d failed\n", baud);

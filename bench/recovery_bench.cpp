@@ -45,14 +45,15 @@ void run(bool tcp, int cycles)
             if (position == 20 + cycle % 50)
                 fx.sim.stop();
         };
-        const bool cut = !fx.state.parameterTransfer(fx.ui).readAll(0) && !fx.state.link->online();
+        const bool cut = !fx.state.parameterTransfer(fx.ui).readAll(ControlMode::VF) && !fx.state.link->online();
         fx.ui.barHook = nullptr;
         const bool back = tcp ? fx.sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(port)})
                               : fx.sim.start({QStringLiteral("--pty")});
         if (!tcp)
             fx.state.comm.portName = fx.sim.ptyPath();
         fx.state.link->openLink();
-        const bool again = back && fx.state.link->online() && fx.state.parameterTransfer(fx.ui).readAll(0);
+        const bool again =
+            back && fx.state.link->online() && fx.state.parameterTransfer(fx.ui).readAll(ControlMode::VF);
         if (!cut || !again)
             ++failed;
         fx.ui.messages.clear();

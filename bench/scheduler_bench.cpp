@@ -35,13 +35,13 @@ struct ReadAllRun {
 ReadAllRun readAll(DriveFixture &fx)
 {
     ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-    ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+    ParameterTransfer::Filter rf{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, ControlMode::VF};
     QVector<int> reads;
     t.buildList(rf, &reads);
     QElapsedTimer timer;
     timer.start();
     ReadAllRun run;
-    run.ok = t.readAll(VF);
+    run.ok = t.readAll(ControlMode::VF);
     run.ms = timer.nsecsElapsed() / 1e6;
     run.registers = int(reads.size());
     return run;

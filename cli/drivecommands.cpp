@@ -386,7 +386,7 @@ int runWrite(const QStringList &args)
         return c.result(true);
 
     // Every written parameter read back and compared, word for word, with what was sent.
-    const int mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode;
     int differ = 0;
     for (int i = 0; i < written.size(); ++i) {
         const ParameterDefinition &e = c.state.db.entry(written[i]);
@@ -397,7 +397,7 @@ int runWrite(const QStringList &args)
                               .arg(i)
                               .arg(written.size())
                               .arg(differ));
-        const quint16 sent = encodeValue(e, mode);
+        const quint16 sent = encodeValue(e, c.state.db.values(), written[i], mode);
         if (r.value == sent)
             continue;
         ++differ;
@@ -407,7 +407,8 @@ int runWrite(const QStringList &args)
                     return item->text;
             return formatValue(e, v);
         };
-        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t" << text(e.values[size_t(mode)]) << "\t"
+        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t"
+              << text(c.state.db.values().value(written[i], mode)) << "\t"
               << text(e.isList() ? double(r.value) : decodeValue(e, r.value)) << "\t" << e.unit << "\n";
     }
     if (differ > 0) {
@@ -441,7 +442,7 @@ int runCompare(const QStringList &args)
         return c.fail(c.transferred("read") + QStringLiteral("; ") + none);
     }
     const QVector<int> rows = t.differences();
-    const int mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode;
     for (int n : rows) {
         const ParameterDefinition &e = c.state.db.entry(n);
         auto text = [&](float v) {
@@ -450,8 +451,8 @@ int runCompare(const QStringList &args)
                     return item->text;
             return formatValue(e, v);
         };
-        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t" << text(e.values[size_t(mode)]) << "\t"
-              << text(e.incomingValue) << "\t" << e.unit << "\n";
+        out() << entryId(e) << "\t" << e.code << "\t" << e.name << "\t" << text(c.state.db.values().value(n, mode))
+              << "\t" << text(c.state.db.values().incoming(n)) << "\t" << e.unit << "\n";
     }
     err() << "kdctl compare: " << rows.size() << (rows.size() == 1 ? " difference" : " differences") << Qt::endl;
     return c.result(true);

@@ -129,12 +129,12 @@ struct ParameterCommand {
             return 1;
         }
         if (!mode.isEmpty()) {
-            const int m = parseControlMode(mode);
-            if (m < 0) {
+            const std::optional<ControlMode> m = parseControlMode(mode);
+            if (!m) {
                 err() << "kdctl " << name << ": unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
                 return 2;
             }
-            db.activeMode = m;
+            db.activeMode = *m;
         }
         db.advancedParameters = advanced;
         return -1;
@@ -157,7 +157,7 @@ QString valueWithInfo(const QString &value, const QString &info)
 }
 
 // The option a typed list value names: its number, its whole text, or its text after "ddd:".
-const OptionItem *optionFor(const ParameterDefinition &e, int mode, const QString &typed)
+const OptionItem *optionFor(const ParameterDefinition &e, ControlMode mode, const QString &typed)
 {
     bool isNumber = false;
     const int number = typed.toInt(&isNumber);
@@ -219,7 +219,7 @@ int runSet(const QStringList &args)
     const QString fileName = c.positional.takeFirst();
     if (!c.load(fileName))
         return 1;
-    const int mode = c.db.activeMode;
+    const ControlMode mode = c.db.activeMode;
 
     // Every assignment is checked before anything changes.
     struct Change {
@@ -299,7 +299,7 @@ int runSet(const QStringList &args)
     }
     for (const Change &change : std::as_const(changes))
         for (int n : change.entries)
-            c.db.entry(n).values[size_t(mode)] = change.value;
+            c.db.values().setValue(n, mode, change.value);
     if (!writeSettingsFile(fileName, c.db, c.project, true, c.ui))
         return 1;
     for (const Change &change : std::as_const(changes))

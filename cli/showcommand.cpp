@@ -90,12 +90,12 @@ int runShow(const QStringList &args)
         return 1;
     }
     if (!mode.isEmpty()) {
-        const int m = parseControlMode(mode);
-        if (m < 0) {
+        const std::optional<ControlMode> m = parseControlMode(mode);
+        if (!m) {
             err() << "kdctl show: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.activeMode = m;
+        db.activeMode = *m;
     }
     db.advancedParameters = advanced;
 

@@ -99,12 +99,12 @@ int runTable(const QStringList &argsIn)
         db.selectedKvaCode = code;
     }
     if (!mode.isEmpty()) {
-        const int m = parseControlMode(mode);
-        if (m < 0) {
+        const std::optional<ControlMode> m = parseControlMode(mode);
+        if (!m) {
             err() << "kdctl table: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.activeMode = m;
+        db.activeMode = *m;
     }
     if (!firmware.isEmpty()) {
         quint16 number = 0;

@@ -30,13 +30,15 @@ const ParameterDatabase &startingDatabase()
 }
 
 // What a read may leave in an entry: the value it had, or one it may hold.
-bool incomingIsSound(const ParameterDefinition &e, const ParameterDefinition &before, int mode)
+bool incomingIsSound(const ParameterDatabase &db, const ParameterDatabase &before, int n)
 {
-    if (e.incomingValue == before.incomingValue || e.incomingValue == e.values[mode])
+    const ParameterDefinition &e = db.entry(n);
+    const float incoming = db.values().incoming(n);
+    if (incoming == before.values().incoming(n) || incoming == db.values().value(n, db.activeMode))
         return true;
-    if (!inRange(e, e.incomingValue))
+    if (!inRange(e, incoming))
         return false;
-    return !e.isList() || e.options.find(static_cast<int>(roundToInt(e.incomingValue)));
+    return !e.isList() || e.options.find(static_cast<int>(roundToInt(incoming)));
 }
 
 } // namespace
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     // No value outside an entry's limits or options gets in.
     for (int i = 0; i < db.table.size(); ++i)
-        if (!incomingIsSound(std::as_const(db.table)[i], start.table[i], db.activeMode))
+        if (!incomingIsSound(db, start, int(i) + 1))
             std::abort();
     return 0;
 }

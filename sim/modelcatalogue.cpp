@@ -54,11 +54,12 @@ const ModelRegisters *ModelCatalogue::forModel(quint32 kvaCode)
     regs->kvaCode = kvaCode;
     regs->name = model->name;
     regs->size = m_db.size;
-    for (const ParameterDefinition &e : m_db.table) {
+    for (int n = 1; n <= m_db.count(); ++n) {
+        const ParameterDefinition &e = std::as_const(m_db).entry(n);
         if (e.Register == 0)
             continue;
         if (!regs->defaults.contains(e.Register))
-            regs->defaults.insert(e.Register, encodeValue(e, VF));
+            regs->defaults.insert(e.Register, encodeValue(e, m_db.values(), n, ControlMode::VF));
         regs->entries[e.Register].append(e);
     }
     m_cache.insert(kvaCode, regs);

@@ -328,7 +328,7 @@ LineStationResult LineBackup::restoreStation(int station, const QString &path)
     }
     // The read-back: every parameter the drive took, word for word.
     const QVector<int> &sent = t.writtenEntries();
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     ModbusLink &link = *m_state.link;
     int differ = 0;
     for (int i = 0; i < sent.size(); ++i) {
@@ -340,10 +340,10 @@ LineStationResult LineBackup::restoreStation(int station, const QString &path)
                            .arg(sent.size());
             return r;
         }
-        if (back.value != encodeValue(e, mode)) {
+        if (back.value != encodeValue(e, db.values(), sent[i], mode)) {
             ++differ;
             r.differences << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
-                                 .arg(entryId(e), e.code, e.name, formatValue(e, e.values[size_t(mode)]),
+                                 .arg(entryId(e), e.code, e.name, formatValue(e, db.values().value(sent[i], mode)),
                                       formatValue(e, e.isList() ? double(back.value) : decodeValue(e, back.value)),
                                       e.unit);
         }
@@ -402,7 +402,7 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
         return r;
     }
     r.parameters = r.total;
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     for (int n : t.differences()) {
         const ParameterDefinition &e = db.entry(n);
         auto text = [&e](double v) {
@@ -412,8 +412,8 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
             return formatValue(e, v);
         };
         r.differences << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
-                             .arg(entryId(e), e.code, e.name, text(e.values[size_t(mode)]), text(e.incomingValue),
-                                  e.unit);
+                             .arg(entryId(e), e.code, e.name, text(db.values().value(n, mode)),
+                                  text(db.values().incoming(n)), e.unit);
     }
     if (r.differences.isEmpty() && m_state.selection.driveKvaCode != qint64(db.selectedKvaCode)) {
         r.result = QStringLiteral("the drive is a %1, the backup is of a %2")

@@ -367,7 +367,7 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
     DriveSelectionState &s = state();
     ParameterDatabase &db = m_db;
     setButtons(false);
-    s.driveControlMode = VF;
+    s.driveControlMode = ControlMode::VF;
     s.driveFirmware = -1;
     s.driveKvaCode = -1;
     DriveDiscovery discovery(m_db, m_link, m_settings, m_network, m_ui, m_windows);

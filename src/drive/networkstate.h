@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/parameterdefinition.h"
+
 #include <QString>
 #include <QVector>
 
@@ -55,7 +57,7 @@ struct DriveSelectionState {
     int modelPos = 0;    // the drive model list's current entry (0-based)
     int rememberedFirmwarePos = 0;
     int rememberedModelPos = 0;
-    int rememberedMode = 0; // control mode when the window was shown
+    ControlMode rememberedMode = ControlMode::VF; // control mode when the window was shown
     int rememberedSoftwareIndex = 0;
     int foundFirmwarePos = -1; // list positions recorded by a mode-1 scan
     int foundModelPos = -1;
@@ -64,7 +66,7 @@ struct DriveSelectionState {
     // control mode (always VF: no register gives it).
     int driveFirmware = -1;
     qint64 driveKvaCode = -1;
-    int driveControlMode = 0;
+    ControlMode driveControlMode = ControlMode::VF;
 
     bool acceptEnabled = true, cancelEnabled = true, scanEnabled = true, firmwareListEnabled = true;
 };

@@ -71,7 +71,7 @@ bool ParameterTransfer::qualifies(const ParameterDefinition &e, const Filter &f)
         return false;
     if (e.indexInPage < f.minIndex)
         return false;
-    if (f.mode < 0 || f.mode >= ControlModeCount || e.enabledInMode[size_t(f.mode)] == 0)
+    if (!e.enabledIn(f.mode))
         return false;
     if (e.readOnly != 0)
         return false;
@@ -107,10 +107,11 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
     return true;
 }
 
-void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
+void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
 {
-    ParameterDefinition &e = m_db.entry(n);
-    const int m = qBound(0, mode, ControlModeCount - 1);
+    const ParameterDefinition &e = std::as_const(m_db).entry(n);
+    ParameterValues &values = m_db.values();
+    const ControlMode m = mode;
     if (e.scale == 0) {
         m_transfer.abort = true;
         m_ui.warn(MessageId::ParameterTableEntryError,
@@ -120,14 +121,14 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
     if (e.isList()) {
         const OptionItem *item = e.options.find(raw);
         if (!item) {
-            e.incomingValue = e.values[size_t(m)];
+            values.setIncoming(n, values.value(n, m));
             m_ui.beep();
             m_ui.warn(MessageId::UnknownParameterSetting,
                       QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
                           QLatin1Char(' ') + e.name + QStringLiteral("\rParameter skipped."));
             return;
         }
-        e.incomingValue = raw;
+        values.setIncoming(n, raw);
         if (item->enabledInMode[size_t(m)] == 0) {
             m_ui.beep();
             m_ui.warn(MessageId::ParameterSettingDisabled,
@@ -136,7 +137,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         return;
     }
     if (e.isReference()) {
-        e.incomingValue = float(raw / double(e.scale));
+        values.setIncoming(n, float(raw / double(e.scale)));
         return;
     }
     if (m_settings.checkLimitsOnRead) {
@@ -144,7 +145,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
         const qint64 lo = roundToInt(static_cast<long double>(e.min) * e.scale);
         const qint64 hi = roundToInt(static_cast<long double>(e.max) * e.scale);
         if (value < lo || value > hi) {
-            e.incomingValue = e.values[size_t(m)];
+            values.setIncoming(n, values.value(n, m));
             m_ui.beep();
             m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId +
                                                           QLatin1Char('-') + index3(e.indexInPage) + QLatin1Char(' ') +
@@ -152,10 +153,10 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, int mode)
             return;
         }
     }
-    e.incomingValue = float(decodeValue(e, raw));
+    values.setIncoming(n, float(decodeValue(e, raw)));
 }
 
-bool ParameterTransfer::readAll(int driveControlMode)
+bool ParameterTransfer::readAll(ControlMode driveControlMode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -188,6 +189,8 @@ bool ParameterTransfer::readAll(int driveControlMode)
     t.progress.setCount(int(list.size()));
     t.progress.setBar(0, QString(), QString());
     t.progress.setInfo(kReceiving);
+    // One notice for the whole read, not one per register.
+    const ParameterValues::Batch batch(m_db.values());
     for (int i = 0; i < list.size(); ++i) {
         if (t.abort)
             return finish(false);
@@ -202,14 +205,14 @@ bool ParameterTransfer::readAll(int driveControlMode)
             continue;
         decodeInto(n, r.value, driveControlMode);
         const ParameterDefinition &e = m_db.entry(n);
-        t.progress.setBar(i + 1, barValue(e, e.incomingValue), e.name);
+        t.progress.setBar(i + 1, barValue(e, m_db.values().incoming(n)), e.name);
     }
     link.delay(1);
     // A table error found while decoding the last entry still fails the read.
     return finish(!t.abort);
 }
 
-bool ParameterTransfer::send(const QVector<int> &list, int mode)
+bool ParameterTransfer::send(const QVector<int> &list, ControlMode mode)
 {
     TransferState &t = m_transfer;
     ModbusLink &link = m_link;
@@ -225,7 +228,7 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
             return false;
         }
         const ParameterDefinition &e = m_db.entry(list[i]);
-        const bool sent = link.writeRegister(e.Register, encodeValue(e, mode));
+        const bool sent = link.writeRegister(e.Register, encodeValue(e, m_db.values(), list[i], mode));
         // The drive reports a register it does not have and goes on: the
         // write counts as done, but the user hears which parameters it left out.
         if (sent && link.lastFault() == LinkFault::RegisterMissing)
@@ -240,7 +243,7 @@ bool ParameterTransfer::send(const QVector<int> &list, int mode)
                 m_ui.warn(MessageId::WriteStopped, WriteStopped.arg(i).arg(list.size()));
             return false;
         }
-        t.progress.setBar(i + 1, barValue(e, e.values[size_t(mode)]), e.name);
+        t.progress.setBar(i + 1, barValue(e, m_db.values().value(list[i], mode)), e.name);
     }
     const bool stored = storeAndFinish(int(list.size()));
     if (!m_missing.isEmpty()) {
@@ -311,7 +314,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
-    const int mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode;
     Filter f{WriteAllFirst,
              WriteAllSecond,
              0,
@@ -344,7 +347,7 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
         m_ui.ask(MessageId::ChangeDriveParameters, Ui::Warning, QStringLiteral("Change drive parameter values?"),
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const int mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode;
     Filter f{
         firstChars, secondChars, 1, mode, true, running.running, scope.skipClassDependent, scope.skipSizeDependent};
     QVector<int> list;
@@ -374,7 +377,7 @@ bool ParameterTransfer::writeOne(int entryNumber)
         return false;
     const ParameterDatabase &db = m_db;
     const ParameterDefinition &e = db.entry(entryNumber);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0 &&
                            db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex)) &&
                            (e.accessLevel == 0 || db.advancedParameters) &&
@@ -539,7 +542,7 @@ QVector<int> ParameterTransfer::differences() const
         const ParameterDefinition &e = db.entry(n);
         if (!db.isAvailable(e) || !e.viewSet.test(1) || !qualifies(e, f))
             continue;
-        if (encodeNumber(e, e.values[size_t(db.activeMode)]) != encodeNumber(e, e.incomingValue))
+        if (encodeNumber(e, db.values().value(n, db.activeMode)) != encodeNumber(e, db.values().incoming(n)))
             rows.append(n);
     }
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/transferprogress.h"
+#include "params/parameterdefinition.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,11 +48,11 @@ public:
 
     // Which entries a transfer touches.
     struct Filter {
-        QString firstChars;  // allowed first characters of the page id
-        QString secondChars; // allowed second characters
-        int minIndex = 0;    // lowest IndexInPage
-        int mode = 0;        // control mode whose enable flags count
-        bool write = false;  // rules for writes: running and size-independent
+        QString firstChars;                 // allowed first characters of the page id
+        QString secondChars;                // allowed second characters
+        int minIndex = 0;                   // lowest IndexInPage
+        ControlMode mode = ControlMode::VF; // control mode whose enable flags count
+        bool write = false;                 // rules for writes: running and size-independent
         bool running = false;
         bool skipClass = false;
         bool skipSize = false;
@@ -74,7 +75,7 @@ public:
     bool buildList(const Filter &filter, QVector<int> *list);
     bool qualifies(const ParameterDefinition &e, const Filter &filter) const;
 
-    bool readAll(int driveControlMode);
+    bool readAll(ControlMode driveControlMode);
     bool writeAll(WriteAllKind kind);
     bool writePage(const QString &firstChars, const QString &secondChars, WriteScope scope = {});
     bool writeOne(int entryNumber);
@@ -83,7 +84,7 @@ public:
     bool checkDriveBeforeWrite(bool askControlMode, WriteScope *scope);
 
     // One value read from the drive into IncomingValue of entry n (with its warnings).
-    void decodeInto(int n, quint16 raw, int mode);
+    void decodeInto(int n, quint16 raw, ControlMode mode);
 
     // Two drive type codes of one voltage class (write command: also both 1205).
     static bool sameVoltageClass(qint64 a, qint64 b, bool writeCommand);
@@ -112,7 +113,7 @@ public:
     QStringList missingTexts() const;
 
 private:
-    bool send(const QVector<int> &list, int mode);
+    bool send(const QVector<int> &list, ControlMode mode);
     bool storeAndFinish(int written);
     void showDriveSelection();
 

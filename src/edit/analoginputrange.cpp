@@ -37,16 +37,13 @@ void refreshDependentLimits(ParameterDatabase &db)
     const int selectorRoles[3] = {DependencyRole::Ai1Selector, DependencyRole::Ai2Selector,
                                   DependencyRole::Ai3Selector};
     for (int i = 0; i < 3; ++i) {
-        const ParameterDefinition *selector = nullptr;
-        for (const ParameterDefinition &e : db.table) {
-            if (e.Register == AnalogSelectorRegisters[i]) {
-                selector = &e;
-                break;
-            }
-        }
+        int selector = 0;
+        for (int n = 1; n <= db.count() && !selector; ++n)
+            if (std::as_const(db).entry(n).Register == AnalogSelectorRegisters[i])
+                selector = n;
         if (!selector)
             continue;
-        const int code = int(roundToInt(static_cast<long double>(selector->values[size_t(db.activeMode)])));
+        const int code = int(roundToInt(static_cast<long double>(db.values().value(selector, db.activeMode))));
         const AnalogInputRange range = AnalogInputRange::forCode(code);
         if (!range.known)
             continue;

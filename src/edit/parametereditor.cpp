@@ -158,7 +158,7 @@ bool ParameterEditor::acceptsKey(QChar c)
 bool ParameterEditor::shownEnabled(const ParameterDefinition &e, bool listBox) const
 {
     const ParameterDatabase &db = m_context.db;
-    if (e.enabledInMode[size_t(db.activeMode)] == 0)
+    if (e.enabledInMode[modeIndex(db.activeMode)] == 0)
         return false;
     // The wizard's list boxes treat a monitor parameter like any other.
     if (e.readOnly != 0 && !(listBox && m_kind == EditorKind::Wizard))
@@ -181,7 +181,7 @@ EditorRow ParameterEditor::makeRow(const ParameterDefinition &e, bool highlightT
     row.highlighted = highlightThis;
     row.role = e.dependencySlot;
     row.unitText = e.unit;
-    if (e.editType == 0) {
+    if (e.editType == EditType::Numeric) {
         row.control = EditorRow::Control::Edit;
         row.controlName = (wizard ? QStringLiteral("Edit_") : QStringLiteral("Edt_")) + number;
         if (!wizard)
@@ -190,7 +190,7 @@ EditorRow ParameterEditor::makeRow(const ParameterDefinition &e, bool highlightT
         row.limitsText = displayText(e.min, e.scale) + QStringLiteral("..") + displayText(e.max, e.scale);
         if (wizard)
             row.hint = row.limitsText + QLatin1Char(' ') + e.unit;
-    } else if (e.editType == 1) {
+    } else if (e.editType == EditType::List) {
         row.control = EditorRow::Control::List;
         row.controlName = (wizard ? QStringLiteral("Combo_") : QStringLiteral("Cmb_")) + number;
     }
@@ -201,8 +201,8 @@ bool ParameterEditor::loadRow(EditorRow &row)
 {
     const ParameterDatabase &db = m_context.db;
     const ParameterDefinition &e = db.entry(row.entry);
-    const int mode = db.activeMode;
-    const double value = e.values[size_t(mode)];
+    const ControlMode mode = db.activeMode;
+    const double value = db.values().value(row.entry, mode);
     switch (row.control) {
     case EditorRow::Control::Edit:
         if (shownEnabled(e, false)) {
@@ -263,7 +263,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
     const ParameterDefinition &given = db.entry(entry);
     m_groupLetter = given.pageId.at(0);
     m_highlightEntry = highlight ? entry : 0;
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     auto available = [mode](const ParameterDefinition &e) { return e.enabledInMode[size_t(mode)] != 0; };
 
     // The pages, and the entries of each, by the editor's rule.
@@ -474,8 +474,8 @@ void ParameterEditor::storeRow(EditorRow &row)
     ParameterDatabase &db = m_context.db;
     if (row.entry < 1 || row.entry > db.count())
         return;
-    ParameterDefinition &e = db.entry(row.entry);
-    float &value = e.values[size_t(db.activeMode)];
+    const ParameterDefinition &e = std::as_const(db).entry(row.entry);
+    const float value = db.values().value(row.entry, db.activeMode);
     float typed = value;
     switch (row.control) {
     case EditorRow::Control::Edit:
@@ -496,10 +496,10 @@ void ParameterEditor::storeRow(EditorRow &row)
     case EditorRow::Control::None: return;
     }
     if (typed != value) {
-        value = typed;
+        db.values().setValue(row.entry, db.activeMode, typed);
         m_context.overviewNeedsRebuild = true;
         m_context.projectModified = true;
-        shareWithSameRegister(e);
+        shareWithSameRegister(row.entry);
     }
 }
 
@@ -507,23 +507,25 @@ void ParameterEditor::storeRow(EditorRow &row)
 // holds ramp and motor entries of later pages). They are one register in the
 // drive: a stored value goes to each of them, within that entry's own limits,
 // so that a write-all, which leaves the quick-start page out, sends it.
-void ParameterEditor::shareWithSameRegister(const ParameterDefinition &stored)
+void ParameterEditor::shareWithSameRegister(int storedEntry)
 {
     ParameterDatabase &db = m_context.db;
-    const size_t mode = size_t(db.activeMode);
-    const float value = stored.values[mode];
-    for (ParameterDefinition &other : db.table) {
-        if (&other == &stored || other.Register != stored.Register || other.editType != stored.editType)
+    const ParameterDefinition &stored = std::as_const(db).entry(storedEntry);
+    const ControlMode mode = db.activeMode;
+    const float value = db.values().value(storedEntry, mode);
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &other = std::as_const(db).entry(n);
+        if (n == storedEntry || other.Register != stored.Register || other.editType != stored.editType)
             continue;
         float shared = value;
         if (other.isList()) {
             if (!other.options.find(int(roundToInt(static_cast<long double>(value)))))
                 continue;
-        } else if (other.editType == 0) {
+        } else if (other.editType == EditType::Numeric) {
             shared = qBound(other.min, value, other.max);
         }
-        if (other.values[mode] != shared) {
-            other.values[mode] = shared;
+        if (db.values().value(n, mode) != shared) {
+            db.values().setValue(n, mode, shared);
             m_context.overviewNeedsRebuild = true;
             m_context.projectModified = true;
         }

@@ -144,7 +144,7 @@ private:
     EditorRow makeRow(const ParameterDefinition &e, bool highlightThis) const;
     bool loadRow(EditorRow &row);
     void storeRow(EditorRow &row);
-    void shareWithSameRegister(const ParameterDefinition &stored);
+    void shareWithSameRegister(int storedEntry);
     bool shownEnabled(const ParameterDefinition &e, bool listBox) const;
     bool editable(const ParameterDefinition &e) const;
     void applyDependency(int role, int code);

@@ -91,7 +91,7 @@ QString ParameterOverview::referenceText(const ParameterDatabase &db, double val
     const quint16 wanted = quint16(roundToInt(static_cast<long double>(value)) & 0xFFFF);
     const ParameterDefinition *found = nullptr;
     for (const ParameterDefinition &e : db.table)
-        if (quint16(e.Register + 1) == wanted && e.enabledInMode[size_t(db.activeMode)] != 0 && inSoftwareSet(db, e))
+        if (quint16(e.Register + 1) == wanted && e.enabledInMode[modeIndex(db.activeMode)] != 0 && inSoftwareSet(db, e))
             found = &e;
     if (!found)
         return QStringLiteral("None");
@@ -107,17 +107,19 @@ QString ParameterOverview::firmwareLabel(quint16 number)
 
 bool ParameterOverview::isListable(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    if (e.enabledInMode[size_t(db.activeMode)] == 0 || e.readOnly != 0 || !e.viewSet.test(1) || !inSoftwareSet(db, e))
+    if (e.enabledInMode[modeIndex(db.activeMode)] == 0 || e.readOnly != 0 || !e.viewSet.test(1) ||
+        !inSoftwareSet(db, e))
         return false;
     return e.accessLevel == 0 || (e.accessLevel > 0 && db.advancedParameters);
 }
 
-bool ParameterOverview::passesKindFilter(const ParameterDefinition &e) const
+bool ParameterOverview::passesKindFilter(int n) const
 {
-    const float program = e.values[size_t(m_db.activeMode)];
+    const ParameterValues &values = m_db.values();
+    const float program = values.value(n, m_db.activeMode);
     switch (m_request.kind) {
-    case OverviewKind::Differences: return e.incomingValue != program;
-    case OverviewKind::Modified: return program != e.activeDefault;
+    case OverviewKind::Differences: return values.incoming(n) != program;
+    case OverviewKind::Modified: return program != values.activeDefault(n);
     default: return true;
     }
 }
@@ -129,7 +131,7 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
     for (const OptionItem &item : e.options.items) {
         if (item.value() != code)
             continue;
-        if (item.enabledInMode[size_t(m_db.activeMode)] == 0) {
+        if (item.enabledInMode[modeIndex(m_db.activeMode)] == 0) {
             m_ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + entryReference(e));
             continue;
         }
@@ -141,16 +143,17 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
     return found;
 }
 
-bool ParameterOverview::fillRow(const ParameterDefinition &e, OverviewRow &row)
+bool ParameterOverview::fillRow(int n, OverviewRow &row)
 {
-    const double program = e.values[size_t(m_db.activeMode)];
-    const double drive = e.incomingValue;
+    const ParameterDefinition &e = m_db.entry(n);
+    const double program = m_db.values().value(n, m_db.activeMode);
+    const double drive = m_db.values().incoming(n);
     row.entry = e.sequenceNo;
     row.title = e.name.leftJustified(TitleWidth, QLatin1Char(' '), false);
     row.info.clear();
     row.info2.clear();
     switch (e.editType) {
-    case 1:
+    case EditType::List:
         row.setting = valueText(program, 1);
         row.driveSetting = valueText(drive, 1);
         row.unit = QStringLiteral("-");
@@ -158,7 +161,7 @@ bool ParameterOverview::fillRow(const ParameterDefinition &e, OverviewRow &row)
             return false;
         row.searchText = row.title + row.info;
         break;
-    case 2:
+    case EditType::Reference:
         row.setting = referenceText(m_db, program);
         row.driveSetting = referenceText(m_db, drive);
         row.unit = QStringLiteral("-");
@@ -188,11 +191,12 @@ bool ParameterOverview::build(const OverviewRequest &request)
         return false;
     }
     const QStringList terms = ParameterSearch::terms(request.searchText);
-    for (const ParameterDefinition &e : m_db.table) {
-        if (!isListable(m_db, e) || !passesKindFilter(e))
+    for (int n = 1; n <= m_db.count(); ++n) {
+        const ParameterDefinition &e = m_db.entry(n);
+        if (!isListable(m_db, e) || !passesKindFilter(n))
             continue;
         OverviewRow row;
-        if (!fillRow(e, row)) {
+        if (!fillRow(n, row)) {
             // The window shows what was built up to this parameter.
             m_stopped = true;
             break;
@@ -231,7 +235,7 @@ bool ParameterOverview::rebuild()
     }
     for (OverviewGroup &group : m_groups)
         for (OverviewRow &row : group.rows)
-            if (row.entry >= 1 && row.entry <= m_db.count() && !fillRow(m_db.entry(row.entry), row))
+            if (row.entry >= 1 && row.entry <= m_db.count() && !fillRow(row.entry, row))
                 return true;
     return true;
 }

@@ -128,9 +128,9 @@ public:
     static void storeEditorChoice(QSettings &store, bool single);
 
 private:
-    bool fillRow(const ParameterDefinition &entry, OverviewRow &row);
+    bool fillRow(int n, OverviewRow &row);
     bool optionText(const ParameterDefinition &entry, double value, QString *text);
-    bool passesKindFilter(const ParameterDefinition &entry) const;
+    bool passesKindFilter(int n) const;
     void complete();
 
     const ParameterDatabase &m_db;

@@ -41,7 +41,7 @@ const QString FileErrorText = QStringLiteral("FILE ERROR!");
 
 // A flash file line is a parameter's definition: short. Of a longer line only
 // this much is kept and the rest is skipped, so any file reads in bounded memory.
-constexpr qsizetype MaxLineLength = 64 * 1024;
+constexpr qsizetype MaxLineLength = qsizetype(64) * 1024;
 
 struct Symbol {
     const char *name;
@@ -245,6 +245,19 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
     bool maxValid = false, minValid = false, stepValid = false, sGiven = false, rGiven = false, unitGiven = false;
     resetSerialReference();
     m_abort = false;
+    // The entries the file replaces take their values quietly; whoever watches
+    // the values hears of it once, however the load ends.
+    struct AnnounceValues {
+        ParameterDatabase &db;
+        bool on;
+        ~AnnounceValues()
+        {
+            if (on) {
+                db.values().announceReset();
+                db.signalValues().announceReset();
+            }
+        }
+    } const announce{db, apply};
 
     auto fail = [&](const QString &text) {
         file.close();
@@ -260,10 +273,11 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
     bool expectListStart = false;
     bool inList = false;
     ParameterDefinition pending;
+    ParameterValues::ModeValues pendingValues{};
     QString pendingId;
     int lastOption = -1;
 
-    auto applyParameter = [&](const ParameterDefinition &def) -> bool {
+    auto applyParameter = [&](const ParameterDefinition &def, const ParameterValues::ModeValues &modeValues) -> bool {
         const QVector<int> matches = db.entriesWithId(def.pageId, def.indexInPage);
         if (matches.isEmpty())
             return false;
@@ -281,9 +295,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             replaced.accessLevel = e.accessLevel;
             replaced.viewSet = e.viewSet;
             replaced.dependencySlot = e.dependencySlot;
-            replaced.activeDefault = replaced.values[db.activeMode];
-            replaced.incomingValue = replaced.activeDefault;
             e = replaced;
+            db.values().load(m, modeValues, db.activeMode, true);
         }
         return true;
     };
@@ -293,12 +306,12 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             return fail(QStringLiteral(" LIST CONTAINS NO ITEMS : LIST ") + QStringLiteral(" flash file not loaded!"));
         bool matched = false;
         for (int m = 0; m < ControlModeCount && !matched; ++m) {
-            const OptionItem *item = pending.options.find(static_cast<int>(nearest(pending.values[m])));
+            const OptionItem *item = pending.options.find(static_cast<int>(nearest(pendingValues[size_t(m)])));
             matched = item && item->enabledInMode[m];
         }
         if (!matched)
             return fail(QStringLiteral(" DEFAULT VALUE NOT IN LIST : LIST ") + pendingId + QStringLiteral("!"));
-        if (!applyParameter(pending))
+        if (!applyParameter(pending, pendingValues))
             return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + pendingId +
                         QStringLiteral("! flash file not loaded!"));
         return true;
@@ -495,7 +508,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (!monitor && pageId[0] != QLatin1Char('P')) {
                 const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == 1;
+                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == EditType::List;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
                                     QStringLiteral(", flash file not loaded!"));
@@ -506,13 +519,14 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             }
 
             ParameterDefinition def;
+            ParameterValues::ModeValues defValues{};
             def.pageId = pageId;
             def.indexInPage = static_cast<quint16>(index);
             def.name = cols[1].trimmed().left(50);
             def.unit = cols[2].trimmed().left(10);
             def.Register = static_cast<quint16>(cols[3].trimmed().toUInt());
             for (int m = 0; m < ControlModeCount; ++m)
-                def.values[m] = static_cast<float>(readColumn(cols[4 + m], Column::Value, isList));
+                defValues[size_t(m)] = static_cast<float>(readColumn(cols[4 + m], Column::Value, isList));
             def.min = static_cast<float>(readColumn(cols[8], Column::Min, false));
             def.max = static_cast<float>(readColumn(cols[9], Column::Max, false));
             const QString scaleText = cols[10].trimmed().toUpper();
@@ -520,7 +534,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             def.scale = static_cast<float>(scale);
             for (int m = 0; m < ControlModeCount; ++m)
                 def.enabledInMode[m] = cols[11 + m].trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
-            def.editType = static_cast<quint8>(std::clamp(editType, 0, 255));
+            // A signal's type column is its kind, kept apart from the edit types.
+            def.editType = monitor ? EditType::Numeric : static_cast<EditType>(std::clamp(editType, 0, 255));
             def.changeableWhileRunning = cols[16].trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
             def.reserved = cols[17].trimmed().toInt();
             for (int bit = monitor ? 5 : 8; bit < 256; ++bit)
@@ -531,7 +546,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                             QStringLiteral(", flash file not loaded!"));
             bool valuesOk = validScale(scale);
             for (int m = 0; m < ControlModeCount && valuesOk; ++m)
-                valuesOk = inRange(def, def.values[m]);
+                valuesOk = inRange(def, defValues[size_t(m)]);
             if (!valuesOk)
                 return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
                             QStringLiteral(", flash file not loaded!"));
@@ -554,15 +569,16 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                 if (apply) {
                     SignalDefinition &s = db.Signals[match];
                     def.sequenceNo = s.sequenceNo;
-                    def.activeDefault = def.values[db.activeMode];
-                    def.incomingValue = def.activeDefault;
-                    s = def;
+                    static_cast<ParameterDefinition &>(s) = def;
+                    s.kind = static_cast<quint8>(std::clamp(editType, 0, 255));
+                    db.signalValues().load(match + 1, defValues, db.activeMode, true);
                 }
             } else if (isList) {
                 pending = def;
+                pendingValues = defValues;
                 pendingId = id;
                 expectListStart = true;
-            } else if (!applyParameter(def)) {
+            } else if (!applyParameter(def, defValues)) {
                 return fail(QStringLiteral(" UNKNOWN PARAMETER : LIST ") + id +
                             QStringLiteral("! flash file not loaded!"));
             }
@@ -595,12 +611,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
                                         QStringLiteral(", flash file not loaded!"));
             }
             if (apply)
-                for (int e : matches) {
-                    ParameterDefinition &entry = db.entry(e);
-                    entry.values = values;
-                    entry.activeDefault = values[db.activeMode];
-                    entry.incomingValue = entry.activeDefault;
-                }
+                for (int e : matches)
+                    db.values().load(e, values, db.activeMode, true);
             break;
         }
         }

@@ -37,7 +37,7 @@ const Header kHeaders[] = {
 // A settings line is short; of a longer line only this much is kept and the
 // rest is skipped, so a file of any size reads in bounded memory. No rule of
 // the format looks further into a line than a few dozen characters.
-constexpr qint64 kMaxLineBytes = 64 * 1024;
+constexpr qint64 kMaxLineBytes = qint64(64) * 1024;
 
 // Values beyond this cannot be a drive setting; refusing them early keeps the
 // register arithmetic of the range test within its integer type.
@@ -147,7 +147,7 @@ QString missingText(const ParameterDatabase &db, const QList<int> &missing, int 
     for (int n : missing) {
         const ParameterDefinition &e = db.entry(n);
         lines << entryId(e) + QLatin1Char(' ') + e.code + QStringLiteral("  ") + e.name.trimmed() +
-                     QStringLiteral(" = ") + valueText(e, e.incomingValue);
+                     QStringLiteral(" = ") + valueText(e, db.values().incoming(n));
     }
     return QStringLiteral("The file does not hold %1 of the program's %2 parameters; they were set to their "
                           "defaults:")
@@ -208,6 +208,8 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                       SettingsFileHeader *headerOut, SettingsReadMemory *memory)
 {
     project.clear();
+    // The values land entry by entry; whoever shows them hears of it once.
+    const ParameterValues::Batch batch(db.values());
     SettingsFileHeader header;
     // Without a caller to show them, the problems are shown here, once, at the end.
     SettingsReadMemory own;
@@ -223,7 +225,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     int lineNo = 0;
     QLatin1String bytes;
     LineReader reader(file, kMaxLineBytes);
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
 
     // A code on several pages gives the same problem for each: listed once.
     auto note = [&](const QString &text) {
@@ -355,12 +357,14 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
                 if (std::as_const(db.table)[i].code != code)
                     continue;
                 matched = true;
-                ParameterDefinition &e = db.table[i];
+                const ParameterDefinition &e = std::as_const(db.table)[i];
+                const int n = int(i) + 1;
                 if (acceptable(e, value)) {
-                    e.incomingValue = e.isList() ? static_cast<float>(roundToInt(value)) : static_cast<float>(value);
+                    db.values().setIncoming(n, e.isList() ? static_cast<float>(roundToInt(value))
+                                                          : static_cast<float>(value));
                     continue;
                 }
-                e.incomingValue = e.values[mode];
+                db.values().setIncoming(n, db.values().value(n, mode));
                 note(QStringLiteral("Parameter: ") + e.name +
                      QStringLiteral(" out of range!, parameter will be skipped!"));
             }
@@ -433,7 +437,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
     if (!file.open())
         return writeError(file.errorString());
 
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     bool ok = true;
     const QLocale locale = QLocale::system();
     const QStringList head = {
@@ -460,7 +464,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
         const ParameterDefinition &e = db.table[i];
         if (e.code.isEmpty() || !db.isAvailable(e))
             continue;
-        const float v = e.values[mode];
+        const float v = db.values().value(i + 1, mode);
         const int pad = 25 - static_cast<int>(e.code.size());
         QString line;
         if (e.isList()) {
@@ -473,7 +477,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
                 file.cancel();
                 return false;
             }
-            if (item->enabledInMode[mode] == 0) {
+            if (item->enabledInMode[modeIndex(mode)] == 0) {
                 ui.beep();
                 ui.warn(MessageId::FileParameterDisabled,
                         QStringLiteral("PARAMETER SETTING DISABLED : %1 NO %2").arg(e.code).arg(i + 1));
@@ -548,8 +552,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
         return stop(SettingsLoadStage::ActivationFailed);
     // Every entry starts from its default: what the file does not name is
     // never left at a value of the project that was loaded before.
-    for (ParameterDefinition &e : db.table)
-        e.incomingValue = e.activeDefault;
+    db.values().stageDefaults();
 
     SettingsFileHeader again;
     SettingsReadMemory second;

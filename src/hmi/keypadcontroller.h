@@ -266,7 +266,7 @@ private:
     void refreshMonitor();
     void finishPoll();
     void abortPoll();
-    void tableError(const ParameterDefinition &signal);
+    void tableError(const SignalDefinition &signal);
     void sendStopAfterClose();
 
     KeypadContext m_ctx;

@@ -18,9 +18,9 @@ int keypadDecimals(double scale, int kind)
     return 0;
 }
 
-KeypadValue keypadMonitorValue(const ParameterDefinition &signal, quint16 raw, double maxFrequency, int referenceScale)
+KeypadValue keypadMonitorValue(const SignalDefinition &signal, quint16 raw, double maxFrequency, int referenceScale)
 {
-    const int kind = signal.editType;
+    const int kind = signal.kind;
     const double scale = signal.scale;
     const bool negative = raw >= 0x8000 && signal.min < 0;
     const double value = negative ? double(raw) - 65536.0 : double(raw);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct ParameterDefinition;
+struct SignalDefinition;
 
 // A monitor value as the keypad shows it.
 struct KeypadValue {
@@ -14,7 +14,7 @@ struct KeypadValue {
 // The value of a monitor signal from its register value. The reference scale
 // is 10 once the keypad has polled, 100 before, 30000 for a drive that scales
 // its reference that way.
-KeypadValue keypadMonitorValue(const ParameterDefinition &signal, quint16 raw, double maxFrequency, int referenceScale);
+KeypadValue keypadMonitorValue(const SignalDefinition &signal, quint16 raw, double maxFrequency, int referenceScale);
 
 // Decimals from a scale factor (the keypad's rule; type 7 keeps two above 10000).
 int keypadDecimals(double scale, int kind = 0);

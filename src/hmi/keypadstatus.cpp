@@ -378,7 +378,7 @@ void KeypadController::refreshMonitor()
         return finishPoll();
     }
     const SignalDefinition &signal = m_ctx.db.Signals[position];
-    if (signal.scale == 0 && signal.editType != 1) {
+    if (signal.scale == 0 && signal.kind != 1) {
         tableError(signal);
         return;
     }
@@ -402,7 +402,7 @@ void KeypadController::refreshMonitor()
     });
 }
 
-void KeypadController::tableError(const ParameterDefinition &signal)
+void KeypadController::tableError(const SignalDefinition &signal)
 {
     // The table is broken: polling stops and the keypad closes.
     m_polling = false;

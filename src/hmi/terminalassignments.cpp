@@ -8,7 +8,7 @@ namespace {
 
 bool availableInMode(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    return db.activeMode >= 0 && db.activeMode < ControlModeCount && e.enabledInMode[size_t(db.activeMode)] != 0;
+    return e.enabledIn(db.activeMode);
 }
 
 // The decimals the terminal texts give a scale; other scales show whole numbers.
@@ -169,17 +169,18 @@ QString TerminalAssignments::assignmentText(const ParameterDatabase &db, const Q
     QString text;
     if (code.isEmpty())
         return text;
-    const int mode = db.activeMode;
-    for (const ParameterDefinition &e : db.table) {
+    const ControlMode mode = db.activeMode;
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
         if (e.code != code || !availableInMode(db, e))
             continue;
-        const float value = e.values[size_t(mode)];
+        const float value = db.values().value(n, mode);
         switch (e.editType) {
-        case 0:
+        case EditType::Numeric:
             text = code + QStringLiteral(" = ") + QString::number(double(value), 'f', decimalsOf(e.scale)) +
                    QLatin1Char(' ') + e.unit + QLatin1Char('\r');
             break;
-        case 1: {
+        case EditType::List: {
             const int wanted = int(std::lround(double(value)));
             for (const OptionItem &item : e.options.items) {
                 if (item.value() == wanted && item.enabledInMode[size_t(mode)] != 0) {

@@ -100,27 +100,33 @@ void MonitorController::setChoice(int n, int choice)
     emit channelChanged(n);
 }
 
-ParameterDefinition *MonitorController::definition(int n)
+SignalDefinition *MonitorController::definition(int n)
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
     return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
 }
 
-const ParameterDefinition *MonitorController::definition(int n) const
+const SignalDefinition *MonitorController::definition(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
     return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+}
+
+int MonitorController::signalNumber(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_ctx.db.Signals.size() ? pos + 1 : 0;
 }
 
 bool MonitorController::hasSignal(int n) const
 {
-    const ParameterDefinition *d = definition(n);
+    const SignalDefinition *d = definition(n);
     return d && d->scale >= 0;
 }
 
 bool MonitorController::readsSignal(int n) const
 {
-    const ParameterDefinition *d = definition(n);
+    const SignalDefinition *d = definition(n);
     return d && d->scale > 0;
 }
 
@@ -131,7 +137,7 @@ QString MonitorController::signalTitle(int n) const
 
 QString MonitorController::unitText(int n) const
 {
-    const ParameterDefinition *d = definition(n);
+    const SignalDefinition *d = definition(n);
     return d ? d->unit : QString();
 }
 
@@ -486,12 +492,13 @@ void MonitorController::tableError(int n)
 
 void MonitorController::convertAndShow(int n, quint16 raw)
 {
-    ParameterDefinition *def = definition(n);
+    SignalDefinition *def = definition(n);
     if (!def)
         return;
     ConvertedReading reading;
-    const ConversionStatus s = convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode,
-                                                   m_ctx.db.size.in, &reading);
+    const ConversionStatus s =
+        convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
+                            m_ctx.db.activeMode, m_ctx.db.size.in, &reading);
     if (s == ConversionStatus::TableError) {
         tableError(n);
         return;
@@ -582,11 +589,11 @@ void MonitorController::demoTick()
     case 2: raw = quint16(qRound(m_ctx.db.size.umot / 2)); break;
     default: raw = quint16(600 + random->bounded(5)); break;
     }
-    ParameterDefinition *def = definition(n);
+    SignalDefinition *def = definition(n);
     if (def && def->scale > 0) {
         ConvertedReading reading;
-        if (convertMonitorValue(*def, raw, m_channels[size_t(n)].references, m_ctx.db.activeMode, m_ctx.db.size.in,
-                                &reading) == ConversionStatus::Ok) {
+        if (convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
+                                m_ctx.db.activeMode, m_ctx.db.size.in, &reading) == ConversionStatus::Ok) {
             m_channels[size_t(n)].reading = reading;
             emit readingChanged(n);
         }

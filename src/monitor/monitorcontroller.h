@@ -21,7 +21,7 @@ class ParameterDatabase;
 class QSettings;
 class Ui;
 struct NetworkState;
-struct ParameterDefinition;
+struct SignalDefinition;
 struct ProjectInfo;
 
 // What the panel works on: the program-wide table, settings and link, all
@@ -86,8 +86,10 @@ public:
     MonitorChannel &channel(int n) { return m_channels[size_t(n)]; }
     const MonitorChannel &channel(int n) const { return m_channels[size_t(n)]; }
     void setChoice(int n, int choice);
-    ParameterDefinition *definition(int n);
-    const ParameterDefinition *definition(int n) const;
+    SignalDefinition *definition(int n);
+    const SignalDefinition *definition(int n) const;
+    // The number of the signal chosen on channel n in the signal list (from 1), or 0.
+    int signalNumber(int n) const;
     // A signal is chosen (its Scale is not negative); it is read when its Scale is above 0.
     bool hasSignal(int n) const;
     bool readsSignal(int n) const;

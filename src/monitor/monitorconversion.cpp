@@ -1,6 +1,7 @@
 #include "monitor/monitorconversion.h"
 
 #include "params/parameterdefinition.h"
+#include "params/parametervalues.h"
 
 #include <array>
 #include <cmath>
@@ -22,11 +23,12 @@ int monitorDecimals(double s, int kind)
     return 0;
 }
 
-ConversionStatus convertMonitorValue(ParameterDefinition &signal, quint16 raw, const MonitorReferences &references,
-                                     int activeMode, float ratedCurrentIn, ConvertedReading *reading)
+ConversionStatus convertMonitorValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                     const MonitorReferences &references, ControlMode activeMode, float ratedCurrentIn,
+                                     ConvertedReading *reading)
 {
     ConvertedReading out;
-    const int kind = signal.editType;
+    const int kind = signal.kind;
     const double s = signal.scale;
     const double r = raw;
     out.minimum = signal.min;
@@ -73,8 +75,8 @@ ConversionStatus convertMonitorValue(ParameterDefinition &signal, quint16 raw, c
         break;
     default: return ConversionStatus::NoReading;
     }
-    const int mode = activeMode >= 0 && activeMode < ControlModeCount ? activeMode : 0;
-    signal.values[size_t(mode)] = float(out.value);
+    const ControlMode mode = activeMode;
+    values.setValue(n, mode, float(out.value));
     out.valid = true;
     out.text = QString::number(out.value, 'f', out.decimals).left(10);
     if (reading)

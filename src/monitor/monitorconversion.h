@@ -4,7 +4,9 @@
 #include <QString>
 #include <QtGlobal>
 
-struct ParameterDefinition;
+struct SignalDefinition;
+enum class ControlMode : int;
+class ParameterValues;
 
 // The drive values a channel's conversion depends on, read at Start.
 struct MonitorReferences {
@@ -30,11 +32,12 @@ struct ConvertedReading {
 enum class ConversionStatus { Ok, NoReading, TableError };
 
 // Converts a raw register value by the signal's kind; the value is also
-// kept in the signal's value slot of the active mode. A kind whose scale
+// kept in the signal's value slot of the active mode (entry n of `values`). A kind whose scale
 // factor is 0 is a fault of the parameter table: TableError, nothing converted.
 // `ratedCurrentIn` is the rated current of the active drive model.
-ConversionStatus convertMonitorValue(ParameterDefinition &signal, quint16 raw, const MonitorReferences &references,
-                                     int activeMode, float ratedCurrentIn, ConvertedReading *reading);
+ConversionStatus convertMonitorValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                     const MonitorReferences &references, ControlMode activeMode, float ratedCurrentIn,
+                                     ConvertedReading *reading);
 
 // Decimals of a scale factor (kind 7 caps very fine scales at 2).
 int monitorDecimals(double scale, int kind);

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 namespace {
 
 QString listNo(int n)
@@ -32,6 +34,55 @@ ViewBits viewSetOf(ViewColumn view)
 }
 
 } // namespace
+
+ParameterDatabase::ParameterDatabase()
+    : m_values(std::make_unique<ParameterValues>()), m_signalValues(std::make_unique<ParameterValues>())
+{}
+
+ParameterDatabase::ParameterDatabase(const ParameterDatabase &other)
+    : table(other.table), Signals(other.Signals), firmwares(other.firmwares), models(other.models), size(other.size),
+      selectedKvaCode(other.selectedKvaCode), selectedFirmware(other.selectedFirmware),
+      softwareIndex(other.softwareIndex), activeMode(other.activeMode), advancedParameters(other.advancedParameters),
+      lastBuiltinFirmware(other.lastBuiltinFirmware), flash(other.flash), flashDirectory(other.flashDirectory),
+      mainWindowTitle(other.mainWindowTitle), buildError(other.buildError),
+      m_values(std::make_unique<ParameterValues>()), m_signalValues(std::make_unique<ParameterValues>()),
+      m_counter(other.m_counter), m_lastAccepted(other.m_lastAccepted),
+      m_lastSignalAccepted(other.m_lastSignalAccepted), m_signalCounter(other.m_signalCounter)
+{
+    m_values->assign(*other.m_values);
+    m_signalValues->assign(*other.m_signalValues);
+}
+
+ParameterDatabase &ParameterDatabase::operator=(const ParameterDatabase &other)
+{
+    if (this == &other)
+        return *this;
+    table = other.table;
+    Signals = other.Signals;
+    firmwares = other.firmwares;
+    models = other.models;
+    size = other.size;
+    selectedKvaCode = other.selectedKvaCode;
+    selectedFirmware = other.selectedFirmware;
+    softwareIndex = other.softwareIndex;
+    activeMode = other.activeMode;
+    advancedParameters = other.advancedParameters;
+    lastBuiltinFirmware = other.lastBuiltinFirmware;
+    flash = other.flash;
+    flashDirectory = other.flashDirectory;
+    mainWindowTitle = other.mainWindowTitle;
+    buildError = other.buildError;
+    m_counter = other.m_counter;
+    m_lastAccepted = other.m_lastAccepted;
+    m_lastSignalAccepted = other.m_lastSignalAccepted;
+    m_signalCounter = other.m_signalCounter;
+    // The models stay the same objects, so that whoever watches them keeps watching.
+    m_values->assign(*other.m_values);
+    m_signalValues->assign(*other.m_signalValues);
+    return *this;
+}
+
+ParameterDatabase::~ParameterDatabase() = default;
 
 bool ParameterDatabase::stop(const QString &message)
 {
@@ -116,6 +167,7 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
         if (table.size() + 1 > MaxParameters)
             return stop(QStringLiteral("Maximum number of parameters exceeded!"));
         table.append(ParameterDefinition());
+        m_values->resizeQuietly(table.size());
     } else if (n > table.size()) {
         return stop(QStringLiteral("Maximum number of parameters exceeded!"));
     }
@@ -142,12 +194,11 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     e.code = c.code;
     e.name = c.name;
     e.unit = c.unit;
-    e.values = c.defaults;
     e.min = c.min;
     e.max = c.max;
     e.scale = c.scale;
     e.enabledInMode = c.enabledInMode;
-    e.editType = static_cast<quint8>(c.editType);
+    e.editType = static_cast<EditType>(c.editType);
     e.reserved = c.reserved;
     e.changeableWhileRunning = static_cast<quint8>(c.changeableWhileRunning);
     e.softwareSet = c.softwareSet;
@@ -157,9 +208,7 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     e.accessLevel = c.accessLevel;
     e.viewSet = c.viewSet;
     e.dependencySlot = c.dependencySlot;
-    e.activeDefault = c.defaults[activeMode];
-    if (pass == RefillPass)
-        e.incomingValue = e.activeDefault;
+    m_values->load(n, c.defaults, activeMode, pass == RefillPass);
     return true;
 }
 
@@ -174,6 +223,7 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
         if (Signals.size() + 1 > MaxSignals)
             return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
         Signals.append(SignalDefinition());
+        m_signalValues->resizeQuietly(Signals.size());
     } else if (n > Signals.size()) {
         return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
     }
@@ -198,16 +248,13 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
     s.Register = static_cast<quint16>(c.Register);
     s.name = c.name;
     s.unit = c.unit;
-    s.values = c.defaults;
     s.min = c.min;
     s.max = c.max;
     s.scale = c.scale;
     s.enabledInMode = c.enabledInMode;
-    s.editType = static_cast<quint8>(c.editType);
+    s.kind = static_cast<quint8>(c.editType);
     s.softwareSet = c.softwareSet;
-    s.activeDefault = c.defaults[activeMode];
-    if (pass == RefillPass)
-        s.incomingValue = s.activeDefault;
+    m_signalValues->load(n, c.defaults, activeMode, pass == RefillPass);
     return true;
 }
 
@@ -257,7 +304,7 @@ bool ParameterDatabase::buildOptionList(ParameterDefinition &entry)
 
 bool ParameterDatabase::appendOption(ParameterDefinition &entry, const QString &text)
 {
-    if (entry.editType != 1)
+    if (entry.editType != EditType::List)
         return stop(QStringLiteral("Error in list, Address:") + QString::number(entry.Register));
     ++entry.options.count;
     // The built-in lists stay below the record's capacity; flash files may fill it.
@@ -295,10 +342,23 @@ bool ParameterDatabase::addAllSignals(int pass)
     return true;
 }
 
+bool ParameterDatabase::buildTables()
+{
+    if (!addAllParameters(BuildPass))
+        return false;
+    for (ParameterDefinition &e : table)
+        e.options.clear();
+    if (!buildAllOptionLists())
+        return false;
+    return addAllSignals(BuildPass);
+}
+
 bool ParameterDatabase::buildAll()
 {
     table.clear();
     Signals.clear();
+    m_values->resizeQuietly(0);
+    m_signalValues->resizeQuietly(0);
     firmwares.clear();
     models.clear();
     buildError.clear();
@@ -307,13 +367,10 @@ bool ParameterDatabase::buildAll()
         flashDirectory = QCoreApplication::applicationDirPath();
 
     lookupModelRow(DefaultKvaCode);
-    if (!addAllParameters(BuildPass))
-        return false;
-    for (ParameterDefinition &e : table)
-        e.options.clear();
-    if (!buildAllOptionLists())
-        return false;
-    if (!addAllSignals(BuildPass))
+    const bool built = buildTables();
+    m_values->announceReset();
+    m_signalValues->announceReset();
+    if (!built)
         return false;
     int index = 0;
     for (const BuiltinFirmwareRow &row : builtinFirmwareRows())
@@ -329,19 +386,27 @@ bool ParameterDatabase::refillAll()
 {
     buildError.clear();
     lookupModelRow(selectedKvaCode);
+    const bool refilled = refillTables();
+    m_values->announceReset();
+    m_signalValues->announceReset();
+    return refilled;
+}
+
+bool ParameterDatabase::refillTables()
+{
     if (!addAllParameters(RefillPass))
         return false;
     if (!addAllSignals(RefillPass))
         return false;
     for (ParameterDefinition &e : table)
-        if (e.editType == 1)
+        if (e.editType == EditType::List)
             e.options.clear();
     return buildAllOptionLists();
 }
 
 bool ParameterDatabase::isAvailable(const ParameterDefinition &entry) const
 {
-    if (entry.enabledInMode[activeMode] == 0)
+    if (entry.enabledInMode[modeIndex(activeMode)] == 0)
         return false;
     if (softwareIndex < 0 || softwareIndex > 255 || !entry.softwareSet.test(static_cast<size_t>(softwareIndex)))
         return false;
@@ -350,21 +415,17 @@ bool ParameterDatabase::isAvailable(const ParameterDefinition &entry) const
 
 void ParameterDatabase::stageAll()
 {
-    for (ParameterDefinition &e : table)
-        e.incomingValue = e.values[activeMode];
+    m_values->stageAll(activeMode);
 }
 
 void ParameterDatabase::acceptAll()
 {
-    for (ParameterDefinition &e : table)
-        e.values[activeMode] = e.incomingValue;
+    m_values->acceptAll(activeMode);
 }
 
 void ParameterDatabase::acceptEnabled()
 {
-    for (ParameterDefinition &e : table)
-        if (e.enabledInMode[activeMode] != 0)
-            e.values[activeMode] = e.incomingValue;
+    m_values->acceptIf(activeMode, [this](int n) { return table.at(n - 1).enabledInMode[modeIndex(activeMode)] != 0; });
 }
 
 QVector<int> ParameterDatabase::entriesWithId(const QString &pageId, int index) const
@@ -382,6 +443,15 @@ const ParameterDefinition *ParameterDatabase::findByCode(const QString &code) co
         if (e.code == code)
             return &e;
     return nullptr;
+}
+
+int ParameterDatabase::numberOf(const ParameterDefinition &entry) const
+{
+    const ParameterDefinition *first = table.constData();
+    // std::less orders any two pointers, also those into other arrays.
+    if (std::less_equal<>()(first, &entry) && std::less<>()(&entry, first + table.size()))
+        return int(&entry - first) + 1;
+    return 0;
 }
 
 int ParameterDatabase::firmwarePosition(quint16 number) const

@@ -3,9 +3,11 @@
 #include "params/drivemodel.h"
 #include "params/flashstate.h"
 #include "params/parameterdefinition.h"
+#include "params/parametervalues.h"
 
 #include <QHash>
 #include <QVector>
+#include <memory>
 
 class Ui;
 
@@ -38,6 +40,12 @@ public:
     static constexpr quint32 DefaultKvaCode = 0x30004;
     enum Pass { BuildPass = 0, RefillPass = 1 };
 
+    ParameterDatabase();
+    // A copy holds its own value models with the same values (a file load keeps one to restore).
+    ParameterDatabase(const ParameterDatabase &other);
+    ParameterDatabase &operator=(const ParameterDatabase &other);
+    ~ParameterDatabase();
+
     // Entry n (1-based) lives at Table[n - 1].
     QVector<ParameterDefinition> table;
     QVector<SignalDefinition> Signals;
@@ -49,7 +57,7 @@ public:
     quint32 selectedKvaCode = DefaultKvaCode;
     quint16 selectedFirmware = 0;
     int softwareIndex = 0; // 0-based position in Firmwares
-    int activeMode = VF;
+    ControlMode activeMode = ControlMode::VF;
     bool advancedParameters = false;
     int lastBuiltinFirmware = 8; // software indices above need a flash file
 
@@ -59,6 +67,12 @@ public:
 
     // The message of the first table error, set when a build or refill stopped.
     QString buildError;
+
+    // The values of the table's entries and of the signals, numbered as the entries.
+    ParameterValues &values() { return *m_values; }
+    const ParameterValues &values() const { return *m_values; }
+    ParameterValues &signalValues() { return *m_signalValues; }
+    const ParameterValues &signalValues() const { return *m_signalValues; }
 
     int count() const { return table.size(); }
     ParameterDefinition &entry(int n) { return table[n - 1]; }
@@ -85,6 +99,8 @@ public:
     // The entries with this page id and index (a flash file overwrites all of them).
     QVector<int> entriesWithId(const QString &pageId, int index) const;
     const ParameterDefinition *findByCode(const QString &code) const;
+    // The number of an entry of this table (its values' number), 0 for another definition.
+    int numberOf(const ParameterDefinition &entry) const;
     int firmwarePosition(quint16 number) const; // 0-based, -1 when absent
     const DriveModel *findModel(quint32 kvaCode) const;
 
@@ -96,10 +112,14 @@ private:
     bool stop(const QString &message);
     ParameterColumns columnsOfRow(int row) const;
     ParameterColumns columnsOfSignalRow(int row) const;
+    bool buildTables();
+    bool refillTables();
     bool addAllParameters(int pass);
     bool addAllSignals(int pass);
     const QHash<int, int> &optionKeyIndex() const;
 
+    std::unique_ptr<ParameterValues> m_values;
+    std::unique_ptr<ParameterValues> m_signalValues;
     int m_counter = 0;
     int m_lastAccepted = 0;
     int m_lastSignalAccepted = 0;

@@ -2,18 +2,19 @@
 
 #include <cmath>
 
-const char *controlModeName(int mode)
+const char *controlModeName(ControlMode mode)
 {
     static const char *const names[] = {"VF", "PG", "FL", "FLPG"};
-    return mode >= 0 && mode < ControlModeCount ? names[mode] : "?";
+    const std::size_t i = modeIndex(mode);
+    return i < std::size(names) ? names[i] : "?";
 }
 
-int parseControlMode(const QString &text)
+std::optional<ControlMode> parseControlMode(const QString &text)
 {
     for (int m = 0; m < ControlModeCount; ++m)
-        if (text.compare(QLatin1String(controlModeName(m)), Qt::CaseInsensitive) == 0)
-            return m;
-    return -1;
+        if (text.compare(QLatin1String(controlModeName(controlModeAt(m))), Qt::CaseInsensitive) == 0)
+            return controlModeAt(m);
+    return std::nullopt;
 }
 
 int OptionItem::value() const
@@ -66,29 +67,24 @@ qint64 roundToInt(long double v)
 quint16 encodeNumber(const ParameterDefinition &entry, double v)
 {
     const long double scale = entry.scale;
-    if (entry.editType == 0) {
+    if (entry.editType == EditType::Numeric) {
         const qint64 r = roundToInt(std::fabs(static_cast<long double>(v)) * scale);
         if (v < 0)
             return static_cast<quint16>((65536 - r) & 0xFFFF);
         return static_cast<quint16>(r & 0xFFFF);
     }
-    if (entry.editType == 1 || entry.editType == 2)
+    if (entry.editType == EditType::List || entry.editType == EditType::Reference)
         return static_cast<quint16>(roundToInt(static_cast<long double>(v) * scale) & 0xFFFF);
     return 0;
 }
 
-quint16 encodeValue(const ParameterDefinition &entry, int mode)
-{
-    return encodeNumber(entry, entry.values[mode]);
-}
-
 double decodeValue(const ParameterDefinition &entry, quint16 raw)
 {
-    if (entry.editType == 1)
+    if (entry.editType == EditType::List)
         return raw;
     if (entry.scale == 0)
         return 0; // a table error; the transfer reports it
-    if (entry.editType == 2)
+    if (entry.editType == EditType::Reference)
         return raw / static_cast<double>(entry.scale);
     long r = raw;
     if (raw >= 0x8000 && entry.min < 0)

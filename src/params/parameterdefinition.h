@@ -4,12 +4,31 @@
 #include <QVector>
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <optional>
 
 // The four control modes; every per-mode array is indexed by one of them.
-enum ControlMode : int { VF = 0, PG = 1, FL = 2, FLPG = 3 };
+enum class ControlMode : int { VF = 0, PG = 1, FL = 2, FLPG = 3 };
 constexpr int ControlModeCount = 4;
-const char *controlModeName(int mode);
-int parseControlMode(const QString &text); // -1 when unknown
+// The position of a mode in a per-mode array.
+constexpr std::size_t modeIndex(ControlMode mode)
+{
+    return static_cast<std::size_t>(mode);
+}
+// The mode at position i (0..3) of a per-mode array.
+constexpr ControlMode controlModeAt(int i)
+{
+    return static_cast<ControlMode>(i);
+}
+const char *controlModeName(ControlMode mode);
+std::optional<ControlMode> parseControlMode(const QString &text); // nothing when unknown
+
+// How a parameter's value is edited and coded.
+enum class EditType : quint8 {
+    Numeric = 0,  // a scaled number
+    List = 1,     // one of the entry's options, by its number
+    Reference = 2 // the register number of another parameter
+};
 
 using SoftwareBits = std::bitset<256>;
 using ViewBits = std::bitset<256>;
@@ -35,7 +54,8 @@ struct OptionList {
     int highestValue() const;
 };
 
-// One drive parameter as shown on one page. The signal list uses the same layout.
+// One drive parameter as shown on one page: what the table says about it. Its
+// values live apart, in ParameterValues. The signal list uses the same layout.
 struct ParameterDefinition {
     quint16 sequenceNo = 0;
     QString pageId; // two characters
@@ -45,15 +65,12 @@ struct ParameterDefinition {
     QString code; // at most 5 characters
     QString name; // at most 50 characters
     QString unit; // at most 10 characters
-    std::array<float, 4> values{};
-    float incomingValue = 0;
-    float activeDefault = 0;
     float min = 0;
     float max = 0;
     float scale = 1;
     std::array<quint8, 4> enabledInMode{};
-    quint8 editType = 0; // 0 numeric, 1 list, 2 parameter reference; signals: the signal kind
-    int reserved = 1;    // a column carried by the tables and read by no operation
+    EditType editType = EditType::Numeric;
+    int reserved = 1; // a column carried by the tables and read by no operation
     quint8 changeableWhileRunning = 0;
     SoftwareBits softwareSet;
     quint8 classDependent = 0;
@@ -63,19 +80,24 @@ struct ParameterDefinition {
     ViewBits viewSet;
     int dependencySlot = 0;
 
-    bool isList() const { return editType == 1; }
-    bool isReference() const { return editType == 2; }
+    bool isList() const { return editType == EditType::List; }
+    bool isReference() const { return editType == EditType::Reference; }
+    bool enabledIn(ControlMode mode) const { return enabledInMode[modeIndex(mode)] != 0; }
     // Number of decimals the scale gives (1 -> 0, 10 -> 1, ... 10000 -> 4).
     int decimals() const;
 };
 
-using SignalDefinition = ParameterDefinition;
+// One signal of the signal list: the parameter layout and the signal's kind,
+// which says how its register value is converted and shown.
+struct SignalDefinition : ParameterDefinition {
+    quint8 kind = 0; // 0..35
+};
 
-// Signal kinds carried in EditType of a SignalDefinition.
+// Signal kinds of a SignalDefinition.
 enum SignalKind : int { SignalPlain = 0, SignalCurrent = 3, SignalFrequency = 4, SignalVoltage = 6, SignalBit0 = 20 };
 
-// Value conversions between display values and 16-bit register integers.
-quint16 encodeValue(const ParameterDefinition &entry, int mode);
+// Value conversions between display values and 16-bit register integers
+// (encodeValue, of a value held in a model, is beside ParameterValues).
 quint16 encodeNumber(const ParameterDefinition &entry, double v);
 double decodeValue(const ParameterDefinition &entry, quint16 raw);
 bool inRange(const ParameterDefinition &entry, double v);

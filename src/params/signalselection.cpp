@@ -2,14 +2,14 @@
 
 #include "params/parameterdatabase.h"
 
-bool signalOffered(const ParameterDatabase &db, const ParameterDefinition &signal)
+bool signalOffered(const ParameterDatabase &db, const SignalDefinition &signal)
 {
-    if (db.activeMode < 0 || db.activeMode >= ControlModeCount || signal.enabledInMode[size_t(db.activeMode)] == 0)
+    if (!signal.enabledIn(db.activeMode))
         return false;
     return db.softwareIndex >= 0 && db.softwareIndex <= 255 && signal.softwareSet.test(size_t(db.softwareIndex));
 }
 
-void collectSignals(const ParameterDatabase &db, const std::function<bool(const ParameterDefinition &)> &wanted,
+void collectSignals(const ParameterDatabase &db, const std::function<bool(const SignalDefinition &)> &wanted,
                     QVector<int> *positions, QStringList *names)
 {
     positions->clear();

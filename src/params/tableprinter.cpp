@@ -9,14 +9,14 @@
 
 namespace {
 
-const char *editTypeName(int t)
+const char *editTypeName(EditType t)
 {
     switch (t) {
-    case 0: return "numeric";
-    case 1: return "list";
-    case 2: return "reference";
-    default: return "other";
+    case EditType::Numeric: return "numeric";
+    case EditType::List: return "list";
+    case EditType::Reference: return "reference";
     }
+    return "other";
 }
 
 QString csvField(const QString &field)
@@ -40,7 +40,7 @@ QStringList optionTexts(const ParameterDefinition &e)
 
 void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream &out)
 {
-    const int mode = db.activeMode;
+    const ControlMode mode = db.activeMode;
     if (format == Json) {
         QJsonObject root;
         root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode));
@@ -51,7 +51,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
         root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware));
         root.insert(QStringLiteral("mode"), QLatin1String(controlModeName(mode)));
         QJsonArray entries;
-        for (const ParameterDefinition &e : db.table) {
+        for (int n = 1; n <= db.count(); ++n) {
+            const ParameterDefinition &e = db.entry(n);
             QJsonObject o;
             o.insert(QStringLiteral("entry"), e.sequenceNo);
             o.insert(QStringLiteral("id"), entryId(e));
@@ -59,14 +60,14 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
             o.insert(QStringLiteral("code"), e.code);
             o.insert(QStringLiteral("name"), e.name);
             o.insert(QStringLiteral("unit"), e.unit);
-            o.insert(QStringLiteral("value"), formatValue(e, e.values[mode]));
-            o.insert(QStringLiteral("default"), formatValue(e, e.activeDefault));
+            o.insert(QStringLiteral("value"), formatValue(e, db.values().value(n, mode)));
+            o.insert(QStringLiteral("default"), formatValue(e, db.values().activeDefault(n)));
             o.insert(QStringLiteral("min"), formatValue(e, e.min));
             o.insert(QStringLiteral("max"), formatValue(e, e.max));
             o.insert(QStringLiteral("scale"), static_cast<double>(e.scale));
             o.insert(QStringLiteral("editType"), QLatin1String(editTypeName(e.editType)));
             o.insert(QStringLiteral("available"), db.isAvailable(e));
-            if (e.editType == 1)
+            if (e.editType == EditType::List)
                 o.insert(QStringLiteral("options"), QJsonArray::fromStringList(optionTexts(e)));
             entries.append(o);
         }
@@ -76,15 +77,16 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
     }
     if (format == Csv) {
         out << "entry,id,register,code,name,unit,value,default,min,max,scale,edittype,available,options\n";
-        for (const ParameterDefinition &e : db.table) {
+        for (int n = 1; n <= db.count(); ++n) {
+            const ParameterDefinition &e = db.entry(n);
             const QStringList fields = {QString::number(e.sequenceNo),
                                         entryId(e),
                                         QString::number(e.Register),
                                         e.code,
                                         e.name,
                                         e.unit,
-                                        formatValue(e, e.values[mode]),
-                                        formatValue(e, e.activeDefault),
+                                        formatValue(e, db.values().value(n, mode)),
+                                        formatValue(e, db.values().activeDefault(n)),
                                         formatValue(e, e.min),
                                         formatValue(e, e.max),
                                         QString::number(e.scale),
@@ -116,7 +118,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                .arg(QStringLiteral("Min"), 10)
                .arg(QStringLiteral("Max"), 10)
         << "  Scale  Type      Avail\n";
-    for (const ParameterDefinition &e : db.table) {
+    for (int n = 1; n <= db.count(); ++n) {
+        const ParameterDefinition &e = db.entry(n);
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                    .arg(e.sequenceNo, 4)
                    .arg(entryId(e), -6)
@@ -124,8 +127,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                    .arg(e.code, -5)
                    .arg(e.name.left(32), -32)
                    .arg(e.unit, -5)
-                   .arg(formatValue(e, e.values[mode]), 10)
-                   .arg(formatValue(e, e.activeDefault), 10)
+                   .arg(formatValue(e, db.values().value(n, mode)), 10)
+                   .arg(formatValue(e, db.values().activeDefault(n)), 10)
                    .arg(formatValue(e, e.min), 10)
                    .arg(formatValue(e, e.max), 10)
             << QStringLiteral("  %1  %2 %3")
@@ -133,8 +136,8 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
                    .arg(QLatin1String(editTypeName(e.editType)), -9)
                    .arg(db.isAvailable(e) ? QStringLiteral("yes") : QStringLiteral("no"))
             << '\n';
-        if (e.editType == 1) {
-            const OptionItem *current = e.options.find(static_cast<int>(roundToInt(e.values[mode])));
+        if (e.editType == EditType::List) {
+            const OptionItem *current = e.options.find(static_cast<int>(roundToInt(db.values().value(n, mode))));
             out << "      options: " << optionTexts(e).join(QStringLiteral("; "));
             if (current)
                 out << "  [current " << current->text << "]";

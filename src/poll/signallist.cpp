@@ -29,7 +29,7 @@ bool SignalList::kindOffered(Filter filter, int kind)
     return false;
 }
 
-bool SignalList::qualifies(Filter filter, const ParameterDatabase &db, const ParameterDefinition &signal)
+bool SignalList::qualifies(Filter filter, const ParameterDatabase &db, const SignalDefinition &signal)
 {
     const QString &page = signal.pageId;
     if (filter == Filter::Monitor && page != QLatin1String("U1"))
@@ -40,7 +40,7 @@ bool SignalList::qualifies(Filter filter, const ParameterDatabase &db, const Par
     const bool bits = page[1] == QLatin1Char('0');
     if (!analogue && !(bits && filter == Filter::Trend))
         return false;
-    return signalOffered(db, signal) && kindOffered(filter, signal.editType);
+    return signalOffered(db, signal) && kindOffered(filter, signal.kind);
 }
 
 int SignalList::buildKey(const ParameterDatabase &db) const
@@ -48,7 +48,7 @@ int SignalList::buildKey(const ParameterDatabase &db) const
     switch (m_filter) {
     case Filter::Monitor: return int(db.selectedFirmware);
     case Filter::Trend: return db.softwareIndex;
-    case Filter::Keypad: return db.activeMode;
+    case Filter::Keypad: return int(db.activeMode);
     }
     return -1;
 }
@@ -56,7 +56,7 @@ int SignalList::buildKey(const ParameterDatabase &db) const
 void SignalList::rebuild(const ParameterDatabase &db)
 {
     collectSignals(
-        db, [this, &db](const ParameterDefinition &s) { return qualifies(m_filter, db, s); }, &m_positions, &m_names);
+        db, [this, &db](const SignalDefinition &s) { return qualifies(m_filter, db, s); }, &m_positions, &m_names);
     m_builtFor = buildKey(db);
 }
 

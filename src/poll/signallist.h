@@ -4,7 +4,7 @@
 #include <QVector>
 
 class ParameterDatabase;
-struct ParameterDefinition;
+struct SignalDefinition;
 
 // The signals a polling window's lists offer, in the signal list's order,
 // available in the active control mode and software. Entry 0 is the table's
@@ -22,7 +22,7 @@ public:
     explicit SignalList(Filter filter) : m_filter(filter) {}
 
     static bool kindOffered(Filter filter, int kind);
-    static bool qualifies(Filter filter, const ParameterDatabase &db, const ParameterDefinition &signal);
+    static bool qualifies(Filter filter, const ParameterDatabase &db, const SignalDefinition &signal);
 
     Filter filter() const { return m_filter; }
     // Builds the list for the active selection.

@@ -23,16 +23,22 @@ void TrendChannels::setChoice(int n, int choice)
     c.on = c.choice > 0;
 }
 
-ParameterDefinition *TrendChannels::definition(int n)
+SignalDefinition *TrendChannels::definition(int n)
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
     return pos >= 0 && pos < m_db.Signals.size() ? &m_db.Signals[pos] : nullptr;
 }
 
-const ParameterDefinition *TrendChannels::definition(int n) const
+const SignalDefinition *TrendChannels::definition(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
     return pos >= 0 && pos < m_db.Signals.size() ? &m_db.Signals[pos] : nullptr;
+}
+
+int TrendChannels::signalNumber(int n) const
+{
+    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
+    return pos >= 0 && pos < m_db.Signals.size() ? pos + 1 : 0;
 }
 
 bool TrendChannels::anySignal() const
@@ -93,7 +99,7 @@ QString TrendChannels::liveUnit(int n) const
 {
     if (m_settings.scaleActive[size_t(n)])
         return m_settings.units[size_t(n)];
-    const ParameterDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     return def ? def->unit : QString();
 }
 
@@ -103,13 +109,13 @@ std::array<TrendPlotChannel, TrendChannels::Count> TrendChannels::plotChannels(b
     for (int n = 0; n < Count; ++n) {
         const TrendChannel &c = m_channels[size_t(n)];
         TrendPlotChannel &p = list[size_t(n)];
-        const ParameterDefinition *def = definition(n);
+        const SignalDefinition *def = definition(n);
         p.on = c.on;
         p.hasSignal = c.hasSignal && def;
         p.fullScale = c.fullScale;
         p.zeroScale = c.zeroScale;
         p.scale = def ? def->scale : 1;
-        p.bitKind = def && def->editType >= 20;
+        p.bitKind = def && def->kind >= 20;
         p.unit = recordingLoaded ? c.unit : (def ? def->unit : QString());
     }
     return list;
@@ -124,17 +130,17 @@ double TrendChannels::chartValue(int n, double value) const
 QString TrendChannels::valueLabel(int n) const
 {
     const TrendChannel &c = m_channels[size_t(n)];
-    const ParameterDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     QString prefix = QString::number(n + 1) + QStringLiteral(": ");
     if (!def || !c.hasSignal)
         return prefix;
-    return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->editType >= 20) + QLatin1Char(' ') + c.unit;
+    return prefix + TrendPlot::liveText(c.lastValue, def->scale, def->kind >= 20) + QLatin1Char(' ') + c.unit;
 }
 
 QString TrendChannels::scaleLabel(int n) const
 {
     const TrendChannel &c = m_channels[size_t(n)];
-    const ParameterDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     if (!def || !c.hasSignal)
         return QStringLiteral("-");
     return QStringLiteral("100% = ") + QString::number(c.fullScale, 'f', TrendPlot::liveDecimals(def->scale)) +

@@ -14,7 +14,7 @@ class CommSettings;
 class ModbusLink;
 class ParameterDatabase;
 struct NetworkState;
-struct ParameterDefinition;
+struct SignalDefinition;
 
 // One of the six channels.
 struct TrendChannel {
@@ -53,8 +53,10 @@ public:
     // The signal list's choice: entry 0 clears and the others set the channel's on/off.
     void setChoice(int n, int choice);
     // The definition chosen on channel n, or null.
-    ParameterDefinition *definition(int n);
-    const ParameterDefinition *definition(int n) const;
+    SignalDefinition *definition(int n);
+    const SignalDefinition *definition(int n) const;
+    // The number of the signal chosen on channel n in the signal list (from 1), or 0.
+    int signalNumber(int n) const;
     // Some channel has a signal (taken at Start).
     bool anySignal() const;
 

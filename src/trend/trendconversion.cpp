@@ -1,6 +1,7 @@
 #include "trend/trendconversion.h"
 
 #include "params/parameterdefinition.h"
+#include "params/parametervalues.h"
 
 #include <cmath>
 
@@ -9,24 +10,24 @@ bool isTrendBitKind(int kind)
     return kind >= 20 && kind <= 32;
 }
 
-TrendConversion convertTrendValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
-                                  float ratedCurrentIn)
+TrendConversion convertTrendValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                  const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn)
 {
-    const int kind = signal.editType;
-    const int mode = activeMode >= 0 && activeMode < ControlModeCount ? activeMode : 0;
+    const int kind = signal.kind;
+    const ControlMode mode = activeMode;
     if (kind == 1)
-        return {true, double(signal.values[size_t(mode)])};
+        return {true, double(values.value(n, mode))};
     const double s = signal.scale;
     if (s == 0)
         return {false, 0};
     const double r = raw;
-    const double n = raw >= 32768 ? r - 65536 : r;
+    const double wrapped = raw >= 32768 ? r - 65536 : r;
     const bool negative = raw >= 32768 && signal.min < 0;
     const double d = base.frequencyDivisor;
     const double f = base.maxFrequency;
     double v = 0;
     switch (kind) {
-    case 7: v = negative ? n / s : (ratedCurrentIn != 0 ? r / (8192.0 / ratedCurrentIn) : 0); break;
+    case 7: v = negative ? wrapped / s : (ratedCurrentIn != 0 ? r / (8192.0 / ratedCurrentIn) : 0); break;
     case 4:
         if (raw < 32768) {
             if (base.frequencyDivisor == 10 || base.frequencyDivisor == 100)
@@ -36,16 +37,16 @@ TrendConversion convertTrendValue(ParameterDefinition &signal, quint16 raw, cons
             else
                 v = r / 10.0;
         } else {
-            v = std::abs(n / (d != 0 ? d : 10.0));
+            v = std::abs(wrapped / (d != 0 ? d : 10.0));
         }
         break;
     case 9: v = f != 0 ? r / f : 0; break;
     case 10: v = r / 8192.0 * 100; break;
-    default: v = negative ? n / s : r / s; break;
+    default: v = negative ? wrapped / s : r / s; break;
     }
-    // The value lives in the definition's slot, a 32-bit float; it is read back from there.
-    signal.values[size_t(mode)] = float(v);
-    return {true, double(signal.values[size_t(mode)])};
+    // The value lives in the signal's slot, a 32-bit float; it is read back from there.
+    values.setValue(n, mode, float(v));
+    return {true, double(values.value(n, mode))};
 }
 
 double trendBitValue(double converted, int kind)
@@ -54,18 +55,18 @@ double trendBitValue(double converted, int kind)
     return double((whole >> (kind - 20)) & 1);
 }
 
-TrendConversion trendSampleValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
-                                 float ratedCurrentIn)
+TrendConversion trendSampleValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                 const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn)
 {
-    TrendConversion c = convertTrendValue(signal, raw, base, activeMode, ratedCurrentIn);
-    if (c.ok && isTrendBitKind(signal.editType))
-        c.value = trendBitValue(c.value, signal.editType);
+    TrendConversion c = convertTrendValue(signal, values, n, raw, base, activeMode, ratedCurrentIn);
+    if (c.ok && isTrendBitKind(signal.kind))
+        c.value = trendBitValue(c.value, signal.kind);
     return c;
 }
 
-ScalePair trendScalePair(const ParameterDefinition &signal, const ChannelBase &base)
+ScalePair trendScalePair(const SignalDefinition &signal, const ChannelBase &base)
 {
-    const int kind = signal.editType;
+    const int kind = signal.kind;
     if (isTrendBitKind(kind))
         return {1.0, 0};
     switch (kind) {

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
-struct ParameterDefinition;
+struct SignalDefinition;
+enum class ControlMode : int;
+class ParameterValues;
 
 // The drive values a channel's conversion and scale depend on, read at Start.
 struct ChannelBase {
@@ -28,14 +30,14 @@ struct TrendConversion {
 constexpr double TrendKind8FullScale = 11.0;
 
 // Converts a raw register value by the signal's kind. The value passes through
-// the definition's value slot of the active mode, so it is a 32-bit float.
-// `ratedCurrentIn` is the rated current of the active drive model (kind 7).
-TrendConversion convertTrendValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
-                                  float ratedCurrentIn);
+// the signal's value slot of the active mode (entry n of `values`), so it is a
+// 32-bit float. `ratedCurrentIn` is the rated current of the active drive model (kind 7).
+TrendConversion convertTrendValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                  const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn);
 // Bit signals (kinds 20..32): bit (kind - 20) of the rounded value, 0 or 1.
 double trendBitValue(double converted, int kind);
 bool isTrendBitKind(int kind);
 // The recorder's value of a sample: the conversion, reduced to its bit for bit kinds.
-TrendConversion trendSampleValue(ParameterDefinition &signal, quint16 raw, const ChannelBase &base, int activeMode,
-                                 float ratedCurrentIn);
-ScalePair trendScalePair(const ParameterDefinition &signal, const ChannelBase &base);
+TrendConversion trendSampleValue(const SignalDefinition &signal, ParameterValues &values, int n, quint16 raw,
+                                 const ChannelBase &base, ControlMode activeMode, float ratedCurrentIn);
+ScalePair trendScalePair(const SignalDefinition &signal, const ChannelBase &base);

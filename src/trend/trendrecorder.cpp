@@ -146,7 +146,7 @@ bool TrendRecorder::start()
     for (int n = 0; n < ChannelCount; ++n) {
         TrendChannel &c = m_channels[n];
         c.name = m_channels.choiceName(n);
-        const ParameterDefinition *def = definition(n);
+        const SignalDefinition *def = definition(n);
         c.hasSignal = def && def->scale >= 0;
     }
     // Arming: a trigger channel without a signal falls back to "Auto".
@@ -292,7 +292,7 @@ void TrendRecorder::cycleEnded()
     emit cycleCompleted();
 }
 
-void TrendRecorder::tableError(const ParameterDefinition &def)
+void TrendRecorder::tableError(const SignalDefinition &def)
 {
     stop();
     m_loop.finish();
@@ -309,9 +309,10 @@ void TrendRecorder::takeTrigger(bool ok, quint16 value)
         return;
     }
     const int t = trigger.channel - 1;
-    ParameterDefinition *def = definition(t);
+    SignalDefinition *def = definition(t);
     m_currentBase = m_channels[t].base;
-    const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+    const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(t), value,
+                                               m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
     if (!v.ok) {
         tableError(*def);
         return;
@@ -368,9 +369,10 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
 {
     if (ok) {
         const int n = m_slot - 1;
-        ParameterDefinition *def = definition(n);
+        SignalDefinition *def = definition(n);
         m_currentBase = m_channels[n].base;
-        const TrendConversion v = trendSampleValue(*def, value, m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+        const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(n), value,
+                                                   m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
         if (!v.ok) {
             tableError(*def);
             return;
@@ -385,7 +387,7 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
 void TrendRecorder::plot(int n, double value, bool updateLabel)
 {
     TrendChannel &c = m_channels[n];
-    const ParameterDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     if (def) {
         const ScalePair pair = m_channels.plotScale(n, trendScalePair(*def, c.base));
         c.fullScale = pair.full;
@@ -481,7 +483,7 @@ void TrendRecorder::onLoopFinished()
     const int index = int(m_points.size()) - 1;
     if (index > 0) {
         for (int n = qMax(m_slot, 1); n <= ChannelCount; ++n) {
-            const ParameterDefinition *def = definition(n - 1);
+            const SignalDefinition *def = definition(n - 1);
             if (def && def->scale > 0 && std::isnan(m_points[index].values[size_t(n - 1)]))
                 m_points[index].values[size_t(n - 1)] = m_points[index - 1].values[size_t(n - 1)];
         }
@@ -744,7 +746,7 @@ bool TrendRecorder::openRecording(const QString &path, bool lastRecording)
         const int index = data.signalIndexes[size_t(n)];
         c.choice = index < m_channels.list().size() ? index : 0;
         c.on = c.choice > 0;
-        const ParameterDefinition *def = definition(n);
+        const SignalDefinition *def = definition(n);
         c.hasSignal = def && def->scale >= 0 && c.choice > 0;
         c.name = m_channels.choiceName(n);
         c.zeroScale = data.minimum[size_t(n)];

@@ -29,7 +29,7 @@ class ParameterDatabase;
 class Ui;
 struct NetworkState;
 struct ProjectInfo;
-struct ParameterDefinition;
+struct SignalDefinition;
 
 // What the recorder works on: the program-wide table, settings and link, all
 // outliving it. The composition root fills it once.
@@ -84,8 +84,8 @@ public:
     void setChoice(int n, int choice) { m_channels.setChoice(n, choice); }
     void setChannelOn(int n, bool on) { m_channels[n].on = on; }
     // The definition chosen on channel n, or null.
-    ParameterDefinition *definition(int n) { return m_channels.definition(n); }
-    const ParameterDefinition *definition(int n) const { return m_channels.definition(n); }
+    SignalDefinition *definition(int n) { return m_channels.definition(n); }
+    const SignalDefinition *definition(int n) const { return m_channels.definition(n); }
     // The drive address a channel reads from.
     int channelAddress(int n) const { return m_channels.address(n); }
     bool networkMode() const { return m_channels.networkMode(); }
@@ -212,7 +212,7 @@ private:
     void takeSample(bool ok, quint16 value);
     void endOfPass();
     void onLoopFinished();
-    void tableError(const ParameterDefinition &def);
+    void tableError(const SignalDefinition &def);
     bool keypadOpen() const { return m_loop.keypadOpen(); }
     void startPoint();
     void plot(int n, double value, bool updateLabel);

@@ -177,7 +177,7 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
     QVERIFY(acc);
     const int raw = f.sim.value(QStringLiteral("get 1 %1").arg(acc->Register));
     QVERIFY(raw >= 0);
-    QCOMPARE(encodeValue(*acc, f.state.db.activeMode), quint16(raw));
+    QCOMPARE(encodeValue(*acc, f.state.db.values(), acc->sequenceNo, f.state.db.activeMode), quint16(raw));
 }
 
 void TestMainCommands::saveAsExtensionRules_data()
@@ -315,12 +315,12 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
     ParameterDefinition *last = nullptr;
     for (ParameterDefinition &a : f.state.db.table)
         if (a.code == QLatin1String("ACC")) {
-            a.values[size_t(f.state.db.activeMode)] = 123.4f;
+            f.state.db.values().setValue(f.state.db.numberOf(a), f.state.db.activeMode, 123.4f);
             last = &a;
         }
     QVERIFY(last);
     const ParameterDefinition &e = *last;
-    const quint16 sent = encodeValue(e, f.state.db.activeMode);
+    const quint16 sent = encodeValue(e, f.state.db.values(), f.state.db.numberOf(e), f.state.db.activeMode);
     QVERIFY(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)) != int(sent));
 
     // Abort at the model question writes nothing.
@@ -373,8 +373,8 @@ void TestMainCommands::compareShowsDifferences()
     for (ParameterDefinition &e : f.state.db.table)
         if (e.code == QLatin1String("ACC")) {
             acc = &e;
-            driveValue = e.values[size_t(f.state.db.activeMode)];
-            e.values[size_t(f.state.db.activeMode)] = driveValue + 1;
+            driveValue = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode);
+            f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode, driveValue + 1);
         }
     QVERIFY(acc);
     overviews.clear();
@@ -383,9 +383,9 @@ void TestMainCommands::compareShowsDifferences()
     // The Differences overview, then the limits; the drive's values wait in IncomingValue.
     QCOMPARE(overviews, QList<ShellEvents::Overview>{ShellEvents::Overview::Differences});
     QCOMPARE(refreshes, 1);
-    QCOMPARE(acc->incomingValue, driveValue);
+    QCOMPARE(f.state.db.values().incoming(f.state.db.numberOf(*acc)), driveValue);
     // Nothing was accepted: the program keeps its value.
-    QCOMPARE(acc->values[size_t(f.state.db.activeMode)], driveValue + 1);
+    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(*acc), f.state.db.activeMode), driveValue + 1);
 }
 
 void TestMainCommands::restoreDefaultsAndNew()
@@ -393,17 +393,17 @@ void TestMainCommands::restoreDefaultsAndNew()
     Fixture f;
     QVERIFY(f.Start({}));
     ParameterDefinition &e = f.state.db.entry(1);
-    const float original = e.values[size_t(f.state.db.activeMode)];
-    e.values[size_t(f.state.db.activeMode)] = original + 5;
+    const float original = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode);
+    f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode, original + 5);
     f.state.shell.modified = true;
 
     f.ui.answers = {Ui::No};
     f.commands->drive.restoreFactoryDefaults();
-    QCOMPARE(e.values[size_t(f.state.db.activeMode)], original + 5);
+    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode), original + 5);
     f.ui.answers = {Ui::Yes};
     f.commands->drive.restoreFactoryDefaults();
     QCOMPARE(f.ui.texts(), (QStringList{CommandText::RestoreQuestion, CommandText::RestoreQuestion}));
-    QCOMPARE(f.state.db.entry(1).values[size_t(f.state.db.activeMode)], original);
+    QCOMPARE(f.state.db.values().value(1, f.state.db.activeMode), original);
     QVERIFY(!f.state.shell.modified); // offline: no download question
 
     // "New" answered Abort changes nothing; No clears the project and asks for it again.
@@ -461,11 +461,11 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         QVERIFY(f.state.link->online());
     }
     // An edit: the acceleration time on every page that shows it.
-    const int mode = f.state.db.activeMode;
+    const ControlMode mode = f.state.db.activeMode;
     ParameterDefinition *acc = nullptr;
     for (ParameterDefinition &e : f.state.db.table)
         if (e.code == QLatin1String("ACC")) {
-            e.values[size_t(mode)] = 77.7f;
+            f.state.db.values().setValue(f.state.db.numberOf(e), mode, 77.7f);
             acc = &e;
         }
     QVERIFY(acc);
@@ -491,7 +491,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         ProjectInfo project;
         ScriptedUi quiet;
         QVERIFY(readSettingsFile(f.File(QStringLiteral("kept.KDS")), true, reread, project, quiet));
-        QCOMPARE(reread.findByCode(QStringLiteral("ACC"))->incomingValue, 77.7f);
+        QCOMPARE(reread.values().incoming(reread.numberOf(*reread.findByCode(QStringLiteral("ACC")))), 77.7f);
     }
     // What the command goes on to do: the project window, the open dialog or the transfer.
     bool wentOn = false;
@@ -506,7 +506,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
     QCOMPARE(wentOn, goesOn);
     if (!goesOn) {
         // Nothing was replaced.
-        QCOMPARE(acc->values[size_t(mode)], 77.7f);
+        QCOMPARE(f.state.db.values().value(f.state.db.numberOf(*acc), mode), 77.7f);
         QVERIFY(f.state.shell.modified);
     }
 }

@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
         QVERIFY(f.ui.commErrors.isEmpty());
         QVERIFY(!f.state.shell.modified);
-        QCOMPARE(encodeValue(*f.state.db.findByCode(QStringLiteral("ACC")), f.state.db.activeMode), quint16(123));
+        const ParameterDefinition *taken = f.state.db.findByCode(QStringLiteral("ACC"));
+        QCOMPARE(encodeValue(*taken, f.state.db.values(), taken->sequenceNo, f.state.db.activeMode), quint16(123));
         QCOMPARE(f.overviews, QList<ShellEvents::Overview>{ShellEvents::Overview::Program});
         QVERIFY(f.opened.isEmpty());
     }

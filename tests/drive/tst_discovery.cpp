@@ -36,7 +36,7 @@ private slots:
         QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::ChooseInLists));
         QCOMPARE(sel.state().driveFirmware, firmware);
         QCOMPARE(sel.state().driveKvaCode, qint64(code));
-        QCOMPARE(sel.state().driveControlMode, 0);
+        QCOMPARE(sel.state().driveControlMode, ControlMode::VF);
         QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, code);
         // "Scan Results" shows the firmware text and the model; "Hide Dialog" turns L12 off.
         QCOMPARE(fx.ui.scanResultWindows.size(), 1);

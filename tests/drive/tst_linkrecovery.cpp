@@ -61,7 +61,7 @@ private slots:
                 if (position == 25)
                     fx.sim.stop();
             };
-            QVERIFY(!fx.state.parameterTransfer(fx.ui).readAll(0));
+            QVERIFY(!fx.state.parameterTransfer(fx.ui).readAll(ControlMode::VF));
             QVERIFY(!fx.ui.messages.isEmpty());
             QCOMPARE(fx.ui.messages.last().id, MessageId::ReadStopped);
             QVERIFY2(fx.ui.messages.last().text.startsWith(
@@ -79,7 +79,7 @@ private slots:
             }
             fx.state.link->openLink();
             QVERIFY(fx.state.link->online());
-            QVERIFY(fx.state.parameterTransfer(fx.ui).readAll(0));
+            QVERIFY(fx.state.parameterTransfer(fx.ui).readAll(ControlMode::VF));
             // The first cycle may open what stays open (the kdsim control pipes are
             // counted while it runs); later cycles must not add any.
             if (descriptors < 0)

@@ -18,14 +18,15 @@ enum Line { Rtu, RtuEcho, Tcp };
 QVector<int> transferList(ProgramState &state, Ui &ui, bool write)
 {
     ParameterTransfer t = state.parameterTransfer(ui);
-    ParameterTransfer::Filter f =
-        write ? ParameterTransfer::Filter{ParameterTransfer::WriteAllFirst,
-                                          ParameterTransfer::WriteAllSecond,
-                                          0,
-                                          state.db.activeMode,
-                                          true,
-                                          false}
-              : ParameterTransfer::Filter{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+    ParameterTransfer::Filter f = write
+                                      ? ParameterTransfer::Filter{ParameterTransfer::WriteAllFirst,
+                                                                  ParameterTransfer::WriteAllSecond,
+                                                                  0,
+                                                                  state.db.activeMode,
+                                                                  true,
+                                                                  false}
+                                      : ParameterTransfer::Filter{ParameterTransfer::ReadAllFirst,
+                                                                  ParameterTransfer::ReadAllSecond, 0, ControlMode::VF};
     QVector<int> list;
     t.buildList(f, &list);
     return list;
@@ -36,7 +37,7 @@ float otherValue(const ParameterDefinition &e, float v)
 {
     if (e.isList()) {
         for (const OptionItem &item : e.options.items)
-            if (item.value() != int(v) && item.enabledInMode[VF])
+            if (item.value() != int(v) && item.enabledInMode[modeIndex(ControlMode::VF)])
                 return float(item.value());
         return v;
     }
@@ -121,19 +122,21 @@ private slots:
         for (int i = 0; i < readList.size(); i += 3) {
             const ParameterDefinition &e = state.db.entry(readList[i]);
             if (path == ReadAll)
-                QVERIFY(fx.Set(1, e.Register, encodeNumber(e, otherValue(e, e.values[VF]))));
+                QVERIFY(fx.Set(1, e.Register,
+                               encodeNumber(e, otherValue(e, state.db.values().value(readList[i], ControlMode::VF)))));
         }
         if (path == Compare) {
             // The program first takes the drive's values: the comparison must find none differ.
             ParameterTransfer clean = state.parameterTransfer(fx.ui);
-            QVERIFY(clean.readAll(VF));
+            QVERIFY(clean.readAll(ControlMode::VF));
             for (int n : readList)
-                state.db.entry(n).values[VF] = state.db.entry(n).incomingValue;
+                state.db.values().setValue(n, ControlMode::VF, state.db.values().incoming(n));
             QVERIFY(clean.differences().isEmpty());
         }
         if (path == WriteAll || path == Transmit)
             for (int n : writeList)
-                state.db.entry(n).values[VF] = otherValue(state.db.entry(n), state.db.entry(n).values[VF]);
+                state.db.values().setValue(n, ControlMode::VF,
+                                           otherValue(state.db.entry(n), state.db.values().value(n, ControlMode::VF)));
 
         const int lateMs = state.comm.replyTimeoutMs() * lateTenths / 10;
         const QString kind = line == RtuEcho ? QStringLiteral("echo-late") : QStringLiteral("delay");
@@ -154,7 +157,7 @@ private slots:
         bool ok = false;
         int transmitted = -1;
         switch (path) {
-        case ReadAll: ok = t.readAll(VF); break;
+        case ReadAll: ok = t.readAll(ControlMode::VF); break;
         case Compare: ok = t.compareWithDrive(); break;
         case WriteAll: ok = t.writeAll(WriteAllKind::All); break;
         case Transmit:
@@ -176,7 +179,7 @@ private slots:
         case ReadAll:
             for (int n : readList) {
                 const ParameterDefinition &e = state.db.entry(n);
-                QCOMPARE(int(encodeNumber(e, e.incomingValue)), fx.Get(1, e.Register));
+                QCOMPARE(int(encodeNumber(e, state.db.values().incoming(n))), fx.Get(1, e.Register));
             }
             break;
         case Compare: QVERIFY2(t.differences().isEmpty(), "the drive holds the program's values"); break;
@@ -185,12 +188,12 @@ private slots:
                 const ParameterDefinition &e = state.db.entry(n);
                 if (std::count_if(writeList.begin(), writeList.end(),
                                   [&](int m) { return state.db.entry(m).Register == e.Register; }) == 1)
-                    QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
+                    QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), n, ControlMode::VF)));
             }
             break;
         case Transmit: {
             const ParameterDefinition &e = state.db.entry(transmitted);
-            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
+            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), transmitted, ControlMode::VF)));
             break;
         }
         }

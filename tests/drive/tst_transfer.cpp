@@ -31,7 +31,7 @@ float otherValue(const ParameterDefinition &e, float v)
 {
     if (e.isList()) {
         for (const OptionItem &item : e.options.items)
-            if (item.value() != int(v) && item.enabledInMode[VF])
+            if (item.value() != int(v) && item.enabledInMode[modeIndex(ControlMode::VF)])
                 return float(item.value());
         return v;
     }
@@ -79,10 +79,10 @@ private slots:
         const ParameterDefinition *e = state.db.findByCode(code);
         QVERIFY(e);
         const int n = e->sequenceNo;
-        state.db.entry(n).values[VF] = 3.0f;
+        state.db.values().setValue(n, ControlMode::VF, 3.0f);
         state.createLink(ui);
-        state.parameterTransfer(ui).decodeInto(n, quint16(raw), VF);
-        QCOMPARE(state.db.entry(n).incomingValue, qIsNaN(expected) ? 3.0f : expected);
+        state.parameterTransfer(ui).decodeInto(n, quint16(raw), ControlMode::VF);
+        QCOMPARE(state.db.values().incoming(n), qIsNaN(expected) ? 3.0f : expected);
         if (warning.isEmpty()) {
             QVERIFY(ui.messages.isEmpty());
         } else {
@@ -107,7 +107,7 @@ private slots:
         int signedEntry = 0, listEntry = 0;
         for (int n = 1; n <= state.db.count(); ++n) {
             const ParameterDefinition &e = state.db.entry(n);
-            if (!signedEntry && e.editType == 0)
+            if (!signedEntry && e.editType == EditType::Numeric)
                 signedEntry = n;
             if (!listEntry && e.isList() && e.options.count > 1)
                 listEntry = n;
@@ -116,27 +116,28 @@ private slots:
         state.db.entry(signedEntry).min = -10;
         state.db.entry(signedEntry).scale = 10;
         state.settings.checkLimitsOnRead = true;
-        t.decodeInto(signedEntry, 65531, VF);
-        QCOMPARE(state.db.entry(signedEntry).incomingValue, -0.5f);
+        t.decodeInto(signedEntry, 65531, ControlMode::VF);
+        QCOMPARE(state.db.values().incoming(signedEntry), -0.5f);
         QVERIFY(ui.messages.isEmpty());
 
         ParameterDefinition &l = state.db.entry(listEntry);
-        l.values[VF] = float(l.options.items[0].value());
+        ParameterValues &values = state.db.values();
+        values.setValue(listEntry, ControlMode::VF, float(l.options.items[0].value()));
         const int unknown = l.options.highestValue() + 1;
-        t.decodeInto(listEntry, quint16(unknown), VF);
-        QCOMPARE(l.incomingValue, l.values[VF]);
+        t.decodeInto(listEntry, quint16(unknown), ControlMode::VF);
+        QCOMPARE(values.incoming(listEntry), values.value(listEntry, ControlMode::VF));
         QCOMPARE(ui.texts().last(), "Unknown Parameter Setting: " + l.pageId.left(1) +
                                         QStringLiteral("%1").arg(l.indexInPage, 3, 10, QChar('0')) + " " + l.name +
                                         "\rParameter skipped.");
         // An option that exists but is not enabled in the mode is taken, with a warning.
-        l.options.items[1].enabledInMode[VF] = 0;
+        l.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0;
         const int disabled = l.options.items[1].value();
-        t.decodeInto(listEntry, quint16(disabled), VF);
-        QCOMPARE(l.incomingValue, float(disabled));
+        t.decodeInto(listEntry, quint16(disabled), ControlMode::VF);
+        QCOMPARE(values.incoming(listEntry), float(disabled));
         QCOMPARE(ui.texts().last(), "PARAMETER SETTING DISABLED: " + l.pageId + "-" + l.name);
         // A scale of 0 is a table error: abort and say so.
         l.scale = 0;
-        t.decodeInto(listEntry, 1, VF);
+        t.decodeInto(listEntry, 1, ControlMode::VF);
         QVERIFY(state.transfer.abort);
         QCOMPARE(ui.texts().last(), "Parameter table entry error! " + l.pageId + "- " + l.name);
     }
@@ -167,9 +168,10 @@ private slots:
         // Another model is taken over without a question.
         QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
         QVERIFY(fx.ui.messages.isEmpty());
-        QCOMPARE(fx.state.db.findByCode("ACC")->values[VF], 12.3f);
+        QCOMPARE(fx.state.db.values().value(fx.state.db.findByCode("ACC")->sequenceNo, ControlMode::VF), 12.3f);
         // Every value read equals the drive's register.
-        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0,
+                                    ControlMode::VF};
         QVector<int> list;
         QVERIFY(t.buildList(f, &list));
         QCOMPARE(fx.ui.transferLog.first(), QStringLiteral("show"));
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(fx.ui.bars.last().first(), QString::number(list.size()));
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
-            QCOMPARE(int(encodeNumber(e, e.values[VF])), fx.Get(1, e.Register));
+            QCOMPARE(int(encodeNumber(e, fx.state.db.values().value(n, ControlMode::VF))), fx.Get(1, e.Register));
         }
         QVERIFY(!fx.state.transfer.busy);
     }
@@ -189,8 +191,9 @@ private slots:
         QVERIFY(fx.Start({}));
         const QVector<int> list = writeList(fx.state, fx.ui);
         for (int n : list) {
-            ParameterDefinition &e = fx.state.db.entry(n);
-            e.values[VF] = otherValue(e, e.values[VF]);
+            const ParameterDefinition &e = fx.state.db.entry(n);
+            fx.state.db.values().setValue(n, ControlMode::VF,
+                                          otherValue(e, fx.state.db.values().value(n, ControlMode::VF)));
         }
         const int before = fx.Requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
@@ -203,14 +206,14 @@ private slots:
         // Read back: the program's values.
         QHash<int, float> expected;
         for (int n : list)
-            expected[n] = fx.state.db.entry(n).values[VF];
-        QVERIFY(t.readAll(VF));
+            expected[n] = fx.state.db.values().value(n, ControlMode::VF);
+        QVERIFY(t.readAll(ControlMode::VF));
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
             // A register shown on several pages holds the last value written.
             if (std::count_if(list.begin(), list.end(),
                               [&](int m) { return fx.state.db.entry(m).Register == e.Register; }) == 1)
-                QCOMPARE(e.incomingValue, expected[n]);
+                QCOMPARE(fx.state.db.values().incoming(n), expected[n]);
         }
     }
 
@@ -246,7 +249,7 @@ private slots:
         QCOMPARE(fx.ui.commErrors.size(), 1); // the link's dialog, answered Abort
         for (int i = 0; i < 9; ++i) {
             const ParameterDefinition &e = fx.state.db.entry(list[i]);
-            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, VF)));
+            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, fx.state.db.values(), list[i], ControlMode::VF)));
         }
         QCOMPARE(fx.Get(1, fx.state.db.entry(list[9]).Register), 4321);
         QCOMPARE(fx.Stores(), 0);
@@ -266,12 +269,12 @@ private slots:
         QVERIFY(fx.Start({}));
         QHash<int, float> before;
         for (int n = 1; n <= fx.state.db.count(); ++n)
-            before[n] = fx.state.db.entry(n).values[VF];
+            before[n] = fx.state.db.values().value(n, ControlMode::VF);
         fx.ui.barHook = [&](int position) {
             if (position == 40)
                 fx.sim.stop();
         };
-        QVERIFY(!fx.state.parameterTransfer(fx.ui).readAll(VF));
+        QVERIFY(!fx.state.parameterTransfer(fx.ui).readAll(ControlMode::VF));
         const QStringList sizes = fx.ui.transferLog.filter(QStringLiteral("max "));
         QCOMPARE(sizes.size(), 1);
         const int planned = sizes.first().mid(4).toInt();
@@ -279,7 +282,7 @@ private slots:
         QCOMPARE(fx.ui.messages.last().id, MessageId::ReadStopped);
         QCOMPARE(fx.ui.messages.last().text, ParameterTransfer::ReadStopped.arg(40).arg(planned));
         for (int n = 1; n <= fx.state.db.count(); ++n)
-            QCOMPARE(fx.state.db.entry(n).values[VF], before[n]);
+            QCOMPARE(fx.state.db.values().value(n, ControlMode::VF), before[n]);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
     }
 
@@ -331,12 +334,12 @@ private slots:
         QVERIFY(!scope.skipSizeDependent);
         // The drive's control mode is VF: another active mode asks.
         fx.ui.messages.clear();
-        fx.state.db.activeMode = PG;
+        fx.state.db.activeMode = ControlMode::PG;
         fx.ui.answers = {Ui::No};
         QVERIFY(!t.checkDriveBeforeWrite(true, &scope));
         QCOMPARE(fx.ui.texts().last(),
                  "Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?");
-        fx.state.db.activeMode = VF;
+        fx.state.db.activeMode = ControlMode::VF;
 
         // The write command's own model questions, then a size-independent write.
         fx.ui.messages.clear();
@@ -414,7 +417,7 @@ private slots:
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
         ParameterDefinition &e = fx.state.db.entry(acc->sequenceNo);
-        e.values[VF] = 7.5f;
+        fx.state.db.values().setValue(acc->sequenceNo, ControlMode::VF, 7.5f);
         int before = fx.Requests();
         QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.Requests() - before, 3); // status, the value, store

@@ -46,8 +46,12 @@ struct EditFixture : DriveFixture {
         return found.isEmpty() ? 0 : found.first();
     }
     ParameterDefinition &entry(const QString &pageId, int index) { return state.db.entry(entryOf(pageId, index)); }
-    float &program(const QString &pageId, int index)
+    float program(const QString &pageId, int index) const
     {
-        return entry(pageId, index).values[size_t(state.db.activeMode)];
+        return state.db.values().value(entryOf(pageId, index), state.db.activeMode);
+    }
+    void setProgram(const QString &pageId, int index, float v)
+    {
+        state.db.values().setValue(entryOf(pageId, index), state.db.activeMode, v);
     }
 };

@@ -171,7 +171,7 @@ void TestParameterEditor::groupEditorPages()
     QVERIFY(editor.controlList().contains(QStringLiteral("Edt_%1").arg(minimum.entry)));
 
     // A page ends at the first entry after its start that is not available.
-    f.entry(QStringLiteral("42"), 5).enabledInMode[VF] = 0;
+    f.entry(QStringLiteral("42"), 5).enabledInMode[modeIndex(ControlMode::VF)] = 0;
     QVERIFY(editor.fillControls(ai1t, false));
     QCOMPARE(editor.highlightPage(), -1);
     QCOMPARE(editor.pages()[1].rows.size(), 4);
@@ -230,10 +230,10 @@ void TestParameterEditor::wizardWalksTheFirstGroup()
     wizard.setText(0, 0, QStringLiteral("12.5"));
     wizard.selectItem(0, 1, 0);
     const float limitBefore = f.entry(QStringLiteral("42"), 10).max;
-    f.entry(QStringLiteral("42"), 9).values[VF] = 1;
+    f.state.db.values().setValue(f.entryOf(QStringLiteral("42"), 9), ControlMode::VF, 1);
     wizard.saveControls();
-    QCOMPARE(f.state.db.entry(1).values[VF], 12.5f);
-    QCOMPARE(f.state.db.entry(2).values[VF], 0.0f);
+    QCOMPARE(f.state.db.values().value(1, ControlMode::VF), 12.5f);
+    QCOMPARE(f.state.db.values().value(2, ControlMode::VF), 0.0f);
     // The same registers on later pages hold the stored values too.
     QCOMPARE(f.program(QStringLiteral("21"), 0), 12.5f);
     QCOMPARE(f.program(QStringLiteral("81"), 3), 12.5f);
@@ -272,7 +272,7 @@ void TestParameterEditor::listValueWithoutOption()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    f.program(QStringLiteral("32"), 1) = 7;
+    f.setProgram(QStringLiteral("32"), 1, 7);
     ParameterEditor editor(EditorKind::Single, *f.context);
     QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("32"), 1), true));
     QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("PARAMETER SETTING DISABLED : 32-1")});
@@ -280,14 +280,14 @@ void TestParameterEditor::listValueWithoutOption()
 
     // An option that exists but is not available in the mode: the first item, no message.
     f.ui.messages.clear();
-    f.program(QStringLiteral("32"), 1) = 1;
-    f.entry(QStringLiteral("32"), 1).options.items[1].enabledInMode[VF] = 0;
+    f.setProgram(QStringLiteral("32"), 1, 1);
+    f.entry(QStringLiteral("32"), 1).options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0;
     QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("32"), 1), true));
     QVERIFY(f.ui.messages.isEmpty());
     QCOMPARE(editor.row(0, 0).items, QStringList{QStringLiteral("000:50Hz IEC")});
 
     // No option at all in the mode: a definition error, the editor stays empty.
-    f.entry(QStringLiteral("32"), 1).options.items[0].enabledInMode[VF] = 0;
+    f.entry(QStringLiteral("32"), 1).options.items[0].enabledInMode[modeIndex(ControlMode::VF)] = 0;
     QVERIFY(!editor.fillControls(f.entryOf(QStringLiteral("32"), 1), true));
     QCOMPARE(
         f.ui.texts(),
@@ -336,7 +336,7 @@ void TestParameterEditor::analogInputDependencies()
     QCOMPARE(f.entry(QStringLiteral("42"), 3).unit, QStringLiteral("mA"));
 
     // The refresh on its own: the AI3 selector on "-10/+10 Volts".
-    f.entry(QStringLiteral("42"), 17).values[VF] = 5;
+    f.state.db.values().setValue(f.entryOf(QStringLiteral("42"), 17), ControlMode::VF, 5);
     refreshDependentLimits(f.state.db);
     QCOMPARE(f.entry(QStringLiteral("42"), 18).unit, QStringLiteral("V"));
     QCOMPARE(f.entry(QStringLiteral("42"), 19).max, 10.0f);
@@ -349,7 +349,7 @@ void TestParameterEditor::analogInputRangesFollowTheType()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    f.entry(QStringLiteral("42"), 2).values[VF] = 1; // AI1 on 0-10 V
+    f.state.db.values().setValue(f.entryOf(QStringLiteral("42"), 2), ControlMode::VF, 1); // AI1 on 0-10 V
     refreshDependentLimits(f.state.db);
     QCOMPARE(f.entry(QStringLiteral("42"), 3).max, 10.0f);
     ParameterEditor editor(EditorKind::Group, *f.context);
@@ -372,8 +372,8 @@ void TestParameterEditor::analogInputRangesFollowTheType()
     QCOMPARE(row(4).text, QStringLiteral("20.0"));
     editor.setText(place(4).page, place(4).row, QStringLiteral("18.5"));
     QVERIFY(editor.accept());
-    QCOMPARE(f.entry(QStringLiteral("42"), 3).values[VF], 15.0f);
-    QCOMPARE(f.entry(QStringLiteral("42"), 4).values[VF], 18.5f);
+    QCOMPARE(f.state.db.values().value(f.entryOf(QStringLiteral("42"), 3), ControlMode::VF), 15.0f);
+    QCOMPARE(f.state.db.values().value(f.entryOf(QStringLiteral("42"), 4), ControlMode::VF), 18.5f);
     QCOMPARE(f.entry(QStringLiteral("42"), 4).max, 20.0f);
 }
 
@@ -501,7 +501,7 @@ void TestParameterEditor::transmitPageAndGroup()
     editor.lastPage();
     const Place last = {editor.currentPage(), 0};
     const ParameterDefinition &e = f.state.db.entry(editor.row(last.page, last.row).entry);
-    QCOMPARE(e.editType, quint8(0));
+    QCOMPARE(e.editType, EditType::Numeric);
     const QString typed = ParameterEditor::displayText(e.max, e.scale);
     editor.setText(last.page, last.row, typed);
     QVERIFY(editor.transmitGroup());
@@ -510,12 +510,12 @@ void TestParameterEditor::transmitPageAndGroup()
         for (const EditorRow &row : page.rows) {
             const ParameterDefinition &d = f.state.db.entry(row.entry);
             if (d.indexInPage >= 1)
-                QCOMPARE(f.Get(1, d.Register), int(encodeValue(d, VF)));
+                QCOMPARE(f.Get(1, d.Register), int(encodeValue(d, f.state.db.values(), row.entry, ControlMode::VF)));
         }
     QCOMPARE(f.Get(1, e.Register), int(encodeNumber(e, e.max)));
     // Cancel after a transmit: the stored values stay in program memory.
     QCOMPARE(f.program(QStringLiteral("21"), 1), 6.5f);
-    QCOMPARE(e.values[VF], e.max);
+    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(e), ControlMode::VF), e.max);
     QVERIFY(f.ui.messages.isEmpty());
 }
 

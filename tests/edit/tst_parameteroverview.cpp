@@ -106,14 +106,15 @@ void TestParameterOverview::referenceTextNamesTheLastAvailableEntry()
     QCOMPARE(ParameterOverview::referenceText(db, 9002.4), QStringLiteral("8103 "));
     QCOMPARE(ParameterOverview::referenceText(db, 1), QStringLiteral("None"));
     // An entry not available in the active mode does not count.
-    f.entry(QStringLiteral("81"), 3).enabledInMode[VF] = 0;
+    f.entry(QStringLiteral("81"), 3).enabledInMode[modeIndex(ControlMode::VF)] = 0;
     QCOMPARE(ParameterOverview::referenceText(db, 9002), QStringLiteral("2100 "));
 
     // A reference parameter shows it in both settings, with "-" as its unit.
     ParameterDefinition &inr = f.entry(QStringLiteral("21"), 2);
-    inr.editType = 2;
-    inr.values[VF] = 9003; // register 9002 + 1: DEC, last on page 81
-    inr.incomingValue = 77;
+    inr.editType = EditType::Reference;
+    f.state.db.values().setValue(f.state.db.numberOf(inr), ControlMode::VF,
+                                 9003); // register 9002 + 1: DEC, last on page 81
+    f.state.db.values().setIncoming(f.state.db.numberOf(inr), 77);
     ParameterOverview overview(db, f.ui);
     QVERIFY(overview.build({OverviewKind::Program}));
     const OverviewRow *row = overview.rowForEntry(inr.sequenceNo);
@@ -238,8 +239,8 @@ void TestParameterOverview::differencesKindComparesTheDriveValues()
     QVERIFY(f.offline());
     f.state.db.stageAll();
     // The drive holds another DEC and another standard motor frequency.
-    f.entry(QStringLiteral("21"), 1).incomingValue = 7.5f;
-    f.entry(QStringLiteral("32"), 1).incomingValue = 0;
+    f.state.db.values().setIncoming(f.entryOf(QStringLiteral("21"), 1), 7.5f);
+    f.state.db.values().setIncoming(f.entryOf(QStringLiteral("32"), 1), 0);
     ParameterOverview overview(f.state.db, f.ui);
     const quint32 drive = parseCatalogueCode(QStringLiteral("N400P75"));
     QVERIFY(overview.build({OverviewKind::Differences, QString(), drive, 0x1107}));
@@ -343,7 +344,7 @@ void TestParameterOverview::advancedParametersOnlyWhenSwitchedOn()
     QVERIFY(f.offline());
     const int acc = f.entryOf(QStringLiteral("21"), 0);
     f.state.db.entry(acc).accessLevel = 1;
-    f.state.db.entry(acc).values[VF] = 9; // modified as well
+    f.state.db.values().setValue(acc, ControlMode::VF, 9); // modified as well
     for (OverviewKind kind : {OverviewKind::Program, OverviewKind::Modified}) {
         ParameterOverview overview(f.state.db, f.ui);
         overview.build({kind});
@@ -362,7 +363,7 @@ void TestParameterOverview::listValueWithoutOptionStopsTheBuild()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    f.program(QStringLiteral("32"), 1) = 7; // no option "007"
+    f.setProgram(QStringLiteral("32"), 1, 7); // no option "007"
     ParameterOverview overview(f.state.db, f.ui);
     overview.build({OverviewKind::Program});
     QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : 32-1 NO. 1")});
@@ -382,7 +383,7 @@ void TestParameterOverview::disabledOptionIsWarnedThenNotFound()
     EditFixture f;
     QVERIFY(f.offline());
     ParameterDefinition &bfr = f.entry(QStringLiteral("32"), 1);
-    bfr.options.items[1].enabledInMode[VF] = 0; // "001:60Hz NEMA" not in this mode
+    bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // "001:60Hz NEMA" not in this mode
     ParameterOverview overview(f.state.db, f.ui);
     overview.build({OverviewKind::Program});
     QCOMPARE(f.ui.texts(), (QStringList{QStringLiteral("PARAMETER SETTING DISABLED : 32-1 NO. 1"),
@@ -396,14 +397,14 @@ void TestParameterOverview::rebuildAfterAnEdit()
     const int dec = f.entryOf(QStringLiteral("21"), 1);
     // Modified: the row set follows the edit.
     ParameterOverview modified(f.state.db, f.ui);
-    f.program(QStringLiteral("21"), 0) = 5;
+    f.setProgram(QStringLiteral("21"), 0, 5);
     QVERIFY(modified.build({OverviewKind::Modified}));
     modified.selectParameter(dec);
-    f.program(QStringLiteral("21"), 1) = 4.5f;
+    f.setProgram(QStringLiteral("21"), 1, 4.5f);
     QVERIFY(!modified.rebuild());
     QCOMPARE(entries(modified), (QList<int>{f.entryOf(QStringLiteral("21"), 0), dec}));
     QCOMPARE(modified.selectedParameter(), -1);
-    f.program(QStringLiteral("21"), 1) = 3;
+    f.setProgram(QStringLiteral("21"), 1, 3);
     modified.rebuild();
     QCOMPARE(entries(modified), QList<int>{f.entryOf(QStringLiteral("21"), 0)});
 
@@ -412,7 +413,7 @@ void TestParameterOverview::rebuildAfterAnEdit()
     QVERIFY(search.build({OverviewKind::Search, QStringLiteral("3.0 sec")}));
     const QList<int> before = entries(search);
     QVERIFY(before.contains(dec));
-    f.program(QStringLiteral("21"), 1) = 9.9f;
+    f.setProgram(QStringLiteral("21"), 1, 9.9f);
     QVERIFY(search.rebuild());
     QCOMPARE(entries(search), before);
     QCOMPARE(search.rowForEntry(dec)->setting, QStringLiteral("9.9"));
@@ -470,7 +471,7 @@ void TestParameterOverview::reportCarriesTheNamedObjects()
     EditFixture f;
     QVERIFY(f.offline());
     f.state.db.stageAll();
-    f.program(QStringLiteral("21"), 0) = 8; // modified, and different from the drive
+    f.setProgram(QStringLiteral("21"), 0, 8); // modified, and different from the drive
     f.state.project.setProjectName(QStringLiteral("Conveyor 7"));
     f.state.project.setUserName(QStringLiteral("A. Engineer"));
     f.state.project.setLines({QStringLiteral("line one"), QStringLiteral("line two")});

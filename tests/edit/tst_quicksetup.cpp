@@ -255,7 +255,7 @@ void TestQuickSetup::transferToDriveWhileOffline()
     QCOMPARE(s.ui.texts(), (QStringList{OnlyWhenConnected, QStringLiteral("Please click GO and try again.")}));
     QCOMPARE(s.Requests(), 0);
     QCOMPARE(s.results, 0);
-    QCOMPARE(s.state.db.entry(1).values[VF], 3.0f); // nothing stored
+    QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 3.0f); // nothing stored
 }
 
 void TestQuickSetup::transferToDriveWritesEverything()
@@ -280,7 +280,7 @@ void TestQuickSetup::transferToDriveWritesEverything()
     QCOMPARE(s.results, 1);
     QCOMPARE(s.Get(1, 9001), 125);
     QCOMPARE(s.Stores(), 1);
-    QCOMPARE(s.state.db.entry(1).values[VF], 12.5f);
+    QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 12.5f);
 }
 
 void TestQuickSetup::transferToProgramStoresEveryPage()
@@ -304,12 +304,12 @@ void TestQuickSetup::transferToProgramStoresEveryPage()
     QVERIFY(w.finalStepShown());
     s.ui.answers = {Ui::Cancel};
     QVERIFY(!s.quick->transferToProgram());
-    QCOMPARE(s.state.db.entry(1).values[VF], 3.0f);
+    QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 3.0f);
     s.ui.answers = {Ui::Yes};
     QVERIFY(s.quick->transferToProgram());
     QCOMPARE(s.ui.texts(), (QStringList{SelectModel, ProgramMemory, ProgramMemory}));
-    QCOMPARE(s.state.db.entry(1).values[VF], 20.0f);
-    QCOMPARE(s.state.db.entry(lsp).values[VF], 5.0f);
+    QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 20.0f);
+    QCOMPARE(s.state.db.values().value(lsp, ControlMode::VF), 5.0f);
     QCOMPARE(s.results, 1);
     QVERIFY(s.state.shell.modified);
 }
@@ -367,14 +367,14 @@ void TestQuickSetup::factoryDefaultReachesTheDrive()
     QVERIFY(f.Set(1, 9603, ncrDefault + 1));
     FactoryDefaultReset reset(*f.context);
     reset.chooseScope = [code] { return quint16(code); };
-    const float program = f.state.db.entry(1).values[VF];
+    const float program = f.state.db.values().value(1, ControlMode::VF);
     QVERIFY(reset.run());
     QCOMPARE(f.Get(1, 64082), code);
     QCOMPARE(f.Get(1, 64083), 0);
     QCOMPARE(f.Get(1, 9001), accReset ? accDefault : accDefault + 11);
     QCOMPARE(f.Get(1, 9603), ncrReset ? ncrDefault : ncrDefault + 1);
     QVERIFY(f.ui.messages.isEmpty());
-    QCOMPARE(f.state.db.entry(1).values[VF], program); // the program's values stay
+    QCOMPARE(f.state.db.values().value(1, ControlMode::VF), program); // the program's values stay
 }
 
 void TestQuickSetup::factoryDefaultCancelledOrOffline()

@@ -14,15 +14,27 @@ class TestFlashFile : public QObject {
 
     static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError)); }
 
-    static QVector<ParameterDefinition> Snapshot(const ParameterDatabase &db) { return db.table; }
+    // The definitions and the values of every entry.
+    struct TableSnapshot {
+        QVector<ParameterDefinition> table;
+        QVector<ParameterValues::ModeValues> values;
+    };
 
-    static bool SameTable(const QVector<ParameterDefinition> &a, const QVector<ParameterDefinition> &b)
+    static TableSnapshot Snapshot(const ParameterDatabase &db)
     {
-        if (a.size() != b.size())
+        TableSnapshot snapshot{db.table, {}};
+        for (int n = 1; n <= db.count(); ++n)
+            snapshot.values.append(db.values().values(n));
+        return snapshot;
+    }
+
+    static bool SameTable(const TableSnapshot &a, const TableSnapshot &b)
+    {
+        if (a.table.size() != b.table.size() || a.values != b.values)
             return false;
-        for (int i = 0; i < a.size(); ++i) {
-            const ParameterDefinition &x = a[i], &y = b[i];
-            if (x.name != y.name || x.values != y.values || x.min != y.min || x.max != y.max || x.scale != y.scale ||
+        for (int i = 0; i < a.table.size(); ++i) {
+            const ParameterDefinition &x = a.table[i], &y = b.table[i];
+            if (x.name != y.name || x.min != y.min || x.max != y.max || x.scale != y.scale ||
                 x.softwareSet != y.softwareSet || x.options.count != y.options.count || x.editType != y.editType)
                 return false;
         }
@@ -118,7 +130,7 @@ private Q_SLOTS:
         FlashFileLoader loader(db, ui);
         // Inside the name section nothing is upper-cased, so the header is just another name line.
         QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
-        QVERIFY(SameTable(before, db.table));
+        QVERIFY(SameTable(before, Snapshot(db)));
         QCOMPARE(db.flash.name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
     }
 
@@ -130,7 +142,7 @@ private Q_SLOTS:
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
         QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
-        QVERIFY(SameTable(before, db.table));
+        QVERIFY(SameTable(before, Snapshot(db)));
         QCOMPARE(db.flash.name, QStringLiteral("Special software file"));
         QCOMPARE(db.flash.number, 4865);
     }
@@ -149,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(tdc1.size(), 1);
         const ParameterDefinition &t = db.entry(tdc1.first());
         QCOMPARE(t.max, 30.f);
-        QCOMPARE(t.values[FLPG], 0.5f); // the short value line for A1-03 is ignored
+        QCOMPARE(db.values().value(tdc1.first(), ControlMode::FLPG), 0.5f); // the short value line for A1-03 is ignored
         QCOMPARE(t.unit, QStringLiteral("s"));
         QCOMPARE(t.code, QStringLiteral("TDC1")); // not carried by the file
         QVERIFY(t.changeableWhileRunning);
@@ -170,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(db.Signals[3].name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
 
         const ParameterDefinition &tdc2 = db.entry(db.entriesWithId(QStringLiteral("A1"), 5).first());
-        QCOMPARE(tdc2.values, (std::array<float, 4>{20, 20, 20, 20}));
+        QCOMPARE(db.values().values(db.numberOf(tdc2)), (std::array<float, 4>{20, 20, 20, 20}));
 
         QCOMPARE(db.flash.caseTitle1, QStringLiteral("HOIST CASE ONE"));
         QCOMPARE(db.flash.caseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
@@ -199,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!activateParameterTable(db, ui));
         QCOMPARE(ui.texts().last(), QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
         QCOMPARE(ui.messages.last().kind, Ui::Warning);
-        QVERIFY(SameTable(builtin, db.table)); // A1-03 of the first line is back
+        QVERIFY(SameTable(builtin, Snapshot(db))); // A1-03 of the first line is back
 
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("4865.KDF"))));
         QVERIFY(QFile::copy(Fixture(QStringLiteral("good.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
@@ -239,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(!loader.loadFlashFile(junk, true));
         QCOMPARE(ui.messages.size(), 1);
         QVERIFY(ui.texts().first().startsWith(junk + QLatin1Char(' ')));
-        QVERIFY(SameTable(before, db.table));
+        QVERIFY(SameTable(before, Snapshot(db)));
     }
 
     void writesSkeleton()

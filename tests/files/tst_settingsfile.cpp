@@ -66,7 +66,7 @@ int entryById(const ParameterDatabase &db, const QString &id)
 QString valueOf(const ParameterDatabase &db, const QString &id)
 {
     const int n = entryById(db, id);
-    return n ? formatValue(db.entry(n), db.entry(n).values[db.activeMode]) : QStringLiteral("<no entry %1>").arg(id);
+    return n ? formatValue(db.entry(n), db.values().value(n, db.activeMode)) : QStringLiteral("<no entry %1>").arg(id);
 }
 
 bool isSaved(const ParameterDatabase &db, const ParameterDefinition &e)
@@ -79,7 +79,7 @@ QVector<qint64> registers(const ParameterDatabase &db)
 {
     QVector<qint64> r;
     for (const ParameterDefinition &e : db.table)
-        r << roundToInt(static_cast<long double>(e.values[db.activeMode]) * e.scale);
+        r << roundToInt(static_cast<long double>(db.values().value(db.numberOf(e), db.activeMode)) * e.scale);
     return r;
 }
 
@@ -127,8 +127,10 @@ class TestSettingsFile : public QObject {
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         for (ParameterDefinition &e : db.table)
-            if (e.code == QLatin1String("ACC"))
-                e.values[db.activeMode] = e.incomingValue = 42.0f;
+            if (e.code == QLatin1String("ACC")) {
+                db.values().setValue(db.numberOf(e), db.activeMode, 42.0f);
+                db.values().setIncoming(db.numberOf(e), 42.0f);
+            }
     }
 
     // A freshly built program, copied for the many rows that need one.
@@ -274,8 +276,8 @@ private Q_SLOTS:
             QCOMPARE(project.projectName, QStringLiteral("left over"));
             QCOMPARE(db.selectedKvaCode, before.selectedKvaCode);
             for (int n = 1; n <= db.count(); ++n) {
-                QCOMPARE(db.entry(n).values, before.entry(n).values);
-                QCOMPARE(db.entry(n).incomingValue, before.entry(n).incomingValue);
+                QCOMPARE(db.values().values(n), before.values().values(n));
+                QCOMPARE(db.values().incoming(n), before.values().incoming(n));
             }
         } else {
             // Every read clears the project information.
@@ -284,7 +286,7 @@ private Q_SLOTS:
         if (!loaded) {
             // Nothing half-applied waits in the incoming values.
             for (const ParameterDefinition &e : db.table)
-                QCOMPARE(e.incomingValue, e.values[db.activeMode]);
+                QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode));
             const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed ||
                                           result.stage == SettingsLoadStage::FirmwareNotSupported ||
                                           result.stage == SettingsLoadStage::ModelNotSupported ||
@@ -295,7 +297,7 @@ private Q_SLOTS:
             // The parameters the file did not name hold their defaults, and the
             // list names the missing ones when there is one.
             for (int n : result.missing)
-                QCOMPARE(db.entry(n).values[db.activeMode], db.entry(n).activeDefault);
+                QCOMPARE(db.values().value(n, db.activeMode), db.values().activeDefault(n));
             for (const ScriptedUi::Message &m : ui.messages)
                 if (m.id == MessageId::SettingsFileProblems)
                     QCOMPARE(m.text.contains(QLatin1String("The file does not hold")), !result.missing.isEmpty());
@@ -320,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(activateParameterTable(fresh, ui));
         for (int n = 1; n <= db.count(); ++n)
             if (db.entry(n).code != QLatin1String("ACC"))
-                QCOMPARE(db.entry(n).values[VF], fresh.entry(n).values[VF]);
+                QCOMPARE(db.values().value(n, ControlMode::VF), fresh.values().value(n, ControlMode::VF));
         QCOMPARE(project.projectName, QStringLiteral("  Pump station 4"));
         QCOMPARE(project.userName, QString::fromUtf8("J. Müller"));
         QCOMPARE(project.lines, QStringList({"first line", "", "  third line, indented"}));
@@ -484,8 +486,10 @@ private Q_SLOTS:
 
         // The project loaded before holds other values everywhere it can.
         for (ParameterDefinition &e : db.table)
-            if (!e.isList() && e.max > e.min)
-                e.values[db.activeMode] = e.incomingValue = e.max;
+            if (!e.isList() && e.max > e.min) {
+                db.values().setValue(db.numberOf(e), db.activeMode, e.max);
+                db.values().setIncoming(db.numberOf(e), e.max);
+            }
         ui.messages.clear();
         SettingsLoadResult result;
         QVERIFY(loadSettingsFile(cut, db, project, ui, &result));
@@ -517,7 +521,7 @@ private Q_SLOTS:
         QCOMPARE(parts[4], QStringLiteral("OK loads the rest of the file. Cancel loads nothing: the program keeps "
                                           "the parameters it had."));
         for (int n : result.missing)
-            QCOMPARE(db.entry(n).values[db.activeMode], db.entry(n).activeDefault);
+            QCOMPARE(db.values().value(n, db.activeMode), db.values().activeDefault(n));
         QCOMPARE(ui.beeps, 1);
     }
 
@@ -584,13 +588,13 @@ private Q_SLOTS:
         fine.scale = 10000;
         fine.min = 0;
         fine.max = 6.5535f;
-        fine.values[VF] = 4.1234f;
+        db.values().setValue(db.numberOf(fine), ControlMode::VF, 4.1234f);
         ParameterDefinition &signedEntry = db.entry(rpg);
         signedEntry.min = -10;
         signedEntry.max = 10;
         signedEntry.scale = 10;
-        signedEntry.editType = 2;
-        signedEntry.values[VF] = -0.5f;
+        signedEntry.editType = EditType::Reference;
+        db.values().setValue(db.numberOf(signedEntry), ControlMode::VF, -0.5f);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -600,13 +604,13 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
         QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
 
-        fine.incomingValue = 0;
-        signedEntry.incomingValue = 0;
+        db.values().setIncoming(db.numberOf(fine), 0);
+        db.values().setIncoming(db.numberOf(signedEntry), 0);
         ui.messages.clear();
         QVERIFY(readSettingsFile(path, true, db, project, ui));
         QCOMPARE(messagesOf(ui), QStringList());
-        QCOMPARE(fine.incomingValue, 4.1234f);
-        QCOMPARE(signedEntry.incomingValue, -0.5f);
+        QCOMPARE(db.values().incoming(db.numberOf(fine)), 4.1234f);
+        QCOMPARE(db.values().incoming(db.numberOf(signedEntry)), -0.5f);
     }
 
     void listValueWithoutOptionIsRefused()
@@ -621,7 +625,7 @@ private Q_SLOTS:
         ParameterDefinition &e = db.entry(inr);
         e.options.items.removeAt(1);
         --e.options.count;
-        e.values[VF] = 2;
+        db.values().setValue(db.numberOf(e), ControlMode::VF, 2);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("l.KDS"));
         QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
@@ -632,8 +636,8 @@ private Q_SLOTS:
         QCOMPARE(messagesOf(ui), QStringList({"W:One line of l.KDS could not be used:\r\rLine 6: Parameter: " + e.name +
                                               " out of range!, parameter will be skipped!\r\r"
                                               "OK keeps what could be read; Cancel stops."}));
-        QCOMPARE(e.incomingValue, 2.0f);
-        QCOMPARE(db.entry(inr2).incomingValue, 1.0f);
+        QCOMPARE(db.values().incoming(db.numberOf(e)), 2.0f);
+        QCOMPARE(db.values().incoming(inr2), 1.0f);
     }
 
     void stoppedSaveKeepsTheOldFile()
@@ -647,7 +651,7 @@ private Q_SLOTS:
         const QByteArray old = "the project saved yesterday\r\n";
         QVERIFY(writeBytes(path, old));
         // Entry 2 (BFR, options 0 and 1) holds a value that no option has.
-        db.entry(2).values[VF] = 7;
+        db.values().setValue(2, ControlMode::VF, 7);
         ProjectInfo project;
         ui.answers = {Ui::No};
         QVERIFY(!writeSettingsFile(path, db, project, CommandSteps::offerProjectInformation(ui, ui, project), ui));
@@ -669,7 +673,7 @@ private Q_SLOTS:
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ParameterDefinition &bfr = db.entry(2);
-        bfr.options.items[1].enabledInMode[VF] = 0; // 001:60Hz NEMA, the current value
+        bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // 001:60Hz NEMA, the current value
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -728,8 +732,8 @@ private Q_SLOTS:
         QVERIFY(last > db.count() / 2);
         ParameterDefinition &e = db.entry(last);
         for (OptionItem &item : e.options.items)
-            if (item.value() == roundToInt(e.values[db.activeMode]))
-                item.enabledInMode[db.activeMode] = 0;
+            if (item.value() == roundToInt(db.values().value(db.numberOf(e), db.activeMode)))
+                item.enabledInMode[modeIndex(db.activeMode)] = 0;
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
@@ -789,11 +793,11 @@ private Q_SLOTS:
         ParameterDatabase db = m_built;
         ScriptedAppUi ui;
         db.selectedKvaCode = db.models[model].kvaCode;
-        db.activeMode = model % ControlModeCount;
+        db.activeMode = controlModeAt(model % ControlModeCount);
         const int firmwares = db.lastBuiltinFirmware + 1;
         QVERIFY(db.selectFirmware(db.firmwares[model % firmwares].number));
         QVERIFY(activateParameterTable(db, ui));
-        const int mode = db.activeMode;
+        const ControlMode mode = db.activeMode;
 
         QHash<QString, QVector<int>> byCode;
         for (int n = 1; n <= db.count(); ++n)
@@ -804,7 +808,7 @@ private Q_SLOTS:
         for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
             const QVector<int> &group = it.value();
             const ParameterDefinition &first = db.entry(group.first());
-            double value = first.values[mode];
+            double value = db.values().value(db.numberOf(first), mode);
             if (first.isList()) {
                 QVector<int> common;
                 for (const OptionItem &item : first.options.items)
@@ -812,7 +816,7 @@ private Q_SLOTS:
                 for (int n : group)
                     for (int k = common.size() - 1; k >= 0; --k)
                         if (!db.entry(n).options.find(common[k]) ||
-                            !db.entry(n).options.find(common[k])->enabledInMode[mode])
+                            !db.entry(n).options.find(common[k])->enabledInMode[modeIndex(mode)])
                             common.remove(k);
                 if (!common.isEmpty())
                     value = common[random.bounded(static_cast<int>(common.size()))];
@@ -831,9 +835,9 @@ private Q_SLOTS:
                             first.scale;
             }
             for (int n : group) {
-                if (db.entry(n).values[mode] != static_cast<float>(value))
+                if (db.values().value(n, mode) != static_cast<float>(value))
                     ++changed;
-                db.entry(n).values[mode] = static_cast<float>(value);
+                db.values().setValue(n, mode, static_cast<float>(value));
             }
         }
         QVERIFY(changed > 100);
@@ -934,7 +938,7 @@ private Q_SLOTS:
                 m = m.arg(result.missing.size()).arg(saved);
         QCOMPARE(headsOf(ui), messages);
         for (const ParameterDefinition &e : db.table)
-            QCOMPARE(e.incomingValue, e.values[db.activeMode]);
+            QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode));
         if (loaded)
             QCOMPARE(valueOf(db, QStringLiteral("11-02")), dec);
         if (QTest::currentDataTag() == QLatin1String("10 MB info line"))

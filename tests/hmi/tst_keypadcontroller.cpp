@@ -763,8 +763,8 @@ private slots:
         QFETCH(double, min);
         QFETCH(int, raw);
         QFETCH(int, referenceScale);
-        ParameterDefinition s;
-        s.editType = quint8(kind);
+        SignalDefinition s;
+        s.kind = quint8(kind);
         s.scale = float(scale);
         s.min = float(min);
         const KeypadValue v = keypadMonitorValue(s, quint16(raw), 60.0, referenceScale);
@@ -774,8 +774,8 @@ private slots:
 
     void zeroScaleIsATableError()
     {
-        ParameterDefinition s;
-        s.editType = 3;
+        SignalDefinition s;
+        s.kind = 3;
         s.scale = 0;
         QVERIFY(!keypadMonitorValue(s, 10, 60.0, 10).ok);
     }

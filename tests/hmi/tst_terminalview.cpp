@@ -41,7 +41,7 @@ private slots:
 
     void init()
     {
-        m_db.activeMode = VF;
+        m_db.activeMode = ControlMode::VF;
         QVERIFY(m_db.refillAll());
         m_ui.messages.clear();
         m_ui.answers.clear();
@@ -87,18 +87,18 @@ private slots:
     void listAssignmentShowsTheWholeOption()
     {
         ParameterDefinition &l3a = byCode(m_db, QStringLiteral("L3A"));
-        l3a.values[VF] = 2;
+        m_db.values().setValue(m_db.numberOf(l3a), ControlMode::VF, 2);
         const OptionItem *o = option(l3a, 2);
         QVERIFY(o);
         TerminalView view(m_db, m_comm, m_network, nullptr, m_ui);
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::LogicInput, 3), QStringLiteral("L3A = ") + o->text + QLatin1Char('\r'));
         // A value that rounds to the option's number.
-        l3a.values[VF] = 2.4f;
+        m_db.values().setValue(m_db.numberOf(l3a), ControlMode::VF, 2.4f);
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::LogicInput, 3), QStringLiteral("L3A = ") + o->text + QLatin1Char('\r'));
         // A value with no option leaves the text empty.
-        l3a.values[VF] = float(l3a.options.highestValue() + 7);
+        m_db.values().setValue(m_db.numberOf(l3a), ControlMode::VF, float(l3a.options.highestValue() + 7));
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::LogicInput, 3), QString());
     }
@@ -118,32 +118,37 @@ private slots:
         QFETCH(QString, code);
         QFETCH(float, value);
         QFETCH(QString, text);
-        byCode(m_db, code).values[VF] = value;
+        m_db.values().setValue(m_db.numberOf(byCode(m_db, code)), ControlMode::VF, value);
         QCOMPARE(TerminalAssignments::assignmentText(m_db, code), text);
     }
 
     void lastEntryWinsAndModesCount()
     {
         ParameterDefinition &r2 = byCode(m_db, QStringLiteral("R2"));
-        r2.values[VF] = 0;
-        r2.values[PG] = 2;
+        m_db.values().setValue(m_db.numberOf(r2), ControlMode::VF, 0);
+        m_db.values().setValue(m_db.numberOf(r2), ControlMode::PG, 2);
+        const ParameterValues::ModeValues copied = {3, m_db.values().value(m_db.numberOf(r2), ControlMode::PG),
+                                                    m_db.values().value(m_db.numberOf(r2), ControlMode::FL),
+                                                    m_db.values().value(m_db.numberOf(r2), ControlMode::FLPG)};
         ParameterDefinition copy = r2;
-        copy.values[VF] = 3;
         m_db.table.append(copy);
+        m_db.values().resize(m_db.count());
+        m_db.values().setValues(m_db.count(), copied);
         const QString three = option(r2, 3)->text;
         QCOMPARE(TerminalAssignments::assignmentText(m_db, QStringLiteral("R2")),
                  QStringLiteral("R2 = ") + three + QLatin1Char('\r'));
         // The first entry is the one "Modify Setting" edits.
         QCOMPARE(TerminalAssignments::relatedEntry(m_db, QStringLiteral("R2")), int(&r2 - m_db.table.data()) + 1);
         m_db.table.removeLast();
+        m_db.values().resize(m_db.count());
 
         // Another control mode: its value; a parameter it lacks: no hint.
         TerminalView view(m_db, m_comm, m_network, nullptr, m_ui);
-        m_db.activeMode = PG;
+        m_db.activeMode = ControlMode::PG;
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::RelayOutput, 2),
                  QStringLiteral("R2 = ") + option(r2, 2)->text + QLatin1Char('\r'));
-        byCode(m_db, QStringLiteral("R2")).enabledInMode[PG] = 0;
+        byCode(m_db, QStringLiteral("R2")).enabledInMode[modeIndex(ControlMode::PG)] = 0;
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::RelayOutput, 2), QString());
         const TerminalView::Configuration c = view.ioTerminal(TerminalKind::RelayOutput, 2);
@@ -156,7 +161,7 @@ private slots:
 
     void configurationTexts()
     {
-        byCode(m_db, QStringLiteral("AO1")).values[VF] = 0;
+        m_db.values().setValue(m_db.numberOf(byCode(m_db, QStringLiteral("AO1"))), ControlMode::VF, 0);
         TerminalView view(m_db, m_comm, m_network, nullptr, m_ui);
         TerminalView::Configuration c = view.ioTerminal(TerminalKind::AnalogOutput, 1);
         QCOMPARE(c.terminal, QStringLiteral("Analog Output: AO1"));

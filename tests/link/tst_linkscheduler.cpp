@@ -46,17 +46,18 @@ private slots:
         next();
         const int before = fx.Requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        QVERIFY(t.readAll(VF));
+        QVERIFY(t.readAll(ControlMode::VF));
         monitor.cancel();
 
-        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0, VF};
+        ParameterTransfer::Filter f{ParameterTransfer::ReadAllFirst, ParameterTransfer::ReadAllSecond, 0,
+                                    ControlMode::VF};
         QVector<int> list;
         QVERIFY(t.buildList(f, &list));
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
-            QCOMPARE(int(encodeNumber(e, e.incomingValue)), fx.Get(1, e.Register));
+            QCOMPARE(int(encodeNumber(e, fx.state.db.values().incoming(n))), fx.Get(1, e.Register));
         }
-        QCOMPARE(fx.state.db.findByCode("ACC")->incomingValue, 12.3f);
+        QCOMPARE(fx.state.db.values().incoming(fx.state.db.findByCode("ACC")->sequenceNo), 12.3f);
         QVERIFY(fx.ui.commErrors.isEmpty());
         // The poll and the read-all took turns: about one poll per transaction.
         QVERIFY2(polls >= list.size() - 2, qPrintable(QString::number(polls)));

@@ -20,10 +20,10 @@ class TestMonitorRules : public QObject {
 
     QTemporaryDir m_settings;
 
-    static ParameterDefinition signal(int kind, float scale, float min = 0, float max = 100)
+    static SignalDefinition signal(int kind, float scale, float min = 0, float max = 100)
     {
-        ParameterDefinition d;
-        d.editType = quint8(kind);
+        SignalDefinition d;
+        d.kind = quint8(kind);
         d.scale = scale;
         d.min = min;
         d.max = max;
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(list.names().value(3), QStringLiteral("Motor Current"));
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI1"))); // a bit, page U0
         for (int i = 0; i < list.size(); ++i)
-            QVERIFY(SignalList::kindOffered(SignalList::Filter::Monitor, db.Signals[list.signalPosition(i)].editType));
+            QVERIFY(SignalList::kindOffered(SignalList::Filter::Monitor, db.Signals[list.signalPosition(i)].kind));
         QCOMPARE(list.signalPosition(list.size()), -1);
         // Only another firmware builds anew.
         db.softwareIndex += 1;
@@ -117,29 +117,33 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QFETCH(double, maximum);
-        ParameterDefinition d = signal(kind, scale, min, 100);
+        SignalDefinition d = signal(kind, scale, min, 100);
         MonitorReferences ref;
         ref.maxFrequency = 50;
         ref.motorVoltage = 400;
         ConvertedReading r;
-        QCOMPARE(convertMonitorValue(d, quint16(raw), ref, 1, 8.0f, &r), ConversionStatus::Ok);
+        ParameterValues values;
+        values.resize(1);
+        QCOMPARE(convertMonitorValue(d, values, 1, quint16(raw), ref, ControlMode::PG, 8.0f, &r), ConversionStatus::Ok);
         QVERIFY(r.valid);
         QVERIFY(qAbs(r.value - value) < 1e-5);
         QCOMPARE(r.text, text);
         QCOMPARE(r.maximum, maximum);
-        QCOMPARE(d.values[1], float(r.value)); // kept in the signal's value slot
+        QCOMPARE(values.value(1, ControlMode::PG), float(r.value)); // kept in the signal's value slot
     }
 
     void conversionRefusals()
     {
-        ParameterDefinition zero = signal(0, 0);
+        SignalDefinition zero = signal(0, 0);
         ConvertedReading r;
-        QCOMPARE(convertMonitorValue(zero, 5, {}, 0, 1, &r), ConversionStatus::TableError);
+        ParameterValues values;
+        values.resize(1);
+        QCOMPARE(convertMonitorValue(zero, values, 1, 5, {}, ControlMode::VF, 1, &r), ConversionStatus::TableError);
         QVERIFY(!r.valid);
-        ParameterDefinition bit = signal(21, 1);
-        QCOMPARE(convertMonitorValue(bit, 5, {}, 0, 1, &r), ConversionStatus::NoReading);
-        ParameterDefinition big = signal(12, 1);
-        QCOMPARE(convertMonitorValue(big, 65535, {}, 0, 1, &r), ConversionStatus::Ok);
+        SignalDefinition bit = signal(21, 1);
+        QCOMPARE(convertMonitorValue(bit, values, 1, 5, {}, ControlMode::VF, 1, &r), ConversionStatus::NoReading);
+        SignalDefinition big = signal(12, 1);
+        QCOMPARE(convertMonitorValue(big, values, 1, 65535, {}, ControlMode::VF, 1, &r), ConversionStatus::Ok);
         QCOMPARE(r.text, QStringLiteral("63999.0"));
     }
 

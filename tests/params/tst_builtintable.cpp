@@ -52,8 +52,8 @@ private Q_SLOTS:
             const ParameterDefinition &e = m_db.entry(n);
             QCOMPARE(int(e.sequenceNo), n);
             pages.insert(e.pageId);
-            numeric += e.editType == 0;
-            lists += e.editType == 1;
+            numeric += e.editType == EditType::Numeric;
+            lists += e.editType == EditType::List;
         }
         QCOMPARE(pages.size(), 53);
         QCOMPARE(numeric, 146);
@@ -92,10 +92,11 @@ private Q_SLOTS:
         int slot = 0;
         const QStringList slotCodes = {"AI1T", "UIL1", "UIH1", "AI2T", "CRL2", "CRH2", "AI3T", "CRL3", "CRH3"};
         const QSet<QString> serialLink = {"ADD", "TBR", "TFO", "TBR2", "TFO2"};
-        for (const ParameterDefinition &e : m_db.table) {
+        for (int n = 1; n <= m_db.count(); ++n) {
+            const ParameterDefinition &e = std::as_const(m_db).entry(n);
+            const auto &values = m_db.values().values(n);
             const QString where = entryId(e) + QLatin1Char(' ') + e.code;
-            QVERIFY2(e.values[0] == e.values[1] && e.values[1] == e.values[2] && e.values[2] == e.values[3],
-                     qPrintable(where));
+            QVERIFY2(values[0] == values[1] && values[1] == values[2] && values[2] == values[3], qPrintable(where));
             QVERIFY2(e.enabledInMode == (std::array<quint8, 4>{1, 1, 1, 1}), qPrintable(where));
             if (e.changeableWhileRunning)
                 changeable.insert(entryId(e) + QLatin1Char(' ') + e.code);
@@ -113,11 +114,11 @@ private Q_SLOTS:
                 QCOMPARE(e.dependencySlot, ++slot);
             }
             QVERIFY(!e.classDependent && !e.sizeDependent && !e.readOnly && e.accessLevel == 0);
-            if (e.editType == 1) {
+            if (e.editType == EditType::List) {
                 QVERIFY2(e.options.count > 0 && e.options.count == e.options.items.size(), qPrintable(where));
                 QCOMPARE(e.scale, 1.f);
                 QVERIFY2(e.max >= e.options.highestValue(), qPrintable(where));
-                QVERIFY2(e.options.find(int(e.values[VF])),
+                QVERIFY2(e.options.find(int(values[modeIndex(ControlMode::VF)])),
                          qPrintable(where + QStringLiteral(" default is no option")));
             }
         }
@@ -137,14 +138,14 @@ private Q_SLOTS:
         QCOMPARE(ith.code, QStringLiteral("ITH"));
         QCOMPARE(ith.min, 28.5f);
         QCOMPARE(ith.max, 342.f);
-        QCOMPARE(ith.values[VF], 248.f);
+        QCOMPARE(db.values().value(7, ControlMode::VF), 248.f);
         QCOMPARE(db.Signals[3].max, 285.f);
 
         db.selectedKvaCode = 0x12345; // no data row: row 1 silently
         QVERIFY(activateParameterTable(db, ui));
         QCOMPARE(db.entry(7).min, 0.3f);
         QCOMPARE(db.entry(7).max, 3.6f);
-        QCOMPARE(db.entry(7).values[VF], 1.6f);
+        QCOMPARE(db.values().value(7, ControlMode::VF), 1.6f);
         QVERIFY(ui.messages.isEmpty());
     }
 
@@ -163,8 +164,8 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        db.entry(1).values[VF] = 55;
-        db.entry(1).incomingValue = 12;
+        db.values().setValue(1, ControlMode::VF, 55);
+        db.values().setIncoming(1, 12);
         db.selectedKvaCode = 0x60020;
         QVERIFY(db.refillAll());
         QCOMPARE(db.count(), 294);
@@ -173,8 +174,8 @@ private Q_SLOTS:
             QCOMPARE(db.entry(n).pageId, m_db.entry(n).pageId);
             QCOMPARE(db.entry(n).code, m_db.entry(n).code);
         }
-        QCOMPARE(db.entry(1).values[VF], 3.f);
-        QCOMPARE(db.entry(1).incomingValue, 3.f);
+        QCOMPARE(db.values().value(1, ControlMode::VF), 3.f);
+        QCOMPARE(db.values().incoming(1), 3.f);
     }
 
     void parameterChecks_data()
@@ -269,14 +270,14 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         ParameterDefinition numeric;
-        numeric.editType = 0;
+        numeric.editType = EditType::Numeric;
         numeric.Register = 3015; // keys the motor frequency list
         QVERIFY(!db.buildOptionList(numeric));
         QCOMPARE(db.buildError, QStringLiteral("Error in list, Address:3015"));
 
         ParameterDatabase full;
         ParameterDefinition list;
-        list.editType = 1;
+        list.editType = EditType::List;
         for (int i = 1; i <= 199; ++i)
             QVERIFY(full.appendOption(list, QStringLiteral("%1:item").arg(i, 3, 10, QLatin1Char('0'))));
         QVERIFY(!full.appendOption(list, QStringLiteral("200:item")));

@@ -1,7 +1,9 @@
 #include "params/drivemodel.h"
 #include "params/parameterdatabase.h"
 #include "params/parameterdefinition.h"
+#include "params/parametervalues.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestParameterModel : public QObject {
@@ -10,7 +12,7 @@ class TestParameterModel : public QObject {
     static ParameterDefinition Numeric(float min, float max, float scale)
     {
         ParameterDefinition e;
-        e.editType = 0;
+        e.editType = EditType::Numeric;
         e.min = min;
         e.max = max;
         e.scale = scale;
@@ -21,8 +23,10 @@ private Q_SLOTS:
     void encodeNegativeAndDecodeBySign()
     {
         ParameterDefinition signedEntry = Numeric(-10, 10, 10);
-        signedEntry.values[VF] = -0.5f;
-        QCOMPARE(encodeValue(signedEntry, VF), quint16(65531));
+        ParameterValues values;
+        values.resize(1);
+        values.setValue(1, ControlMode::VF, -0.5f);
+        QCOMPARE(encodeValue(signedEntry, values, 1, ControlMode::VF), quint16(65531));
         QCOMPARE(decodeValue(signedEntry, 65531), -0.5);
         const ParameterDefinition unsignedEntry = Numeric(0, 6553.5f, 10);
         QCOMPARE(decodeValue(unsignedEntry, 65531), 6553.1);
@@ -47,9 +51,11 @@ private Q_SLOTS:
         QFETCH(float, value);
         QFETCH(int, raw);
         ParameterDefinition e = Numeric(-1000, 1000, scale);
-        e.editType = static_cast<quint8>(editType);
-        e.values[PG] = value;
-        QCOMPARE(int(encodeValue(e, PG)), raw);
+        e.editType = static_cast<EditType>(editType);
+        ParameterValues values;
+        values.resize(1);
+        values.setValue(1, ControlMode::PG, value);
+        QCOMPARE(int(encodeValue(e, values, 1, ControlMode::PG)), raw);
     }
 
     void inRangeComparesRegisterIntegers()
@@ -119,9 +125,9 @@ private Q_SLOTS:
         e.enabledInMode = {1, 0, 1, 1};
         e.softwareSet.set();
         QVERIFY(db.isAvailable(e));
-        db.activeMode = PG;
+        db.activeMode = ControlMode::PG;
         QVERIFY(!db.isAvailable(e));
-        db.activeMode = VF;
+        db.activeMode = ControlMode::VF;
         e.accessLevel = 1;
         QVERIFY(!db.isAvailable(e));
         db.advancedParameters = true;
@@ -138,21 +144,95 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        db.activeMode = FL;
+        db.activeMode = ControlMode::FL;
         ParameterDefinition &first = db.entry(1);
-        first.enabledInMode[FL] = 0;
-        ParameterDefinition &second = db.entry(2);
-        first.incomingValue = 42;
-        second.incomingValue = 0;
+        first.enabledInMode[modeIndex(ControlMode::FL)] = 0;
+        ParameterValues &values = db.values();
+        values.setIncoming(1, 42);
+        values.setIncoming(2, 0);
         db.acceptEnabled();
-        QVERIFY(first.values[FL] != 42);
-        QCOMPARE(second.values[FL], 0.f);
+        QVERIFY(values.value(1, ControlMode::FL) != 42);
+        QCOMPARE(values.value(2, ControlMode::FL), 0.f);
         db.acceptAll();
-        QCOMPARE(first.values[FL], 42.f);
-        QVERIFY(first.values[VF] != 42);
-        second.values[FL] = 1;
+        QCOMPARE(values.value(1, ControlMode::FL), 42.f);
+        QVERIFY(values.value(1, ControlMode::VF) != 42);
+        values.setValue(2, ControlMode::FL, 1);
         db.stageAll();
-        QCOMPARE(second.incomingValue, 1.f);
+        QCOMPARE(values.incoming(2), 1.f);
+    }
+
+    void valuesSignalChangesOnly()
+    {
+        ParameterValues values;
+        values.resize(3);
+        QSignalSpy changed(&values, &ParameterValues::valueChanged);
+        QSignalSpy incoming(&values, &ParameterValues::incomingChanged);
+        QSignalSpy reset(&values, &ParameterValues::reset);
+        values.setValue(2, ControlMode::PG, 7.5f);
+        values.setValue(2, ControlMode::PG, 7.5f); // the same value: no notice
+        values.setIncoming(3, 1);
+        values.setIncoming(3, 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toInt(), 2);
+        QCOMPARE(changed.first().at(1).value<ControlMode>(), ControlMode::PG);
+        QCOMPARE(incoming.size(), 1);
+        QCOMPARE(incoming.first(), QVariantList{3});
+        QCOMPARE(values.value(2, ControlMode::PG), 7.5f);
+        QCOMPARE(values.value(2, ControlMode::VF), 0.f);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void bulkOperationsSignalOnce()
+    {
+        ParameterDatabase db;
+        QVERIFY(db.buildAll());
+        ParameterValues &values = db.values();
+        QCOMPARE(values.count(), db.count());
+        QSignalSpy changed(&values, &ParameterValues::valueChanged);
+        QSignalSpy incoming(&values, &ParameterValues::incomingChanged);
+        QSignalSpy reset(&values, &ParameterValues::reset);
+        db.stageAll();
+        db.acceptAll();
+        db.acceptEnabled();
+        QCOMPARE(reset.size(), 3);
+        {
+            const ParameterValues::Batch outer(values);
+            const ParameterValues::Batch inner(values);
+            for (int n = 1; n <= values.count(); ++n) {
+                values.setIncoming(n, float(n));
+                values.setValue(n, ControlMode::VF, float(n));
+            }
+        }
+        QCOMPARE(reset.size(), 4); // one for the whole batch, at its outer end
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(incoming.size(), 0);
+        QCOMPARE(values.incoming(db.count()), float(db.count()));
+        {
+            const ParameterValues::Batch nothing(values);
+            values.setValue(1, ControlMode::VF, 1);
+        }
+        QCOMPARE(reset.size(), 4); // a batch that changed nothing says nothing
+        QVERIFY(db.refillAll());
+        QCOMPARE(reset.size(), 5);
+        QCOMPARE(values.value(db.count(), ControlMode::VF), values.activeDefault(db.count()));
+    }
+
+    void copyHasItsOwnValues()
+    {
+        ParameterDatabase db;
+        QVERIFY(db.buildAll());
+        db.values().setValue(1, ControlMode::VF, 9);
+        ParameterDatabase copy = db;
+        QVERIFY(&copy.values() != &db.values());
+        QCOMPARE(copy.values().value(1, ControlMode::VF), 9.f);
+        copy.values().setValue(1, ControlMode::VF, 8);
+        QCOMPARE(db.values().value(1, ControlMode::VF), 9.f);
+        QSignalSpy reset(&db.values(), &ParameterValues::reset);
+        ParameterValues *const watched = &db.values();
+        db = copy; // the same model takes the copy's values and says so
+        QCOMPARE(&db.values(), watched);
+        QCOMPARE(db.values().value(1, ControlMode::VF), 8.f);
+        QCOMPARE(reset.size(), 1);
     }
 };
 

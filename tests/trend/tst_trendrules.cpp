@@ -14,10 +14,10 @@
 class TestTrendRules : public QObject {
     Q_OBJECT
 
-    static ParameterDefinition signal(int kind, float scale, float min = 0, float max = 100)
+    static SignalDefinition signal(int kind, float scale, float min = 0, float max = 100)
     {
-        ParameterDefinition d;
-        d.editType = quint8(kind);
+        SignalDefinition d;
+        d.kind = quint8(kind);
         d.scale = scale;
         d.min = min;
         d.max = max;
@@ -39,8 +39,8 @@ private slots:
         QVERIFY(list.names().contains(QStringLiteral("Logic Input LI13")));  // kind 32
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI14"))); // kind 33
         for (int i = 0; i < list.size(); ++i) {
-            const ParameterDefinition &d = db.Signals[list.signalPosition(i)];
-            QVERIFY(SignalList::kindOffered(SignalList::Filter::Trend, d.editType));
+            const SignalDefinition &d = db.Signals[list.signalPosition(i)];
+            QVERIFY(SignalList::kindOffered(SignalList::Filter::Trend, d.kind));
             QCOMPARE(d.name, list.names()[i]);
         }
         QCOMPARE(list.signalPosition(list.size()), -1);
@@ -69,9 +69,9 @@ private slots:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        ParameterDefinition d = db.Signals[1];
+        SignalDefinition d = db.Signals[1];
         QVERIFY(SignalList::qualifies(SignalList::Filter::Trend, db, d));
-        d.enabledInMode[size_t(db.activeMode)] = 0;
+        d.enabledInMode[modeIndex(db.activeMode)] = 0;
         QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
         d = db.Signals[1];
         d.pageId = QStringLiteral("U2");
@@ -109,14 +109,16 @@ private slots:
         QFETCH(float, min);
         QFETCH(int, raw);
         QFETCH(double, expected);
-        ParameterDefinition d = signal(kind, scale, min);
+        SignalDefinition d = signal(kind, scale, min);
         ChannelBase base;
         base.maxFrequency = 60;
-        const TrendConversion c = convertTrendValue(d, quint16(raw), base, VF, 20.f);
+        ParameterValues values;
+        values.resize(1);
+        const TrendConversion c = convertTrendValue(d, values, 1, quint16(raw), base, ControlMode::VF, 20.f);
         QVERIFY(c.ok);
-        // The value went through the definition's 32-bit slot.
+        // The value went through the signal's 32-bit slot.
         QCOMPARE(c.value, double(float(expected)));
-        QCOMPARE(d.values[VF], float(expected));
+        QCOMPARE(values.value(1, ControlMode::VF), float(expected));
     }
 
     void bitSignals_data()
@@ -134,25 +136,31 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, raw);
         QFETCH(double, expected);
-        ParameterDefinition d = signal(kind, 1, 0, 255);
-        const TrendConversion c = trendSampleValue(d, quint16(raw), ChannelBase(), VF, 0);
+        SignalDefinition d = signal(kind, 1, 0, 255);
+        ParameterValues values;
+        values.resize(1);
+        const TrendConversion c = trendSampleValue(d, values, 1, quint16(raw), ChannelBase(), ControlMode::VF, 0);
         QVERIFY(c.ok);
         QCOMPARE(c.value, expected);
     }
 
     void kindOneIsTheStoredValue()
     {
-        ParameterDefinition d = signal(1, 0);
-        d.values[PG] = 4.5f;
-        const TrendConversion c = convertTrendValue(d, 999, ChannelBase(), PG, 0);
+        SignalDefinition d = signal(1, 0);
+        ParameterValues values;
+        values.resize(1);
+        values.setValue(1, ControlMode::PG, 4.5f);
+        const TrendConversion c = convertTrendValue(d, values, 1, 999, ChannelBase(), ControlMode::PG, 0);
         QVERIFY(c.ok);
         QCOMPARE(c.value, 4.5);
     }
 
     void scaleZeroIsATableError()
     {
-        ParameterDefinition d = signal(0, 0);
-        QVERIFY(!convertTrendValue(d, 5, ChannelBase(), VF, 0).ok);
+        SignalDefinition d = signal(0, 0);
+        ParameterValues values;
+        values.resize(1);
+        QVERIFY(!convertTrendValue(d, values, 1, 5, ChannelBase(), ControlMode::VF, 0).ok);
     }
 
     void scalePairs_data()
@@ -174,7 +182,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(double, full);
         QFETCH(double, zero);
-        const ParameterDefinition d = signal(kind, 10, -200, 200);
+        const SignalDefinition d = signal(kind, 10, -200, 200);
         ChannelBase base;
         base.ratedCurrent = 20.5f;
         base.maxFrequency = 50;

@@ -110,7 +110,7 @@ private slots:
                 window.close();
         };
         before = fx.Requests();
-        QVERIFY(!fx.state.parameterTransfer(ui).readAll(VF));
+        QVERIFY(!fx.state.parameterTransfer(ui).readAll(ControlMode::VF));
         QCOMPARE(fx.Requests() - before, 2);
         QCOMPARE(ui.texts().last(), QStringLiteral("Data Transfer Aborted"));
         QCOMPARE(ui.beeps, 1);

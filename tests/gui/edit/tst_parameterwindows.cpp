@@ -264,7 +264,7 @@ void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
     Windows w;
     QVERIFY(w.offline());
     QVERIFY(w.create());
-    w.program(QStringLiteral("21"), 0) = 5; // ACC modified
+    w.setProgram(QStringLiteral("21"), 0, 5); // ACC modified
     const int dec = w.entryOf(QStringLiteral("21"), 1);
     bool edited = false, rebuilt = false;
     whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {
@@ -297,7 +297,7 @@ void TestParameterWindows::editFromTheModifiedOverviewRebuildsIt()
     QVERIFY(edited);
     QVERIFY(rebuilt);
     QCOMPARE(w.program(QStringLiteral("21"), 0), 3.0f);
-    QCOMPARE(w.state.db.entry(dec).values[VF], 3.0f);
+    QCOMPARE(w.state.db.values().value(dec, ControlMode::VF), 3.0f);
     // The completion notice of an emptied list.
     QCOMPARE(w.ui.notices,
              QStringList{QStringLiteral("No parameters were modified from the default program setting.")});
@@ -310,8 +310,8 @@ void TestParameterWindows::differencesShowTheDriveColumns()
     QVERIFY(w.offline());
     QVERIFY(w.create());
     w.state.db.stageAll();
-    w.entry(QStringLiteral("21"), 1).incomingValue = 7.5f;
-    w.entry(QStringLiteral("32"), 1).incomingValue = 0;
+    w.state.db.values().setIncoming(w.entryOf(QStringLiteral("21"), 1), 7.5f);
+    w.state.db.values().setIncoming(w.entryOf(QStringLiteral("32"), 1), 0);
     w.state.selection.driveKvaCode = 0x60012;
     w.state.selection.driveFirmware = 0;
     bool seen = false;
@@ -342,7 +342,7 @@ void TestParameterWindows::groupEditorControls()
     const int crl2 = w.entryOf(QStringLiteral("42"), 10);
     const int crh2 = w.entryOf(QStringLiteral("42"), 11);
     // AI2 on "0-10 Volts" before the editor opens.
-    w.state.db.entry(ai2t).values[VF] = 1;
+    w.state.db.values().setValue(ai2t, ControlMode::VF, 1);
     w.state.db.entry(crl2).unit = QStringLiteral("V");
     bool seen = false;
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
@@ -395,7 +395,7 @@ void TestParameterWindows::groupEditorControls()
     QVERIFY(seen);
     QCOMPARE(w.state.db.entry(crh2).max, 20.0f);
     QCOMPARE(w.state.db.entry(crl2).unit, QStringLiteral("mA"));
-    QCOMPARE(w.state.db.entry(ai2t).values[VF], 2.0f);
+    QCOMPARE(w.state.db.values().value(ai2t, ControlMode::VF), 2.0f);
 }
 
 void TestParameterWindows::editorTransmitsToTheDrive()
@@ -428,8 +428,8 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     w.windows->simplyStart();
     QVERIFY(seen);
     // Cancel after the transmits: what they stored stays.
-    QCOMPARE(w.state.db.entry(3).values[VF], 8.5f);
-    QCOMPARE(w.state.db.entry(4).values[VF], 50.0f);
+    QCOMPARE(w.state.db.values().value(3, ControlMode::VF), 8.5f);
+    QCOMPARE(w.state.db.values().value(4, ControlMode::VF), 50.0f);
     QCOMPARE(w.Stores(), 2);
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first(), QStringLiteral("DEC written and stored"));
@@ -488,7 +488,7 @@ void TestParameterWindows::wizardFinalStepAndResults()
     w.windows->quickSetup();
     QVERIFY(results);
     QVERIFY(wizard);
-    QCOMPARE(w.state.db.entry(1).values[VF], 12.5f);
+    QCOMPARE(w.state.db.values().value(1, ControlMode::VF), 12.5f);
     QCOMPARE(w.ui.texts().last(), QStringLiteral("Settings will now be changed in program memory!, Continue?"));
 }
 

@@ -174,7 +174,7 @@ private slots:
     {
         Window w;
         ParameterDefinition &l3a = w.byCode(QStringLiteral("L3A"));
-        l3a.values[VF] = 2;
+        w.state.db.values().setValue(w.state.db.numberOf(l3a), ControlMode::VF, 2);
         const QString expected = QStringLiteral("L3A = ") + l3a.options.find(2)->text;
         bool seen = false;
         whenShown<TerminalViewWindow>([&](TerminalViewWindow *v) {
@@ -237,7 +237,7 @@ private slots:
     {
         Window w;
         ParameterDefinition &r1 = w.byCode(QStringLiteral("R1"));
-        r1.values[VF] = 3;
+        w.state.db.values().setValue(w.state.db.numberOf(r1), ControlMode::VF, 3);
         const int entry = TerminalAssignments::relatedEntry(w.state.db, QStringLiteral("R1"));
         QVERIFY(entry > 0);
         w.form->parameterWindows().context().overviewNeedsRebuild = true;
@@ -352,7 +352,8 @@ private slots:
         ParameterWindows &p = w.form->parameterWindows();
         for (ParameterDefinition &e : w.state.db.table) // one modified parameter
             if (e.code == QLatin1String("ACC"))
-                e.values[VF] = e.activeDefault + 1;
+                w.state.db.values().setValue(w.state.db.numberOf(e), ControlMode::VF,
+                                             w.state.db.values().activeDefault(w.state.db.numberOf(e)) + 1);
         struct Case {
             OverviewKind kind;
             const char *page;
