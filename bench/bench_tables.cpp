@@ -17,7 +17,7 @@
 namespace {
 
 // A flash file that redefines every numeric entry on the pages flash files may touch.
-QByteArray FlashFileFor(const ParameterDatabase &db)
+QByteArray flashFileFor(const ParameterDatabase &db)
 {
     QByteArray text = "[FLASH NO.]\r\n4865\r\n[FLASH NAME]\r\nBenchmark firmware\r\n[FLASH PARAMETERS]\r\n";
     for (int n = 1; n <= db.count(); ++n) {
@@ -35,7 +35,7 @@ QByteArray FlashFileFor(const ParameterDatabase &db)
     return text;
 }
 
-double MedianMs(QVector<qint64> ns)
+double medianMs(QVector<qint64> ns)
 {
     std::sort(ns.begin(), ns.end());
     return ns[ns.size() / 2] / 1e6;
@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     QFile file(dir.filePath(QStringLiteral("4865.KDF")));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    const QByteArray flash = FlashFileFor(db);
+    const QByteArray flash = flashFileFor(db);
     file.write(flash);
     file.close();
     db.flashDirectory = dir.path();
@@ -91,12 +91,12 @@ int main(int argc, char *argv[])
     }
     const int lines = flash.count('\n');
     out << QStringLiteral("BuildAll (294 entries, 36 lists, 37 signals): median %1 ms over %2 runs\n")
-               .arg(MedianMs(build), 0, 'f', 3)
+               .arg(medianMs(build), 0, 'f', 3)
                .arg(runs);
     out << QStringLiteral("RefillAll alone:                             median %1 ms\n")
-               .arg(MedianMs(refillOnly), 0, 'f', 3);
+               .arg(medianMs(refillOnly), 0, 'f', 3);
     out << QStringLiteral("RefillAll + flash file (%1 lines):          median %2 ms\n")
                .arg(lines)
-               .arg(MedianMs(activate), 0, 'f', 3);
+               .arg(medianMs(activate), 0, 'f', 3);
     return 0;
 }

@@ -16,7 +16,7 @@ constexpr double kBaud = 19200;
 constexpr double kBitsPerChar = 11; // start, 8 data, parity, stop
 constexpr double kTurnaroundMs = 2; // kdsim's default turnaround when pacing
 
-double CharsMs(double chars)
+double charsMs(double chars)
 {
     return chars * kBitsPerChar / kBaud * 1000.0;
 }
@@ -28,9 +28,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
     DriveFixture::IsolateSettings(settingsDir.path());
-    const double gapMs = 2 * CharsMs(3.5);
-    const double readLimit = CharsMs(8 + 7) + gapMs + kTurnaroundMs;
-    const double writeLimit = CharsMs(8 + 8) + gapMs + kTurnaroundMs + ModbusLink::DelayTickMs;
+    const double gapMs = 2 * charsMs(3.5);
+    const double readLimit = charsMs(8 + 7) + gapMs + kTurnaroundMs;
+    const double writeLimit = charsMs(8 + 8) + gapMs + kTurnaroundMs + ModbusLink::DelayTickMs;
 
     {
         DriveFixture fx;

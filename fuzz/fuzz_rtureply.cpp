@@ -52,6 +52,7 @@ bool writeVerdictHolds(const ReplyJudgement &j, quint8 station, quint16 reg, con
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer calls it by this name
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < ControlBytes)

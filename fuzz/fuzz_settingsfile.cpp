@@ -43,6 +43,7 @@ bool incomingIsSound(const ParameterDatabase &db, const ParameterDatabase &befor
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer calls it by this name
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const ParameterDatabase &start = startingDatabase();

@@ -75,6 +75,7 @@ bool replyIsSound(const SlaveReply &reply, const QByteArray &pdu)
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer calls it by this name
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < ControlBytes)

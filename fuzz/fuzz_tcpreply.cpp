@@ -46,6 +46,7 @@ bool writeVerdictHolds(const ReplyJudgement &j, quint16 reg, quint16 value, cons
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer calls it by this name
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < ControlBytes)

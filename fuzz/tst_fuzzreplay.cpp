@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer calls it by this name
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 class TestFuzzReplay : public QObject {

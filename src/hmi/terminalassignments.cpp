@@ -34,12 +34,12 @@ const std::array<QString, TerminalAssignments::SlotCount> &TerminalAssignments::
         for (int n = 1; n <= 14; ++n)
             t[size_t(n)] = QStringLiteral("L%1A").arg(n);
         for (int n = 1; n <= 4; ++n) {
-            t[size_t(14 + n)] = QStringLiteral("R%1").arg(n);
-            t[size_t(28 + n)] = QStringLiteral("AI%1A").arg(n);
-            t[size_t(56 + n)] = QStringLiteral("LO%1").arg(n);
+            t[14 + size_t(n)] = QStringLiteral("R%1").arg(n);
+            t[28 + size_t(n)] = QStringLiteral("AI%1A").arg(n);
+            t[56 + size_t(n)] = QStringLiteral("LO%1").arg(n);
         }
         for (int n = 1; n <= 3; ++n)
-            t[size_t(42 + n)] = QStringLiteral("AO%1").arg(n);
+            t[42 + size_t(n)] = QStringLiteral("AO%1").arg(n);
         return t;
     }();
     return table;

@@ -599,10 +599,10 @@ void MonitorController::demoTick()
         }
     }
     // A PI loop with gain 0.1 and integral 1 driving a lagging process to 50 %.
-    constexpr double SetPoint = 50, Gain = 0.1, Integral = 1, Dt = DemoTickMs / 1000.0;
-    const double error = SetPoint - m_demoFeedback;
-    m_demoIntegral = qBound(0.0, m_demoIntegral + Integral * error * Dt, 100.0);
-    const double output = qBound(0.0, Gain * error + m_demoIntegral, 100.0);
+    constexpr double setPoint = 50, gain = 0.1, integral = 1, dt = DemoTickMs / 1000.0;
+    const double error = setPoint - m_demoFeedback;
+    m_demoIntegral = qBound(0.0, m_demoIntegral + integral * error * dt, 100.0);
+    const double output = qBound(0.0, gain * error + m_demoIntegral, 100.0);
     m_demoFeedback += (output - m_demoFeedback) * 0.05;
     addPiPoint(m_demoFeedback, error, output);
 }

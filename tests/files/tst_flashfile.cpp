@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("messages");
-        auto row = [](const char *file, QStringList texts) {
+        auto row = [](const char *file, const QStringList &texts) {
             QStringList full;
             for (const QString &t : texts)
                 full << Fixture(QLatin1String(file)) + t;
@@ -236,14 +236,14 @@ private Q_SLOTS:
         {
             QFile f(junk);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray bytes(64 * 1024, '\0');
+            QByteArray bytes(qsizetype(64) * 1024, '\0');
             QRandomGenerator gen(7);
             for (char &c : bytes)
                 c = static_cast<char>(gen.bounded(256));
             f.write(bytes);
             // A parameter section with a 10 MB line.
             f.write("\n[FLASH NO.]\n4865\n[FLASH NAME]\nx\n[FLASH PARAMETERS]\nA1-03,");
-            f.write(QByteArray(10 * 1024 * 1024, 'x'));
+            f.write(QByteArray(qsizetype(10) * 1024 * 1024, 'x'));
             f.write("\n");
         }
         const auto before = Snapshot(db);
