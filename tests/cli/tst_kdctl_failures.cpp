@@ -314,8 +314,15 @@ private slots:
         QFile::remove(out);
         AsyncKdctl k;
         k.start({"record", "3204", "--out", out, "--duration", "60", "--tcp", peer.address()});
-        // Some samples first (a few cycles of one read each).
-        QTRY_VERIFY_WITH_TIMEOUT(peer.requests > 40, 60000);
+        // Some samples first (a few cycles of one read each). A kdctl that ended
+        // or stalled before them says what it printed.
+        QTRY_VERIFY_WITH_TIMEOUT(peer.requests > 40 || k.process.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(peer.requests > 40,
+                 qPrintable(QStringLiteral("%1 requests; kdctl %2; it printed: %3")
+                                .arg(peer.requests)
+                                .arg(k.process.state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                                               : QStringLiteral("still running"))
+                                .arg(QString::fromUtf8(k.process.readAllStandardError()))));
         if (how == QLatin1String("noreply"))
             QVERIFY(sim.command("fault noreply always").startsWith("OK"));
         else if (how == QLatin1String("SIGINT"))
