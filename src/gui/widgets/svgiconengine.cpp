@@ -46,8 +46,14 @@ QPixmap SvgIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::
     const QSize pixels = size * scale;
     if (pixels.isEmpty())
         return {};
-    const QString cacheKey =
-        QStringLiteral("kdsvg:%1:%2x%3:%4").arg(m_source->path).arg(pixels.width()).arg(pixels.height()).arg(int(mode));
+    // The scale is part of the key: 16 at 2 and 32 at 1 are the same pixels on
+    // screens of different density.
+    const QString cacheKey = QStringLiteral("kdsvg:%1:%2x%3@%4:%5")
+                                 .arg(m_source->path)
+                                 .arg(pixels.width())
+                                 .arg(pixels.height())
+                                 .arg(scale)
+                                 .arg(int(mode));
     QPixmap pm;
     if (QPixmapCache::find(cacheKey, &pm))
         return pm;

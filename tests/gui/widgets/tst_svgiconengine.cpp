@@ -89,6 +89,20 @@ private slots:
         QCOMPARE(larger.pixelColor(20, 20).rgb(), QColor(0xf2c12e).rgb());
     }
 
+    // The same pixels asked at two screen densities keep their own ratio.
+    void densityKeptApart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dense.svg"));
+        QVERIFY(write(path, Drawing));
+        SvgIconEngine engine(path);
+        const QPixmap doubled = engine.scaledPixmap(QSize(16, 16), QIcon::Normal, QIcon::Off, 2.0);
+        const QPixmap single = engine.scaledPixmap(QSize(32, 32), QIcon::Normal, QIcon::Off, 1.0);
+        QCOMPARE(doubled.devicePixelRatio(), 2.0);
+        QCOMPARE(single.devicePixelRatio(), 1.0);
+        QCOMPARE(single.size(), QSize(32, 32));
+    }
+
     void brokenFileDrawsNothing()
     {
         QTemporaryDir dir;
