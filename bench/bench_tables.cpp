@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         if (!db.buildAll()) {
-            out << "BuildAll failed: " << db.buildError << Qt::endl;
+            out << "BuildAll failed: " << db.buildError() << Qt::endl;
             return 1;
         }
         build.append(t.nsecsElapsed());
@@ -70,10 +70,10 @@ int main(int argc, char *argv[])
     const QByteArray flash = flashFileFor(db);
     file.write(flash);
     file.close();
-    db.flashDirectory = dir.path();
-    db.addFirmware(db.firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware"));
+    db.setFlashDirectory(dir.path());
+    db.addFirmware(db.firmwares().size() + 1, 4865, QStringLiteral("04865 Firmware"));
     db.selectFirmware(4865);
-    db.selectedKvaCode = 0x60010;
+    db.setSelectedKvaCode(0x60010);
 
     ScriptedUi ui;
     QVector<qint64> refillOnly, activate;

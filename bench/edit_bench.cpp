@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     ProgramState &s = fx.state;
-    s.db.lookupModelRow(s.db.selectedKvaCode);
+    s.db.lookupModelRow(s.db.selectedKvaCode());
     s.db.refillAll();
     s.comm.responseDelayMs = 10;
     EditContext context = EditContext::of(s, fx.ui);

@@ -24,7 +24,7 @@ void run(bool tcp, int cycles)
         std::printf("%s: kdsim did not start\n", tcp ? "tcp" : "pty");
         return;
     }
-    fx.state.db.flashDirectory = fx.flashDir.path();
+    fx.state.db.setFlashDirectory(fx.flashDir.path());
     fx.state.settings.ignoreParameterErrors = true;
     fx.state.comm.responseDelayMs = 20;
     fx.state.comm.transmissionDelayMs = 0;

@@ -29,8 +29,8 @@ constexpr double ReadoutGoalMs = 1;
 QString writeRecording(const QString &folder, const ParameterDatabase &db)
 {
     TrendFileHeader h;
-    h.catalogueCode = catalogueCode(db.selectedKvaCode);
-    h.firmwareNumber = db.selectedFirmware;
+    h.catalogueCode = catalogueCode(db.selectedKvaCode());
+    h.firmwareNumber = db.selectedFirmware();
     h.signalIndexes = {1, 2, 3, 4, 5, 6};
     const QString path = QDir(folder).filePath(QStringLiteral("largest.KDO"));
     TrendFileWriter w;

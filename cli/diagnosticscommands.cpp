@@ -77,7 +77,7 @@ int openSession(const QString &command, const QStringList &args, const QStringLi
     if (!finishLinkOptions(command, &s->options))
         return 2;
     if (!s->db.buildAll()) {
-        err() << "kdctl " << command << ": " << s->db.buildError << Qt::endl;
+        err() << "kdctl " << command << ": " << s->db.buildError() << Qt::endl;
         return 1;
     }
     s->link = std::make_unique<ModbusLink>(s->options.settings, s->policy, &s->db);

@@ -180,10 +180,10 @@ struct DriveCommand {
         ui->sayInOwnWords({MessageId::ReadStopped, MessageId::WriteStopped, MessageId::StoreFailed,
                            MessageId::RegistersMissing, MessageId::ClickScanToRestart});
         if (!state.db.buildAll()) {
-            err() << "kdctl " << name << ": " << state.db.buildError << Qt::endl;
+            err() << "kdctl " << name << ": " << state.db.buildError() << Qt::endl;
             return 1;
         }
-        state.db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+        state.db.setFlashDirectory(flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir);
         // The program's defaults, not the user's stored options: a script gets the same behaviour everywhere.
         state.settings.showScanResults = false;
         state.settings.nodesToScan = max;
@@ -282,7 +282,7 @@ int runScan(const QStringList &args)
         // gives the whole name where the table knows the model.
         QString code;
         QString name = e.modelName;
-        for (const DriveModel &m : c.state.db.models)
+        for (const DriveModel &m : c.state.db.models())
             if (m.name.left(NetworkState::ModelNameLength) == e.modelName) {
                 code = catalogueCode(m.kvaCode);
                 name = m.name;
@@ -334,8 +334,8 @@ int runRead(const QStringList &args)
               << " could not be written" << Qt::endl;
         return c.result(false);
     }
-    err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode) << ", firmware "
-          << firmwareText(c.state.db.selectedFirmware) << " written to " << file << Qt::endl;
+    err() << "kdctl read: " << modelLine(c.state, c.state.db.selectedKvaCode()) << ", firmware "
+          << firmwareText(c.state.db.selectedFirmware()) << " written to " << file << Qt::endl;
     return c.result(true);
 }
 
@@ -386,7 +386,7 @@ int runWrite(const QStringList &args)
         return c.result(true);
 
     // Every written parameter read back and compared, word for word, with what was sent.
-    const ControlMode mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode();
     int differ = 0;
     for (int i = 0; i < written.size(); ++i) {
         const ParameterDefinition &e = c.state.db.entry(written[i]);
@@ -442,7 +442,7 @@ int runCompare(const QStringList &args)
         return c.fail(c.transferred("read") + QStringLiteral("; ") + none);
     }
     const QVector<int> rows = t.differences();
-    const ControlMode mode = c.state.db.activeMode;
+    const ControlMode mode = c.state.db.activeMode();
     for (int n : rows) {
         const ParameterDefinition &e = c.state.db.entry(n);
         auto text = [&](float v) {

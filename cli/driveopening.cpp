@@ -14,10 +14,10 @@ int openIdentifiedDrive(const QString &command, const LinkOptions &link, Program
 {
     *identified = false;
     if (!state.db.buildAll()) {
-        err() << "kdctl " << command << ": " << state.db.buildError << Qt::endl;
+        err() << "kdctl " << command << ": " << state.db.buildError() << Qt::endl;
         return 1;
     }
-    state.db.flashDirectory = QCoreApplication::applicationDirPath();
+    state.db.setFlashDirectory(QCoreApplication::applicationDirPath());
     state.settings.showScanResults = false;
     state.comm = link.settings;
     state.createLink(ui);
@@ -40,7 +40,7 @@ int openIdentifiedDrive(const QString &command, const LinkOptions &link, Program
     }
     if (id.firmware >= 0 && id.code > 0 && state.db.firmwarePosition(quint16(id.firmware)) >= 0 &&
         state.db.findModel(quint32(id.code))) {
-        state.db.selectedKvaCode = quint32(id.code);
+        state.db.setSelectedKvaCode(quint32(id.code));
         state.db.selectFirmware(quint16(id.firmware));
         activateParameterTable(state.db, ui);
         *identified = true;

@@ -54,7 +54,7 @@ int findMonitorSignal(const SignalList &list, const ParameterDatabase &db, const
     bool isNumber = false;
     const int reg = name.toInt(&isNumber);
     for (int i = 1; i < list.size(); ++i) {
-        const SignalDefinition &d = db.Signals[list.signalPosition(i)];
+        const SignalDefinition &d = db.signalTable()[list.signalPosition(i)];
         if (d.scale <= 0)
             continue;
         if (isNumber ? d.Register == reg : d.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
@@ -246,7 +246,7 @@ int runMonitorShow(const QStringList &args)
     // The signal lists of the file's firmware, when the program knows it.
     ParameterDatabase db;
     if (!db.buildAll()) {
-        err() << "kdctl monitor-show: " << db.buildError << Qt::endl;
+        err() << "kdctl monitor-show: " << db.buildError() << Qt::endl;
         return 1;
     }
     if (content.firmwareNumber > 0 && db.firmwarePosition(quint16(content.firmwareNumber)) >= 0)

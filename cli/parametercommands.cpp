@@ -123,9 +123,9 @@ struct ParameterCommand {
             else if (a == QLatin1String("--out"))
                 outPath = v;
         }
-        db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+        db.setFlashDirectory(flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir);
         if (!db.buildAll()) {
-            err() << "kdctl " << name << ": " << db.buildError << Qt::endl;
+            err() << "kdctl " << name << ": " << db.buildError() << Qt::endl;
             return 1;
         }
         if (!mode.isEmpty()) {
@@ -134,9 +134,9 @@ struct ParameterCommand {
                 err() << "kdctl " << name << ": unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
                 return 2;
             }
-            db.activeMode = *m;
+            db.setActiveMode(*m);
         }
-        db.advancedParameters = advanced;
+        db.setAdvancedParameters(advanced);
         return -1;
     }
 
@@ -190,7 +190,7 @@ int runSearch(const QStringList &args)
             err() << "kdctl search: unknown drive model '" << c.model << "'" << Qt::endl;
             return 2;
         }
-        c.db.selectedKvaCode = code;
+        c.db.setSelectedKvaCode(code);
     }
     if (!activateParameterTable(c.db, c.ui))
         return 1;
@@ -219,7 +219,7 @@ int runSet(const QStringList &args)
     const QString fileName = c.positional.takeFirst();
     if (!c.load(fileName))
         return 1;
-    const ControlMode mode = c.db.activeMode;
+    const ControlMode mode = c.db.activeMode();
 
     // Every assignment is checked before anything changes.
     struct Change {
@@ -240,7 +240,7 @@ int runSet(const QStringList &args)
             continue;
         }
         Change change{code, {}, 0, {}};
-        for (const ParameterDefinition &e : c.db.table)
+        for (const ParameterDefinition &e : c.db.table())
             if (e.code.compare(code, Qt::CaseInsensitive) == 0 && c.db.isAvailable(e) && e.readOnly == 0)
                 change.entries << e.sequenceNo;
         if (change.entries.isEmpty()) {
@@ -328,7 +328,7 @@ int runDiff(const QStringList &args)
     ParameterOverview overview(c.db, c.ui);
     // The notice of no differences is the answer "they agree".
     if (!overview.build({OverviewKind::Differences}))
-        return overview.groups().isEmpty() && !c.db.table.isEmpty() ? 0 : 2;
+        return overview.groups().isEmpty() && !c.db.table().isEmpty() ? 0 : 2;
     for (const OverviewGroup &g : overview.groups())
         for (const OverviewRow &r : g.rows) {
             const ParameterDefinition &e = c.db.entry(r.entry);

@@ -64,7 +64,7 @@ int runReg(const QStringList &argsIn)
     CliUi ui;
     ParameterDatabase db; // names parameters in the drive's exception messages
     if (!db.buildAll()) {
-        err() << "kdctl reg: " << db.buildError << Qt::endl;
+        err() << "kdctl reg: " << db.buildError() << Qt::endl;
         return 1;
     }
     UiRetryPolicy policy(ui);

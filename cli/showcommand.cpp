@@ -84,9 +84,9 @@ int runShow(const QStringList &args)
     }
 
     ParameterDatabase db;
-    db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+    db.setFlashDirectory(flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir);
     if (!db.buildAll()) {
-        err() << "error: " << db.buildError << Qt::endl;
+        err() << "error: " << db.buildError() << Qt::endl;
         return 1;
     }
     if (!mode.isEmpty()) {
@@ -95,15 +95,14 @@ int runShow(const QStringList &args)
             err() << "kdctl show: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.activeMode = *m;
+        db.setActiveMode(*m);
     }
-    db.advancedParameters = advanced;
+    db.setAdvancedParameters(advanced);
 
     // The program lists a firmware beyond the built-in ones when its flash
     // file is there; do the same for the file's firmware.
     {
-        ParameterDatabase probe;
-        probe.firmwares = db.firmwares;
+        ParameterDatabase probe(db); // only its header is read, into a copy
         ProjectInfo ignored;
         QuietUi quiet;
         SettingsFileHeader header;
@@ -111,8 +110,8 @@ int runShow(const QStringList &args)
         if (header.firmwarePresent && header.firmwareNumber > 0 && header.firmwareNumber <= 0xFFFF) {
             const quint16 number = static_cast<quint16>(header.firmwareNumber);
             if (db.firmwarePosition(number) < 0 &&
-                QFileInfo::exists(FlashFileLoader::fileNameFor(db.flashDirectory, number)))
-                db.addFirmware(db.firmwares.size() + 1, number,
+                QFileInfo::exists(FlashFileLoader::fileNameFor(db.flashDirectory(), number)))
+                db.addFirmware(db.firmwares().size() + 1, number,
                                QStringLiteral("%1 Firmware").arg(number, 5, 10, QLatin1Char('0')));
         }
     }

@@ -85,9 +85,9 @@ int runTable(const QStringList &argsIn)
 
     CliUi ui;
     ParameterDatabase db;
-    db.flashDirectory = flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir;
+    db.setFlashDirectory(flashDir.isEmpty() ? QCoreApplication::applicationDirPath() : flashDir);
     if (!db.buildAll()) {
-        err() << "error: " << db.buildError << Qt::endl;
+        err() << "error: " << db.buildError() << Qt::endl;
         return 1;
     }
     if (!model.isEmpty()) {
@@ -96,7 +96,7 @@ int runTable(const QStringList &argsIn)
             err() << "kdctl table: unknown drive model '" << model << "'" << Qt::endl;
             return 2;
         }
-        db.selectedKvaCode = code;
+        db.setSelectedKvaCode(code);
     }
     if (!mode.isEmpty()) {
         const std::optional<ControlMode> m = parseControlMode(mode);
@@ -104,7 +104,7 @@ int runTable(const QStringList &argsIn)
             err() << "kdctl table: unknown control mode '" << mode << "' (VF, PG, FL or FLPG)" << Qt::endl;
             return 2;
         }
-        db.activeMode = *m;
+        db.setActiveMode(*m);
     }
     if (!firmware.isEmpty()) {
         quint16 number = 0;
@@ -113,13 +113,13 @@ int runTable(const QStringList &argsIn)
             return 2;
         }
         if (db.firmwarePosition(number) < 0) {
-            const QString file = FlashFileLoader::fileNameFor(db.flashDirectory, number);
+            const QString file = FlashFileLoader::fileNameFor(db.flashDirectory(), number);
             if (!QFileInfo::exists(file)) {
                 err() << "kdctl table: firmware " << number << " is not built in and there is no flash file " << file
                       << Qt::endl;
                 return 1;
             }
-            db.addFirmware(db.firmwares.size() + 1, number,
+            db.addFirmware(db.firmwares().size() + 1, number,
                            QStringLiteral("%1 Firmware").arg(number, 5, 10, QLatin1Char('0')));
         }
         db.selectFirmware(number);
@@ -139,12 +139,12 @@ int runFlashCheck(const QStringList &args)
     CliUi ui;
     ParameterDatabase db;
     if (!db.buildAll()) {
-        err() << "error: " << db.buildError << Qt::endl;
+        err() << "error: " << db.buildError() << Qt::endl;
         return 1;
     }
     FlashFileLoader loader(db, ui);
     if (!loader.loadFlashFile(args.first(), false))
         return 1;
-    out() << args.first() << ": loads (flash name \"" << db.flash.name << "\")" << Qt::endl;
+    out() << args.first() << ": loads (flash name \"" << db.flash().name << "\")" << Qt::endl;
     return 0;
 }

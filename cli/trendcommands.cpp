@@ -85,7 +85,7 @@ int findSignal(const TrendRecorder &recorder, const ParameterDatabase &db, const
     bool isNumber = false;
     const int reg = name.toInt(&isNumber);
     for (int i = 1; i < list.size(); ++i) {
-        const SignalDefinition &d = db.Signals[list.signalPosition(i)];
+        const SignalDefinition &d = db.signalTable()[list.signalPosition(i)];
         if (isNumber ? d.Register == reg : d.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -162,8 +162,8 @@ public:
     bool open(const QString &path)
     {
         TrendFileHeader h;
-        h.catalogueCode = catalogueCode(m_db.selectedKvaCode);
-        h.firmwareNumber = m_db.selectedFirmware;
+        h.catalogueCode = catalogueCode(m_db.selectedKvaCode());
+        h.firmwareNumber = m_db.selectedFirmware();
         for (int n = 0; n < TrendChannelCount; ++n) {
             const int choice = m_recorder.channel(n).choice;
             h.signalTexts[size_t(n)] = m_recorder.signalList().names().value(choice);

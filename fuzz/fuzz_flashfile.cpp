@@ -71,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     // What the file put in the table is sound (the built-in lists are as they are).
     const ParameterDatabase &before = startingDatabase();
-    for (int i = 0; i < db.table.size(); ++i) {
-        const ParameterDefinition &e = std::as_const(db.table)[i], &was = before.table[i];
+    for (int i = 0; i < db.table().size(); ++i) {
+        const ParameterDefinition &e = db.table()[i], &was = before.table()[i];
         if (optionsReplaced(e, was) && !optionsAreSound(e.options))
             std::abort();
         if ((e.min != was.min || e.max != was.max) && e.min > e.max)
             std::abort();
     }
-    if (loaded && db.flash.serial.rangeGiven && db.flash.serial.max < db.flash.serial.min)
+    if (loaded && db.flash().serial.rangeGiven && db.flash().serial.max < db.flash().serial.min)
         std::abort();
     return 0;
 }

@@ -34,7 +34,7 @@ bool incomingIsSound(const ParameterDatabase &db, const ParameterDatabase &befor
 {
     const ParameterDefinition &e = db.entry(n);
     const float incoming = db.values().incoming(n);
-    if (incoming == before.values().incoming(n) || incoming == db.values().value(n, db.activeMode))
+    if (incoming == before.values().incoming(n) || incoming == db.values().value(n, db.activeMode()))
         return true;
     if (!inRange(e, incoming))
         return false;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (line.size() > ProjectInfo::MaxLineLength)
             std::abort();
     // No value outside an entry's limits or options gets in.
-    for (int i = 0; i < db.table.size(); ++i)
+    for (int i = 0; i < db.table().size(); ++i)
         if (!incomingIsSound(db, start, int(i) + 1))
             std::abort();
     return 0;

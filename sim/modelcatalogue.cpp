@@ -20,7 +20,7 @@ bool ModelCatalogue::init(QString *error)
 {
     if (!m_db.buildAll()) {
         if (error)
-            *error = m_db.buildError;
+            *error = m_db.buildError();
         return false;
     }
     return true;
@@ -31,7 +31,7 @@ bool ModelCatalogue::parseModel(const QString &text, quint32 *kvaCode) const
     quint32 code = 0;
     if (!parseModelArgument(text.trimmed(), &code))
         return false;
-    for (const DriveModel &m : m_db.models) {
+    for (const DriveModel &m : m_db.models()) {
         if (m.kvaCode == code) {
             *kvaCode = code;
             return true;
@@ -47,15 +47,15 @@ const ModelRegisters *ModelCatalogue::forModel(quint32 kvaCode)
     const DriveModel *model = m_db.findModel(kvaCode);
     if (!model)
         return nullptr;
-    m_db.selectedKvaCode = kvaCode;
+    m_db.setSelectedKvaCode(kvaCode);
     if (!m_db.refillAll())
         return nullptr;
     auto regs = std::make_shared<ModelRegisters>();
     regs->kvaCode = kvaCode;
     regs->name = model->name;
-    regs->size = m_db.size;
+    regs->size = m_db.size();
     for (int n = 1; n <= m_db.count(); ++n) {
-        const ParameterDefinition &e = std::as_const(m_db).entry(n);
+        const ParameterDefinition &e = m_db.entry(n);
         if (e.Register == 0)
             continue;
         if (!regs->defaults.contains(e.Register))

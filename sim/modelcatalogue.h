@@ -30,7 +30,7 @@ public:
     const ModelRegisters *forModel(quint32 kvaCode);
     // KvaCode (decimal or 0x hex) or catalogue code of a listed model; false otherwise.
     bool parseModel(const QString &text, quint32 *kvaCode) const;
-    const QVector<DriveModel> &models() const { return m_db.models; }
+    const QVector<DriveModel> &models() const { return m_db.models(); }
 
 private:
     ParameterDatabase m_db;

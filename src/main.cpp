@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
     ProgramState state;
     // The built-in lists come first: a table error ends the program before any window.
     if (!state.db.buildAll()) {
-        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.db.buildError);
+        QMessageBox::critical(nullptr, ShellState::ApplicationTitle, state.db.buildError());
         return EXIT_FAILURE;
     }
-    state.db.flashDirectory = QCoreApplication::applicationDirPath();
+    state.db.setFlashDirectory(QCoreApplication::applicationDirPath());
 
     // The splash takes the start-up file from the arguments.
     SplashScreen splash(state.shell, timeStartUp ? QStringList() : QCoreApplication::arguments().mid(1));
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     ui.watchTransfers(state.transfer.progress);
     watchLinkForNetwork(*state.link, state.network);
     state.settings.load(*store);
-    state.db.advancedParameters = state.settings.advancedParameters;
+    state.db.setAdvancedParameters(state.settings.advancedParameters);
     state.linkPolicy->ignoreParameterErrors = state.settings.ignoreParameterErrors;
 
     MainWindow mainForm(state, ui, *store);

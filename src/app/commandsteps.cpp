@@ -74,9 +74,9 @@ void CommandSteps::restoreBuiltIn()
 {
     // The built-in definitions of the selected model; a flash file is not applied again.
     ParameterDatabase &db = m_state.db;
-    db.lookupModelRow(db.selectedKvaCode);
+    db.lookupModelRow(db.selectedKvaCode());
     if (!db.refillAll())
-        m_ui.error(MessageId::TableBuildError, db.buildError);
+        m_ui.error(MessageId::TableBuildError, db.buildError());
 }
 
 bool CommandSteps::loadFile(LoadKind kind, const QString &fileName, bool *stop)
@@ -244,7 +244,7 @@ void CommandSteps::makeRecoveryBackup()
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return;
     const DriveSelectionState &s = m_state.selection;
-    if (s.driveFirmware != int(m_state.db.selectedFirmware)) {
+    if (s.driveFirmware != int(m_state.db.selectedFirmware())) {
         m_ui.warn(MessageId::FirmwareUseSetup, CommandText::FirmwareUseSetup);
         showDriveSelection();
         panels();

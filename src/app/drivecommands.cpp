@@ -135,11 +135,11 @@ void DriveCommands::readSequence(bool overview)
         return;
     TransferWatch watch(m_ui, m_state.transfer.progress);
     ParameterTransfer transfer = m_state.parameterTransfer(watch);
-    const quint32 kva = m_state.db.selectedKvaCode;
-    const quint16 fw = m_state.db.selectedFirmware;
+    const quint32 kva = m_state.db.selectedKvaCode();
+    const quint16 fw = m_state.db.selectedFirmware();
     const bool read =
         transfer.readAllCommand(overview ? CommandText::OverviewModelMessage : CommandText::ReadModelMessage);
-    if (m_state.db.selectedKvaCode != kva || m_state.db.selectedFirmware != fw)
+    if (m_state.db.selectedKvaCode() != kva || m_state.db.selectedFirmware() != fw)
         m_state.shell.modified = false; // the drive's model or firmware was taken over
     m_steps.panels();
     if (!read)

@@ -237,7 +237,7 @@ LineStationResult LineBackup::backupStation(int station, const QString &dir)
         return r;
     }
     r.parameters = r.total;
-    r.fileName = fileNameFor(station, m_state.db.selectedKvaCode);
+    r.fileName = fileNameFor(station, m_state.db.selectedKvaCode());
     if (!writeSettingsFile(QDir(dir).filePath(r.fileName), m_state.db, m_state.project, false, watch)) {
         r.result = QStringLiteral("failed: all parameters were read, but %1 could not be written").arg(r.fileName);
         r.fileName.clear();
@@ -293,8 +293,8 @@ bool LineBackup::loadBackup(int station, const QString &path, Ui &watch, const Q
         r->result = QStringLiteral("failed: the backup could not be loaded; ") + notDone;
         return false;
     }
-    r->model = modelCode(m_state.db, m_state.db.selectedKvaCode);
-    r->firmware = firmwareText(m_state.db.selectedFirmware);
+    r->model = modelCode(m_state.db, m_state.db.selectedKvaCode());
+    r->firmware = firmwareText(m_state.db.selectedFirmware());
     useStation(station);
     return true;
 }
@@ -328,7 +328,7 @@ LineStationResult LineBackup::restoreStation(int station, const QString &path)
     }
     // The read-back: every parameter the drive took, word for word.
     const QVector<int> &sent = t.writtenEntries();
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     ModbusLink &link = *m_state.link;
     int differ = 0;
     for (int i = 0; i < sent.size(); ++i) {
@@ -402,7 +402,7 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
         return r;
     }
     r.parameters = r.total;
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     for (int n : t.differences()) {
         const ParameterDefinition &e = db.entry(n);
         auto text = [&e](double v) {
@@ -415,7 +415,7 @@ LineStationResult LineBackup::compareStation(int station, const QString &path)
                              .arg(entryId(e), e.code, e.name, text(db.values().value(n, mode)),
                                   text(db.values().incoming(n)), e.unit);
     }
-    if (r.differences.isEmpty() && m_state.selection.driveKvaCode != qint64(db.selectedKvaCode)) {
+    if (r.differences.isEmpty() && m_state.selection.driveKvaCode != qint64(db.selectedKvaCode())) {
         r.result = QStringLiteral("the drive is a %1, the backup is of a %2")
                        .arg(modelCode(db, m_state.selection.driveKvaCode), r.model);
         return r;

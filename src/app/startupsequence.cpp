@@ -31,10 +31,10 @@ void StartupSequence::prepareAtShow(const QString &programDirectory)
     ParameterDatabase &db = m_state.db;
     // Firmware number and software index: both 1 with "Standard software" and
     // "Transparent Software ++", else both 0.
-    db.selectedFirmware = quint16(ps.standardFirmwareNumber());
-    db.softwareIndex = ps.standardFirmwareNumber();
-    db.advancedParameters = ps.advancedParameters;
-    db.lookupModelRow(db.selectedKvaCode);
+    db.setSelectedFirmware(quint16(ps.standardFirmwareNumber()));
+    db.setSoftwareIndex(ps.standardFirmwareNumber());
+    db.setAdvancedParameters(ps.advancedParameters);
+    db.lookupModelRow(db.selectedKvaCode());
     activateParameterTable(db, m_ui);
     m_steps.panels();
     if (m_events.recentFilesChanged)

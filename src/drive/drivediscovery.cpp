@@ -246,7 +246,7 @@ const DriveSelectionState &DriveSelection::state() const
 QStringList DriveSelection::firmwareNames() const
 {
     QStringList names;
-    for (const FirmwareVersion &f : m_db.firmwares)
+    for (const FirmwareVersion &f : m_db.firmwares())
         names << f.name;
     return names;
 }
@@ -254,18 +254,18 @@ QStringList DriveSelection::firmwareNames() const
 QStringList DriveSelection::modelNames() const
 {
     QStringList names;
-    for (const DriveModel &m : m_db.models)
+    for (const DriveModel &m : m_db.models())
         names << m.name;
     return names;
 }
 
 bool DriveSelection::checkLists()
 {
-    if (m_db.firmwares.isEmpty()) {
+    if (m_db.firmwares().isEmpty()) {
         m_ui.warn(MessageId::NoFirmwareAvailable, QStringLiteral("No Firmware Version Available!"));
         return false;
     }
-    if (m_db.models.isEmpty()) {
+    if (m_db.models().isEmpty()) {
         m_ui.warn(MessageId::NoModelsAvailable, QStringLiteral("No Drive Models Available!"));
         return false;
     }
@@ -274,13 +274,13 @@ bool DriveSelection::checkLists()
 
 int DriveSelection::firmwareDropRows() const
 {
-    const int n = int(m_db.firmwares.size());
+    const int n = int(m_db.firmwares().size());
     return n < 9 ? n : 8;
 }
 
 int DriveSelection::modelDropRows() const
 {
-    const int n = int(m_db.models.size());
+    const int n = int(m_db.models().size());
     return n < 13 ? n : 12;
 }
 
@@ -300,20 +300,20 @@ void DriveSelection::show()
 {
     const ParameterDatabase &db = m_db;
     DriveSelectionState &s = state();
-    s.firmwarePos = qBound(0, db.softwareIndex, qMax(0, int(db.firmwares.size()) - 1));
+    s.firmwarePos = qBound(0, db.softwareIndex(), qMax(0, int(db.firmwares().size()) - 1));
     s.modelPos = 0;
-    for (int i = 0; i < db.models.size(); ++i)
-        if (db.models[i].kvaCode == db.selectedKvaCode) {
+    for (int i = 0; i < db.models().size(); ++i)
+        if (db.models()[i].kvaCode == db.selectedKvaCode()) {
             s.modelPos = i;
             break;
         }
     s.firmwareListEnabled = !m_settings.standardSoftware;
     if (m_settings.standardSoftware)
-        s.firmwarePos = qMin(standardFirmwarePos(), qMax(0, int(db.firmwares.size()) - 1));
+        s.firmwarePos = qMin(standardFirmwarePos(), qMax(0, int(db.firmwares().size()) - 1));
     s.rememberedFirmwarePos = s.firmwarePos;
     s.rememberedModelPos = s.modelPos;
-    s.rememberedMode = db.activeMode;
-    s.rememberedSoftwareIndex = db.softwareIndex;
+    s.rememberedMode = db.activeMode();
+    s.rememberedSoftwareIndex = db.softwareIndex();
     s.acceptEnabled = s.cancelEnabled = s.scanEnabled = true;
     if (changed)
         changed();
@@ -356,8 +356,8 @@ void DriveSelection::cancel()
     DriveSelectionState &s = state();
     s.firmwarePos = s.rememberedFirmwarePos;
     s.modelPos = s.rememberedModelPos;
-    m_db.activeMode = s.rememberedMode;
-    m_db.softwareIndex = s.rememberedSoftwareIndex;
+    m_db.setActiveMode(s.rememberedMode);
+    m_db.setSoftwareIndex(s.rememberedSoftwareIndex);
     if (changed)
         changed();
 }
@@ -390,11 +390,11 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
                 setButtons(true);
                 return false;
             }
-            if (FlashFileLoader::writeFlashSkeleton(db.flashDirectory, id.firmware, m_ui) &&
-                db.addFirmware(int(db.firmwares.size()) + 1, quint16(id.firmware),
+            if (FlashFileLoader::writeFlashSkeleton(db.flashDirectory(), id.firmware, m_ui) &&
+                db.addFirmware(int(db.firmwares().size()) + 1, quint16(id.firmware),
                                QStringLiteral("%1 Firmware").arg(id.firmware, 4, 10, QLatin1Char('0')))) {
-                firmwarePos = int(db.firmwares.size()) - 1;
-                db.selectedFirmware = quint16(id.firmware);
+                firmwarePos = int(db.firmwares().size()) - 1;
+                db.setSelectedFirmware(quint16(id.firmware));
                 m_ui.inform(MessageId::FlashFileCreated, FlashCreatedText);
             } else {
                 m_ui.warn(MessageId::FlashFileNotMade, QStringLiteral("Unable to make flash file!"));
@@ -409,8 +409,8 @@ bool DriveSelection::scanDriveProcedure(ScanMode mode)
     }
 
     int modelPos = -1;
-    for (int i = 0; i < db.models.size(); ++i)
-        if (db.models[i].kvaCode == quint32(id.code))
+    for (int i = 0; i < db.models().size(); ++i)
+        if (db.models()[i].kvaCode == quint32(id.code))
             modelPos = i;
     if (modelPos < 0) {
         m_ui.warn(MessageId::DriveModelNotSupported, QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!"));
@@ -430,8 +430,8 @@ void DriveSelection::transferScanDataToTable()
     DriveSelectionState &s = state();
     s.rememberedFirmwarePos = s.firmwarePos;
     s.rememberedModelPos = s.modelPos;
-    s.rememberedMode = m_db.activeMode;
-    s.rememberedSoftwareIndex = m_db.softwareIndex;
+    s.rememberedMode = m_db.activeMode();
+    s.rememberedSoftwareIndex = m_db.softwareIndex();
     if (s.foundFirmwarePos >= 0)
         s.firmwarePos = s.foundFirmwarePos;
     if (s.foundModelPos >= 0)
@@ -443,26 +443,26 @@ bool DriveSelection::updateControlTableAndDefaultSettings()
 {
     DriveSelectionState &s = state();
     ParameterDatabase &db = m_db;
-    if (db.firmwares.isEmpty() || db.models.isEmpty())
+    if (db.firmwares().isEmpty() || db.models().isEmpty())
         return false;
-    s.firmwarePos = qBound(0, s.firmwarePos, int(db.firmwares.size()) - 1);
-    s.modelPos = qBound(0, s.modelPos, int(db.models.size()) - 1);
+    s.firmwarePos = qBound(0, s.firmwarePos, int(db.firmwares().size()) - 1);
+    s.modelPos = qBound(0, s.modelPos, int(db.models().size()) - 1);
     const bool unchanged = s.firmwarePos == s.rememberedFirmwarePos && s.modelPos == s.rememberedModelPos &&
-                           db.activeMode == s.rememberedMode && db.softwareIndex == s.rememberedSoftwareIndex &&
-                           db.selectedKvaCode == db.models[s.modelPos].kvaCode &&
-                           db.selectedFirmware == db.firmwares[s.firmwarePos].number;
-    db.softwareIndex = s.firmwarePos;
+                           db.activeMode() == s.rememberedMode && db.softwareIndex() == s.rememberedSoftwareIndex &&
+                           db.selectedKvaCode() == db.models()[s.modelPos].kvaCode &&
+                           db.selectedFirmware() == db.firmwares()[s.firmwarePos].number;
+    db.setSoftwareIndex(s.firmwarePos);
     if (unchanged)
         return true;
-    db.selectedKvaCode = db.models[s.modelPos].kvaCode;
-    db.selectedFirmware = db.firmwares[s.firmwarePos].number;
+    db.setSelectedKvaCode(db.models()[s.modelPos].kvaCode);
+    db.setSelectedFirmware(db.firmwares()[s.firmwarePos].number);
     // Activate shows "NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!" itself.
     if (activateParameterTable(db, m_ui))
         return true;
-    if (db.firmwares.size() > 1 && s.firmwarePos != 1) {
+    if (db.firmwares().size() > 1 && s.firmwarePos != 1) {
         s.firmwarePos = 1;
-        db.softwareIndex = 1;
-        db.selectedFirmware = db.firmwares[1].number;
+        db.setSoftwareIndex(1);
+        db.setSelectedFirmware(db.firmwares()[1].number);
         activateParameterTable(db, m_ui);
     }
     if (changed)
@@ -477,25 +477,25 @@ bool DriveSelection::adoptDriveSelection(const QString &modelMessage, bool index
     const ProgramSettings &ps = m_settings;
     const int number = ps.standardSoftware ? (ps.transparentSoftware ? 1 : 0) : s.driveFirmware;
     int firmwarePos = -1;
-    for (int i = 0; i < db.firmwares.size(); ++i)
-        if (int(db.firmwares[i].number) == number)
+    for (int i = 0; i < db.firmwares().size(); ++i)
+        if (int(db.firmwares()[i].number) == number)
             firmwarePos = i;
     if (firmwarePos < 0) {
         m_ui.warn(MessageId::FirmwareNotSupported, QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
         return false;
     }
     int modelPos = -1;
-    for (int i = 0; i < db.models.size(); ++i)
-        if (qint64(db.models[i].kvaCode) == s.driveKvaCode)
+    for (int i = 0; i < db.models().size(); ++i)
+        if (qint64(db.models()[i].kvaCode) == s.driveKvaCode)
             modelPos = i;
     if (modelPos < 0) {
         m_ui.warn(MessageId::DriveModelNotSupported, modelMessage);
         return false;
     }
-    db.selectedFirmware = quint16(number);
-    db.softwareIndex = ps.standardSoftware && !indexAtFoundPosition ? (ps.transparentSoftware ? 1 : 0) : firmwarePos;
-    db.selectedKvaCode = db.models[modelPos].kvaCode;
-    s.firmwarePos = s.rememberedFirmwarePos = db.softwareIndex;
+    db.setSelectedFirmware(quint16(number));
+    db.setSoftwareIndex(ps.standardSoftware && !indexAtFoundPosition ? (ps.transparentSoftware ? 1 : 0) : firmwarePos);
+    db.setSelectedKvaCode(db.models()[modelPos].kvaCode);
+    s.firmwarePos = s.rememberedFirmwarePos = db.softwareIndex();
     s.modelPos = s.rememberedModelPos = modelPos;
     // Activate warns "NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!" and refills from the built-in definitions.
     return activateParameterTable(db, m_ui);

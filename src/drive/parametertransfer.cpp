@@ -75,9 +75,9 @@ bool ParameterTransfer::qualifies(const ParameterDefinition &e, const Filter &f)
         return false;
     if (e.readOnly != 0)
         return false;
-    if (db.softwareIndex < 0 || db.softwareIndex > 255 || !e.softwareSet.test(size_t(db.softwareIndex)))
+    if (db.softwareIndex() < 0 || db.softwareIndex() > 255 || !e.softwareSet.test(size_t(db.softwareIndex())))
         return false;
-    if (e.accessLevel != 0 && !db.advancedParameters)
+    if (e.accessLevel != 0 && !db.advancedParameters())
         return false;
     if (f.write) {
         if (f.running && e.changeableWhileRunning != 1)
@@ -109,9 +109,8 @@ bool ParameterTransfer::buildList(const Filter &filter, QVector<int> *list)
 
 void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
 {
-    const ParameterDefinition &e = std::as_const(m_db).entry(n);
+    const ParameterDefinition &e = m_db.entry(n);
     ParameterValues &values = m_db.values();
-    const ControlMode m = mode;
     if (e.scale == 0) {
         m_transfer.abort = true;
         m_ui.warn(MessageId::ParameterTableEntryError,
@@ -121,7 +120,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
     if (e.isList()) {
         const OptionItem *item = e.options.find(raw);
         if (!item) {
-            values.setIncoming(n, values.value(n, m));
+            values.setIncoming(n, values.value(n, mode));
             m_ui.beep();
             m_ui.warn(MessageId::UnknownParameterSetting,
                       QStringLiteral("Unknown Parameter Setting: ") + e.pageId.left(1) + index3(e.indexInPage) +
@@ -129,7 +128,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
             return;
         }
         values.setIncoming(n, raw);
-        if (item->enabledInMode[size_t(m)] == 0) {
+        if (item->enabledInMode[modeIndex(mode)] == 0) {
             m_ui.beep();
             m_ui.warn(MessageId::ParameterSettingDisabled,
                       QStringLiteral("PARAMETER SETTING DISABLED: ") + e.pageId + QLatin1Char('-') + e.name);
@@ -145,7 +144,7 @@ void ParameterTransfer::decodeInto(int n, quint16 raw, ControlMode mode)
         const qint64 lo = roundToInt(static_cast<long double>(e.min) * e.scale);
         const qint64 hi = roundToInt(static_cast<long double>(e.max) * e.scale);
         if (value < lo || value > hi) {
-            values.setIncoming(n, values.value(n, m));
+            values.setIncoming(n, values.value(n, mode));
             m_ui.beep();
             m_ui.warn(MessageId::ParameterOutOfRange, QStringLiteral("Parameter Setting out of range: ") + e.pageId +
                                                           QLatin1Char('-') + index3(e.indexInPage) + QLatin1Char(' ') +
@@ -314,7 +313,7 @@ bool ParameterTransfer::writeAll(WriteAllKind kind)
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return finish(false);
 
-    const ControlMode mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode();
     Filter f{WriteAllFirst,
              WriteAllSecond,
              0,
@@ -347,7 +346,7 @@ bool ParameterTransfer::writePage(const QString &firstChars, const QString &seco
         m_ui.ask(MessageId::ChangeDriveParameters, Ui::Warning, QStringLiteral("Change drive parameter values?"),
                  Ui::Yes | Ui::Cancel) != Ui::Yes)
         return false;
-    const ControlMode mode = m_db.activeMode;
+    const ControlMode mode = m_db.activeMode();
     Filter f{
         firstChars, secondChars, 1, mode, true, running.running, scope.skipClassDependent, scope.skipSizeDependent};
     QVector<int> list;
@@ -377,10 +376,10 @@ bool ParameterTransfer::writeOne(int entryNumber)
         return false;
     const ParameterDatabase &db = m_db;
     const ParameterDefinition &e = db.entry(entryNumber);
-    const ControlMode mode = db.activeMode;
-    const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex >= 0 &&
-                           db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex)) &&
-                           (e.accessLevel == 0 || db.advancedParameters) &&
+    const ControlMode mode = db.activeMode();
+    const bool qualifies = e.enabledInMode[size_t(mode)] != 0 && e.readOnly == 0 && db.softwareIndex() >= 0 &&
+                           db.softwareIndex() <= 255 && e.softwareSet.test(size_t(db.softwareIndex())) &&
+                           (e.accessLevel == 0 || db.advancedParameters()) &&
                            (!running.running || e.changeableWhileRunning == 1);
     if (!qualifies) {
         m_ui.beep();
@@ -399,21 +398,21 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *s
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
-    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
-        if (s.driveFirmware < 0 || s.driveFirmware > 126 || s.driveFirmware <= int(db.selectedFirmware)) {
+    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware())) {
+        if (s.driveFirmware < 0 || s.driveFirmware > 126 || s.driveFirmware <= int(db.selectedFirmware())) {
             m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
         if (m_ui.ask(MessageId::FirmwareProceed, Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
             return false;
     }
-    if (askControlMode && s.driveControlMode != db.activeMode &&
+    if (askControlMode && s.driveControlMode != db.activeMode() &&
         m_ui.ask(MessageId::ControlModeMismatch, Ui::Warning,
                  QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?"),
                  Ui::Yes | Ui::No) != Ui::Yes)
         return false;
     *scope = WriteScope{};
-    if (s.driveKvaCode == qint64(db.selectedKvaCode))
+    if (s.driveKvaCode == qint64(db.selectedKvaCode()))
         return true;
     if (m_ui.ask(MessageId::DriveModelMismatch, Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
@@ -427,7 +426,7 @@ bool ParameterTransfer::checkDriveBeforeWrite(bool askControlMode, WriteScope *s
                        "parameters to a file.\r\rContinue?"),
         Ui::Yes | Ui::Abort);
     scope->skipClassDependent = true;
-    scope->skipSizeDependent = sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, false);
+    scope->skipSizeDependent = sameVoltageClass(s.driveKvaCode, db.selectedKvaCode(), false);
     return second == Ui::Yes;
 }
 
@@ -444,7 +443,7 @@ bool ParameterTransfer::readAllCommand(const QString &modelMessage)
     if (!selection.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable))
         return false;
     const DriveSelectionState &s = m_selection;
-    if (s.driveFirmware != int(m_db.selectedFirmware) || s.driveKvaCode != qint64(m_db.selectedKvaCode))
+    if (s.driveFirmware != int(m_db.selectedFirmware()) || s.driveKvaCode != qint64(m_db.selectedKvaCode()))
         if (!selection.adoptDriveSelection(modelMessage))
             return false;
     if (!readAll(s.driveControlMode))
@@ -472,12 +471,12 @@ bool ParameterTransfer::writeAllCommand()
                                        "possible to write settings to the drive"));
             return false;
         }
-    } else if (s.driveFirmware != int(db.selectedFirmware)) {
+    } else if (s.driveFirmware != int(db.selectedFirmware())) {
         if (s.driveFirmware < 0 || s.driveFirmware > 126) {
             m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
-        if (s.driveFirmware < int(db.selectedFirmware)) {
+        if (s.driveFirmware < int(db.selectedFirmware())) {
             m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             showDriveSelection();
             return false;
@@ -487,7 +486,7 @@ bool ParameterTransfer::writeAllCommand()
             return false;
         }
     }
-    if (s.driveKvaCode == qint64(db.selectedKvaCode))
+    if (s.driveKvaCode == qint64(db.selectedKvaCode()))
         return writeAll(WriteAllKind::All);
     if (m_ui.ask(MessageId::KvaTypeMismatch, Ui::Confirmation,
                  QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in this program!\rTransmit KVA "
@@ -500,8 +499,8 @@ bool ParameterTransfer::writeAllCommand()
                                 "disk.\r\rContinue?"),
                  Ui::Yes | Ui::Abort) != Ui::Yes)
         return false;
-    return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode, true) ? WriteAllKind::SameVoltageClass
-                                                                               : WriteAllKind::OtherVoltageClass);
+    return writeAll(sameVoltageClass(s.driveKvaCode, db.selectedKvaCode(), true) ? WriteAllKind::SameVoltageClass
+                                                                                 : WriteAllKind::OtherVoltageClass);
 }
 
 bool ParameterTransfer::compareWithDrive()
@@ -511,12 +510,12 @@ bool ParameterTransfer::compareWithDrive()
         return false;
     const DriveSelectionState &s = m_selection;
     const ParameterDatabase &db = m_db;
-    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware)) {
+    if (!m_settings.standardSoftware && s.driveFirmware != int(db.selectedFirmware())) {
         if (s.driveFirmware < 0 || s.driveFirmware > 126) {
             m_ui.warn(MessageId::FirmwareUseSetup, kFirmwareUseSetup);
             return false;
         }
-        if (s.driveFirmware > int(db.selectedFirmware)) {
+        if (s.driveFirmware > int(db.selectedFirmware())) {
             if (m_ui.ask(MessageId::FirmwareProceed, Ui::Warning, kFirmwareProceed, Ui::Yes | Ui::No) != Ui::Yes)
                 showDriveSelection();
         } else {
@@ -524,7 +523,7 @@ bool ParameterTransfer::compareWithDrive()
             showDriveSelection();
         }
     }
-    if (s.driveKvaCode != qint64(db.selectedKvaCode) &&
+    if (s.driveKvaCode != qint64(db.selectedKvaCode()) &&
         m_ui.ask(MessageId::DriveModelMismatch, Ui::Confirmation,
                  QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                 "program!, Proceed? "),
@@ -542,7 +541,7 @@ QVector<int> ParameterTransfer::differences() const
         const ParameterDefinition &e = db.entry(n);
         if (!db.isAvailable(e) || !e.viewSet.test(1) || !qualifies(e, f))
             continue;
-        if (encodeNumber(e, db.values().value(n, db.activeMode)) != encodeNumber(e, db.values().incoming(n)))
+        if (encodeNumber(e, db.values().value(n, db.activeMode())) != encodeNumber(e, db.values().incoming(n)))
             rows.append(n);
     }
     return rows;

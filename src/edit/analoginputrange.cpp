@@ -39,22 +39,24 @@ void refreshDependentLimits(ParameterDatabase &db)
     for (int i = 0; i < 3; ++i) {
         int selector = 0;
         for (int n = 1; n <= db.count() && !selector; ++n)
-            if (std::as_const(db).entry(n).Register == AnalogSelectorRegisters[i])
+            if (db.entry(n).Register == AnalogSelectorRegisters[i])
                 selector = n;
         if (!selector)
             continue;
-        const int code = int(roundToInt(static_cast<long double>(db.values().value(selector, db.activeMode))));
+        const int code = int(roundToInt(static_cast<long double>(db.values().value(selector, db.activeMode()))));
         const AnalogInputRange range = AnalogInputRange::forCode(code);
         if (!range.known)
             continue;
         const int minRole = DependencyRole::minimumOf(selectorRoles[i]);
         const int maxRole = DependencyRole::maximumOf(selectorRoles[i]);
-        for (ParameterDefinition &e : db.table) {
+        for (int n = 1; n <= db.count(); ++n) {
+            ParameterDefinition e = db.entry(n);
             if (e.dependencySlot != minRole && e.dependencySlot != maxRole)
                 continue;
             e.unit = range.unit.left(10);
             e.min = range.min;
             e.max = range.max;
+            db.redefine(n, e);
         }
     }
 }

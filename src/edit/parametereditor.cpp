@@ -158,17 +158,17 @@ bool ParameterEditor::acceptsKey(QChar c)
 bool ParameterEditor::shownEnabled(const ParameterDefinition &e, bool listBox) const
 {
     const ParameterDatabase &db = m_context.db;
-    if (e.enabledInMode[modeIndex(db.activeMode)] == 0)
+    if (e.enabledInMode[modeIndex(db.activeMode())] == 0)
         return false;
     // The wizard's list boxes treat a monitor parameter like any other.
     if (e.readOnly != 0 && !(listBox && m_kind == EditorKind::Wizard))
         return false;
-    return db.softwareIndex >= 0 && db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex));
+    return db.softwareIndex() >= 0 && db.softwareIndex() <= 255 && e.softwareSet.test(size_t(db.softwareIndex()));
 }
 
 bool ParameterEditor::editable(const ParameterDefinition &e) const
 {
-    return e.accessLevel == 0 || (e.accessLevel > 0 && m_context.db.advancedParameters);
+    return e.accessLevel == 0 || (e.accessLevel > 0 && m_context.db.advancedParameters());
 }
 
 EditorRow ParameterEditor::makeRow(const ParameterDefinition &e, bool highlightThis) const
@@ -201,7 +201,7 @@ bool ParameterEditor::loadRow(EditorRow &row)
 {
     const ParameterDatabase &db = m_context.db;
     const ParameterDefinition &e = db.entry(row.entry);
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     const double value = db.values().value(row.entry, mode);
     switch (row.control) {
     case EditorRow::Control::Edit:
@@ -263,7 +263,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
     const ParameterDefinition &given = db.entry(entry);
     m_groupLetter = given.pageId.at(0);
     m_highlightEntry = highlight ? entry : 0;
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     auto available = [mode](const ParameterDefinition &e) { return e.enabledInMode[size_t(mode)] != 0; };
 
     // The pages, and the entries of each, by the editor's rule.
@@ -272,7 +272,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
     switch (m_kind) {
     case EditorKind::Group: {
         bool began = false;
-        for (const ParameterDefinition &e : db.table) {
+        for (const ParameterDefinition &e : db.table()) {
             if (e.pageId.isEmpty() || e.pageId.at(0) != m_groupLetter) {
                 if (began)
                     break;
@@ -284,7 +284,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
         }
         for (const QString &id : pageIds) {
             QVector<int> rows;
-            for (const ParameterDefinition &e : db.table) {
+            for (const ParameterDefinition &e : db.table()) {
                 const bool qualifies = e.pageId == id && available(e);
                 if (qualifies)
                     rows << e.sequenceNo;
@@ -298,7 +298,7 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
     case EditorKind::Single: {
         pageIds << given.pageId;
         QVector<int> rows;
-        for (const ParameterDefinition &e : db.table) {
+        for (const ParameterDefinition &e : db.table()) {
             if (e.pageId == given.pageId && e.indexInPage == given.indexInPage && available(e)) {
                 rows << e.sequenceNo;
                 break;
@@ -308,12 +308,12 @@ bool ParameterEditor::fillControls(int entry, bool highlight)
         break;
     }
     case EditorKind::Wizard:
-        for (const ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             if (!e.pageId.isEmpty() && e.pageId.at(0) == m_groupLetter && !pageIds.contains(e.pageId))
                 pageIds << e.pageId;
         for (const QString &id : pageIds) {
             QVector<int> rows;
-            for (const ParameterDefinition &e : db.table)
+            for (const ParameterDefinition &e : db.table())
                 if (e.pageId == id && available(e))
                     rows << e.sequenceNo;
             rowsOfPage << rows;
@@ -474,8 +474,8 @@ void ParameterEditor::storeRow(EditorRow &row)
     ParameterDatabase &db = m_context.db;
     if (row.entry < 1 || row.entry > db.count())
         return;
-    const ParameterDefinition &e = std::as_const(db).entry(row.entry);
-    const float value = db.values().value(row.entry, db.activeMode);
+    const ParameterDefinition &e = db.entry(row.entry);
+    const float value = db.values().value(row.entry, db.activeMode());
     float typed = value;
     switch (row.control) {
     case EditorRow::Control::Edit:
@@ -496,7 +496,7 @@ void ParameterEditor::storeRow(EditorRow &row)
     case EditorRow::Control::None: return;
     }
     if (typed != value) {
-        db.values().setValue(row.entry, db.activeMode, typed);
+        db.values().setValue(row.entry, db.activeMode(), typed);
         m_context.overviewNeedsRebuild = true;
         m_context.projectModified = true;
         shareWithSameRegister(row.entry);
@@ -510,11 +510,11 @@ void ParameterEditor::storeRow(EditorRow &row)
 void ParameterEditor::shareWithSameRegister(int storedEntry)
 {
     ParameterDatabase &db = m_context.db;
-    const ParameterDefinition &stored = std::as_const(db).entry(storedEntry);
-    const ControlMode mode = db.activeMode;
+    const ParameterDefinition &stored = db.entry(storedEntry);
+    const ControlMode mode = db.activeMode();
     const float value = db.values().value(storedEntry, mode);
     for (int n = 1; n <= db.count(); ++n) {
-        const ParameterDefinition &other = std::as_const(db).entry(n);
+        const ParameterDefinition &other = db.entry(n);
         if (n == storedEntry || other.Register != stored.Register || other.editType != stored.editType)
             continue;
         float shared = value;
@@ -557,7 +557,7 @@ bool ParameterEditor::transmitParameter(int page, int row)
         ui.inform(MessageId::MonitorParameter, MonitorParameter);
         return false;
     }
-    if (e.accessLevel > 0 && !db.advancedParameters) {
+    if (e.accessLevel > 0 && !db.advancedParameters()) {
         ui.inform(MessageId::NoPermission, NoPermission);
         return false;
     }
@@ -658,7 +658,7 @@ void ParameterEditor::reportPartialTransmit(const QString &firstChars, const QSt
         const ParameterTransfer::Filter filter{firstChars,
                                                secondChars,
                                                1,
-                                               db.activeMode,
+                                               db.activeMode(),
                                                true,
                                                running,
                                                scope.skipClassDependent,

@@ -36,7 +36,7 @@ QString entryReference(const ParameterDefinition &e)
 
 bool inSoftwareSet(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    return db.softwareIndex >= 0 && db.softwareIndex <= 255 && e.softwareSet.test(size_t(db.softwareIndex));
+    return db.softwareIndex() >= 0 && db.softwareIndex() <= 255 && e.softwareSet.test(size_t(db.softwareIndex()));
 }
 
 } // namespace
@@ -90,8 +90,9 @@ QString ParameterOverview::referenceText(const ParameterDatabase &db, double val
 {
     const quint16 wanted = quint16(roundToInt(static_cast<long double>(value)) & 0xFFFF);
     const ParameterDefinition *found = nullptr;
-    for (const ParameterDefinition &e : db.table)
-        if (quint16(e.Register + 1) == wanted && e.enabledInMode[modeIndex(db.activeMode)] != 0 && inSoftwareSet(db, e))
+    for (const ParameterDefinition &e : db.table())
+        if (quint16(e.Register + 1) == wanted && e.enabledInMode[modeIndex(db.activeMode())] != 0 &&
+            inSoftwareSet(db, e))
             found = &e;
     if (!found)
         return QStringLiteral("None");
@@ -107,16 +108,16 @@ QString ParameterOverview::firmwareLabel(quint16 number)
 
 bool ParameterOverview::isListable(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    if (e.enabledInMode[modeIndex(db.activeMode)] == 0 || e.readOnly != 0 || !e.viewSet.test(1) ||
+    if (e.enabledInMode[modeIndex(db.activeMode())] == 0 || e.readOnly != 0 || !e.viewSet.test(1) ||
         !inSoftwareSet(db, e))
         return false;
-    return e.accessLevel == 0 || (e.accessLevel > 0 && db.advancedParameters);
+    return e.accessLevel == 0 || (e.accessLevel > 0 && db.advancedParameters());
 }
 
 bool ParameterOverview::passesKindFilter(int n) const
 {
     const ParameterValues &values = m_db.values();
-    const float program = values.value(n, m_db.activeMode);
+    const float program = values.value(n, m_db.activeMode());
     switch (m_request.kind) {
     case OverviewKind::Differences: return values.incoming(n) != program;
     case OverviewKind::Modified: return program != values.activeDefault(n);
@@ -131,7 +132,7 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
     for (const OptionItem &item : e.options.items) {
         if (item.value() != code)
             continue;
-        if (item.enabledInMode[modeIndex(m_db.activeMode)] == 0) {
+        if (item.enabledInMode[modeIndex(m_db.activeMode())] == 0) {
             m_ui.warn(MessageId::ParameterSettingDisabled, SettingDisabled + entryReference(e));
             continue;
         }
@@ -146,7 +147,7 @@ bool ParameterOverview::optionText(const ParameterDefinition &e, double value, Q
 bool ParameterOverview::fillRow(int n, OverviewRow &row)
 {
     const ParameterDefinition &e = m_db.entry(n);
-    const double program = m_db.values().value(n, m_db.activeMode);
+    const double program = m_db.values().value(n, m_db.activeMode());
     const double drive = m_db.values().incoming(n);
     row.entry = e.sequenceNo;
     row.title = e.name.leftJustified(TitleWidth, QLatin1Char(' '), false);
@@ -282,12 +283,12 @@ void ParameterOverview::selectPrmnum(const QString &text)
 
 QString ParameterOverview::programModelText() const
 {
-    return modelText(m_db.selectedKvaCode);
+    return modelText(m_db.selectedKvaCode());
 }
 
 QString ParameterOverview::programFirmwareText() const
 {
-    return firmwareLabel(m_db.selectedFirmware);
+    return firmwareLabel(m_db.selectedFirmware());
 }
 
 QString ParameterOverview::driveModelText() const

@@ -210,7 +210,7 @@ bool FlashFileLoader::writeFlashSkeleton(const QString &directory, int firmwareN
 
 void FlashFileLoader::resetSerialReference()
 {
-    SerialReference &serial = m_db.flash.serial;
+    SerialReference &serial = m_db.flash().serial;
     serial.max = 0;
     serial.min = 0;
     serial.step = 100;
@@ -235,7 +235,7 @@ bool FlashFileLoader::loadFlashFile(const QString &fileName, bool apply)
 bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bool apply)
 {
     ParameterDatabase &db = m_db;
-    SerialReference &serial = db.flash.serial;
+    SerialReference &serial = db.flash().serial;
 
     Section section = Section::None;
     bool numberPresent = false;
@@ -284,7 +284,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         if (!apply)
             return true;
         for (int m : matches) {
-            ParameterDefinition &e = db.entry(m);
+            const ParameterDefinition &e = db.entry(m);
             ParameterDefinition replaced = def;
             // The file does not carry these; the built-in entry's stay.
             replaced.sequenceNo = e.sequenceNo;
@@ -295,8 +295,8 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             replaced.accessLevel = e.accessLevel;
             replaced.viewSet = e.viewSet;
             replaced.dependencySlot = e.dependencySlot;
-            e = replaced;
-            db.values().load(m, modeValues, db.activeMode, true);
+            db.redefine(m, replaced);
+            db.values().load(m, modeValues, db.activeMode(), true);
         }
         return true;
     };
@@ -430,7 +430,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             break;
         }
         case Section::Name:
-            db.flash.name = line.left(35);
+            db.flash().name = line.left(35);
             namePresent = true;
             break;
         case Section::CaseTitle:
@@ -508,7 +508,7 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (!monitor && pageId[0] != QLatin1Char('P')) {
                 const QVector<int> builtins = db.entriesWithId(pageId, index);
                 if (!builtins.isEmpty()) {
-                    const bool builtinList = std::as_const(db).entry(builtins.first()).editType == EditType::List;
+                    const bool builtinList = db.entry(builtins.first()).editType == EditType::List;
                     if (builtinList && !isList)
                         return fail(QStringLiteral(" Parameter is a Drop Down List in line : ") + lineNo(n) +
                                     QStringLiteral(", flash file not loaded!"));
@@ -559,19 +559,20 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
 
             if (monitor) {
                 int match = -1;
-                for (int s = 0; s < db.Signals.size(); ++s)
-                    if (std::as_const(db.Signals)[s].indexInPage == index &&
-                        std::as_const(db.Signals)[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
+                for (int s = 0; s < db.signalTable().size(); ++s)
+                    if (db.signalTable()[s].indexInPage == index &&
+                        db.signalTable()[s].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
                         match = s;
                 if (match < 0)
                     return fail(QStringLiteral(" UNKNOWN MONITOR PARAMETER : LIST ") + id +
                                 QStringLiteral("! flash file not loaded!"));
                 if (apply) {
-                    SignalDefinition &s = db.Signals[match];
-                    def.sequenceNo = s.sequenceNo;
+                    SignalDefinition s;
                     static_cast<ParameterDefinition &>(s) = def;
+                    s.sequenceNo = db.signalTable()[match].sequenceNo;
                     s.kind = static_cast<quint8>(std::clamp(editType, 0, 255));
-                    db.signalValues().load(match + 1, defValues, db.activeMode, true);
+                    db.redefineSignal(match + 1, s);
+                    db.signalValues().load(match + 1, defValues, db.activeMode(), true);
                 }
             } else if (isList) {
                 pending = def;
@@ -606,13 +607,13 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
             if (id[0] != QLatin1Char('P')) {
                 for (int e : matches)
                     for (int m = 0; m < ControlModeCount; ++m)
-                        if (!inRange(std::as_const(db).entry(e), values[m]))
+                        if (!inRange(db.entry(e), values[m]))
                             return fail(QStringLiteral(" Default value not in range in Line : ") + lineNo(n) +
                                         QStringLiteral(", flash file not loaded!"));
             }
             if (apply)
                 for (int e : matches)
-                    db.values().load(e, values, db.activeMode, true);
+                    db.values().load(e, values, db.activeMode(), true);
             break;
         }
         }
@@ -650,13 +651,13 @@ bool FlashFileLoader::loadFlashFile(QIODevice &file, const QString &fileName, bo
         serial.unit = QStringLiteral("Hz");
         return true;
     }
-    db.flash.number = number;
+    db.flash().number = number;
     serial.rangeGiven = rangeGiven;
     serial.srGiven = sGiven && rGiven;
     serial.unitGiven = unitGiven;
     if (!caseTitles.isEmpty())
-        db.flash.caseTitle1 = caseTitles.value(0);
+        db.flash().caseTitle1 = caseTitles.value(0);
     if (caseTitles.size() > 1)
-        db.flash.caseTitle2 = caseTitles.value(1);
+        db.flash().caseTitle2 = caseTitles.value(1);
     return true;
 }

@@ -225,7 +225,7 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
     int lineNo = 0;
     QLatin1String bytes;
     LineReader reader(file, kMaxLineBytes);
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
 
     // A code on several pages gives the same problem for each: listed once.
     auto note = [&](const QString &text) {
@@ -352,12 +352,12 @@ bool readSettingsFile(QIODevice &file, bool apply, ParameterDatabase &db, Projec
             if (!apply)
                 break;
             bool matched = false;
-            for (qsizetype i = 0; i < db.table.size(); ++i) {
+            for (qsizetype i = 0; i < db.table().size(); ++i) {
                 // Looked up without touching the table, which may be shared until a value lands.
-                if (std::as_const(db.table)[i].code != code)
+                if (db.table()[i].code != code)
                     continue;
                 matched = true;
-                const ParameterDefinition &e = std::as_const(db.table)[i];
+                const ParameterDefinition &e = db.table()[i];
                 const int n = int(i) + 1;
                 if (acceptable(e, value)) {
                     db.values().setIncoming(n, e.isList() ? static_cast<float>(roundToInt(value))
@@ -437,7 +437,7 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
     if (!file.open())
         return writeError(file.errorString());
 
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     bool ok = true;
     const QLocale locale = QLocale::system();
     const QStringList head = {
@@ -448,11 +448,11 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
         QString(),
         QStringLiteral("[DRIVE TYPE]"),
         QString(),
-        catalogueCode(db.selectedKvaCode),
+        catalogueCode(db.selectedKvaCode()),
         QString(),
         QStringLiteral("[FLASH NO.]"),
         QString(),
-        QString::number(db.selectedFirmware),
+        QString::number(db.selectedFirmware()),
         QString(),
         QStringLiteral("[PARAMETERS KD]"),
         QString(),
@@ -460,8 +460,8 @@ bool writeSettingsFile(const QString &fileName, const ParameterDatabase &db, con
     for (const QString &line : head)
         ok = writeLine(file, line) && ok;
 
-    for (int i = 0; i < db.table.size(); ++i) {
-        const ParameterDefinition &e = db.table[i];
+    for (int i = 0; i < db.table().size(); ++i) {
+        const ParameterDefinition &e = db.table()[i];
         if (e.code.isEmpty() || !db.isAvailable(e))
             continue;
         const float v = db.values().value(i + 1, mode);
@@ -544,7 +544,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
 
     // What the program held, for a load that the user stops at the problem list.
     const ParameterDatabase before = db;
-    db.selectedKvaCode = header.kvaCode;
+    db.setSelectedKvaCode(header.kvaCode);
     db.selectFirmware(static_cast<quint16>(header.firmwareNumber));
     // Activate tells the user itself when the flash file fails, and leaves the
     // built-in definitions of the new selection in place.
@@ -568,7 +568,7 @@ bool loadSettingsFile(const QString &fileName, ParameterDatabase &db, ProjectInf
 
     int saved = 0;
     for (int n = 1; n <= db.count(); ++n) {
-        const ParameterDefinition &e = std::as_const(db).entry(n);
+        const ParameterDefinition &e = db.entry(n);
         if (!isSaved(db, e))
             continue;
         ++saved;

@@ -7,13 +7,13 @@
 bool activateParameterTable(ParameterDatabase &db, Ui &ui)
 {
     if (!db.refillAll()) {
-        ui.error(MessageId::TableBuildError, db.buildError);
+        ui.error(MessageId::TableBuildError, db.buildError());
         return false;
     }
     if (!db.needsFlashFile())
         return true;
     FlashFileLoader loader(db, ui);
-    if (loader.loadFlashFile(FlashFileLoader::fileNameFor(db.flashDirectory, db.selectedFirmware), true))
+    if (loader.loadFlashFile(FlashFileLoader::fileNameFor(db.flashDirectory(), db.selectedFirmware()), true))
         return true;
     ui.warn(MessageId::FlashFileNotActivated, QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
     db.refillAll();

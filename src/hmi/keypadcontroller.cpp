@@ -158,7 +158,7 @@ void KeypadController::open()
             fillNodes();
     }
 
-    m_display.referenceUnit = m_ctx.db.flash.serial.unit;
+    m_display.referenceUnit = m_ctx.db.flash().serial.unit;
     m_display.mainText = QStringLiteral("0");
     if (m_offlineMode) {
         m_maxFrequency = 60.0;

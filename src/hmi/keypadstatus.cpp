@@ -377,7 +377,7 @@ void KeypadController::refreshMonitor()
         }
         return finishPoll();
     }
-    const SignalDefinition &signal = m_ctx.db.Signals[position];
+    const SignalDefinition &signal = m_ctx.db.signalTable()[position];
     if (signal.scale == 0 && signal.kind != 1) {
         tableError(signal);
         return;
@@ -386,7 +386,7 @@ void KeypadController::refreshMonitor()
         return finishPoll();
     read(signal.Register, [this, line, position](bool ok, quint16 raw) {
         if (ok) {
-            const SignalDefinition &s = m_ctx.db.Signals[position];
+            const SignalDefinition &s = m_ctx.db.signalTable()[position];
             const KeypadValue v = keypadMonitorValue(s, raw, m_maxFrequency, m_referenceScale);
             const QString text = keypadValueText(v);
             if (line == 0) {

@@ -8,7 +8,7 @@ namespace {
 
 bool availableInMode(const ParameterDatabase &db, const ParameterDefinition &e)
 {
-    return e.enabledIn(db.activeMode);
+    return e.enabledIn(db.activeMode());
 }
 
 // The decimals the terminal texts give a scale; other scales show whole numbers.
@@ -169,7 +169,7 @@ QString TerminalAssignments::assignmentText(const ParameterDatabase &db, const Q
     QString text;
     if (code.isEmpty())
         return text;
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     for (int n = 1; n <= db.count(); ++n) {
         const ParameterDefinition &e = db.entry(n);
         if (e.code != code || !availableInMode(db, e))

@@ -72,9 +72,9 @@ int TerminalView::relatedEntry(const Configuration &configuration)
 
 QString TerminalView::modelName() const
 {
-    if (const DriveModel *m = m_db.findModel(m_db.selectedKvaCode))
+    if (const DriveModel *m = m_db.findModel(m_db.selectedKvaCode()))
         return m->name;
-    return modelText(m_db.selectedKvaCode);
+    return modelText(m_db.selectedKvaCode());
 }
 
 // ---------------------------------------------------------------- node list

@@ -100,22 +100,16 @@ void MonitorController::setChoice(int n, int choice)
     emit channelChanged(n);
 }
 
-SignalDefinition *MonitorController::definition(int n)
-{
-    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
-}
-
 const SignalDefinition *MonitorController::definition(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_ctx.db.Signals.size() ? &m_ctx.db.Signals[pos] : nullptr;
+    return pos >= 0 && pos < m_ctx.db.signalTable().size() ? &m_ctx.db.signalTable()[pos] : nullptr;
 }
 
 int MonitorController::signalNumber(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_ctx.db.Signals.size() ? pos + 1 : 0;
+    return pos >= 0 && pos < m_ctx.db.signalTable().size() ? pos + 1 : 0;
 }
 
 bool MonitorController::hasSignal(int n) const
@@ -492,13 +486,13 @@ void MonitorController::tableError(int n)
 
 void MonitorController::convertAndShow(int n, quint16 raw)
 {
-    SignalDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     if (!def)
         return;
     ConvertedReading reading;
     const ConversionStatus s =
         convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
-                            m_ctx.db.activeMode, m_ctx.db.size.in, &reading);
+                            m_ctx.db.activeMode(), m_ctx.db.size().in, &reading);
     if (s == ConversionStatus::TableError) {
         tableError(n);
         return;
@@ -562,8 +556,8 @@ void MonitorController::setDemo(bool on)
         MonitorChannel &c = m_channels[size_t(n)];
         c.choice = qMin(n + 2, qMax(0, m_list.size() - 1));
         c.references = {};
-        if (m_ctx.db.size.umot > 0)
-            c.references.motorVoltage = m_ctx.db.size.umot;
+        if (m_ctx.db.size().umot > 0)
+            c.references.motorVoltage = m_ctx.db.size().umot;
         c.reading = {};
         emit channelChanged(n);
     }
@@ -585,15 +579,15 @@ void MonitorController::demoTick()
     quint16 raw = 0;
     switch (n) {
     case 0: raw = quint16(315 + random->bounded(10)); break;
-    case 1: raw = quint16(qRound(m_ctx.db.size.in * 5) + random->bounded(2)); break;
-    case 2: raw = quint16(qRound(m_ctx.db.size.umot / 2)); break;
+    case 1: raw = quint16(qRound(m_ctx.db.size().in * 5) + random->bounded(2)); break;
+    case 2: raw = quint16(qRound(m_ctx.db.size().umot / 2)); break;
     default: raw = quint16(600 + random->bounded(5)); break;
     }
-    SignalDefinition *def = definition(n);
+    const SignalDefinition *def = definition(n);
     if (def && def->scale > 0) {
         ConvertedReading reading;
         if (convertMonitorValue(*def, m_ctx.db.signalValues(), signalNumber(n), raw, m_channels[size_t(n)].references,
-                                m_ctx.db.activeMode, m_ctx.db.size.in, &reading) == ConversionStatus::Ok) {
+                                m_ctx.db.activeMode(), m_ctx.db.size().in, &reading) == ConversionStatus::Ok) {
             m_channels[size_t(n)].reading = reading;
             emit readingChanged(n);
         }
@@ -653,8 +647,8 @@ bool MonitorController::saveFileTo(const QString &path, QString *error)
         d.nodeIndexes[size_t(n)] = networkMode() ? qMax(0, int(nodes.indexOf(channelAddress(n)))) : 0;
         d.meterTypes[size_t(n)] = c.meter.meterType;
     }
-    d.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
-    d.firmwareNumber = m_ctx.db.selectedFirmware;
+    d.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode());
+    d.firmwareNumber = m_ctx.db.selectedFirmware();
     if (!writeMonitorFile(path, d, error))
         return false;
     m_lastFile = path;

@@ -86,7 +86,6 @@ public:
     MonitorChannel &channel(int n) { return m_channels[size_t(n)]; }
     const MonitorChannel &channel(int n) const { return m_channels[size_t(n)]; }
     void setChoice(int n, int choice);
-    SignalDefinition *definition(int n);
     const SignalDefinition *definition(int n) const;
     // The number of the signal chosen on channel n in the signal list (from 1), or 0.
     int signalNumber(int n) const;

@@ -40,14 +40,10 @@ ParameterDatabase::ParameterDatabase()
 {}
 
 ParameterDatabase::ParameterDatabase(const ParameterDatabase &other)
-    : table(other.table), Signals(other.Signals), firmwares(other.firmwares), models(other.models), size(other.size),
-      selectedKvaCode(other.selectedKvaCode), selectedFirmware(other.selectedFirmware),
-      softwareIndex(other.softwareIndex), activeMode(other.activeMode), advancedParameters(other.advancedParameters),
-      lastBuiltinFirmware(other.lastBuiltinFirmware), flash(other.flash), flashDirectory(other.flashDirectory),
-      mainWindowTitle(other.mainWindowTitle), buildError(other.buildError),
-      m_values(std::make_unique<ParameterValues>()), m_signalValues(std::make_unique<ParameterValues>()),
-      m_counter(other.m_counter), m_lastAccepted(other.m_lastAccepted),
-      m_lastSignalAccepted(other.m_lastSignalAccepted), m_signalCounter(other.m_signalCounter)
+    : m_d(other.m_d), m_values(std::make_unique<ParameterValues>()),
+      m_signalValues(std::make_unique<ParameterValues>()), m_counter(other.m_counter),
+      m_lastAccepted(other.m_lastAccepted), m_lastSignalAccepted(other.m_lastSignalAccepted),
+      m_signalCounter(other.m_signalCounter)
 {
     m_values->assign(*other.m_values);
     m_signalValues->assign(*other.m_signalValues);
@@ -57,21 +53,7 @@ ParameterDatabase &ParameterDatabase::operator=(const ParameterDatabase &other)
 {
     if (this == &other)
         return *this;
-    table = other.table;
-    Signals = other.Signals;
-    firmwares = other.firmwares;
-    models = other.models;
-    size = other.size;
-    selectedKvaCode = other.selectedKvaCode;
-    selectedFirmware = other.selectedFirmware;
-    softwareIndex = other.softwareIndex;
-    activeMode = other.activeMode;
-    advancedParameters = other.advancedParameters;
-    lastBuiltinFirmware = other.lastBuiltinFirmware;
-    flash = other.flash;
-    flashDirectory = other.flashDirectory;
-    mainWindowTitle = other.mainWindowTitle;
-    buildError = other.buildError;
+    m_d = other.m_d;
     m_counter = other.m_counter;
     m_lastAccepted = other.m_lastAccepted;
     m_lastSignalAccepted = other.m_lastSignalAccepted;
@@ -86,8 +68,8 @@ ParameterDatabase::~ParameterDatabase() = default;
 
 bool ParameterDatabase::stop(const QString &message)
 {
-    if (buildError.isEmpty())
-        buildError = message;
+    if (m_d.buildError.isEmpty())
+        m_d.buildError = message;
     return false;
 }
 
@@ -101,17 +83,17 @@ void ParameterDatabase::lookupModelRow(quint32 kvaCode)
             break;
         }
     }
-    size.in = found->in;
-    size.imot = found->imot;
-    size.umot = found->umot;
-    size.nmot = found->nmot;
-    size.pmot = found->pmot;
-    size.ubrake = found->ubrake;
-    size.uunder = found->uunder;
-    size.umin = found->umin;
-    size.umax = found->umax;
-    size.shortName = QLatin1String(found->shortName);
-    mainWindowTitle = QStringLiteral("KD Series Orvex Software");
+    m_d.size.in = found->in;
+    m_d.size.imot = found->imot;
+    m_d.size.umot = found->umot;
+    m_d.size.nmot = found->nmot;
+    m_d.size.pmot = found->pmot;
+    m_d.size.ubrake = found->ubrake;
+    m_d.size.uunder = found->uunder;
+    m_d.size.umin = found->umin;
+    m_d.size.umax = found->umax;
+    m_d.size.shortName = QLatin1String(found->shortName);
+    m_d.mainWindowTitle = QStringLiteral("KD Series Orvex Software");
 }
 
 ParameterColumns ParameterDatabase::columnsOfRow(int row) const
@@ -124,10 +106,10 @@ ParameterColumns ParameterDatabase::columnsOfRow(int row) const
     c.code = QLatin1String(r.code);
     c.name = QLatin1String(r.name);
     c.unit = QLatin1String(r.unit);
-    const float def = r.Default.evaluate(size);
+    const float def = r.Default.evaluate(m_d.size);
     c.defaults = {def, def, def, def};
-    c.min = r.min.evaluate(size);
-    c.max = r.max.evaluate(size);
+    c.min = r.min.evaluate(m_d.size);
+    c.max = r.max.evaluate(m_d.size);
     c.scale = r.scale;
     c.editType = r.editType;
     c.changeableWhileRunning = r.changeableWhileRunning;
@@ -148,7 +130,7 @@ ParameterColumns ParameterDatabase::columnsOfSignalRow(int row) const
     c.unit = QLatin1String(r.unit);
     c.defaults = {r.Default, r.Default, r.Default, r.Default};
     c.min = r.min;
-    c.max = r.max.evaluate(size);
+    c.max = r.max.evaluate(m_d.size);
     c.scale = r.scale;
     c.editType = r.kind;
     c.softwareSet = allSoftware();
@@ -164,11 +146,11 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
             return stop(QStringLiteral("Parameter list should be an ascending order with stepsize of 1! ") +
                         QString::number(n));
         m_lastAccepted = n;
-        if (table.size() + 1 > MaxParameters)
+        if (m_d.table.size() + 1 > MaxParameters)
             return stop(QStringLiteral("Maximum number of parameters exceeded!"));
-        table.append(ParameterDefinition());
-        m_values->resizeQuietly(table.size());
-    } else if (n > table.size()) {
+        m_d.table.append(ParameterDefinition());
+        m_values->resizeQuietly(m_d.table.size());
+    } else if (n > m_d.table.size()) {
         return stop(QStringLiteral("Maximum number of parameters exceeded!"));
     }
     if (c.min > c.max)
@@ -186,7 +168,7 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     if (c.editType > 2)
         return stop(QStringLiteral("EDIT TYPE is not 0/1 LIST NO :") + listNo(n));
 
-    ParameterDefinition &e = table[n - 1];
+    ParameterDefinition &e = m_d.table[n - 1];
     e.sequenceNo = static_cast<quint16>(n);
     e.pageId = c.pageId;
     e.indexInPage = static_cast<quint16>(c.index);
@@ -208,7 +190,7 @@ bool ParameterDatabase::addParameter(int pass, const ParameterColumns &c)
     e.accessLevel = c.accessLevel;
     e.viewSet = c.viewSet;
     e.dependencySlot = c.dependencySlot;
-    m_values->load(n, c.defaults, activeMode, pass == RefillPass);
+    m_values->load(n, c.defaults, m_d.activeMode, pass == RefillPass);
     return true;
 }
 
@@ -220,11 +202,11 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
         if (n != m_lastSignalAccepted + 1)
             return stop(QStringLiteral("Oscilloscope list should be an ascending order with stepsize of 1!"));
         m_lastSignalAccepted = n;
-        if (Signals.size() + 1 > MaxSignals)
+        if (m_d.signalTable.size() + 1 > MaxSignals)
             return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
-        Signals.append(SignalDefinition());
-        m_signalValues->resizeQuietly(Signals.size());
-    } else if (n > Signals.size()) {
+        m_d.signalTable.append(SignalDefinition());
+        m_signalValues->resizeQuietly(m_d.signalTable.size());
+    } else if (n > m_d.signalTable.size()) {
         return stop(QStringLiteral("Maximum number of oscilloscope U1/U2 parameters exceeded!"));
     }
     if (c.min >= c.max)
@@ -241,7 +223,7 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
     if (c.editType > 35)
         return stop(QStringLiteral("OSCILLOSCOPE EDIT TYPE is not of 0..15 LIST NO :") + listNo(n));
 
-    SignalDefinition &s = Signals[n - 1];
+    SignalDefinition &s = m_d.signalTable[n - 1];
     s.sequenceNo = static_cast<quint16>(n);
     s.pageId = c.pageId;
     s.indexInPage = static_cast<quint16>(c.index);
@@ -254,23 +236,23 @@ bool ParameterDatabase::addSignal(int pass, const ParameterColumns &c)
     s.enabledInMode = c.enabledInMode;
     s.kind = static_cast<quint8>(c.editType);
     s.softwareSet = c.softwareSet;
-    m_signalValues->load(n, c.defaults, activeMode, pass == RefillPass);
+    m_signalValues->load(n, c.defaults, m_d.activeMode, pass == RefillPass);
     return true;
 }
 
 bool ParameterDatabase::addFirmware(int index, quint16 number, const QString &name)
 {
-    if (firmwares.size() >= MaxFirmwares)
+    if (m_d.firmwares.size() >= MaxFirmwares)
         return false;
-    firmwares.append(FirmwareVersion{static_cast<quint8>(index), number, name.left(50)});
+    m_d.firmwares.append(FirmwareVersion{static_cast<quint8>(index), number, name.left(50)});
     return true;
 }
 
 bool ParameterDatabase::addModel(int index, quint32 kvaCode, const QString &name)
 {
-    if (models.size() >= MaxModels)
+    if (m_d.models.size() >= MaxModels)
         return false;
-    models.append(DriveModel{static_cast<quint8>(index), kvaCode, name.left(50)});
+    m_d.models.append(DriveModel{static_cast<quint8>(index), kvaCode, name.left(50)});
     return true;
 }
 
@@ -316,7 +298,7 @@ bool ParameterDatabase::appendOption(ParameterDefinition &entry, const QString &
 
 bool ParameterDatabase::buildAllOptionLists()
 {
-    for (ParameterDefinition &e : table)
+    for (ParameterDefinition &e : m_d.table)
         if (!buildOptionList(e))
             return false;
     return true;
@@ -346,7 +328,7 @@ bool ParameterDatabase::buildTables()
 {
     if (!addAllParameters(BuildPass))
         return false;
-    for (ParameterDefinition &e : table)
+    for (ParameterDefinition &e : m_d.table)
         e.options.clear();
     if (!buildAllOptionLists())
         return false;
@@ -355,16 +337,16 @@ bool ParameterDatabase::buildTables()
 
 bool ParameterDatabase::buildAll()
 {
-    table.clear();
-    Signals.clear();
+    m_d.table.clear();
+    m_d.signalTable.clear();
     m_values->resizeQuietly(0);
     m_signalValues->resizeQuietly(0);
-    firmwares.clear();
-    models.clear();
-    buildError.clear();
+    m_d.firmwares.clear();
+    m_d.models.clear();
+    m_d.buildError.clear();
     m_counter = m_lastAccepted = m_lastSignalAccepted = 0;
-    if (flashDirectory.isEmpty() && QCoreApplication::instance())
-        flashDirectory = QCoreApplication::applicationDirPath();
+    if (m_d.flashDirectory.isEmpty() && QCoreApplication::instance())
+        m_d.flashDirectory = QCoreApplication::applicationDirPath();
 
     lookupModelRow(DefaultKvaCode);
     const bool built = buildTables();
@@ -375,7 +357,7 @@ bool ParameterDatabase::buildAll()
     int index = 0;
     for (const BuiltinFirmwareRow &row : builtinFirmwareRows())
         addFirmware(++index, row.number, QLatin1String(row.name));
-    lastBuiltinFirmware = firmwares.size() - 1;
+    m_d.lastBuiltinFirmware = m_d.firmwares.size() - 1;
     index = 0;
     for (const BuiltinModelRow &row : builtinModelRows())
         addModel(++index, row.kvaCode, QLatin1String(row.shortName) + QLatin1Char(' ') + modelText(row.kvaCode));
@@ -384,8 +366,8 @@ bool ParameterDatabase::buildAll()
 
 bool ParameterDatabase::refillAll()
 {
-    buildError.clear();
-    lookupModelRow(selectedKvaCode);
+    m_d.buildError.clear();
+    lookupModelRow(m_d.selectedKvaCode);
     const bool refilled = refillTables();
     m_values->announceReset();
     m_signalValues->announceReset();
@@ -398,7 +380,7 @@ bool ParameterDatabase::refillTables()
         return false;
     if (!addAllSignals(RefillPass))
         return false;
-    for (ParameterDefinition &e : table)
+    for (ParameterDefinition &e : m_d.table)
         if (e.editType == EditType::List)
             e.options.clear();
     return buildAllOptionLists();
@@ -406,40 +388,42 @@ bool ParameterDatabase::refillTables()
 
 bool ParameterDatabase::isAvailable(const ParameterDefinition &entry) const
 {
-    if (entry.enabledInMode[modeIndex(activeMode)] == 0)
+    if (entry.enabledInMode[modeIndex(m_d.activeMode)] == 0)
         return false;
-    if (softwareIndex < 0 || softwareIndex > 255 || !entry.softwareSet.test(static_cast<size_t>(softwareIndex)))
+    if (m_d.softwareIndex < 0 || m_d.softwareIndex > 255 ||
+        !entry.softwareSet.test(static_cast<size_t>(m_d.softwareIndex)))
         return false;
-    return entry.accessLevel == 0 || (entry.accessLevel > 0 && advancedParameters);
+    return entry.accessLevel == 0 || (entry.accessLevel > 0 && m_d.advancedParameters);
 }
 
 void ParameterDatabase::stageAll()
 {
-    m_values->stageAll(activeMode);
+    m_values->stageAll(m_d.activeMode);
 }
 
 void ParameterDatabase::acceptAll()
 {
-    m_values->acceptAll(activeMode);
+    m_values->acceptAll(m_d.activeMode);
 }
 
 void ParameterDatabase::acceptEnabled()
 {
-    m_values->acceptIf(activeMode, [this](int n) { return table.at(n - 1).enabledInMode[modeIndex(activeMode)] != 0; });
+    m_values->acceptIf(m_d.activeMode,
+                       [this](int n) { return m_d.table.at(n - 1).enabledInMode[modeIndex(m_d.activeMode)] != 0; });
 }
 
 QVector<int> ParameterDatabase::entriesWithId(const QString &pageId, int index) const
 {
     QVector<int> found;
-    for (int i = 0; i < table.size(); ++i)
-        if (table[i].indexInPage == index && table[i].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_d.table.size(); ++i)
+        if (m_d.table[i].indexInPage == index && m_d.table[i].pageId.compare(pageId, Qt::CaseInsensitive) == 0)
             found.append(i + 1);
     return found;
 }
 
 const ParameterDefinition *ParameterDatabase::findByCode(const QString &code) const
 {
-    for (const ParameterDefinition &e : table)
+    for (const ParameterDefinition &e : m_d.table)
         if (e.code == code)
             return &e;
     return nullptr;
@@ -447,24 +431,37 @@ const ParameterDefinition *ParameterDatabase::findByCode(const QString &code) co
 
 int ParameterDatabase::numberOf(const ParameterDefinition &entry) const
 {
-    const ParameterDefinition *first = table.constData();
+    const ParameterDefinition *first = m_d.table.constData();
     // std::less orders any two pointers, also those into other arrays.
-    if (std::less_equal<>()(first, &entry) && std::less<>()(&entry, first + table.size()))
+    if (std::less_equal<>()(first, &entry) && std::less<>()(&entry, first + m_d.table.size()))
         return int(&entry - first) + 1;
     return 0;
 }
 
+// By value: the definition may be one of this table's own entries.
+void ParameterDatabase::redefine(int n, ParameterDefinition definition)
+{
+    Q_ASSERT(n >= 1 && n <= m_d.table.size());
+    m_d.table[n - 1] = std::move(definition);
+}
+
+void ParameterDatabase::redefineSignal(int n, SignalDefinition definition)
+{
+    Q_ASSERT(n >= 1 && n <= m_d.signalTable.size());
+    m_d.signalTable[n - 1] = std::move(definition);
+}
+
 int ParameterDatabase::firmwarePosition(quint16 number) const
 {
-    for (int i = 0; i < firmwares.size(); ++i)
-        if (firmwares[i].number == number)
+    for (int i = 0; i < m_d.firmwares.size(); ++i)
+        if (m_d.firmwares[i].number == number)
             return i;
     return -1;
 }
 
 const DriveModel *ParameterDatabase::findModel(quint32 kvaCode) const
 {
-    for (const DriveModel &m : models)
+    for (const DriveModel &m : m_d.models)
         if (m.kvaCode == kvaCode)
             return &m;
     return nullptr;
@@ -475,15 +472,15 @@ bool ParameterDatabase::selectFirmware(quint16 number)
     const int pos = firmwarePosition(number);
     if (pos < 0)
         return false;
-    selectedFirmware = number;
-    softwareIndex = pos;
+    m_d.selectedFirmware = number;
+    m_d.softwareIndex = pos;
     return true;
 }
 
 QString describeRegister(const ParameterDatabase *db, quint16 reg)
 {
     if (db) {
-        for (const ParameterDefinition &d : db->table) {
+        for (const ParameterDefinition &d : db->table()) {
             if (d.Register == reg)
                 return d.code + QStringLiteral(": ") + d.name + QLatin1Char('\r');
         }

@@ -46,27 +46,37 @@ public:
     ParameterDatabase &operator=(const ParameterDatabase &other);
     ~ParameterDatabase();
 
-    // Entry n (1-based) lives at Table[n - 1].
-    QVector<ParameterDefinition> table;
-    QVector<SignalDefinition> Signals;
-    QVector<FirmwareVersion> firmwares;
-    QVector<DriveModel> models;
-    DriveSizeValues size;
+    // The tables as the build made them; entry n (1-based) is table()[n - 1].
+    const QVector<ParameterDefinition> &table() const { return m_d.table; }
+    const QVector<SignalDefinition> &signalTable() const { return m_d.signalTable; }
+    const QVector<FirmwareVersion> &firmwares() const { return m_d.firmwares; }
+    const QVector<DriveModel> &models() const { return m_d.models; }
+    // The size values of the selected model (set by lookupModelRow).
+    const DriveSizeValues &size() const { return m_d.size; }
 
     // The active selection.
-    quint32 selectedKvaCode = DefaultKvaCode;
-    quint16 selectedFirmware = 0;
-    int softwareIndex = 0; // 0-based position in Firmwares
-    ControlMode activeMode = ControlMode::VF;
-    bool advancedParameters = false;
-    int lastBuiltinFirmware = 8; // software indices above need a flash file
+    quint32 selectedKvaCode() const { return m_d.selectedKvaCode; }
+    void setSelectedKvaCode(quint32 kvaCode) { m_d.selectedKvaCode = kvaCode; }
+    quint16 selectedFirmware() const { return m_d.selectedFirmware; }
+    void setSelectedFirmware(quint16 number) { m_d.selectedFirmware = number; }
+    int softwareIndex() const { return m_d.softwareIndex; } // 0-based position in firmwares()
+    void setSoftwareIndex(int index) { m_d.softwareIndex = index; }
+    ControlMode activeMode() const { return m_d.activeMode; }
+    void setActiveMode(ControlMode mode) { m_d.activeMode = mode; }
+    bool advancedParameters() const { return m_d.advancedParameters; }
+    void setAdvancedParameters(bool on) { m_d.advancedParameters = on; }
+    int lastBuiltinFirmware() const { return m_d.lastBuiltinFirmware; } // software indices above need a flash file
 
-    FlashState flash;
-    QString flashDirectory; // where NNNN.KDF files live: the program directory
-    QString mainWindowTitle;
+    // What the loaded flash file set beside its entries (its loader fills it in).
+    const FlashState &flash() const { return m_d.flash; }
+    FlashState &flash() { return m_d.flash; }
+    // Where NNNN.KDF files live: the program directory unless set.
+    const QString &flashDirectory() const { return m_d.flashDirectory; }
+    void setFlashDirectory(const QString &dir) { m_d.flashDirectory = dir; }
+    const QString &mainWindowTitle() const { return m_d.mainWindowTitle; }
 
     // The message of the first table error, set when a build or refill stopped.
-    QString buildError;
+    const QString &buildError() const { return m_d.buildError; }
 
     // The values of the table's entries and of the signals, numbered as the entries.
     ParameterValues &values() { return *m_values; }
@@ -74,9 +84,13 @@ public:
     ParameterValues &signalValues() { return *m_signalValues; }
     const ParameterValues &signalValues() const { return *m_signalValues; }
 
-    int count() const { return table.size(); }
-    ParameterDefinition &entry(int n) { return table[n - 1]; }
-    const ParameterDefinition &entry(int n) const { return table[n - 1]; }
+    int count() const { return m_d.table.size(); }
+    const ParameterDefinition &entry(int n) const { return m_d.table[n - 1]; }
+    const SignalDefinition &signalEntry(int n) const { return m_d.signalTable[n - 1]; }
+    // A definition replaced whole after the build: a flash file's entry, or the
+    // limits and unit that follow another parameter's value. Its values stay.
+    void redefine(int n, ParameterDefinition definition);
+    void redefineSignal(int n, SignalDefinition definition);
 
     bool buildAll();
     bool refillAll();
@@ -106,7 +120,7 @@ public:
 
     // Select a firmware by number (and its software index).
     bool selectFirmware(quint16 number);
-    bool needsFlashFile() const { return softwareIndex > lastBuiltinFirmware; }
+    bool needsFlashFile() const { return m_d.softwareIndex > m_d.lastBuiltinFirmware; }
 
 private:
     bool stop(const QString &message);
@@ -118,6 +132,24 @@ private:
     bool addAllSignals(int pass);
     const QHash<int, int> &optionKeyIndex() const;
 
+    // Everything a copy takes as it is.
+    struct Data {
+        QVector<ParameterDefinition> table;
+        QVector<SignalDefinition> signalTable;
+        QVector<FirmwareVersion> firmwares;
+        QVector<DriveModel> models;
+        DriveSizeValues size;
+        quint32 selectedKvaCode = DefaultKvaCode;
+        quint16 selectedFirmware = 0;
+        int softwareIndex = 0;
+        ControlMode activeMode = ControlMode::VF;
+        bool advancedParameters = false;
+        int lastBuiltinFirmware = 8;
+        FlashState flash;
+        QString flashDirectory;
+        QString mainWindowTitle;
+        QString buildError;
+    } m_d;
     std::unique_ptr<ParameterValues> m_values;
     std::unique_ptr<ParameterValues> m_signalValues;
     int m_counter = 0;

@@ -4,9 +4,9 @@
 
 bool signalOffered(const ParameterDatabase &db, const SignalDefinition &signal)
 {
-    if (!signal.enabledIn(db.activeMode))
+    if (!signal.enabledIn(db.activeMode()))
         return false;
-    return db.softwareIndex >= 0 && db.softwareIndex <= 255 && signal.softwareSet.test(size_t(db.softwareIndex));
+    return db.softwareIndex() >= 0 && db.softwareIndex() <= 255 && signal.softwareSet.test(size_t(db.softwareIndex()));
 }
 
 void collectSignals(const ParameterDatabase &db, const std::function<bool(const SignalDefinition &)> &wanted,
@@ -14,10 +14,10 @@ void collectSignals(const ParameterDatabase &db, const std::function<bool(const 
 {
     positions->clear();
     names->clear();
-    for (int i = 0; i < db.Signals.size(); ++i) {
-        if (!wanted(db.Signals[i]))
+    for (int i = 0; i < db.signalTable().size(); ++i) {
+        if (!wanted(db.signalTable()[i]))
             continue;
         positions->append(i);
-        names->append(db.Signals[i].name);
+        names->append(db.signalTable()[i].name);
     }
 }

@@ -40,15 +40,15 @@ QStringList optionTexts(const ParameterDefinition &e)
 
 void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream &out)
 {
-    const ControlMode mode = db.activeMode;
+    const ControlMode mode = db.activeMode();
     if (format == Json) {
         QJsonObject root;
-        root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode));
+        root.insert(QStringLiteral("model"), catalogueCode(db.selectedKvaCode()));
         root.insert(QStringLiteral("kvaCode"), QStringLiteral("0x%1")
-                                                   .arg(db.selectedKvaCode, 0, 16)
+                                                   .arg(db.selectedKvaCode(), 0, 16)
                                                    .toUpper()
                                                    .replace(QLatin1String("0X"), QLatin1String("0x")));
-        root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware));
+        root.insert(QStringLiteral("firmware"), firmwareText(db.selectedFirmware()));
         root.insert(QStringLiteral("mode"), QLatin1String(controlModeName(mode)));
         QJsonArray entries;
         for (int n = 1; n <= db.count(); ++n) {
@@ -100,10 +100,10 @@ void TablePrinter::print(const ParameterDatabase &db, Format format, QTextStream
         }
         return;
     }
-    const DriveModel *model = db.findModel(db.selectedKvaCode);
-    out << "Model:    " << (model ? model->name : modelText(db.selectedKvaCode)) << " ("
-        << catalogueCode(db.selectedKvaCode) << ")\n";
-    out << "Firmware: " << db.firmwares.value(db.softwareIndex).name << " (" << firmwareText(db.selectedFirmware)
+    const DriveModel *model = db.findModel(db.selectedKvaCode());
+    out << "Model:    " << (model ? model->name : modelText(db.selectedKvaCode())) << " ("
+        << catalogueCode(db.selectedKvaCode()) << ")\n";
+    out << "Firmware: " << db.firmwares().value(db.softwareIndex()).name << " (" << firmwareText(db.selectedFirmware())
         << ")\n";
     out << "Mode:     " << controlModeName(mode) << "\n\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")

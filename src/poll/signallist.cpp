@@ -46,9 +46,9 @@ bool SignalList::qualifies(Filter filter, const ParameterDatabase &db, const Sig
 int SignalList::buildKey(const ParameterDatabase &db) const
 {
     switch (m_filter) {
-    case Filter::Monitor: return int(db.selectedFirmware);
-    case Filter::Trend: return db.softwareIndex;
-    case Filter::Keypad: return int(db.activeMode);
+    case Filter::Monitor: return int(db.selectedFirmware());
+    case Filter::Trend: return db.softwareIndex();
+    case Filter::Keypad: return int(db.activeMode());
     }
     return -1;
 }

@@ -23,22 +23,16 @@ void TrendChannels::setChoice(int n, int choice)
     c.on = c.choice > 0;
 }
 
-SignalDefinition *TrendChannels::definition(int n)
-{
-    const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_db.Signals.size() ? &m_db.Signals[pos] : nullptr;
-}
-
 const SignalDefinition *TrendChannels::definition(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_db.Signals.size() ? &m_db.Signals[pos] : nullptr;
+    return pos >= 0 && pos < m_db.signalTable().size() ? &m_db.signalTable()[pos] : nullptr;
 }
 
 int TrendChannels::signalNumber(int n) const
 {
     const int pos = m_list.signalPosition(m_channels[size_t(n)].choice);
-    return pos >= 0 && pos < m_db.Signals.size() ? pos + 1 : 0;
+    return pos >= 0 && pos < m_db.signalTable().size() ? pos + 1 : 0;
 }
 
 bool TrendChannels::anySignal() const

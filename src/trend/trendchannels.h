@@ -53,7 +53,6 @@ public:
     // The signal list's choice: entry 0 clears and the others set the channel's on/off.
     void setChoice(int n, int choice);
     // The definition chosen on channel n, or null.
-    SignalDefinition *definition(int n);
     const SignalDefinition *definition(int n) const;
     // The number of the signal chosen on channel n in the signal list (from 1), or 0.
     int signalNumber(int n) const;

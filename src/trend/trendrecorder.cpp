@@ -309,10 +309,10 @@ void TrendRecorder::takeTrigger(bool ok, quint16 value)
         return;
     }
     const int t = trigger.channel - 1;
-    SignalDefinition *def = definition(t);
+    const SignalDefinition *def = definition(t);
     m_currentBase = m_channels[t].base;
     const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(t), value,
-                                               m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+                                               m_currentBase, m_ctx.db.activeMode(), m_ctx.db.size().in);
     if (!v.ok) {
         tableError(*def);
         return;
@@ -369,10 +369,10 @@ void TrendRecorder::takeSample(bool ok, quint16 value)
 {
     if (ok) {
         const int n = m_slot - 1;
-        SignalDefinition *def = definition(n);
+        const SignalDefinition *def = definition(n);
         m_currentBase = m_channels[n].base;
         const TrendConversion v = trendSampleValue(*def, m_ctx.db.signalValues(), m_channels.signalNumber(n), value,
-                                                   m_currentBase, m_ctx.db.activeMode, m_ctx.db.size.in);
+                                                   m_currentBase, m_ctx.db.activeMode(), m_ctx.db.size().in);
         if (!v.ok) {
             tableError(*def);
             return;
@@ -457,7 +457,7 @@ void TrendRecorder::demoTick()
     QRandomGenerator *random = QRandomGenerator::global();
     const double maxFrequency = m_channels[0].base.maxFrequency;
     plotScaled(0, (315 + random->bounded(5)) / 10.0, maxFrequency, 0);
-    const double in = m_ctx.db.size.in;
+    const double in = m_ctx.db.size().in;
     plotScaled(1, (std::lround(7 * in) + random->bounded(2)) / 10.0, in, 0);
     emit cycleCompleted();
 }
@@ -541,8 +541,8 @@ void TrendRecorder::recordingOn()
             saveTrendFile();
     }
     TrendFileHeader h;
-    h.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode);
-    h.firmwareNumber = m_ctx.db.selectedFirmware;
+    h.catalogueCode = catalogueCode(m_ctx.db.selectedKvaCode());
+    h.firmwareNumber = m_ctx.db.selectedFirmware();
     for (int n = 0; n < ChannelCount; ++n) {
         const int choice = m_channels[n].choice;
         h.signalTexts[size_t(n)] = m_channels.list().names().value(choice);
@@ -673,7 +673,7 @@ void TrendRecorder::close()
 bool TrendRecorder::matchSelection()
 {
     ParameterDatabase &db = m_ctx.db;
-    if (m_fileData.firmwareNumber == db.selectedFirmware && m_fileData.kvaCode == db.selectedKvaCode)
+    if (m_fileData.firmwareNumber == db.selectedFirmware() && m_fileData.kvaCode == db.selectedKvaCode())
         return true;
     if (m_fileData.firmwareNumber < 0 || m_fileData.firmwareNumber > 0xFFFF ||
         db.firmwarePosition(quint16(m_fileData.firmwareNumber)) < 0) {
@@ -684,7 +684,7 @@ bool TrendRecorder::matchSelection()
         m_ctx.ui.ask(MessageId::TrendSelectionNotSupported, Ui::Warning, TrendText::InverterNotSupported, Ui::Ok);
         return false;
     }
-    db.selectedKvaCode = m_fileData.kvaCode;
+    db.setSelectedKvaCode(m_fileData.kvaCode);
     db.selectFirmware(quint16(m_fileData.firmwareNumber));
     // The activation tells the user itself when a flash file fails.
     const bool activated = activateParameterTable(db, m_ctx.ui);

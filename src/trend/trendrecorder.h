@@ -84,7 +84,6 @@ public:
     void setChoice(int n, int choice) { m_channels.setChoice(n, choice); }
     void setChannelOn(int n, bool on) { m_channels[n].on = on; }
     // The definition chosen on channel n, or null.
-    SignalDefinition *definition(int n) { return m_channels.definition(n); }
     const SignalDefinition *definition(int n) const { return m_channels.definition(n); }
     // The drive address a channel reads from.
     int channelAddress(int n) const { return m_channels.address(n); }

@@ -31,7 +31,7 @@ struct Fixture {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (!state.db.buildAll())
             return false;
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         state.createLink(ui);
         commands = std::make_unique<MainCommands>(state, ui, *store);
         if (!simArgs.isEmpty() && !sim.start(simArgs))
@@ -60,8 +60,8 @@ QString hex(quint32 v)
 // A model of the table other than the program's default.
 quint32 otherModel(const ParameterDatabase &db)
 {
-    for (const DriveModel &m : db.models)
-        if (m.kvaCode != db.selectedKvaCode)
+    for (const DriveModel &m : db.models())
+        if (m.kvaCode != db.selectedKvaCode())
             return m.kvaCode;
     return 0;
 }
@@ -163,7 +163,7 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
     QStringList said;
     f.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     f.commands->drive.readAllParameters();
-    QCOMPARE(f.state.db.selectedKvaCode, other);
+    QCOMPARE(f.state.db.selectedKvaCode(), other);
     QCOMPARE(f.ui.texts(), QStringList{CommandText::SaveQuestion});
     QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
     QCOMPARE(said.size(), 1);
@@ -177,7 +177,7 @@ void TestMainCommands::readAllTakesOverTheDrivesModel()
     QVERIFY(acc);
     const int raw = f.sim.value(QStringLiteral("get 1 %1").arg(acc->Register));
     QVERIFY(raw >= 0);
-    QCOMPARE(encodeValue(*acc, f.state.db.values(), acc->sequenceNo, f.state.db.activeMode), quint16(raw));
+    QCOMPARE(encodeValue(*acc, f.state.db.values(), acc->sequenceNo, f.state.db.activeMode()), quint16(raw));
 }
 
 void TestMainCommands::saveAsExtensionRules_data()
@@ -312,15 +312,15 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
     QVERIFY(f.sim.start({QStringLiteral("--model"), hex(other)}));
     f.GoOnlineQuietly();
     // Every entry of the acceleration time (pages repeat it) gets a value kdsim does not hold.
-    ParameterDefinition *last = nullptr;
-    for (ParameterDefinition &a : f.state.db.table)
+    const ParameterDefinition *last = nullptr;
+    for (const ParameterDefinition &a : f.state.db.table())
         if (a.code == QLatin1String("ACC")) {
-            f.state.db.values().setValue(f.state.db.numberOf(a), f.state.db.activeMode, 123.4f);
+            f.state.db.values().setValue(f.state.db.numberOf(a), f.state.db.activeMode(), 123.4f);
             last = &a;
         }
     QVERIFY(last);
     const ParameterDefinition &e = *last;
-    const quint16 sent = encodeValue(e, f.state.db.values(), f.state.db.numberOf(e), f.state.db.activeMode);
+    const quint16 sent = encodeValue(e, f.state.db.values(), f.state.db.numberOf(e), f.state.db.activeMode());
     QVERIFY(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)) != int(sent));
 
     // Abort at the model question writes nothing.
@@ -346,7 +346,7 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
     QCOMPARE(f.ui.texts().size(), 3);
     QVERIFY(f.ui.texts()[2].startsWith(QStringLiteral("Please take into account that some parameters")));
     QCOMPARE(f.sim.value(QStringLiteral("get 1 %1").arg(e.Register)), int(sent));
-    QCOMPARE(f.state.db.selectedKvaCode, ParameterDatabase::DefaultKvaCode); // the program's model stays
+    QCOMPARE(f.state.db.selectedKvaCode(), ParameterDatabase::DefaultKvaCode); // the program's model stays
 }
 
 void TestMainCommands::compareShowsDifferences()
@@ -368,13 +368,13 @@ void TestMainCommands::compareShowsDifferences()
     f.commands->drive.readAllParameters();
     QCOMPARE(overviews.size(), 1);
 
-    ParameterDefinition *acc = nullptr;
+    const ParameterDefinition *acc = nullptr;
     float driveValue = 0;
-    for (ParameterDefinition &e : f.state.db.table)
+    for (const ParameterDefinition &e : f.state.db.table())
         if (e.code == QLatin1String("ACC")) {
             acc = &e;
-            driveValue = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode);
-            f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode, driveValue + 1);
+            driveValue = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode());
+            f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode(), driveValue + 1);
         }
     QVERIFY(acc);
     overviews.clear();
@@ -385,25 +385,25 @@ void TestMainCommands::compareShowsDifferences()
     QCOMPARE(refreshes, 1);
     QCOMPARE(f.state.db.values().incoming(f.state.db.numberOf(*acc)), driveValue);
     // Nothing was accepted: the program keeps its value.
-    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(*acc), f.state.db.activeMode), driveValue + 1);
+    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(*acc), f.state.db.activeMode()), driveValue + 1);
 }
 
 void TestMainCommands::restoreDefaultsAndNew()
 {
     Fixture f;
     QVERIFY(f.Start({}));
-    ParameterDefinition &e = f.state.db.entry(1);
-    const float original = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode);
-    f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode, original + 5);
+    const ParameterDefinition &e = f.state.db.entry(1);
+    const float original = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode());
+    f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode(), original + 5);
     f.state.shell.modified = true;
 
     f.ui.answers = {Ui::No};
     f.commands->drive.restoreFactoryDefaults();
-    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode), original + 5);
+    QCOMPARE(f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode()), original + 5);
     f.ui.answers = {Ui::Yes};
     f.commands->drive.restoreFactoryDefaults();
     QCOMPARE(f.ui.texts(), (QStringList{CommandText::RestoreQuestion, CommandText::RestoreQuestion}));
-    QCOMPARE(f.state.db.values().value(1, f.state.db.activeMode), original);
+    QCOMPARE(f.state.db.values().value(1, f.state.db.activeMode()), original);
     QVERIFY(!f.state.shell.modified); // offline: no download question
 
     // "New" answered Abort changes nothing; No clears the project and asks for it again.
@@ -461,9 +461,9 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         QVERIFY(f.state.link->online());
     }
     // An edit: the acceleration time on every page that shows it.
-    const ControlMode mode = f.state.db.activeMode;
-    ParameterDefinition *acc = nullptr;
-    for (ParameterDefinition &e : f.state.db.table)
+    const ControlMode mode = f.state.db.activeMode();
+    const ParameterDefinition *acc = nullptr;
+    for (const ParameterDefinition &e : f.state.db.table())
         if (e.code == QLatin1String("ACC")) {
             f.state.db.values().setValue(f.state.db.numberOf(e), mode, 77.7f);
             acc = &e;

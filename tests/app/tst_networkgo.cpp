@@ -33,7 +33,7 @@ struct Fixture {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (!state.db.buildAll())
             return false;
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         state.settings.showScanResults = false;
         state.comm.networkType = CommSettings::DriveNetwork;
         state.createLink(ui);
@@ -139,7 +139,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.Start({"--stations", "1,2", "--model", "2=0x60010"}));
-        QVERIFY(f.state.db.selectedKvaCode != 0x60010);
+        QVERIFY(f.state.db.selectedKvaCode() != 0x60010);
         f.state.settings.overviewAfterRead = false;
         f.state.shell.modified = true;
         const ParameterDefinition *acc = f.state.db.findByCode(QStringLiteral("ACC"));
@@ -149,14 +149,14 @@ private slots:
         f.ui.answers = {Ui::No}; // the changes are not to be saved
         QCOMPARE(f.go->go(QStringLiteral("002: Parameters")), NetworkItem::Parameters);
         QCOMPARE(f.state.link->driveAddress(), 2);
-        QCOMPARE(f.state.db.selectedKvaCode, quint32(0x60010));
+        QCOMPARE(f.state.db.selectedKvaCode(), quint32(0x60010));
         // The changes were offered for saving; the drive's model is taken over without a question.
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages.first().id, MessageId::SaveActiveSettings);
         QVERIFY(f.ui.commErrors.isEmpty());
         QVERIFY(!f.state.shell.modified);
         const ParameterDefinition *taken = f.state.db.findByCode(QStringLiteral("ACC"));
-        QCOMPARE(encodeValue(*taken, f.state.db.values(), taken->sequenceNo, f.state.db.activeMode), quint16(123));
+        QCOMPARE(encodeValue(*taken, f.state.db.values(), taken->sequenceNo, f.state.db.activeMode()), quint16(123));
         QCOMPARE(f.overviews, QList<ShellEvents::Overview>{ShellEvents::Overview::Program});
         QVERIFY(f.opened.isEmpty());
     }
@@ -166,11 +166,11 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.Start({"--stations", "1,2"}));
-        const quint32 kva = f.state.db.selectedKvaCode;
-        f.state.db.softwareIndex = 3; // not what the drive's firmware gives
+        const quint32 kva = f.state.db.selectedKvaCode();
+        f.state.db.setSoftwareIndex(3); // not what the drive's firmware gives
         QCOMPARE(f.go->go(QStringLiteral("001: Parameters")), NetworkItem::Parameters);
-        QCOMPARE(f.state.db.selectedKvaCode, kva);
-        QCOMPARE(f.state.db.softwareIndex, f.state.db.firmwarePosition(0));
+        QCOMPARE(f.state.db.selectedKvaCode(), kva);
+        QCOMPARE(f.state.db.softwareIndex(), f.state.db.firmwarePosition(0));
         QCOMPARE(f.overviews.size(), 1);
     }
 
@@ -181,13 +181,13 @@ private slots:
         // A drive type code that no listed model has.
         QVERIFY(f.sim.command(QStringLiteral("set 2 3011 1")).startsWith(QLatin1String("OK")));
         QVERIFY(f.sim.command(QStringLiteral("set 2 3012 7")).startsWith(QLatin1String("OK")));
-        const quint32 kva = f.state.db.selectedKvaCode;
+        const quint32 kva = f.state.db.selectedKvaCode();
         QCOMPARE(f.go->go(QStringLiteral("002: Parameters")), NetworkItem::Parameters);
         // The identification stops at the model: nothing is taken over or read.
         QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("DRIVE MODEL NOT SUPPORTED by PROGRAM!")});
         QCOMPARE(f.ui.messages.first().id, MessageId::DriveModelNotSupported);
         QCOMPARE(f.ui.messages.first().kind, Ui::Warning);
-        QCOMPARE(f.state.db.selectedKvaCode, kva);
+        QCOMPARE(f.state.db.selectedKvaCode(), kva);
         QVERIFY(f.overviews.isEmpty());
         QVERIFY(!f.ui.transferLog.contains(QStringLiteral("show")));
     }

@@ -29,7 +29,7 @@ public:
             return false;
         if (!state.db.buildAll())
             return false;
-        state.db.flashDirectory = flashDir.path();
+        state.db.setFlashDirectory(flashDir.path());
         state.settings.showScanResults = false;
         state.comm.portName = sim.ptyPath();
         state.comm.responseDelayMs = 20; // the machine is shared: a generous reply time-out

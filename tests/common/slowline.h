@@ -94,7 +94,7 @@ public:
         }
         if (!sim.start(args) || !state.db.buildAll())
             return false;
-        state.db.flashDirectory = flashDir.path();
+        state.db.setFlashDirectory(flashDir.path());
         state.settings.showScanResults = false;
         CommSettings &c = state.comm;
         c.responseDelayMs = 10; // the program's default: a reply time-out of 100 ms

@@ -342,19 +342,19 @@ void TestProgramSettings::advancedParametersReachTheDatabase()
     advanced.accessLevel = 1;
     advanced.softwareSet.set(0);
     advanced.enabledInMode = {1, 1, 1, 1};
-    db.softwareIndex = 0;
+    db.setSoftwareIndex(0);
 
     QSettings store(iniPath(), QSettings::IniFormat);
     ProgramSettings s;
     s.load(store);
-    db.advancedParameters = s.advancedParameters;
-    QCOMPARE(db.advancedParameters, false);
+    db.setAdvancedParameters(s.advancedParameters);
+    QCOMPARE(db.advancedParameters(), false);
     QVERIFY(!db.isAvailable(advanced));
 
     store.setValue(QStringLiteral("SETUP/PRG/L15"), QStringLiteral("1"));
     s.load(store);
-    db.advancedParameters = s.advancedParameters;
-    QCOMPARE(db.advancedParameters, true);
+    db.setAdvancedParameters(s.advancedParameters);
+    QCOMPARE(db.advancedParameters(), true);
     QVERIFY(db.isAvailable(advanced));
 }
 

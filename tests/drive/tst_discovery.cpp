@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(sel.state().driveFirmware, firmware);
         QCOMPARE(sel.state().driveKvaCode, qint64(code));
         QCOMPARE(sel.state().driveControlMode, ControlMode::VF);
-        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, code);
+        QCOMPARE(fx.state.db.models()[sel.state().modelPos].kvaCode, code);
         // "Scan Results" shows the firmware text and the model; "Hide Dialog" turns L12 off.
         QCOMPARE(fx.ui.scanResultWindows.size(), 1);
         QCOMPARE(fx.ui.scanResultWindows[0][0], firmwareText(quint16(firmware)));
@@ -78,14 +78,14 @@ private slots:
         QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::ChooseInLists));
         QCOMPARE(fx.ui.texts(),
                  (QStringList{DriveSelection::FirmwareNotSupportedQuestion, DriveSelection::FlashCreatedText}));
-        QCOMPARE(fx.state.db.firmwares.last().name, QStringLiteral("0066 Firmware"));
-        QCOMPARE(sel.state().firmwarePos, int(fx.state.db.firmwares.size()) - 1);
+        QCOMPARE(fx.state.db.firmwares().last().name, QStringLiteral("0066 Firmware"));
+        QCOMPARE(sel.state().firmwarePos, int(fx.state.db.firmwares().size()) - 1);
         QVERIFY(QFile::exists(fx.flashDir.filePath("0066.KDF")));
         // Accepting the new entry activates it with the skeleton (built-in parameters).
         fx.ui.answers = {Ui::Yes};
         QVERIFY(sel.accept());
-        QCOMPARE(fx.state.db.selectedFirmware, quint16(0x42));
-        QCOMPARE(fx.state.db.softwareIndex, int(fx.state.db.firmwares.size()) - 1);
+        QCOMPARE(fx.state.db.selectedFirmware(), quint16(0x42));
+        QCOMPARE(fx.state.db.softwareIndex(), int(fx.state.db.firmwares().size()) - 1);
         QVERIFY(!fx.ui.texts().contains("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
     }
 
@@ -209,20 +209,20 @@ private slots:
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();
         QVERIFY(sel.scan());
-        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.models()[sel.state().modelPos].kvaCode, quint32(0x60010));
         // A changed model asks; No leaves the window open.
         fx.ui.answers = {Ui::No};
         QVERIFY(!sel.accept());
         QCOMPARE(fx.ui.texts().last(), DriveSelection::ModelChangedQuestion);
-        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x30004));
+        QCOMPARE(fx.state.db.selectedKvaCode(), quint32(0x30004));
         sel.cancel();
-        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
+        QCOMPARE(fx.state.db.models()[sel.state().modelPos].kvaCode, quint32(0x30004));
         // Mode 1 leaves the lists alone; the scan data then become the selection.
         QVERIFY(sel.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable));
-        QCOMPARE(fx.state.db.models[sel.state().modelPos].kvaCode, quint32(0x30004));
+        QCOMPARE(fx.state.db.models()[sel.state().modelPos].kvaCode, quint32(0x30004));
         sel.transferScanDataToTable();
-        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
-        QCOMPARE(fx.state.db.size.shortName.isEmpty(), false);
+        QCOMPARE(fx.state.db.selectedKvaCode(), quint32(0x60010));
+        QCOMPARE(fx.state.db.size().shortName.isEmpty(), false);
     }
 
     void offlineScanAsks()

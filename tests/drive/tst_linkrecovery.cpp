@@ -36,7 +36,7 @@ private slots:
         if (tcp) {
             QVERIFY(fx.sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}));
             QVERIFY(fx.state.db.buildAll());
-            fx.state.db.flashDirectory = fx.flashDir.path();
+            fx.state.db.setFlashDirectory(fx.flashDir.path());
             fx.state.settings.showScanResults = false;
             fx.state.comm.medium = CommSettings::ModbusTcp;
             fx.state.comm.registerOffset = -1; // MODBUS/TCP numbers registers from 0

@@ -22,7 +22,7 @@ QVector<int> transferList(ProgramState &state, Ui &ui, bool write)
                                       ? ParameterTransfer::Filter{ParameterTransfer::WriteAllFirst,
                                                                   ParameterTransfer::WriteAllSecond,
                                                                   0,
-                                                                  state.db.activeMode,
+                                                                  state.db.activeMode(),
                                                                   true,
                                                                   false}
                                       : ParameterTransfer::Filter{ParameterTransfer::ReadAllFirst,
@@ -62,7 +62,7 @@ class TestSlowPaths : public QObject {
             args << QStringLiteral("--tcp") << QStringLiteral("127.0.0.1:0");
         if (!fx.sim.start(args) || !fx.state.db.buildAll())
             return false;
-        fx.state.db.flashDirectory = fx.flashDir.path();
+        fx.state.db.setFlashDirectory(fx.flashDir.path());
         fx.state.settings.showScanResults = false;
         CommSettings &c = fx.state.comm;
         c.responseDelayMs = 10; // the program's default: a 100 ms reply time-out

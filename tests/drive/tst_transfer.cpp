@@ -2,6 +2,7 @@
 // the decoding rules of values read from a drive.
 #include "drive/parametertransfer.h"
 #include "drivefixture.h"
+#include "redefine.h"
 
 #include <QtTest>
 
@@ -20,7 +21,7 @@ QVector<int> writeList(ProgramState &state, ScriptedUi &ui, bool running = false
         state.createLink(ui);
     ParameterTransfer t = state.parameterTransfer(ui);
     ParameterTransfer::Filter f{
-        ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, state.db.activeMode, true, running};
+        ParameterTransfer::WriteAllFirst, ParameterTransfer::WriteAllSecond, 0, state.db.activeMode(), true, running};
     QVector<int> list;
     t.buildList(f, &list);
     return list;
@@ -113,14 +114,16 @@ private slots:
                 listEntry = n;
         }
         QVERIFY(signedEntry && listEntry);
-        state.db.entry(signedEntry).min = -10;
-        state.db.entry(signedEntry).scale = 10;
+        redefineEntry(state.db, signedEntry, [](ParameterDefinition &e) {
+            e.min = -10;
+            e.scale = 10;
+        });
         state.settings.checkLimitsOnRead = true;
         t.decodeInto(signedEntry, 65531, ControlMode::VF);
         QCOMPARE(state.db.values().incoming(signedEntry), -0.5f);
         QVERIFY(ui.messages.isEmpty());
 
-        ParameterDefinition &l = state.db.entry(listEntry);
+        const ParameterDefinition &l = state.db.entry(listEntry);
         ParameterValues &values = state.db.values();
         values.setValue(listEntry, ControlMode::VF, float(l.options.items[0].value()));
         const int unknown = l.options.highestValue() + 1;
@@ -130,13 +133,14 @@ private slots:
                                         QStringLiteral("%1").arg(l.indexInPage, 3, 10, QChar('0')) + " " + l.name +
                                         "\rParameter skipped.");
         // An option that exists but is not enabled in the mode is taken, with a warning.
-        l.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0;
+        redefineEntry(state.db, listEntry,
+                      [](ParameterDefinition &e) { e.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; });
         const int disabled = l.options.items[1].value();
         t.decodeInto(listEntry, quint16(disabled), ControlMode::VF);
         QCOMPARE(values.incoming(listEntry), float(disabled));
         QCOMPARE(ui.texts().last(), "PARAMETER SETTING DISABLED: " + l.pageId + "-" + l.name);
         // A scale of 0 is a table error: abort and say so.
-        l.scale = 0;
+        redefineEntry(state.db, listEntry, [](ParameterDefinition &e) { e.scale = 0; });
         t.decodeInto(listEntry, 1, ControlMode::VF);
         QVERIFY(state.transfer.abort);
         QCOMPARE(ui.texts().last(), "Parameter table entry error! " + l.pageId + "- " + l.name);
@@ -166,7 +170,7 @@ private slots:
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         QVERIFY(t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")));
         // Another model is taken over without a question.
-        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.selectedKvaCode(), quint32(0x60010));
         QVERIFY(fx.ui.messages.isEmpty());
         QCOMPARE(fx.state.db.values().value(fx.state.db.findByCode("ACC")->sequenceNo, ControlMode::VF), 12.3f);
         // Every value read equals the drive's register.
@@ -334,12 +338,12 @@ private slots:
         QVERIFY(!scope.skipSizeDependent);
         // The drive's control mode is VF: another active mode asks.
         fx.ui.messages.clear();
-        fx.state.db.activeMode = ControlMode::PG;
+        fx.state.db.setActiveMode(ControlMode::PG);
         fx.ui.answers = {Ui::No};
         QVERIFY(!t.checkDriveBeforeWrite(true, &scope));
         QCOMPARE(fx.ui.texts().last(),
                  "Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed anyway?");
-        fx.state.db.activeMode = ControlMode::VF;
+        fx.state.db.setActiveMode(ControlMode::VF);
 
         // The write command's own model questions, then a size-independent write.
         fx.ui.messages.clear();
@@ -396,7 +400,7 @@ private slots:
         fx.state.settings.transparentSoftware = transparent;
         // The drive's firmware is one the program knows (from a flash file).
         if (!standard)
-            QVERIFY(fx.state.db.addFirmware(int(fx.state.db.firmwares.size()) + 1, quint16(driveFirmware),
+            QVERIFY(fx.state.db.addFirmware(int(fx.state.db.firmwares().size()) + 1, quint16(driveFirmware),
                                             "Test Firmware"));
         fx.ui.answers.prepend(Ui::Yes); // "Overwrite drive settings!"
         for (const QString &a : answers)
@@ -416,17 +420,17 @@ private slots:
         QVERIFY(fx.Start({}));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
-        ParameterDefinition &e = fx.state.db.entry(acc->sequenceNo);
+        const ParameterDefinition &e = fx.state.db.entry(acc->sequenceNo);
         fx.state.db.values().setValue(acc->sequenceNo, ControlMode::VF, 7.5f);
         int before = fx.Requests();
         QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.Requests() - before, 3); // status, the value, store
         QCOMPARE(fx.Get(1, e.Register), 75);
         // A read-only entry is not active for writing.
-        e.readOnly = 1;
+        redefineEntry(fx.state.db, acc->sequenceNo, [](ParameterDefinition &d) { d.readOnly = 1; });
         QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("This parameter is currently not active"));
-        e.readOnly = 0;
+        redefineEntry(fx.state.db, acc->sequenceNo, [](ParameterDefinition &d) { d.readOnly = 0; });
         // A page without active parameters says so.
         before = fx.Requests();
         QVERIFY(t.writePage("Z", "9"));

@@ -7,6 +7,7 @@
 #include "edit/editcontext.h"
 
 #include "drivefixture.h"
+#include "redefine.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ struct EditFixture : DriveFixture {
     // As the program does when its window shows: the table filled for the selected model.
     bool activate()
     {
-        state.db.lookupModelRow(state.db.selectedKvaCode);
+        state.db.lookupModelRow(state.db.selectedKvaCode());
         return state.db.refillAll();
     }
 
@@ -45,13 +46,20 @@ struct EditFixture : DriveFixture {
         const QVector<int> found = state.db.entriesWithId(pageId, index);
         return found.isEmpty() ? 0 : found.first();
     }
-    ParameterDefinition &entry(const QString &pageId, int index) { return state.db.entry(entryOf(pageId, index)); }
+    const ParameterDefinition &entry(const QString &pageId, int index) const
+    {
+        return state.db.entry(entryOf(pageId, index));
+    }
+    template<typename Change> void redefine(const QString &pageId, int index, Change change)
+    {
+        redefineEntry(state.db, entryOf(pageId, index), change);
+    }
     float program(const QString &pageId, int index) const
     {
-        return state.db.values().value(entryOf(pageId, index), state.db.activeMode);
+        return state.db.values().value(entryOf(pageId, index), state.db.activeMode());
     }
     void setProgram(const QString &pageId, int index, float v)
     {
-        state.db.values().setValue(entryOf(pageId, index), state.db.activeMode, v);
+        state.db.values().setValue(entryOf(pageId, index), state.db.activeMode(), v);
     }
 };

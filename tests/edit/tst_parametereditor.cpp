@@ -171,7 +171,8 @@ void TestParameterEditor::groupEditorPages()
     QVERIFY(editor.controlList().contains(QStringLiteral("Edt_%1").arg(minimum.entry)));
 
     // A page ends at the first entry after its start that is not available.
-    f.entry(QStringLiteral("42"), 5).enabledInMode[modeIndex(ControlMode::VF)] = 0;
+    f.redefine(QStringLiteral("42"), 5,
+               [&](ParameterDefinition &e) { e.enabledInMode[modeIndex(ControlMode::VF)] = 0; });
     QVERIFY(editor.fillControls(ai1t, false));
     QCOMPARE(editor.highlightPage(), -1);
     QCOMPARE(editor.pages()[1].rows.size(), 4);
@@ -214,7 +215,7 @@ void TestParameterEditor::wizardWalksTheFirstGroup()
     QCOMPARE(acc.maxLength, 0);
     QCOMPARE(wizard.row(0, 1).controlName, QStringLiteral("Combo_2"));
     int quickStart = 0;
-    for (const ParameterDefinition &e : f.state.db.table)
+    for (const ParameterDefinition &e : f.state.db.table())
         quickStart += e.pageId == QLatin1String("11") ? 1 : 0;
     QCOMPARE(wizard.pages()[0].rows.size(), quickStart);
 
@@ -247,8 +248,8 @@ void TestParameterEditor::loadingShowsWhatCannotBeEdited()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    f.entry(QStringLiteral("21"), 1).accessLevel = 1; // DEC: advanced
-    f.entry(QStringLiteral("21"), 0).readOnly = 1;    // ACC: a monitor parameter
+    f.redefine(QStringLiteral("21"), 1, [&](ParameterDefinition &e) { e.accessLevel = 1; }); // DEC: advanced
+    f.redefine(QStringLiteral("21"), 0, [&](ParameterDefinition &e) { e.readOnly = 1; });    // ACC: a monitor parameter
     ParameterEditor editor(EditorKind::Group, *f.context);
     QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("21"), 0), true));
     const EditorRow &acc = editor.row(0, placeOf(editor, f.entryOf(QStringLiteral("21"), 0)).row);
@@ -257,12 +258,12 @@ void TestParameterEditor::loadingShowsWhatCannotBeEdited()
     const EditorRow &dec = editor.row(0, placeOf(editor, f.entryOf(QStringLiteral("21"), 1)).row);
     QVERIFY(!dec.enabled);
     QCOMPARE(dec.text, QStringLiteral("3.0"));
-    f.state.db.advancedParameters = true;
+    f.state.db.setAdvancedParameters(true);
     editor.loadControls();
     QVERIFY(editor.row(0, placeOf(editor, dec.entry).row).enabled);
     // What cannot be edited is not stored.
     editor.setText(0, placeOf(editor, dec.entry).row, QStringLiteral("8"));
-    f.state.db.advancedParameters = false;
+    f.state.db.setAdvancedParameters(false);
     editor.saveControls();
     QCOMPARE(f.program(QStringLiteral("21"), 1), 3.0f);
     QVERIFY(!f.context->overviewNeedsRebuild);
@@ -281,13 +282,15 @@ void TestParameterEditor::listValueWithoutOption()
     // An option that exists but is not available in the mode: the first item, no message.
     f.ui.messages.clear();
     f.setProgram(QStringLiteral("32"), 1, 1);
-    f.entry(QStringLiteral("32"), 1).options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0;
+    f.redefine(QStringLiteral("32"), 1,
+               [](ParameterDefinition &e) { e.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; });
     QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("32"), 1), true));
     QVERIFY(f.ui.messages.isEmpty());
     QCOMPARE(editor.row(0, 0).items, QStringList{QStringLiteral("000:50Hz IEC")});
 
     // No option at all in the mode: a definition error, the editor stays empty.
-    f.entry(QStringLiteral("32"), 1).options.items[0].enabledInMode[modeIndex(ControlMode::VF)] = 0;
+    f.redefine(QStringLiteral("32"), 1,
+               [](ParameterDefinition &e) { e.options.items[0].enabledInMode[modeIndex(ControlMode::VF)] = 0; });
     QVERIFY(!editor.fillControls(f.entryOf(QStringLiteral("32"), 1), true));
     QCOMPARE(
         f.ui.texts(),
@@ -309,7 +312,7 @@ void TestParameterEditor::analogInputDependencies()
     auto place = [&](int index) { return placeOf(editor, f.entryOf(QStringLiteral("42"), index)); };
 
     // AI2 selector to "002:0-20 mA": units "mA", minimum "0.0", maximum "20.0".
-    f.entry(QStringLiteral("42"), 10).unit = QStringLiteral("V");
+    f.redefine(QStringLiteral("42"), 10, [&](ParameterDefinition &e) { e.unit = QStringLiteral("V"); });
     editor.loadControls();
     editor.selectItem(place(9).page, place(9).row, 1);
     QVERIFY(changes > 0);
@@ -326,7 +329,7 @@ void TestParameterEditor::analogInputDependencies()
     QCOMPARE(row(3).unitText, QStringLiteral("mA"));
 
     // OK stores, then the dependent limits follow the selectors.
-    f.entry(QStringLiteral("42"), 10).max = 10;
+    f.redefine(QStringLiteral("42"), 10, [&](ParameterDefinition &e) { e.max = 10; });
     QVERIFY(editor.accept());
     QCOMPARE(f.entry(QStringLiteral("42"), 10).min, 0.0f);
     QCOMPARE(f.entry(QStringLiteral("42"), 10).max, 20.0f);
@@ -447,8 +450,8 @@ void TestParameterEditor::transmitRefusals()
     QFETCH(QString, message);
     EditFixture f;
     QVERIFY(f.offline());
-    f.entry(QStringLiteral("21"), 1).readOnly = quint8(readOnly);
-    f.entry(QStringLiteral("21"), 1).accessLevel = accessLevel;
+    f.redefine(QStringLiteral("21"), 1, [&](ParameterDefinition &e) { e.readOnly = quint8(readOnly); });
+    f.redefine(QStringLiteral("21"), 1, [&](ParameterDefinition &e) { e.accessLevel = accessLevel; });
     ParameterEditor editor(EditorKind::Single, *f.context);
     QVERIFY(editor.fillControls(f.entryOf(QStringLiteral("21"), 1), false));
     f.ui.answers = {Ui::No};

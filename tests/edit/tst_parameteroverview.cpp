@@ -106,12 +106,13 @@ void TestParameterOverview::referenceTextNamesTheLastAvailableEntry()
     QCOMPARE(ParameterOverview::referenceText(db, 9002.4), QStringLiteral("8103 "));
     QCOMPARE(ParameterOverview::referenceText(db, 1), QStringLiteral("None"));
     // An entry not available in the active mode does not count.
-    f.entry(QStringLiteral("81"), 3).enabledInMode[modeIndex(ControlMode::VF)] = 0;
+    f.redefine(QStringLiteral("81"), 3,
+               [&](ParameterDefinition &e) { e.enabledInMode[modeIndex(ControlMode::VF)] = 0; });
     QCOMPARE(ParameterOverview::referenceText(db, 9002), QStringLiteral("2100 "));
 
     // A reference parameter shows it in both settings, with "-" as its unit.
-    ParameterDefinition &inr = f.entry(QStringLiteral("21"), 2);
-    inr.editType = EditType::Reference;
+    f.redefine(QStringLiteral("21"), 2, [](ParameterDefinition &e) { e.editType = EditType::Reference; });
+    const ParameterDefinition &inr = f.entry(QStringLiteral("21"), 2);
     f.state.db.values().setValue(f.state.db.numberOf(inr), ControlMode::VF,
                                  9003); // register 9002 + 1: DEC, last on page 81
     f.state.db.values().setIncoming(f.state.db.numberOf(inr), 77);
@@ -166,7 +167,7 @@ void TestParameterOverview::programKindListsEveryListableParameter()
 
     // Every listable entry is a row, once.
     int listable = 0;
-    for (const ParameterDefinition &e : f.state.db.table)
+    for (const ParameterDefinition &e : f.state.db.table())
         listable += ParameterOverview::isListable(f.state.db, e) ? 1 : 0;
     QCOMPARE(overview.parameterCount(), listable);
 
@@ -180,7 +181,7 @@ void TestParameterOverview::programKindListsEveryListableParameter()
     QCOMPARE(report[0].info, QString());
     QCOMPARE(report[2].title, acc.title);
 
-    QCOMPARE(overview.programModelText(), modelText(f.state.db.selectedKvaCode));
+    QCOMPARE(overview.programModelText(), modelText(f.state.db.selectedKvaCode()));
     QCOMPARE(overview.programFirmwareText(), QStringLiteral("Standard"));
     QVERIFY(!overview.driveComparisonShown());
 }
@@ -288,8 +289,8 @@ void TestParameterOverview::emptyTableIsNotPresent()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    f.state.db.table.clear();
-    ParameterOverview overview(f.state.db, f.ui);
+    const ParameterDatabase unbuilt;
+    ParameterOverview overview(unbuilt, f.ui);
     QVERIFY(!overview.build({OverviewKind::Program}));
     QVERIFY(overview.nothingToShow());
     QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("Parameter List not present!")});
@@ -343,19 +344,19 @@ void TestParameterOverview::advancedParametersOnlyWhenSwitchedOn()
     EditFixture f;
     QVERIFY(f.offline());
     const int acc = f.entryOf(QStringLiteral("21"), 0);
-    f.state.db.entry(acc).accessLevel = 1;
+    redefineEntry(f.state.db, acc, [&](ParameterDefinition &e) { e.accessLevel = 1; });
     f.state.db.values().setValue(acc, ControlMode::VF, 9); // modified as well
     for (OverviewKind kind : {OverviewKind::Program, OverviewKind::Modified}) {
         ParameterOverview overview(f.state.db, f.ui);
         overview.build({kind});
         QVERIFY(!entries(overview).contains(acc));
     }
-    f.state.db.advancedParameters = true;
+    f.state.db.setAdvancedParameters(true);
     ParameterOverview overview(f.state.db, f.ui);
     QVERIFY(overview.build({OverviewKind::Modified}));
     QCOMPARE(entries(overview), QList<int>{acc});
     // A negative access level is never listed.
-    f.state.db.entry(acc).accessLevel = -1;
+    redefineEntry(f.state.db, acc, [&](ParameterDefinition &e) { e.accessLevel = -1; });
     QVERIFY(!overview.build({OverviewKind::Modified}));
 }
 
@@ -382,8 +383,9 @@ void TestParameterOverview::disabledOptionIsWarnedThenNotFound()
 {
     EditFixture f;
     QVERIFY(f.offline());
-    ParameterDefinition &bfr = f.entry(QStringLiteral("32"), 1);
-    bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // "001:60Hz NEMA" not in this mode
+    f.redefine(QStringLiteral("32"), 1, [](ParameterDefinition &bfr) {
+        bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // "001:60Hz NEMA" not in this mode
+    });
     ParameterOverview overview(f.state.db, f.ui);
     overview.build({OverviewKind::Program});
     QCOMPARE(f.ui.texts(), (QStringList{QStringLiteral("PARAMETER SETTING DISABLED : 32-1 NO. 1"),

@@ -58,7 +58,7 @@ struct Setup : EditFixture {
             ++selections;
             if (chosenModel == 0)
                 return false;
-            state.db.selectedKvaCode = chosenModel;
+            state.db.setSelectedKvaCode(chosenModel);
             return activate();
         };
         quick->goOnline = [this] { commands->drive.goOnlineOffline(); };
@@ -135,7 +135,7 @@ void TestQuickSetup::offlineChoiceOpensTheWizardForTheChosenModel()
     s.choice = QuickSetup::Choice::Offline;
     s.chosenModel = parseCatalogueCode(QStringLiteral("N400P75"));
     s.inWizard = [&s] {
-        QCOMPARE(s.state.db.selectedKvaCode, s.chosenModel);
+        QCOMPARE(s.state.db.selectedKvaCode(), s.chosenModel);
         const ParameterEditor &w = s.quick->wizard();
         QCOMPARE(w.currentPage(), 0);
         QVERIFY(!w.finalStepShown());
@@ -181,7 +181,7 @@ void TestQuickSetup::onlineChoiceDeclinedTwiceEndsTheSequence()
     // No, then Yes: the offline drive selection without its notice.
     s.ui.messages.clear();
     s.ui.answers = {Ui::No, Ui::Yes};
-    s.chosenModel = s.state.db.selectedKvaCode;
+    s.chosenModel = s.state.db.selectedKvaCode();
     QVERIFY(s.quick->start());
     QCOMPARE(s.ui.texts(), (QStringList{NotConnected, OfflineFile}));
     QCOMPARE(s.selections, 1);
@@ -238,7 +238,7 @@ void TestQuickSetup::transferToDriveWhileOffline()
     Setup s;
     QVERIFY(s.offlineWithDrive());
     s.choice = QuickSetup::Choice::Offline;
-    s.chosenModel = s.state.db.selectedKvaCode;
+    s.chosenModel = s.state.db.selectedKvaCode();
     QVERIFY(s.quick->start());
     s.ui.messages.clear();
     s.quick->wizard().setText(0, 0, QStringLiteral("20"));
@@ -292,7 +292,7 @@ void TestQuickSetup::transferToProgramStoresEveryPage()
     s.quick->driveSelection = [] { return true; }; // the selection kept
     // A table whose first group has two pages: the wizard walks both.
     const int lsp = s.entryOf(QStringLiteral("11"), 7);
-    s.state.db.entry(lsp).pageId = QStringLiteral("12");
+    redefineEntry(s.state.db, lsp, [&](ParameterDefinition &e) { e.pageId = QStringLiteral("12"); });
     QVERIFY(s.quick->start());
     ParameterEditor &w = s.quick->wizard();
     QCOMPARE(w.pages().size(), 2);

@@ -322,7 +322,7 @@ private Q_SLOTS:
         const QByteArray oldBytes("the file saved yesterday\r\n");
         QVERIFY(writeBytes(old, oldBytes));
         ParameterDatabase db;
-        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
+        QVERIFY2(db.buildAll(), qPrintable(db.buildError()));
         ScriptedUi ready;
         QVERIFY(activateParameterTable(db, ready));
         const QString flashPath = FlashFileLoader::fileNameFor(folder, 4359);

@@ -12,7 +12,7 @@ class TestFlashFile : public QObject {
 
     static QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/flash/") + name; }
 
-    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError)); }
+    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
 
     // The definitions and the values of every entry.
     struct TableSnapshot {
@@ -22,7 +22,7 @@ class TestFlashFile : public QObject {
 
     static TableSnapshot Snapshot(const ParameterDatabase &db)
     {
-        TableSnapshot snapshot{db.table, {}};
+        TableSnapshot snapshot{db.table(), {}};
         for (int n = 1; n <= db.count(); ++n)
             snapshot.values.append(db.values().values(n));
         return snapshot;
@@ -118,7 +118,7 @@ private Q_SLOTS:
         FlashFileLoader loader(db, ui);
         QVERIFY2(loader.loadFlashFile(Fixture(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(db.flash.serial.unit, QStringLiteral("Hz"));
+        QCOMPARE(db.flash().serial.unit, QStringLiteral("Hz"));
     }
 
     void lowerCaseHeaderAfterNameIsText()
@@ -131,7 +131,7 @@ private Q_SLOTS:
         // Inside the name section nothing is upper-cased, so the header is just another name line.
         QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
         QVERIFY(SameTable(before, Snapshot(db)));
-        QCOMPARE(db.flash.name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
+        QCOMPARE(db.flash().name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
     }
 
     void skeletonChangesNothing()
@@ -143,8 +143,8 @@ private Q_SLOTS:
         FlashFileLoader loader(db, ui);
         QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
         QVERIFY(SameTable(before, Snapshot(db)));
-        QCOMPARE(db.flash.name, QStringLiteral("Special software file"));
-        QCOMPARE(db.flash.number, 4865);
+        QCOMPARE(db.flash().name, QStringLiteral("Special software file"));
+        QCOMPARE(db.flash().number, 4865);
     }
 
     void applyOverwritesMatchingEntries()
@@ -177,22 +177,22 @@ private Q_SLOTS:
         QCOMPARE(int(lc2.editType), 0);
         QCOMPARE(lc2.max, 500.f);
 
-        QCOMPARE(db.Signals[2].min, -500.f);
-        QCOMPARE(db.Signals[2].max, 500.f);
-        QCOMPARE(db.Signals[3].name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
+        QCOMPARE(db.signalTable()[2].min, -500.f);
+        QCOMPARE(db.signalTable()[2].max, 500.f);
+        QCOMPARE(db.signalTable()[3].name, QStringLiteral("Motor Current")); // kind 1 lines are skipped
 
         const ParameterDefinition &tdc2 = db.entry(db.entriesWithId(QStringLiteral("A1"), 5).first());
         QCOMPARE(db.values().values(db.numberOf(tdc2)), (std::array<float, 4>{20, 20, 20, 20}));
 
-        QCOMPARE(db.flash.caseTitle1, QStringLiteral("HOIST CASE ONE"));
-        QCOMPARE(db.flash.caseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
-        QCOMPARE(db.flash.serial.max, 500);
-        QCOMPARE(db.flash.serial.step, 10);
-        QCOMPARE(db.flash.serial.s, 2);
-        QCOMPARE(db.flash.serial.r, 3);
-        QVERIFY(db.flash.serial.rangeGiven && db.flash.serial.srGiven && db.flash.serial.unitGiven);
-        QVERIFY(db.flash.serial.autoInitMode);
-        QCOMPARE(db.flash.name, QStringLiteral("Test firmware"));
+        QCOMPARE(db.flash().caseTitle1, QStringLiteral("HOIST CASE ONE"));
+        QCOMPARE(db.flash().caseTitle2, QStringLiteral("HOIST CASE TWO IS LO"));
+        QCOMPARE(db.flash().serial.max, 500);
+        QCOMPARE(db.flash().serial.step, 10);
+        QCOMPARE(db.flash().serial.s, 2);
+        QCOMPARE(db.flash().serial.r, 3);
+        QVERIFY(db.flash().serial.rangeGiven && db.flash().serial.srGiven && db.flash().serial.unitGiven);
+        QVERIFY(db.flash().serial.autoInitMode);
+        QCOMPARE(db.flash().name, QStringLiteral("Test firmware"));
     }
 
     void failedActivationRestoresBuiltins()
@@ -204,7 +204,7 @@ private Q_SLOTS:
         ParameterDatabase db;
         Build(db);
         const auto builtin = Snapshot(db);
-        db.flashDirectory = dir.path();
+        db.setFlashDirectory(dir.path());
         db.addFirmware(10, 4865, QStringLiteral("04865 Firmware"));
         QVERIFY(db.selectFirmware(4865));
         ScriptedUi ui;
@@ -273,7 +273,7 @@ private Q_SLOTS:
         Build(db);
         FlashFileLoader loader(db, ui);
         QVERIFY(loader.loadFlashFile(file, true));
-        QCOMPARE(db.flash.number, 4359);
+        QCOMPARE(db.flash().number, 4359);
         QCOMPARE(FlashFileLoader::fileNameFor(QString(), 12345), QStringLiteral("12345.KDF"));
         QCOMPARE(FlashFileLoader::fileNameFor(QString(), 7), QStringLiteral("0007.KDF"));
 

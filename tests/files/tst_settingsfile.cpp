@@ -3,6 +3,7 @@
 #include "files/settingsfile.h"
 #include "files/tableactivation.h"
 #include "params/parameterdatabase.h"
+#include "redefine.h"
 #include "scriptedappui.h"
 
 #include <QDate>
@@ -66,7 +67,8 @@ int entryById(const ParameterDatabase &db, const QString &id)
 QString valueOf(const ParameterDatabase &db, const QString &id)
 {
     const int n = entryById(db, id);
-    return n ? formatValue(db.entry(n), db.values().value(n, db.activeMode)) : QStringLiteral("<no entry %1>").arg(id);
+    return n ? formatValue(db.entry(n), db.values().value(n, db.activeMode()))
+             : QStringLiteral("<no entry %1>").arg(id);
 }
 
 bool isSaved(const ParameterDatabase &db, const ParameterDefinition &e)
@@ -78,8 +80,8 @@ bool isSaved(const ParameterDatabase &db, const ParameterDefinition &e)
 QVector<qint64> registers(const ParameterDatabase &db)
 {
     QVector<qint64> r;
-    for (const ParameterDefinition &e : db.table)
-        r << roundToInt(static_cast<long double>(db.values().value(db.numberOf(e), db.activeMode)) * e.scale);
+    for (const ParameterDefinition &e : db.table())
+        r << roundToInt(static_cast<long double>(db.values().value(db.numberOf(e), db.activeMode())) * e.scale);
     return r;
 }
 
@@ -116,19 +118,19 @@ public:
 class TestSettingsFile : public QObject {
     Q_OBJECT
 
-    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError)); }
+    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
 
     // A database at another model than the fixtures', with one value changed,
     // so that a load that must not touch the selection can be seen not to.
     static void BuildStart(ParameterDatabase &db)
     {
         Build(db);
-        db.selectedKvaCode = 0x60009;
+        db.setSelectedKvaCode(0x60009);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
-        for (ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             if (e.code == QLatin1String("ACC")) {
-                db.values().setValue(db.numberOf(e), db.activeMode, 42.0f);
+                db.values().setValue(db.numberOf(e), db.activeMode(), 42.0f);
                 db.values().setIncoming(db.numberOf(e), 42.0f);
             }
     }
@@ -259,7 +261,7 @@ private Q_SLOTS:
         SettingsLoadResult result;
         QCOMPARE(loadSettingsFile(fixture(file), db, project, ui, &result), loaded);
         int saved = 0;
-        for (const ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             saved += isSaved(db, e) ? 1 : 0;
         for (QString &m : messages)
             if (m.contains(QLatin1String("%1")))
@@ -274,7 +276,7 @@ private Q_SLOTS:
         if (result.stage == SettingsLoadStage::Cancelled) {
             // Everything as it was, the project information too.
             QCOMPARE(project.projectName, QStringLiteral("left over"));
-            QCOMPARE(db.selectedKvaCode, before.selectedKvaCode);
+            QCOMPARE(db.selectedKvaCode(), before.selectedKvaCode());
             for (int n = 1; n <= db.count(); ++n) {
                 QCOMPARE(db.values().values(n), before.values().values(n));
                 QCOMPARE(db.values().incoming(n), before.values().incoming(n));
@@ -285,19 +287,19 @@ private Q_SLOTS:
         }
         if (!loaded) {
             // Nothing half-applied waits in the incoming values.
-            for (const ParameterDefinition &e : db.table)
-                QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode));
+            for (const ParameterDefinition &e : db.table())
+                QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode()));
             const bool beforeActivation = result.stage == SettingsLoadStage::ReadFailed ||
                                           result.stage == SettingsLoadStage::FirmwareNotSupported ||
                                           result.stage == SettingsLoadStage::ModelNotSupported ||
                                           result.stage == SettingsLoadStage::Cancelled;
-            QCOMPARE(db.selectedKvaCode, beforeActivation ? 0x60009u : 0x30004u);
+            QCOMPARE(db.selectedKvaCode(), beforeActivation ? 0x60009u : 0x30004u);
         } else {
-            QCOMPARE(db.selectedKvaCode, result.header.kvaCode);
+            QCOMPARE(db.selectedKvaCode(), result.header.kvaCode);
             // The parameters the file did not name hold their defaults, and the
             // list names the missing ones when there is one.
             for (int n : result.missing)
-                QCOMPARE(db.values().value(n, db.activeMode), db.values().activeDefault(n));
+                QCOMPARE(db.values().value(n, db.activeMode()), db.values().activeDefault(n));
             for (const ScriptedUi::Message &m : ui.messages)
                 if (m.id == MessageId::SettingsFileProblems)
                     QCOMPARE(m.text.contains(QLatin1String("The file does not hold")), !result.missing.isEmpty());
@@ -313,12 +315,12 @@ private Q_SLOTS:
         ScriptedAppUi ui;
         ProjectInfo project;
         QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
-        QCOMPARE(db.selectedKvaCode, 0x60006u);
-        QCOMPARE(db.selectedFirmware, quint16(0));
+        QCOMPARE(db.selectedKvaCode(), 0x60006u);
+        QCOMPARE(db.selectedFirmware(), quint16(0));
         // Entries the file does not name take the new model's defaults.
         ParameterDatabase fresh;
         Build(fresh);
-        fresh.selectedKvaCode = 0x60006;
+        fresh.setSelectedKvaCode(0x60006);
         QVERIFY(activateParameterTable(fresh, ui));
         for (int n = 1; n <= db.count(); ++n)
             if (db.entry(n).code != QLatin1String("ACC"))
@@ -393,7 +395,7 @@ private Q_SLOTS:
                                   ""};
         QCOMPARE(lines.mid(0, head.size()), head);
         int saved = 0;
-        for (const ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             saved += isSaved(db, e) ? 1 : 0;
         QVERIFY(saved > 250);
         const QStringList params = lines.mid(head.size(), saved);
@@ -485,9 +487,9 @@ private Q_SLOTS:
         QVERIFY(!lines.last().contains(QLatin1Char(';')));
 
         // The project loaded before holds other values everywhere it can.
-        for (ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             if (!e.isList() && e.max > e.min) {
-                db.values().setValue(db.numberOf(e), db.activeMode, e.max);
+                db.values().setValue(db.numberOf(e), db.activeMode(), e.max);
                 db.values().setIncoming(db.numberOf(e), e.max);
             }
         ui.messages.clear();
@@ -499,7 +501,7 @@ private Q_SLOTS:
         QCOMPARE(m.kind, Ui::Warning);
         QCOMPARE(m.buttons, int(Ui::Ok | Ui::Cancel));
         int saved = 0;
-        for (const ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             saved += isSaved(db, e) ? 1 : 0;
         QVERIFY(result.missing.size() > 200);
         const QStringList parts = m.text.split(QStringLiteral("\r\r"));
@@ -521,7 +523,7 @@ private Q_SLOTS:
         QCOMPARE(parts[4], QStringLiteral("OK loads the rest of the file. Cancel loads nothing: the program keeps "
                                           "the parameters it had."));
         for (int n : result.missing)
-            QCOMPARE(db.values().value(n, db.activeMode), db.values().activeDefault(n));
+            QCOMPARE(db.values().value(n, db.activeMode()), db.values().activeDefault(n));
         QCOMPARE(ui.beeps, 1);
     }
 
@@ -584,17 +586,19 @@ private Q_SLOTS:
         const int lfa = entryById(db, QStringLiteral("33-03"));
         const int rpg = entryById(db, QStringLiteral("M1-04"));
         QVERIFY(lfa && rpg);
-        ParameterDefinition &fine = db.entry(lfa);
-        fine.scale = 10000;
-        fine.min = 0;
-        fine.max = 6.5535f;
-        db.values().setValue(db.numberOf(fine), ControlMode::VF, 4.1234f);
-        ParameterDefinition &signedEntry = db.entry(rpg);
-        signedEntry.min = -10;
-        signedEntry.max = 10;
-        signedEntry.scale = 10;
-        signedEntry.editType = EditType::Reference;
-        db.values().setValue(db.numberOf(signedEntry), ControlMode::VF, -0.5f);
+        redefineEntry(db, lfa, [](ParameterDefinition &fine) {
+            fine.scale = 10000;
+            fine.min = 0;
+            fine.max = 6.5535f;
+        });
+        db.values().setValue(lfa, ControlMode::VF, 4.1234f);
+        redefineEntry(db, rpg, [](ParameterDefinition &signedEntry) {
+            signedEntry.min = -10;
+            signedEntry.max = 10;
+            signedEntry.scale = 10;
+            signedEntry.editType = EditType::Reference;
+        });
+        db.values().setValue(rpg, ControlMode::VF, -0.5f);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -604,13 +608,13 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("\r\nLFA=4.1234;"));
         QVERIFY(bytes.contains("\r\nRPG=-0.5;"));
 
-        db.values().setIncoming(db.numberOf(fine), 0);
-        db.values().setIncoming(db.numberOf(signedEntry), 0);
+        db.values().setIncoming(lfa, 0);
+        db.values().setIncoming(rpg, 0);
         ui.messages.clear();
         QVERIFY(readSettingsFile(path, true, db, project, ui));
         QCOMPARE(messagesOf(ui), QStringList());
-        QCOMPARE(db.values().incoming(db.numberOf(fine)), 4.1234f);
-        QCOMPARE(db.values().incoming(db.numberOf(signedEntry)), -0.5f);
+        QCOMPARE(db.values().incoming(lfa), 4.1234f);
+        QCOMPARE(db.values().incoming(rpg), -0.5f);
     }
 
     void listValueWithoutOptionIsRefused()
@@ -622,10 +626,11 @@ private Q_SLOTS:
         // INR (0..2) loses its option 1 on page 21 only.
         const int inr = entryById(db, QStringLiteral("21-02"));
         const int inr2 = entryById(db, QStringLiteral("81-02"));
-        ParameterDefinition &e = db.entry(inr);
-        e.options.items.removeAt(1);
-        --e.options.count;
-        db.values().setValue(db.numberOf(e), ControlMode::VF, 2);
+        redefineEntry(db, inr, [](ParameterDefinition &e) {
+            e.options.items.removeAt(1);
+            --e.options.count;
+        });
+        db.values().setValue(inr, ControlMode::VF, 2);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("l.KDS"));
         QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nM200P37\r\n[FLASH NO.]\r\n0\r\n[PARAMETERS KD]\r\nINR=1;\r\n"));
@@ -633,10 +638,11 @@ private Q_SLOTS:
         db.stageAll();
         QVERIFY(readSettingsFile(path, true, db, project, ui));
         // A read of its own shows its one list at its end.
-        QCOMPARE(messagesOf(ui), QStringList({"W:One line of l.KDS could not be used:\r\rLine 6: Parameter: " + e.name +
-                                              " out of range!, parameter will be skipped!\r\r"
-                                              "OK keeps what could be read; Cancel stops."}));
-        QCOMPARE(db.values().incoming(db.numberOf(e)), 2.0f);
+        QCOMPARE(messagesOf(ui),
+                 QStringList({"W:One line of l.KDS could not be used:\r\rLine 6: Parameter: " + db.entry(inr).name +
+                              " out of range!, parameter will be skipped!\r\r"
+                              "OK keeps what could be read; Cancel stops."}));
+        QCOMPARE(db.values().incoming(inr), 2.0f);
         QCOMPARE(db.values().incoming(inr2), 1.0f);
     }
 
@@ -672,8 +678,9 @@ private Q_SLOTS:
         Build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
-        ParameterDefinition &bfr = db.entry(2);
-        bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // 001:60Hz NEMA, the current value
+        redefineEntry(db, 2, [](ParameterDefinition &bfr) {
+            bfr.options.items[1].enabledInMode[modeIndex(ControlMode::VF)] = 0; // 001:60Hz NEMA, the current value
+        });
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.KDS"));
         ProjectInfo project;
@@ -730,10 +737,12 @@ private Q_SLOTS:
             if (db.entry(n).isList() && isSaved(db, db.entry(n)))
                 last = n;
         QVERIFY(last > db.count() / 2);
-        ParameterDefinition &e = db.entry(last);
-        for (OptionItem &item : e.options.items)
-            if (item.value() == roundToInt(db.values().value(db.numberOf(e), db.activeMode)))
-                item.enabledInMode[modeIndex(db.activeMode)] = 0;
+        const qint64 current = roundToInt(db.values().value(last, db.activeMode()));
+        redefineEntry(db, last, [&](ParameterDefinition &e) {
+            for (OptionItem &item : e.options.items)
+                if (item.value() == current)
+                    item.enabledInMode[modeIndex(db.activeMode())] = 0;
+        });
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.KDS"));
@@ -779,9 +788,9 @@ private Q_SLOTS:
     void roundTripEveryModel_data()
     {
         QTest::addColumn<int>("model");
-        QCOMPARE(m_built.models.size(), 43);
-        for (int i = 0; i < m_built.models.size(); ++i)
-            QTest::newRow(qPrintable(catalogueCode(m_built.models[i].kvaCode))) << i;
+        QCOMPARE(m_built.models().size(), 43);
+        for (int i = 0; i < m_built.models().size(); ++i)
+            QTest::newRow(qPrintable(catalogueCode(m_built.models()[i].kvaCode))) << i;
     }
 
     // Every saved entry is set away from its default (one value per code, in
@@ -792,12 +801,12 @@ private Q_SLOTS:
         QFETCH(int, model);
         ParameterDatabase db = m_built;
         ScriptedAppUi ui;
-        db.selectedKvaCode = db.models[model].kvaCode;
-        db.activeMode = controlModeAt(model % ControlModeCount);
-        const int firmwares = db.lastBuiltinFirmware + 1;
-        QVERIFY(db.selectFirmware(db.firmwares[model % firmwares].number));
+        db.setSelectedKvaCode(db.models()[model].kvaCode);
+        db.setActiveMode(controlModeAt(model % ControlModeCount));
+        const int firmwares = db.lastBuiltinFirmware() + 1;
+        QVERIFY(db.selectFirmware(db.firmwares()[model % firmwares].number));
         QVERIFY(activateParameterTable(db, ui));
-        const ControlMode mode = db.activeMode;
+        const ControlMode mode = db.activeMode();
 
         QHash<QString, QVector<int>> byCode;
         for (int n = 1; n <= db.count(); ++n)
@@ -850,22 +859,22 @@ private Q_SLOTS:
         QCOMPARE(ui.messages.size(), 1);
 
         ParameterDatabase fresh = m_built;
-        fresh.activeMode = mode;
+        fresh.setActiveMode(mode);
         ScriptedUi ui2;
         ProjectInfo project2;
         QVERIFY(loadSettingsFile(path, fresh, project2, ui2));
         QCOMPARE(messagesOf(ui2), QStringList());
-        QCOMPARE(fresh.selectedKvaCode, db.selectedKvaCode);
-        QCOMPARE(fresh.selectedFirmware, db.selectedFirmware);
-        QCOMPARE(fresh.softwareIndex, db.softwareIndex);
+        QCOMPARE(fresh.selectedKvaCode(), db.selectedKvaCode());
+        QCOMPARE(fresh.selectedFirmware(), db.selectedFirmware());
+        QCOMPARE(fresh.softwareIndex(), db.softwareIndex());
         const QVector<qint64> expected = registers(db), got = registers(fresh);
         int compared = 0;
         for (int i = 0; i < db.count(); ++i) {
-            if (!isSaved(db, db.table[i]))
+            if (!isSaved(db, db.table()[i]))
                 continue;
             ++compared;
             QVERIFY2(got[i] == expected[i], qPrintable(QStringLiteral("%1 %2: %3, saved %4")
-                                                           .arg(entryId(db.table[i]), db.table[i].code)
+                                                           .arg(entryId(db.table()[i]), db.table()[i].code)
                                                            .arg(got[i])
                                                            .arg(expected[i])));
         }
@@ -931,14 +940,14 @@ private Q_SLOTS:
         SettingsLoadResult result;
         QCOMPARE(loadSettingsFile(path, db, project, ui, &result), loaded);
         int saved = 0;
-        for (const ParameterDefinition &e : db.table)
+        for (const ParameterDefinition &e : db.table())
             saved += isSaved(db, e) ? 1 : 0;
         for (QString &m : messages)
             if (m.contains(QLatin1String("%1")))
                 m = m.arg(result.missing.size()).arg(saved);
         QCOMPARE(headsOf(ui), messages);
-        for (const ParameterDefinition &e : db.table)
-            QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode));
+        for (const ParameterDefinition &e : db.table())
+            QCOMPARE(db.values().incoming(db.numberOf(e)), db.values().value(db.numberOf(e), db.activeMode()));
         if (loaded)
             QCOMPARE(valueOf(db, QStringLiteral("11-02")), dec);
         if (QTest::currentDataTag() == QLatin1String("10 MB info line"))
@@ -950,8 +959,8 @@ private Q_SLOTS:
         ParameterDatabase db;
         BuildStart(db);
         QTemporaryDir dir;
-        db.flashDirectory = dir.path(); // no 4865.KDF there
-        QVERIFY(db.addFirmware(db.firmwares.size() + 1, 4865, QStringLiteral("04865 Firmware")));
+        db.setFlashDirectory(dir.path()); // no 4865.KDF there
+        QVERIFY(db.addFirmware(db.firmwares().size() + 1, 4865, QStringLiteral("04865 Firmware")));
         const QString path = dir.filePath(QStringLiteral("f.KDS"));
         QVERIFY(writeBytes(path, "[DRIVE TYPE]\r\nN400P75\r\n[FLASH NO.]\r\n4865\r\n[PARAMETERS KD]\r\nACC=9.0;\r\n"));
         ScriptedAppUi ui;
@@ -960,10 +969,10 @@ private Q_SLOTS:
         QVERIFY(!loadSettingsFile(path, db, project, ui, &result));
         QCOMPARE(result.stage, SettingsLoadStage::ActivationFailed);
         QCOMPARE(messagesOf(ui).last(), QStringLiteral("W:NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
-        QCOMPARE(db.selectedKvaCode, 0x60006u);
+        QCOMPARE(db.selectedKvaCode(), 0x60006u);
         ParameterDatabase builtin;
         Build(builtin);
-        builtin.selectedKvaCode = 0x60006;
+        builtin.setSelectedKvaCode(0x60006);
         QVERIFY(activateParameterTable(builtin, ui));
         QCOMPARE(registers(db), registers(builtin));
 
@@ -971,8 +980,8 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(KD_TEST_DATA "/flash/good.KDF"), dir.filePath(QStringLiteral("4865.KDF"))));
         ui.messages.clear();
         QVERIFY2(loadSettingsFile(path, db, project, ui), qPrintable(messagesOf(ui).join(QLatin1Char('|'))));
-        QCOMPARE(db.selectedFirmware, quint16(4865));
-        QCOMPARE(db.flash.name, QStringLiteral("Test firmware"));
+        QCOMPARE(db.selectedFirmware(), quint16(4865));
+        QCOMPARE(db.flash().name, QStringLiteral("Test firmware"));
         QCOMPARE(valueOf(db, QStringLiteral("11-00")), QStringLiteral("9.0"));
     }
 

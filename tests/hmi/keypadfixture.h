@@ -30,7 +30,7 @@ public:
         ProgramState &s = drive.state;
         if (!s.db.buildAll())
             return false;
-        s.db.flashDirectory = drive.flashDir.path();
+        s.db.setFlashDirectory(drive.flashDir.path());
         s.comm.medium = CommSettings::ModbusTcp;
         s.comm.registerOffset = -1; // MODBUS/TCP numbers registers from 0
         s.comm.ipAddress = drive.sim.tcpHost();

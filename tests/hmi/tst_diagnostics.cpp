@@ -71,7 +71,7 @@ struct DiagFixture {
         ProgramState &s = drive.state;
         keypad = std::make_unique<KeypadStandIn>(s.scheduler.get());
         DiagnosticsContext c{
-            s.comm, s.network, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), keypad.get(), [this] {
+            s.comm, s.network, drive.ui, s.db.size(), s.link.get(), s.scheduler.get(), keypad.get(), [this] {
                 ++scans;
                 drive.state.networkScan(drive.ui).run(nullptr);
             }};
@@ -421,7 +421,7 @@ private slots:
         KeypadController keypad(kc);
         keypad.setReleaseTimeoutMs(3000);
         KeypadControllerHost host(keypad);
-        DiagnosticsContext c{s.comm, s.network, d.ui, s.db.size, s.link.get(), s.scheduler.get(), &host, {}, &keypad};
+        DiagnosticsContext c{s.comm, s.network, d.ui, s.db.size(), s.link.get(), s.scheduler.get(), &host, {}, &keypad};
         DiagnosticsController diag(c, false);
         diag.open();
         const int command = d.Get(1, CommandChannel), reference = d.Get(1, ReferenceChannel);
@@ -560,8 +560,7 @@ private slots:
     {
         DiagFixture fx;
         QVERIFY(fx.StartOffline());
-        fx.drive.state.db.size.in = 10.0f;
-        fx.drive.state.db.size.umot = 400.0f;
+        fx.drive.state.db.lookupModelRow(0x30009); // KD203: 8 A, a 230 V motor
         fx.diag->toggleDemo();
         QVERIFY(fx.diag->demoRunning());
         QCOMPARE(fx.diag->statusText(), QStringLiteral(" STATUS: DEMO RUNNING"));
@@ -572,9 +571,9 @@ private slots:
         QVERIFY(v.lamp(L::ReadyToSwitchOn) && v.lamp(L::SwitchedOn) && v.lamp(L::OperationEnabled));
         QVERIFY(v.lamp(L::DriveRunning));
         QCOMPARE(v.valueWithUnit(S::OutputFrequency), QStringLiteral("31.5 Hz"));
-        QVERIFY(v.word(V::MotorCurrentEntry) == 50 || v.word(V::MotorCurrentEntry) == 51);
-        QCOMPARE(int(v.word(V::MotorVoltageEntry)), 200);
-        QVERIFY(v.word(V::MainsVoltageEntry) == 4200 || v.word(V::MainsVoltageEntry) == 4201);
+        QVERIFY(v.word(V::MotorCurrentEntry) == 40 || v.word(V::MotorCurrentEntry) == 41);
+        QCOMPARE(int(v.word(V::MotorVoltageEntry)), 115);
+        QVERIFY(v.word(V::MainsVoltageEntry) == 2420 || v.word(V::MainsVoltageEntry) == 2421);
         QCOMPARE(v.logicInputsText(), QStringLiteral("(LI1) "));
         QCOMPARE(v.relaysText(), QStringLiteral("(R1) "));
         QCOMPARE(v.valueText(S::MotorThermal), QStringLiteral("60"));

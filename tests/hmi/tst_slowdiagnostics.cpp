@@ -30,7 +30,7 @@ struct Diagnostics {
     explicit Diagnostics(SlowLine &line) : l(line)
     {
         ProgramState &s = l.state;
-        DiagnosticsContext c{s.comm, s.network, l.ui, s.db.size, s.link.get(), s.scheduler.get(), nullptr, nullptr};
+        DiagnosticsContext c{s.comm, s.network, l.ui, s.db.size(), s.link.get(), s.scheduler.get(), nullptr, nullptr};
         d = std::make_unique<DiagnosticsController>(c, false);
         d->open();
         QObject::connect(d.get(), &DiagnosticsController::refreshed, d.get(), [this] { check(); });

@@ -70,7 +70,7 @@ struct Keypad {
             const MonitorPlan &m = Monitors[size_t(i)];
             const int entry = int(names.indexOf(QLatin1String(m.signal)));
             k->chooseMonitor(i, entry);
-            const SignalDefinition &def = l.state.db.Signals[k->signalList().signalPosition(entry)];
+            const SignalDefinition &def = l.state.db.signalTable()[k->signalList().signalPosition(entry)];
             const QString text = keypadValueText(keypadMonitorValue(def, quint16(m.raw), 47.3, 10));
             expected[size_t(i)] = i == 0 ? text : text + QLatin1Char(' ') + def.unit;
         }

@@ -5,6 +5,7 @@
 
 #include "drive/uiretrypolicy.h"
 #include "hmi/terminalview.h"
+#include "redefine.h"
 
 #include "drivefixture.h"
 
@@ -12,9 +13,9 @@
 
 namespace {
 
-ParameterDefinition &byCode(ParameterDatabase &db, const QString &code)
+const ParameterDefinition &byCode(const ParameterDatabase &db, const QString &code)
 {
-    for (ParameterDefinition &e : db.table)
+    for (const ParameterDefinition &e : db.table())
         if (e.code == code)
             return e;
     qFatal("no entry %s", qPrintable(code));
@@ -41,7 +42,7 @@ private slots:
 
     void init()
     {
-        m_db.activeMode = ControlMode::VF;
+        m_db.setActiveMode(ControlMode::VF);
         QVERIFY(m_db.refillAll());
         m_ui.messages.clear();
         m_ui.answers.clear();
@@ -86,7 +87,7 @@ private slots:
 
     void listAssignmentShowsTheWholeOption()
     {
-        ParameterDefinition &l3a = byCode(m_db, QStringLiteral("L3A"));
+        const ParameterDefinition &l3a = byCode(m_db, QStringLiteral("L3A"));
         m_db.values().setValue(m_db.numberOf(l3a), ControlMode::VF, 2);
         const OptionItem *o = option(l3a, 2);
         QVERIFY(o);
@@ -124,31 +125,35 @@ private slots:
 
     void lastEntryWinsAndModesCount()
     {
-        ParameterDefinition &r2 = byCode(m_db, QStringLiteral("R2"));
-        m_db.values().setValue(m_db.numberOf(r2), ControlMode::VF, 0);
-        m_db.values().setValue(m_db.numberOf(r2), ControlMode::PG, 2);
-        const ParameterValues::ModeValues copied = {3, m_db.values().value(m_db.numberOf(r2), ControlMode::PG),
-                                                    m_db.values().value(m_db.numberOf(r2), ControlMode::FL),
-                                                    m_db.values().value(m_db.numberOf(r2), ControlMode::FLPG)};
-        ParameterDefinition copy = r2;
-        m_db.table.append(copy);
-        m_db.values().resize(m_db.count());
-        m_db.values().setValues(m_db.count(), copied);
+        const ParameterDefinition r2 = byCode(m_db, QStringLiteral("R2"));
+        const int r2n = m_db.numberOf(byCode(m_db, QStringLiteral("R2")));
+        m_db.values().setValue(r2n, ControlMode::VF, 0);
+        m_db.values().setValue(r2n, ControlMode::PG, 2);
+        const ParameterValues::ModeValues copied = {3, m_db.values().value(r2n, ControlMode::PG),
+                                                    m_db.values().value(r2n, ControlMode::FL),
+                                                    m_db.values().value(r2n, ControlMode::FLPG)};
+        // The table's last entry stands in for a second R2 for a while.
+        const int last = m_db.count();
+        const ParameterDefinition lastDefinition = m_db.entry(last);
+        const ParameterValues::ModeValues lastValues = m_db.values().values(last);
+        QVERIFY(r2n < last);
+        m_db.redefine(last, r2);
+        m_db.values().setValues(last, copied);
         const QString three = option(r2, 3)->text;
         QCOMPARE(TerminalAssignments::assignmentText(m_db, QStringLiteral("R2")),
                  QStringLiteral("R2 = ") + three + QLatin1Char('\r'));
         // The first entry is the one "Modify Setting" edits.
-        QCOMPARE(TerminalAssignments::relatedEntry(m_db, QStringLiteral("R2")), int(&r2 - m_db.table.data()) + 1);
-        m_db.table.removeLast();
-        m_db.values().resize(m_db.count());
+        QCOMPARE(TerminalAssignments::relatedEntry(m_db, QStringLiteral("R2")), r2n);
+        m_db.redefine(last, lastDefinition);
+        m_db.values().setValues(last, lastValues);
 
         // Another control mode: its value; a parameter it lacks: no hint.
         TerminalView view(m_db, m_comm, m_network, nullptr, m_ui);
-        m_db.activeMode = ControlMode::PG;
+        m_db.setActiveMode(ControlMode::PG);
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::RelayOutput, 2),
                  QStringLiteral("R2 = ") + option(r2, 2)->text + QLatin1Char('\r'));
-        byCode(m_db, QStringLiteral("R2")).enabledInMode[modeIndex(ControlMode::PG)] = 0;
+        redefineEntry(m_db, r2n, [](ParameterDefinition &e) { e.enabledInMode[modeIndex(ControlMode::PG)] = 0; });
         view.refreshHints();
         QCOMPARE(view.hint(TerminalKind::RelayOutput, 2), QString());
         const TerminalView::Configuration c = view.ioTerminal(TerminalKind::RelayOutput, 2);

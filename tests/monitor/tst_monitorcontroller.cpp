@@ -323,8 +323,8 @@ private slots:
         const double f = m.channel(0).reading.value;
         QVERIFY2(f >= 31.5 && f <= 32.4, qPrintable(QString::number(f)));
         QCOMPARE(m.channel(0).reading.maximum, 60.0);
-        QVERIFY(qAbs(m.channel(1).reading.value - fx.drive.state.db.size.in / 2) <= 0.15);
-        QVERIFY(qAbs(m.channel(2).reading.value - qRound(fx.drive.state.db.size.umot / 2)) < 1e-9);
+        QVERIFY(qAbs(m.channel(1).reading.value - fx.drive.state.db.size().in / 2) <= 0.15);
+        QVERIFY(qAbs(m.channel(2).reading.value - qRound(fx.drive.state.db.size().umot / 2)) < 1e-9);
         QVERIFY(m.channel(3).reading.value >= 60.0 && m.channel(3).reading.value <= 60.4);
         QCOMPARE(m.statusLabel(), QStringLiteral("DEMO MODE"));
         // The PI loop climbs towards its set point.

@@ -75,12 +75,13 @@ private slots:
         QCOMPARE(list.names().value(3), QStringLiteral("Motor Current"));
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI1"))); // a bit, page U0
         for (int i = 0; i < list.size(); ++i)
-            QVERIFY(SignalList::kindOffered(SignalList::Filter::Monitor, db.Signals[list.signalPosition(i)].kind));
+            QVERIFY(
+                SignalList::kindOffered(SignalList::Filter::Monitor, db.signalTable()[list.signalPosition(i)].kind));
         QCOMPARE(list.signalPosition(list.size()), -1);
         // Only another firmware builds anew.
-        db.softwareIndex += 1;
+        db.setSoftwareIndex(db.softwareIndex() + 1);
         QVERIFY(!list.needsRebuild(db));
-        db.selectedFirmware += 1;
+        db.setSelectedFirmware(quint16(db.selectedFirmware() + 1));
         QVERIFY(list.needsRebuild(db));
     }
 

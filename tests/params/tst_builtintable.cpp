@@ -30,22 +30,22 @@ class TestBuiltinTable : public QObject {
     QVector<const ParameterDefinition *> WithCode(const QString &code) const
     {
         QVector<const ParameterDefinition *> found;
-        for (const ParameterDefinition &e : m_db.table)
+        for (const ParameterDefinition &e : m_db.table())
             if (e.code == code)
                 found.append(&e);
         return found;
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(m_db.buildAll(), qPrintable(m_db.buildError)); }
+    void initTestCase() { QVERIFY2(m_db.buildAll(), qPrintable(m_db.buildError())); }
 
     void listSizes()
     {
         QCOMPARE(m_db.count(), 294);
-        QCOMPARE(m_db.Signals.size(), 37);
-        QCOMPARE(m_db.firmwares.size(), 9);
-        QCOMPARE(m_db.models.size(), 43);
-        QCOMPARE(m_db.lastBuiltinFirmware, 8);
+        QCOMPARE(m_db.signalTable().size(), 37);
+        QCOMPARE(m_db.firmwares().size(), 9);
+        QCOMPARE(m_db.models().size(), 43);
+        QCOMPARE(m_db.lastBuiltinFirmware(), 8);
         QSet<QString> pages;
         int numeric = 0, lists = 0;
         for (int n = 1; n <= m_db.count(); ++n) {
@@ -58,10 +58,10 @@ private Q_SLOTS:
         QCOMPARE(pages.size(), 53);
         QCOMPARE(numeric, 146);
         QCOMPARE(lists, 148);
-        QCOMPARE(m_db.models.first().name, QStringLiteral("KD201 200..240V (1PH) / 0.37 kW (0.5 HP)"));
-        QCOMPARE(m_db.firmwares[1].number, quint16(0x1107));
-        QCOMPARE(m_db.firmwares[1].name, QStringLiteral("1.1IE07 Firmware"));
-        QCOMPARE(m_db.mainWindowTitle, QStringLiteral("KD Series Orvex Software"));
+        QCOMPARE(m_db.models().first().name, QStringLiteral("KD201 200..240V (1PH) / 0.37 kW (0.5 HP)"));
+        QCOMPARE(m_db.firmwares()[1].number, quint16(0x1107));
+        QCOMPARE(m_db.firmwares()[1].name, QStringLiteral("1.1IE07 Firmware"));
+        QCOMPARE(m_db.mainWindowTitle(), QStringLiteral("KD Series Orvex Software"));
         QCOMPARE(pageTitle(QStringLiteral("X7")),
                  QStringLiteral("Fault Management: DB / Auto-tuning / Option cards / Ramp..."));
         QCOMPARE(pageTitle(QStringLiteral("Z9")), QStringLiteral("<->"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
         const QStringList slotCodes = {"AI1T", "UIL1", "UIH1", "AI2T", "CRL2", "CRH2", "AI3T", "CRL3", "CRH3"};
         const QSet<QString> serialLink = {"ADD", "TBR", "TFO", "TBR2", "TFO2"};
         for (int n = 1; n <= m_db.count(); ++n) {
-            const ParameterDefinition &e = std::as_const(m_db).entry(n);
+            const ParameterDefinition &e = m_db.entry(n);
             const auto &values = m_db.values().values(n);
             const QString where = entryId(e) + QLatin1Char(' ') + e.code;
             QVERIFY2(values[0] == values[1] && values[1] == values[2] && values[2] == values[3], qPrintable(where));
@@ -132,16 +132,16 @@ private Q_SLOTS:
         ScriptedUi ui;
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        db.selectedKvaCode = 0x4001A; // KD2100
+        db.setSelectedKvaCode(0x4001A); // KD2100
         QVERIFY(activateParameterTable(db, ui));
         const ParameterDefinition &ith = db.entry(7);
         QCOMPARE(ith.code, QStringLiteral("ITH"));
         QCOMPARE(ith.min, 28.5f);
         QCOMPARE(ith.max, 342.f);
         QCOMPARE(db.values().value(7, ControlMode::VF), 248.f);
-        QCOMPARE(db.Signals[3].max, 285.f);
+        QCOMPARE(db.signalTable()[3].max, 285.f);
 
-        db.selectedKvaCode = 0x12345; // no data row: row 1 silently
+        db.setSelectedKvaCode(0x12345); // no data row: row 1 silently
         QVERIFY(activateParameterTable(db, ui));
         QCOMPARE(db.entry(7).min, 0.3f);
         QCOMPARE(db.entry(7).max, 3.6f);
@@ -154,9 +154,9 @@ private Q_SLOTS:
         ScriptedUi ui;
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        for (const DriveModel &m : m_db.models) {
-            db.selectedKvaCode = m.kvaCode;
-            QVERIFY2(db.refillAll(), qPrintable(catalogueCode(m.kvaCode) + QLatin1Char(' ') + db.buildError));
+        for (const DriveModel &m : m_db.models()) {
+            db.setSelectedKvaCode(m.kvaCode);
+            QVERIFY2(db.refillAll(), qPrintable(catalogueCode(m.kvaCode) + QLatin1Char(' ') + db.buildError()));
         }
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(db.buildAll());
         db.values().setValue(1, ControlMode::VF, 55);
         db.values().setIncoming(1, 12);
-        db.selectedKvaCode = 0x60020;
+        db.setSelectedKvaCode(0x60020);
         QVERIFY(db.refillAll());
         QCOMPARE(db.count(), 294);
         for (int n = 1; n <= db.count(); ++n) {
@@ -215,7 +215,7 @@ private Q_SLOTS:
         ParameterDatabase db;
         db.beginPass();
         QCOMPARE(db.addParameter(ParameterDatabase::BuildPass, columns), message.isEmpty());
-        QCOMPARE(db.buildError, message);
+        QCOMPARE(db.buildError(), message);
     }
 
     void signalChecks_data()
@@ -248,7 +248,7 @@ private Q_SLOTS:
         ParameterDatabase db;
         db.beginPass();
         QCOMPARE(db.addSignal(ParameterDatabase::BuildPass, columns), message.isEmpty());
-        QCOMPARE(db.buildError, message);
+        QCOMPARE(db.buildError(), message);
     }
 
     void entryNumberInMessagesAndCapacity()
@@ -260,10 +260,13 @@ private Q_SLOTS:
         ParameterColumns bad = Good();
         bad.scale = 0;
         QVERIFY(!db.addParameter(ParameterDatabase::BuildPass, bad));
-        QCOMPARE(db.buildError, QStringLiteral("RANGE STEP LIST ERROR LIST NO. :500"));
-        db.buildError.clear();
-        QVERIFY(!db.addParameter(ParameterDatabase::BuildPass, Good()));
-        QCOMPARE(db.buildError, QStringLiteral("Maximum number of parameters exceeded!"));
+        QCOMPARE(db.buildError(), QStringLiteral("RANGE STEP LIST ERROR LIST NO. :500"));
+        ParameterDatabase full;
+        full.beginPass();
+        for (int i = 0; i < 500; ++i)
+            QVERIFY(full.addParameter(ParameterDatabase::BuildPass, Good()));
+        QVERIFY(!full.addParameter(ParameterDatabase::BuildPass, Good()));
+        QCOMPARE(full.buildError(), QStringLiteral("Maximum number of parameters exceeded!"));
     }
 
     void optionListChecks()
@@ -273,7 +276,7 @@ private Q_SLOTS:
         numeric.editType = EditType::Numeric;
         numeric.Register = 3015; // keys the motor frequency list
         QVERIFY(!db.buildOptionList(numeric));
-        QCOMPARE(db.buildError, QStringLiteral("Error in list, Address:3015"));
+        QCOMPARE(db.buildError(), QStringLiteral("Error in list, Address:3015"));
 
         ParameterDatabase full;
         ParameterDefinition list;
@@ -281,7 +284,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 199; ++i)
             QVERIFY(full.appendOption(list, QStringLiteral("%1:item").arg(i, 3, 10, QLatin1Char('0'))));
         QVERIFY(!full.appendOption(list, QStringLiteral("200:item")));
-        QCOMPARE(full.buildError, QStringLiteral("Parameter too many items listed, max.=200!"));
+        QCOMPARE(full.buildError(), QStringLiteral("Parameter too many items listed, max.=200!"));
     }
 
     void optionTexts()

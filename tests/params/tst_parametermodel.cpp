@@ -2,6 +2,7 @@
 #include "params/parameterdatabase.h"
 #include "params/parameterdefinition.h"
 #include "params/parametervalues.h"
+#include "redefine.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -125,16 +126,16 @@ private Q_SLOTS:
         e.enabledInMode = {1, 0, 1, 1};
         e.softwareSet.set();
         QVERIFY(db.isAvailable(e));
-        db.activeMode = ControlMode::PG;
+        db.setActiveMode(ControlMode::PG);
         QVERIFY(!db.isAvailable(e));
-        db.activeMode = ControlMode::VF;
+        db.setActiveMode(ControlMode::VF);
         e.accessLevel = 1;
         QVERIFY(!db.isAvailable(e));
-        db.advancedParameters = true;
+        db.setAdvancedParameters(true);
         QVERIFY(db.isAvailable(e));
-        db.softwareIndex = 256;
+        db.setSoftwareIndex(256);
         QVERIFY(!db.isAvailable(e));
-        db.softwareIndex = 255;
+        db.setSoftwareIndex(255);
         QVERIFY(db.isAvailable(e));
         e.softwareSet.reset(255);
         QVERIFY(!db.isAvailable(e));
@@ -144,9 +145,8 @@ private Q_SLOTS:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        db.activeMode = ControlMode::FL;
-        ParameterDefinition &first = db.entry(1);
-        first.enabledInMode[modeIndex(ControlMode::FL)] = 0;
+        db.setActiveMode(ControlMode::FL);
+        redefineEntry(db, 1, [](ParameterDefinition &first) { first.enabledInMode[modeIndex(ControlMode::FL)] = 0; });
         ParameterValues &values = db.values();
         values.setIncoming(1, 42);
         values.setIncoming(2, 0);

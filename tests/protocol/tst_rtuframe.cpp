@@ -262,7 +262,7 @@ private slots:
         quint16 unused = 1;
         for (bool taken = true; taken; ++unused) {
             taken = false;
-            for (const ParameterDefinition &d : db.table)
+            for (const ParameterDefinition &d : db.table())
                 taken = taken || d.Register == unused;
             if (!taken)
                 break;

@@ -27,7 +27,7 @@ public:
     {
         if (!drive.state.db.buildAll())
             return false;
-        drive.state.db.flashDirectory = drive.flashDir.path();
+        drive.state.db.setFlashDirectory(drive.flashDir.path());
         makeRecorder();
         return true;
     }

@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("[FILE INFO]"));
         QCOMPARE(lines.value(2), QStringLiteral("FILE TYPE  : KD SERIES ORVEX FILE 0.02.00"));
         QCOMPARE(lines.value(5), QStringLiteral("Signal 1 : Motor Current"));
-        QCOMPARE(lines.value(14), catalogueCode(fx.drive.state.db.selectedKvaCode));
-        QCOMPARE(lines.value(18), QString::number(fx.drive.state.db.selectedFirmware));
+        QCOMPARE(lines.value(14), catalogueCode(fx.drive.state.db.selectedKvaCode()));
+        QCOMPARE(lines.value(18), QString::number(fx.drive.state.db.selectedFirmware()));
         QCOMPARE(lines.value(21), QStringLiteral("[TREND RECORDER SIGNALS KD]"));
         QCOMPARE(lines.value(23), QStringLiteral("S1=%1;S2=%2;S3=%3;S4=%4;S5=%5;S6=%6;")
                                       .arg(r.channel(0).choice, 2)

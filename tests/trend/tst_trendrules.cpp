@@ -39,13 +39,13 @@ private slots:
         QVERIFY(list.names().contains(QStringLiteral("Logic Input LI13")));  // kind 32
         QVERIFY(!list.names().contains(QStringLiteral("Logic Input LI14"))); // kind 33
         for (int i = 0; i < list.size(); ++i) {
-            const SignalDefinition &d = db.Signals[list.signalPosition(i)];
+            const SignalDefinition &d = db.signalTable()[list.signalPosition(i)];
             QVERIFY(SignalList::kindOffered(SignalList::Filter::Trend, d.kind));
             QCOMPARE(d.name, list.names()[i]);
         }
         QCOMPARE(list.signalPosition(list.size()), -1);
         // Another software index builds anew.
-        db.softwareIndex = db.softwareIndex + 1;
+        db.setSoftwareIndex(db.softwareIndex() + 1);
         QVERIFY(list.needsRebuild(db));
     }
 
@@ -69,14 +69,14 @@ private slots:
     {
         ParameterDatabase db;
         QVERIFY(db.buildAll());
-        SignalDefinition d = db.Signals[1];
+        SignalDefinition d = db.signalTable()[1];
         QVERIFY(SignalList::qualifies(SignalList::Filter::Trend, db, d));
-        d.enabledInMode[modeIndex(db.activeMode)] = 0;
+        d.enabledInMode[modeIndex(db.activeMode())] = 0;
         QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
-        d = db.Signals[1];
+        d = db.signalTable()[1];
         d.pageId = QStringLiteral("U2");
         QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
-        d = db.Signals[1];
+        d = db.signalTable()[1];
         d.softwareSet.reset();
         QVERIFY(!SignalList::qualifies(SignalList::Filter::Trend, db, d));
     }

@@ -269,7 +269,7 @@ void ProgramPropertiesDialog::onAcceptClicked()
     m_store.sync();
 
     m_state.settings.load(m_store);
-    m_state.db.advancedParameters = m_state.settings.advancedParameters;
+    m_state.db.setAdvancedParameters(m_state.settings.advancedParameters);
 
     if (m_state.settings.standardSoftware != m_standardAtShow &&
         m_ui.ask(MessageId::StandardChangedQuestion, Ui::Warning, QString::fromLatin1(kStandardChangedQuestion),

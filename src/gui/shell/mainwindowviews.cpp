@@ -160,7 +160,7 @@ void MainWindow::openDiagnostics()
     DiagnosticsContext context{m_state.comm,
                                m_state.network,
                                m_ui,
-                               m_state.db.size,
+                               m_state.db.size(),
                                m_state.link.get(),
                                m_state.scheduler.get(),
                                this,

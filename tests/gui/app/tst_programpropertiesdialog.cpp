@@ -271,7 +271,7 @@ void TestPSetup::acceptWritesEveryControlAndReloads()
     QVERIFY(s.autoScanAfterOnline && s.checkLimitsOnRead && !s.overviewAfterRead && s.ignoreParameterErrors);
     QVERIFY(s.confirmRun && !s.serialHeartbeat && s.advancedParameters && s.showEventLog);
     QVERIFY(!s.motor50Hz);
-    QVERIFY(m_state->db.advancedParameters);
+    QVERIFY(m_state->db.advancedParameters());
 }
 
 void TestPSetup::acceptWithStandardSoftwareChanged_data()

@@ -168,7 +168,7 @@ private Q_SLOTS:
     void saveWithTheRealWindows()
     {
         ParameterDatabase db;
-        QVERIFY2(db.buildAll(), qPrintable(db.buildError));
+        QVERIFY2(db.buildAll(), qPrintable(db.buildError()));
         WidgetUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;

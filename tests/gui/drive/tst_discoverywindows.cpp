@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(fx.ui.texts(), QStringList{DriveSelection::ModelChangedQuestion});
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!window.isVisible());
-        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x60010));
+        QCOMPARE(fx.state.db.selectedKvaCode(), quint32(0x60010));
     }
 
     void selectionCancelRestores()
@@ -74,7 +74,7 @@ private slots:
         findControl<QComboBox>(window, "modelList")->setCurrentIndex(5);
         QTest::mouseClick(findControl<QPushButton>(window, "cancelButton"), Qt::LeftButton);
         QCOMPARE(findControl<QComboBox>(window, "modelList")->currentIndex(), sel.state().rememberedModelPos);
-        QCOMPARE(fx.state.db.selectedKvaCode, quint32(0x30004));
+        QCOMPARE(fx.state.db.selectedKvaCode(), quint32(0x30004));
         QVERIFY(fx.ui.messages.isEmpty());
     }
 

@@ -343,7 +343,7 @@ void TestParameterWindows::groupEditorControls()
     const int crh2 = w.entryOf(QStringLiteral("42"), 11);
     // AI2 on "0-10 Volts" before the editor opens.
     w.state.db.values().setValue(ai2t, ControlMode::VF, 1);
-    w.state.db.entry(crl2).unit = QStringLiteral("V");
+    redefineEntry(w.state.db, crl2, [&](ParameterDefinition &e) { e.unit = QStringLiteral("V"); });
     bool seen = false;
     whenShown<ParameterEditorDialog>([&](ParameterEditorDialog *editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("TGroupPRM"));

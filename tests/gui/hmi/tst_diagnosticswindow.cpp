@@ -68,7 +68,7 @@ struct DiagWindow {
             return false;
         ProgramState &s = drive.state;
         s.project.projectName = QStringLiteral("Conveyor line 3");
-        DiagnosticsContext c{s.comm, s.network, drive.ui, s.db.size, s.link.get(), s.scheduler.get(), nullptr, {}};
+        DiagnosticsContext c{s.comm, s.network, drive.ui, s.db.size(), s.link.get(), s.scheduler.get(), nullptr, {}};
         window = std::make_unique<DiagnosticsWindow>(c, false, s.project);
         window->resize(940, 560);
         window->show();
@@ -230,7 +230,7 @@ private slots:
         QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         ProgramState state;
         QVERIFY(state.db.buildAll());
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});
         state.createLink(ui);
@@ -280,7 +280,7 @@ private slots:
         QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         ProgramState state;
         QVERIFY(state.db.buildAll());
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});
         state.createLink(ui);
@@ -339,7 +339,7 @@ private slots:
         QSettings store(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         ProgramState state;
         QVERIFY(state.db.buildAll());
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         state.settings.showScanResults = false;
         ScriptedAppUi ui{state};
         SplashScreen splash(state.shell, {});

@@ -60,7 +60,7 @@ struct Window {
             store->setValue(ProgramSettings::optionKey(it.key()), it.value());
         store->sync();
         state.db.buildAll();
-        state.db.flashDirectory = dir.path();
+        state.db.setFlashDirectory(dir.path());
         state.settings.load(*store);
         state.settings.showScanResults = false;
         SplashScreen splash(state.shell, {});
@@ -93,9 +93,9 @@ struct Window {
         return state.network.networkScanned;
     }
 
-    ParameterDefinition &byCode(const QString &code)
+    const ParameterDefinition &byCode(const QString &code) const
     {
-        for (ParameterDefinition &e : state.db.table)
+        for (const ParameterDefinition &e : state.db.table())
             if (e.code == code)
                 return e;
         qFatal("no %s", qPrintable(code));
@@ -173,7 +173,7 @@ private slots:
     void opensFromTheMenuAndExitClosesOnlyIt()
     {
         Window w;
-        ParameterDefinition &l3a = w.byCode(QStringLiteral("L3A"));
+        const ParameterDefinition &l3a = w.byCode(QStringLiteral("L3A"));
         w.state.db.values().setValue(w.state.db.numberOf(l3a), ControlMode::VF, 2);
         const QString expected = QStringLiteral("L3A = ") + l3a.options.find(2)->text;
         bool seen = false;
@@ -236,7 +236,7 @@ private slots:
     void terminalDialogAndModifySetting()
     {
         Window w;
-        ParameterDefinition &r1 = w.byCode(QStringLiteral("R1"));
+        const ParameterDefinition &r1 = w.byCode(QStringLiteral("R1"));
         w.state.db.values().setValue(w.state.db.numberOf(r1), ControlMode::VF, 3);
         const int entry = TerminalAssignments::relatedEntry(w.state.db, QStringLiteral("R1"));
         QVERIFY(entry > 0);
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(viewHelp, QStringLiteral("VisualSetup.html"));
 
         ParameterWindows &p = w.form->parameterWindows();
-        for (ParameterDefinition &e : w.state.db.table) // one modified parameter
+        for (const ParameterDefinition &e : w.state.db.table()) // one modified parameter
             if (e.code == QLatin1String("ACC"))
                 w.state.db.values().setValue(w.state.db.numberOf(e), ControlMode::VF,
                                              w.state.db.values().activeDefault(w.state.db.numberOf(e)) + 1);

@@ -306,7 +306,7 @@ void TestMainForm::statusPanelsShowAndClick()
     w.form->show();
     QCOMPARE(w.form->linkPanel->text(), QStringLiteral(" OFFLINE, SINGLE"));
     QCOMPARE(w.form->linkPanel->toolTip(), QStringLiteral("Serial communication status, click here to change"));
-    QVERIFY(w.form->driveTypePanel->text().endsWith(QStringLiteral(": ") + modelText(w.state.db.selectedKvaCode)));
+    QVERIFY(w.form->driveTypePanel->text().endsWith(QStringLiteral(": ") + modelText(w.state.db.selectedKvaCode())));
     QCOMPARE(w.form->driveTypePanel->toolTip(), QStringLiteral("Drive type selected, click here to change"));
     QCOMPARE(w.form->firmwarePanel->text(), QStringLiteral(" FIRMWARE: STD"));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("KD Series Orvex Software"));

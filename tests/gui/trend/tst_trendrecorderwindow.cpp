@@ -94,8 +94,8 @@ QString writeRecording(const QString &folder, const ParameterDatabase &db, const
                        int holeTo = -1)
 {
     TrendFileHeader h;
-    h.catalogueCode = catalogueCode(db.selectedKvaCode);
-    h.firmwareNumber = db.selectedFirmware;
+    h.catalogueCode = catalogueCode(db.selectedKvaCode());
+    h.firmwareNumber = db.selectedFirmware();
     h.signalIndexes = {int(list.names().indexOf(QStringLiteral("Output Frequency"))),
                        int(list.names().indexOf(QStringLiteral("Motor Current"))),
                        int(list.names().indexOf(QStringLiteral("Output Torque"))),
