@@ -79,11 +79,10 @@ bool MailHandoff::open(const MailFields &fields)
         if (process != m_process)
             return;
         const QString complaint = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-        if (status == QProcess::CrashExit)
-            finish(MailOutcome::Failed, complaint);
-        else if (code == 0)
+        const bool exited = status == QProcess::NormalExit;
+        if (exited && code == 0)
             finish(MailOutcome::Opened, QString());
-        else if (code == ExitNoTool)
+        else if (exited && code == ExitNoTool)
             finish(MailOutcome::NoMailProgram, complaint);
         else
             finish(MailOutcome::Failed, complaint);

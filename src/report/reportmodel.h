@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QStringList>
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -119,7 +120,7 @@ private:
         qreal height = 0;
         QList<ReportObject> objects;
     };
-    Band m_bands[3];
+    std::array<Band, 3> m_bands;
     QHash<QString, Location> m_names;
     QList<ReportColumn> m_columns;
     QList<Row> m_rows;

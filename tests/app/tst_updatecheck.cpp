@@ -394,7 +394,7 @@ void TestUpdateCheck::oversizedReplyIsCutShort()
 {
     QFETCH(bool, announced);
     LoopbackHttpServer server;
-    server.streamBytes = 100 * 1024 * 1024;
+    server.streamBytes = qint64(100) * 1024 * 1024;
     server.announceLength = announced;
     Fixture f(server.url());
     QCOMPARE(f.run(UpdateCheck::Form::Interactive), UpdateCheck::Outcome::Malformed);

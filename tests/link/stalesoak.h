@@ -40,8 +40,8 @@ struct StaleSoak {
         for (int i = 0; i < count; ++i, ++reads) {
             const int k = (i * 7 + i / 5) % 5;
             if (slowPeriods && next() % 400 == 0) {
-                static constexpr int Tenths[] = {15, 30, 100};
-                const int lateMs = reply * Tenths[next() % 3] / 10;
+                static constexpr int tenths[] = {15, 30, 100};
+                const int lateMs = reply * tenths[next() % 3] / 10;
                 const int inARow = 1 + int(next() % 3);
                 injected &= f.cmd(QStringLiteral("fault delay %1 %2").arg(lateMs).arg(inARow));
                 ++slow;

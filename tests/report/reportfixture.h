@@ -86,27 +86,27 @@ inline ReportModel formReport()
     big.bold = true;
     ReportTextStyle label;
     label.bold = true;
-    const auto T = ReportBandKind::Title;
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, 150, 9),
-                                          QStringLiteral("Monitor Report"), big));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 12, 30, 5),
-                                          QStringLiteral("Project:"), label));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ProjectName"), QRectF(30, 12, 100, 5), QString()));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("SIGNAL1"), QRectF(10, 20, 60, 5), QString()));
-    r.addObject(T, ReportObject::makeBox(QStringLiteral("SIG1COLOR"), QRectF(0, 20, 5, 4), QColor(Qt::gray),
-                                         QColor(Qt::black)));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("VAL1"), QRectF(80, 20, 40, 5), QString()));
-    r.addObject(T, ReportObject::makePicture(QStringLiteral("CHART01"), QRectF(0, 30, 120, 60)));
-    r.addObject(T, ReportObject::makeText(QStringLiteral("ONLINE_Label"), QRectF(0, 95, 60, 5), QString()));
-    r.setBandHeight(T, 100);
-    const auto F = ReportBandKind::PageFooter;
-    r.addObject(F, ReportObject::makeText(QStringLiteral("PrintFooter"), QRectF(0, 1, 120, 5),
-                                          QStringLiteral("KD Series Orvex Software")));
+    const auto title = ReportBandKind::Title;
+    r.addObject(title, ReportObject::makeText(QStringLiteral("ReportTitle"), QRectF(0, 0, 150, 9),
+                                              QStringLiteral("Monitor Report"), big));
+    r.addObject(title, ReportObject::makeText(QStringLiteral("ProjectLabel"), QRectF(0, 12, 30, 5),
+                                              QStringLiteral("Project:"), label));
+    r.addObject(title, ReportObject::makeText(QStringLiteral("ProjectName"), QRectF(30, 12, 100, 5), QString()));
+    r.addObject(title, ReportObject::makeText(QStringLiteral("SIGNAL1"), QRectF(10, 20, 60, 5), QString()));
+    r.addObject(title, ReportObject::makeBox(QStringLiteral("SIG1COLOR"), QRectF(0, 20, 5, 4), QColor(Qt::gray),
+                                             QColor(Qt::black)));
+    r.addObject(title, ReportObject::makeText(QStringLiteral("VAL1"), QRectF(80, 20, 40, 5), QString()));
+    r.addObject(title, ReportObject::makePicture(QStringLiteral("CHART01"), QRectF(0, 30, 120, 60)));
+    r.addObject(title, ReportObject::makeText(QStringLiteral("ONLINE_Label"), QRectF(0, 95, 60, 5), QString()));
+    r.setBandHeight(title, 100);
+    const auto footer = ReportBandKind::PageFooter;
+    r.addObject(footer, ReportObject::makeText(QStringLiteral("PrintFooter"), QRectF(0, 1, 120, 5),
+                                               QStringLiteral("KD Series Orvex Software")));
     ReportTextStyle right;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    r.addObject(F, ReportObject::makeText(QStringLiteral("PageNumber"), QRectF(120, 1, 75.9, 5),
-                                          QStringLiteral("[Page#]/[TotalPages#]"), right));
-    r.setBandHeight(F, 7);
+    r.addObject(footer, ReportObject::makeText(QStringLiteral("PageNumber"), QRectF(120, 1, 75.9, 5),
+                                               QStringLiteral("[Page#]/[TotalPages#]"), right));
+    r.setBandHeight(footer, 7);
 
     r.setText(QStringLiteral("ProjectName"), QStringLiteral("Pump station 7"));
     r.setText(QStringLiteral("SIGNAL1"), QStringLiteral("Output frequency"));

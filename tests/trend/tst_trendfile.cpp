@@ -271,7 +271,7 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[DRIVE TYPE]\r\n");
-        f.write(QByteArray(8 * 1024 * 1024, 'M'));
+        f.write(QByteArray(qsizetype(8) * 1024 * 1024, 'M'));
         f.close();
         ScriptedUi ui;
         TrendFileReader reader(ui);
@@ -288,17 +288,17 @@ private slots:
         TrendFixture fx;
         QVERIFY(fx.StartOffline());
         ParameterDatabase &db = fx.drive.state.db;
-        const quint32 before = db.selectedKvaCode;
+        const quint32 before = db.selectedKvaCode();
         // Another model of the list, and a built-in firmware other than the active one.
         quint32 other = 0;
-        for (const DriveModel &m : db.models)
+        for (const DriveModel &m : db.models())
             if (m.kvaCode != before && catalogueCode(m.kvaCode).size() == 7) {
                 other = m.kvaCode;
                 break;
             }
         QVERIFY(other != 0);
-        const quint16 firmware = db.firmwares.value(2).number;
-        QVERIFY(firmware != db.selectedFirmware);
+        const quint16 firmware = db.firmwares().value(2).number;
+        QVERIFY(firmware != db.selectedFirmware());
         TrendFileHeader h;
         h.catalogueCode = catalogueCode(other);
         h.firmwareNumber = firmware;
@@ -318,8 +318,8 @@ private slots:
         QSignalSpy rebuilt(&r, &TrendRecorder::signalListRebuilt);
         QVERIFY(r.openRecording(path, false));
         QVERIFY(fx.drive.ui.messages.isEmpty());
-        QCOMPARE(db.selectedKvaCode, other);
-        QCOMPARE(db.selectedFirmware, firmware);
+        QCOMPARE(db.selectedKvaCode(), other);
+        QCOMPARE(db.selectedFirmware(), firmware);
         QCOMPARE(rebuilt.count(), 1);
         QCOMPARE(r.points().size(), 4);
         QCOMPARE(r.points()[3].values[0], 13.0);
@@ -358,10 +358,10 @@ private slots:
         TrendRecorder &r = *fx.recorder;
         QVERIFY(r.openRecording(fixture(QStringLiteral("good.KDO")), false));
         QCOMPARE(r.points().size(), 3);
-        const quint32 kva = fx.drive.state.db.selectedKvaCode;
+        const quint32 kva = fx.drive.state.db.selectedKvaCode();
         QVERIFY(!r.openRecording(fixture(QStringLiteral("unknown-flash.KDO")), false));
         QCOMPARE(fx.drive.ui.messages.last().text, QStringLiteral("FLASH NUMBER NOT SUPPORTED by PROGRAM!"));
-        QCOMPARE(fx.drive.state.db.selectedKvaCode, kva);
+        QCOMPARE(fx.drive.state.db.selectedKvaCode(), kva);
         QCOMPARE(r.points().size(), 3); // what was on screen stays
         QVERIFY(!r.openRecording(fixture(QStringLiteral("junk.KDO")), false));
         QCOMPARE(fx.drive.ui.messages.last().text, QStringLiteral("File contains no data!"));

@@ -94,7 +94,7 @@ QModelIndex OverviewItemModel::index(int row, int column, const QModelIndex &par
         return row < groups.size() ? createIndex(row, column, GroupLevel) : QModelIndex();
     if (!isGroup(parent) || parent.row() >= groups.size() || row >= groups[parent.row()].rows.size())
         return {};
-    return createIndex(row, column, quintptr(parent.row() + 1));
+    return createIndex(row, column, quintptr(parent.row()) + 1);
 }
 
 QModelIndex OverviewItemModel::parent(const QModelIndex &child) const

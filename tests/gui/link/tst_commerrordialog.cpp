@@ -12,7 +12,7 @@
 namespace {
 
 // Runs `action` on the dialog once it is shown modally.
-void whenShown(std::function<void(CommErrorDialog *)> action)
+void whenShown(const std::function<void(CommErrorDialog *)> &action)
 {
     QTimer::singleShot(0, [action] {
         auto *form = qobject_cast<CommErrorDialog *>(QApplication::activeModalWidget());
