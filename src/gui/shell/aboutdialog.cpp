@@ -1,4 +1,5 @@
 #include "gui/shell/aboutdialog.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include "app/shellstate.h"
 
@@ -19,7 +20,7 @@ AboutDialog::AboutDialog(const QString &version, const QUrl &homePage, std::func
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *logo = new QLabel(this);
-    logo->setPixmap(QIcon(QStringLiteral(":/icons/kdorvex.svg")).pixmap(96, 96));
+    logo->setPixmap(SvgIconEngine::icon(QStringLiteral(":/icons/kdorvex.svg")).pixmap(96, 96));
     logo->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     titleLabel = new QLabel(ShellState::MainCaption, this);

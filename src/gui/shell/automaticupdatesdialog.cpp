@@ -1,4 +1,5 @@
 #include "gui/shell/automaticupdatesdialog.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include "app/shellstate.h"
 
@@ -28,9 +29,9 @@ AutomaticUpdatesDialog::AutomaticUpdatesDialog(QWidget *parent) : QDialog(parent
     setModal(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(
-        QIcon::fromTheme(QStringLiteral("system-software-update"), QIcon(QStringLiteral(":/icons/update.svg")))
-            .pixmap(48, 48));
+    picture->setPixmap(QIcon::fromTheme(QStringLiteral("system-software-update"),
+                                        SvgIconEngine::icon(QStringLiteral(":/icons/update.svg")))
+                           .pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
     auto *title = new QLabel(ShellState::MainCaption, this);
     QFont big = title->font();

@@ -1,4 +1,5 @@
 #include "gui/shell/backupquestiondialog.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +16,8 @@ BackupQuestionDialog::BackupQuestionDialog(QWidget *parent) : QDialog(parent)
 
     auto *picture = new QLabel(this);
     picture->setPixmap(
-        QIcon::fromTheme(QStringLiteral("drive-harddisk"), QIcon(QStringLiteral(":/icons/backup.svg"))).pixmap(48, 48));
+        QIcon::fromTheme(QStringLiteral("drive-harddisk"), SvgIconEngine::icon(QStringLiteral(":/icons/backup.svg")))
+            .pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
 
     questionLabel =

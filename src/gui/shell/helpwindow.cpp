@@ -1,4 +1,5 @@
 #include "gui/shell/helpwindow.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ HelpWindow::HelpWindow(const QString &folder, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(Caption);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/help.svg")));
+    setWindowIcon(SvgIconEngine::icon(QStringLiteral(":/icons/help.svg")));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setSizeGripEnabled(true);

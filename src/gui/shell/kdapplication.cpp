@@ -1,8 +1,10 @@
 #include "gui/shell/kdapplication.h"
 
 #include "app/shellstate.h"
+#include "gui/widgets/deferredicon.h"
 
 #include <QMessageBox>
+#include <QStyleFactory>
 
 #include <cstdlib>
 #include <exception>
@@ -31,6 +33,8 @@ void terminate()
 KdApplication::KdApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     std::set_terminate(terminate);
+    // The same style, with the icons nobody may see made when first drawn.
+    setStyle(new DeferredIconStyle(QStyleFactory::create(style()->name())));
 }
 
 QString KdApplication::fatalText(const QString &message)

@@ -1,4 +1,5 @@
 #include "gui/shell/mainwindow.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include "gui/app/linebackupwindow.h"
 #include "gui/shell/reportinformationdialog.h"
@@ -124,7 +125,7 @@ MainWindow::MainWindow(ProgramState &state, Ui &ui, QSettings &store, QWidget *p
     initIconResources();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(ShellState::MainCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/kdorvex.svg")));
+    setWindowIcon(SvgIconEngine::icon(QStringLiteral(":/icons/kdorvex.svg")));
 
     // Timers: single-shot deadlines, restarted where they repeat, so that an
     // idle program has no ticks at all.
@@ -300,7 +301,8 @@ void MainWindow::onHeartbeatTimer()
     if (m_commands.startup.heartbeatAllowed()) {
         m_ledOn = !m_ledOn;
         commLed->setPixmap(
-            QIcon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
+            SvgIconEngine::icon(m_ledOn ? QStringLiteral(":/icons/ledon.svg") : QStringLiteral(":/icons/ledoff.svg"))
+                .pixmap(14, 14));
         try {
             m_commands.startup.heartbeat();
         } catch (...) {

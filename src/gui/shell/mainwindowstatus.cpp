@@ -2,6 +2,7 @@
 // button's state and the drive tree of the network bar.
 
 #include "gui/shell/mainwindow.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include "app/linkdisplay.h"
 #include "app/programstate.h"
@@ -43,7 +44,7 @@ void MainWindow::buildStatusBar()
     commLed = new QLabel(this);
     commLed->setObjectName(QStringLiteral("CommLed"));
     commLed->setToolTip(QStringLiteral("Communication with the drive"));
-    commLed->setPixmap(QIcon(QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
+    commLed->setPixmap(SvgIconEngine::icon(QStringLiteral(":/icons/ledoff.svg")).pixmap(14, 14));
     commLed->hide();
     statusBar()->addWidget(commLed);
     statusBar()->addWidget(linkPanel);
@@ -94,16 +95,16 @@ QString MainWindow::panel1Text() const
 QString MainWindow::panel2Text() const
 {
     const ParameterDatabase &db = m_state.db;
-    QString shortName = db.size.shortName;
+    QString shortName = db.size().shortName;
     if (shortName.isEmpty())
-        if (const DriveModel *m = db.findModel(db.selectedKvaCode))
+        if (const DriveModel *m = db.findModel(db.selectedKvaCode()))
             shortName = m->name.section(QLatin1Char(' '), 0, 0);
-    return shortName + QStringLiteral(": ") + modelText(db.selectedKvaCode);
+    return shortName + QStringLiteral(": ") + modelText(db.selectedKvaCode());
 }
 
 QString MainWindow::panel3Text() const
 {
-    const quint16 fw = m_state.db.selectedFirmware;
+    const quint16 fw = m_state.db.selectedFirmware();
     return QStringLiteral(" FIRMWARE: ") + (fw == 0 ? QStringLiteral("STD") : firmwareText(fw));
 }
 

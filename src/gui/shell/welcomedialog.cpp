@@ -1,4 +1,5 @@
 #include "gui/shell/welcomedialog.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include "app/shellstate.h"
 
@@ -80,7 +81,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent) : QDialog(parent)
 
         auto *picture = new QToolButton(card);
         picture->setObjectName(QStringLiteral("Picture%1").arg(c.choice));
-        picture->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
+        picture->setIcon(SvgIconEngine::icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
         picture->setIconSize(QSize(56, 56));
         picture->setAutoRaise(true);
         picture->setToolTip(QStringLiteral("Click here to activate"));
@@ -135,7 +136,8 @@ WelcomeDialog::WelcomeDialog(QWidget *parent) : QDialog(parent)
     findLabel->setBuddy(searchBox);
     findBtn = new QToolButton(this);
     findBtn->setObjectName(QStringLiteral("FindBtn"));
-    findBtn->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), QIcon(QStringLiteral(":/icons/search.svg"))));
+    findBtn->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-find"), SvgIconEngine::icon(QStringLiteral(":/icons/search.svg"))));
     findBtn->setToolTip(QStringLiteral("Click here to find parameter(s)"));
     connect(findBtn, &QToolButton::clicked, this, [this] { choose(WelcomeSearch); });
     connect(searchBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { choose(WelcomeSearch); });
