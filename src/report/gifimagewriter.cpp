@@ -1,9 +1,9 @@
 #include "report/gifimagewriter.h"
 
+#include "report/writerlibraries.h"
+
 #include <QIODevice>
 #include <QImage>
-
-#include <gif_lib.h>
 
 #include <cstring>
 #include <vector>
@@ -16,9 +16,9 @@ int writeToDevice(GifFileType *gif, const GifByteType *data, int length)
     return int(device->write(reinterpret_cast<const char *>(data), length));
 }
 
-QString gifError(int code)
+QString gifError(const GifFunctions &g, int code)
 {
-    const char *text = GifErrorString(code);
+    const char *text = g.gifErrorString(code);
     return QStringLiteral("GIF: ") + QString::fromLatin1(text ? text : "unknown error");
 }
 
@@ -31,6 +31,14 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
             *error = QStringLiteral("GIF: nothing to write.");
         return false;
     }
+    QString unavailable;
+    const GifFunctions *functions = GifFunctions::get(&unavailable);
+    if (!functions) {
+        if (error)
+            *error = QStringLiteral("GIF: ") + unavailable;
+        return false;
+    }
+    const GifFunctions &g = *functions;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const int width = rgb.width();
     const int height = rgb.height();
@@ -48,8 +56,8 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
     int mapSize = 256;
     GifColorType palette[256];
     std::memset(palette, 0, sizeof palette);
-    if (GifQuantizeBuffer(unsigned(width), unsigned(height), &mapSize, red.data(), green.data(), blue.data(),
-                          indexes.data(), palette) == GIF_ERROR) {
+    if (g.gifQuantizeBuffer(unsigned(width), unsigned(height), &mapSize, red.data(), green.data(), blue.data(),
+                            indexes.data(), palette) == GIF_ERROR) {
         if (error)
             *error = QStringLiteral("GIF: the colours could not be reduced to a palette.");
         return false;
@@ -75,26 +83,26 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
     }
 
     int code = 0;
-    GifFileType *gif = EGifOpen(device, writeToDevice, &code);
+    GifFileType *gif = g.eGifOpen(device, writeToDevice, &code);
     if (!gif) {
         if (error)
-            *error = gifError(code);
+            *error = gifError(g, code);
         return false;
     }
     // giflib wants a power of two; the unused entries stay black.
-    ColorMapObject *map = GifMakeMapObject(256, palette);
-    bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
-              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+    ColorMapObject *map = g.gifMakeMapObject(256, palette);
+    bool ok = map && g.eGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
+              g.eGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < height; ++y)
-        ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(width), width) != GIF_ERROR;
+        ok = g.eGifPutLine(gif, indexes.data() + size_t(y) * size_t(width), width) != GIF_ERROR;
     const int lastError = gif->Error;
     if (map)
-        GifFreeMapObject(map);
+        g.gifFreeMapObject(map);
     int closeCode = 0;
-    const bool closed = EGifCloseFile(gif, &closeCode) != GIF_ERROR;
+    const bool closed = g.eGifCloseFile(gif, &closeCode) != GIF_ERROR;
     if (!ok || !closed) {
         if (error)
-            *error = gifError(!ok ? lastError : closeCode);
+            *error = gifError(g, !ok ? lastError : closeCode);
         return false;
     }
     return true;

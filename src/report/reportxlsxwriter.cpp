@@ -3,6 +3,7 @@
 #include "platform/filesave.h"
 #include "report/reportflow.h"
 #include "report/reportmodel.h"
+#include "report/writerlibraries.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QLocale>
 #include <QPair>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <cmath>
 #include <list>
@@ -61,83 +60,84 @@ QString footerText(const QString &text)
 
 class Formats {
 public:
-    explicit Formats(lxw_workbook *book) : m_book(book) {}
+    Formats(const XlsxFunctions &x, lxw_workbook *book) : m_x(x), m_book(book) {}
 
     lxw_format *text(const ReportObject &o, bool wrap)
     {
-        lxw_format *f = workbook_add_format(m_book);
+        lxw_format *f = m_x.workbookAddFormat(m_book);
         if (wrap)
-            format_set_text_wrap(f);
-        format_set_font_name(f, "Arial");
-        format_set_font_size(f, o.style.pointSize);
+            m_x.formatSetTextWrap(f);
+        m_x.formatSetFontName(f, "Arial");
+        m_x.formatSetFontSize(f, o.style.pointSize);
         if (o.style.bold)
-            format_set_bold(f);
+            m_x.formatSetBold(f);
         if (o.style.italic)
-            format_set_italic(f);
-        format_set_font_color(f, rgb(o.style.colour));
+            m_x.formatSetItalic(f);
+        m_x.formatSetFontColor(f, rgb(o.style.colour));
         if (o.fill.isValid()) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, rgb(o.fill));
+            m_x.formatSetPattern(f, LXW_PATTERN_SOLID);
+            m_x.formatSetBgColor(f, rgb(o.fill));
         }
         if (o.style.alignment & Qt::AlignRight)
-            format_set_align(f, LXW_ALIGN_RIGHT);
+            m_x.formatSetAlign(f, LXW_ALIGN_RIGHT);
         else if (o.style.alignment & Qt::AlignHCenter)
-            format_set_align(f, LXW_ALIGN_CENTER);
-        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            m_x.formatSetAlign(f, LXW_ALIGN_CENTER);
+        m_x.formatSetAlign(f, LXW_ALIGN_VERTICAL_TOP);
         return f;
     }
 
     lxw_format *fill(const QColor &colour)
     {
-        lxw_format *f = workbook_add_format(m_book);
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, rgb(colour));
-        format_set_border(f, LXW_BORDER_THIN);
+        lxw_format *f = m_x.workbookAddFormat(m_book);
+        m_x.formatSetPattern(f, LXW_PATTERN_SOLID);
+        m_x.formatSetBgColor(f, rgb(colour));
+        m_x.formatSetBorder(f, LXW_BORDER_THIN);
         return f;
     }
 
     // decimals >= 0: a number cell shown with that many decimals.
     lxw_format *cell(qreal points, bool bold, Qt::Alignment alignment, bool caption, bool group, int decimals = -1)
     {
-        lxw_format *f = workbook_add_format(m_book);
+        lxw_format *f = m_x.workbookAddFormat(m_book);
         if (decimals >= 0) {
             const QByteArray pattern = decimals == 0 ? QByteArray("0") : QByteArray("0.") + QByteArray(decimals, '0');
-            format_set_num_format(f, pattern.constData());
+            m_x.formatSetNumFormat(f, pattern.constData());
             // Numbers stand where the column's texts stand, as on the printed page.
             if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter)))
-                format_set_align(f, LXW_ALIGN_LEFT);
+                m_x.formatSetAlign(f, LXW_ALIGN_LEFT);
         }
-        format_set_font_name(f, "Arial");
-        format_set_font_size(f, points);
+        m_x.formatSetFontName(f, "Arial");
+        m_x.formatSetFontSize(f, points);
         if (bold)
-            format_set_bold(f);
+            m_x.formatSetBold(f);
         if (!group) // a group's texts run on over the empty cells beside them
-            format_set_text_wrap(f);
-        format_set_align(f, caption ? LXW_ALIGN_VERTICAL_BOTTOM : LXW_ALIGN_VERTICAL_TOP);
+            m_x.formatSetTextWrap(f);
+        m_x.formatSetAlign(f, caption ? LXW_ALIGN_VERTICAL_BOTTOM : LXW_ALIGN_VERTICAL_TOP);
         if (alignment & Qt::AlignRight)
-            format_set_align(f, LXW_ALIGN_RIGHT);
+            m_x.formatSetAlign(f, LXW_ALIGN_RIGHT);
         else if (alignment & Qt::AlignHCenter)
-            format_set_align(f, LXW_ALIGN_CENTER);
+            m_x.formatSetAlign(f, LXW_ALIGN_CENTER);
         if (caption) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, 0xEEEEEE);
-            format_set_top(f, LXW_BORDER_MEDIUM);
-            format_set_bottom(f, LXW_BORDER_MEDIUM);
+            m_x.formatSetPattern(f, LXW_PATTERN_SOLID);
+            m_x.formatSetBgColor(f, 0xEEEEEE);
+            m_x.formatSetTop(f, LXW_BORDER_MEDIUM);
+            m_x.formatSetBottom(f, LXW_BORDER_MEDIUM);
         } else if (group) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, 0xDCE4EE);
-            format_set_top(f, LXW_BORDER_THIN);
-            format_set_bottom(f, LXW_BORDER_THIN);
-            format_set_top_color(f, 0x5B6F86);
-            format_set_bottom_color(f, 0x5B6F86);
+            m_x.formatSetPattern(f, LXW_PATTERN_SOLID);
+            m_x.formatSetBgColor(f, 0xDCE4EE);
+            m_x.formatSetTop(f, LXW_BORDER_THIN);
+            m_x.formatSetBottom(f, LXW_BORDER_THIN);
+            m_x.formatSetTopColor(f, 0x5B6F86);
+            m_x.formatSetBottomColor(f, 0x5B6F86);
         } else {
-            format_set_bottom(f, LXW_BORDER_HAIR);
-            format_set_bottom_color(f, 0xC8C8C8);
+            m_x.formatSetBottom(f, LXW_BORDER_HAIR);
+            m_x.formatSetBottomColor(f, 0xC8C8C8);
         }
         return f;
     }
 
 private:
+    const XlsxFunctions &m_x;
     lxw_workbook *m_book;
 };
 
@@ -207,32 +207,36 @@ QString ReportXlsxWriter::sheetFooter(const ReportModel &model)
 
 bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
 {
+    const XlsxFunctions *functions = XlsxFunctions::get(error);
+    if (!functions)
+        return false;
+    const XlsxFunctions &lxw = *functions;
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new(file.constData());
+    lxw_workbook *book = lxw.workbookNew(file.constData());
     if (!book) {
         *error = QStringLiteral("The workbook could not be created.");
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Report");
-    Formats formats(book);
+    lxw_worksheet *sheet = lxw.workbookAddWorksheet(book, "Report");
+    Formats formats(lxw, book);
     const ReportFlow flow(m_model);
 
     // The sheet's paper is the report's: 1 is Letter and 9 is A4 in the sheet's paper list.
-    worksheet_set_paper(sheet, m_model.pageSize().id() == QPageSize::Letter ? 1 : 9);
-    worksheet_set_portrait(sheet);
+    lxw.worksheetSetPaper(sheet, m_model.pageSize().id() == QPageSize::Letter ? 1 : 9);
+    lxw.worksheetSetPortrait(sheet);
     const QMarginsF m = m_model.margins();
-    worksheet_set_margins(sheet, m.left() / 25.4, m.right() / 25.4, m.top() / 25.4, m.bottom() / 25.4 + 0.2);
-    worksheet_fit_to_pages(sheet, 1, 0);
+    lxw.worksheetSetMargins(sheet, m.left() / 25.4, m.right() / 25.4, m.top() / 25.4, m.bottom() / 25.4 + 0.2);
+    lxw.worksheetFitToPages(sheet, 1, 0);
     const QByteArray footer = utf8(sheetFooter(m_model));
     if (!footer.isEmpty())
-        worksheet_set_footer(sheet, footer.constData());
+        lxw.worksheetSetFooter(sheet, footer.constData());
 
     const QList<int> columns = flow.columns();
     const QList<qreal> widths = flow.columnWidthsMm();
     const int sheetColumns = qMax(int(columns.size()), 6);
     for (int i = 0; i < sheetColumns; ++i) {
         const qreal w = i < widths.size() ? widths.at(i) : m_model.contentWidthMm() / sheetColumns;
-        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), w / MmPerCharacter, nullptr);
+        lxw.worksheetSetColumn(sheet, lxw_col_t(i), lxw_col_t(i), w / MmPerCharacter, nullptr);
     }
 
     std::list<QByteArray> keep; // strings and pictures must live until the workbook is closed
@@ -278,7 +282,7 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                     lxw_format *f = formats.text(*o, shared);
                     const QStringList parts = ReportModel::shownText(o->text).split(QLatin1Char('\n'));
                     for (int k = 0; k < parts.size(); ++k) {
-                        worksheet_write_string(sheet, row + lxw_row_t(k), col, keepUtf8(parts.at(k)), f);
+                        lxw.worksheetWriteString(sheet, row + lxw_row_t(k), col, keepUtf8(parts.at(k)), f);
                         if (shared) {
                             const int lines = wrappedLines(parts.at(k), columnWidth(int(col)), o->style.pointSize);
                             if (lines > 1 && lines > heightLines.value(row + lxw_row_t(k)))
@@ -287,7 +291,7 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                     }
                     rowsUsed = qMax(rowsUsed, int(parts.size()));
                     if (o->style.pointSize > 11)
-                        worksheet_set_row(sheet, row, o->style.pointSize * 1.6, nullptr);
+                        lxw.worksheetSetRow(sheet, row, o->style.pointSize * 1.6, nullptr);
                     break;
                 }
                 case ReportObjectKind::Picture: {
@@ -301,13 +305,13 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                     lxw_image_options options{};
                     options.x_scale = s.width() / 25.4 * 96.0 / o->picture.width();
                     options.y_scale = s.height() / 25.4 * 96.0 / o->picture.height();
-                    worksheet_insert_image_buffer_opt(sheet, row, col,
+                    lxw.worksheetInsertImageBufferOpt(sheet, row, col,
                                                       reinterpret_cast<const unsigned char *>(keep.back().constData()),
                                                       size_t(keep.back().size()), &options);
                     rowsUsed = qMax(rowsUsed, int(std::ceil(s.height() / MmPerDefaultRow)) + 1);
                     break;
                 }
-                case ReportObjectKind::Box: worksheet_write_blank(sheet, row, col, formats.fill(o->fill)); break;
+                case ReportObjectKind::Box: lxw.worksheetWriteBlank(sheet, row, col, formats.fill(o->fill)); break;
                 }
             }
             row += lxw_row_t(rowsUsed);
@@ -316,7 +320,7 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
     writeLines(ReportBandKind::Title);
     writeLines(ReportBandKind::PageHeader);
     for (auto it = heightLines.cbegin(); it != heightLines.cend(); ++it)
-        worksheet_set_row(sheet, it.key(), rowHeightFor(it.value(), 9.0), nullptr);
+        lxw.worksheetSetRow(sheet, it.key(), rowHeightFor(it.value(), 9.0), nullptr);
 
     if (!columns.isEmpty()) {
         ++row;
@@ -325,12 +329,12 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
             const ReportColumn &c = m_model.columns().at(columns.at(i));
             const QString caption = c.captionVisible ? c.caption : QString();
             captionLines = qMax(captionLines, int(caption.count(QLatin1Char('\n'))) + 1);
-            worksheet_write_string(sheet, row, lxw_col_t(i), keepUtf8(caption),
-                                   formats.cell(m_model.columnCaptionPointSize(), true, c.alignment, true, false));
+            lxw.worksheetWriteString(sheet, row, lxw_col_t(i), keepUtf8(caption),
+                                     formats.cell(m_model.columnCaptionPointSize(), true, c.alignment, true, false));
         }
-        worksheet_set_row(sheet, row, 13.0 * captionLines, nullptr);
-        worksheet_repeat_rows(sheet, row, row);
-        worksheet_freeze_panes(sheet, row + 1, 0);
+        lxw.worksheetSetRow(sheet, row, 13.0 * captionLines, nullptr);
+        lxw.worksheetRepeatRows(sheet, row, row);
+        lxw.worksheetFreezePanes(sheet, row + 1, 0);
         ++row;
 
         QList<lxw_format *> plain, group;
@@ -361,21 +365,21 @@ bool ReportXlsxWriter::writeWorkbook(const QString &path, QString *error) const
                 double number = 0;
                 int decimals = 0;
                 if (text.isEmpty())
-                    worksheet_write_blank(sheet, row, lxw_col_t(i), f);
+                    lxw.worksheetWriteBlank(sheet, row, lxw_col_t(i), f);
                 else if (!isGroup && numberOf(text, &number, &decimals))
                     // A sheet program can sum and compare these, with the decimals the report shows.
-                    worksheet_write_number(sheet, row, lxw_col_t(i), number, numberFormat(i, decimals));
+                    lxw.worksheetWriteNumber(sheet, row, lxw_col_t(i), number, numberFormat(i, decimals));
                 else
-                    worksheet_write_string(sheet, row, lxw_col_t(i), keepUtf8(text), f);
+                    lxw.worksheetWriteString(sheet, row, lxw_col_t(i), keepUtf8(text), f);
             }
             if (lines > 1)
-                worksheet_set_row(sheet, row, rowHeightFor(lines, m_model.rowPointSize()), nullptr);
+                lxw.worksheetSetRow(sheet, row, rowHeightFor(lines, m_model.rowPointSize()), nullptr);
         }
     }
 
-    const lxw_error result = workbook_close(book);
+    const lxw_error result = lxw.workbookClose(book);
     if (result != LXW_NO_ERROR) {
-        *error = QStringLiteral("The workbook could not be written: ") + QString::fromUtf8(lxw_strerror(result));
+        *error = QStringLiteral("The workbook could not be written: ") + QString::fromUtf8(lxw.lxwStrerror(result));
         return false;
     }
     return true;

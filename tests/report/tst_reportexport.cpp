@@ -5,6 +5,7 @@
 
 #include "reportfixture.h"
 
+#include "report/libraryloader.h"
 #include "report/reportexporter.h"
 #include "report/reportformat.h"
 #include "report/reportimagewriter.h"
@@ -205,6 +206,7 @@ private slots:
     void imagesOnePerPage();
     void onePageImageKeepsTheChosenName();
     void gifKeepsTheGroupShade();
+    void writerLibraryMissing();
     void exportErrorsAreReported_data();
     void exportErrorsAreReported();
 
@@ -542,6 +544,25 @@ void TestReportExport::onePageImageKeepsTheChosenName()
     QCOMPARE(QImageReader(path).size(), QSize(1275, 1650)); // letter at 150 dpi
     QCOMPARE(ReportImageWriter::pageFileNames(QStringLiteral("/x/a.b/name"), 2),
              (QStringList{QStringLiteral("/x/a.b/name_p1"), QStringLiteral("/x/a.b/name_p2")}));
+}
+
+// The writers' libraries are loaded when first used: one that is not there, or
+// lacks a function, is named in the message and nothing is resolved.
+void TestReportExport::writerLibraryMissing()
+{
+    void (*function)() = nullptr;
+    QString error;
+    QVERIFY(!loadLibraryFunctions(QStringLiteral("libkd-no-such-writer.so.1"), {{"workbook_new", &function}}, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("libkd-no-such-writer.so.1 could not be loaded: ")), qPrintable(error));
+    QVERIFY(!function);
+#ifdef Q_OS_LINUX
+    void (*present)() = nullptr;
+    QVERIFY(!loadLibraryFunctions(QStringLiteral("libc.so.6"),
+                                  {{"malloc", &present}, {"kd_no_such_function", &function}}, &error));
+    QCOMPARE(error, QStringLiteral("libc.so.6 has no function kd_no_such_function."));
+    QVERIFY(present);
+    QVERIFY(!function);
+#endif
 }
 
 void TestReportExport::gifKeepsTheGroupShade()
