@@ -27,14 +27,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
     const double gapMs = 2 * charsMs(3.5);
     const double readLimit = charsMs(8 + 7) + gapMs + kTurnaroundMs;
     const double writeLimit = charsMs(8 + 8) + gapMs + kTurnaroundMs + ModbusLink::DelayTickMs;
 
     {
         DriveFixture fx;
-        if (!fx.Start({"--pace", "--baud", "19200"})) {
+        if (!fx.start({"--pace", "--baud", "19200"})) {
             std::printf("kdsim did not start\n");
             return 1;
         }

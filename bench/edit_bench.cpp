@@ -47,10 +47,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
 
     DriveFixture fx;
-    if (!fx.Start({"--pace", "--baud", "19200"})) {
+    if (!fx.start({"--pace", "--baud", "19200"})) {
         std::printf("kdsim did not start\n");
         return 1;
     }
@@ -92,12 +92,12 @@ int main(int argc, char *argv[])
     ParameterEditor group(EditorKind::Group, context);
     group.fillControls(fx.state.db.entriesWithId(QStringLiteral("21"), 1).first(), false);
     fx.ui.transferLog.clear();
-    const int before = fx.Requests();
+    const int before = fx.requests();
     QElapsedTimer timer;
     timer.start();
     const bool ok = group.transmitGroup();
     const double sendMs = timer.nsecsElapsed() / 1e6;
-    const int transactions = fx.Requests() - before;
+    const int transactions = fx.requests() - before;
     int writes = 0;
     for (const QString &line : fx.ui.transferLog)
         if (line.startsWith(QLatin1String("max ")))

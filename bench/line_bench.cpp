@@ -187,7 +187,7 @@ void readAll(int baudIndex, int txDelay, Figure &ours, Figure &floor, bool trace
     for (int r = 0; r < rounds; ++r) {
         DriveFixture fx;
         fx.state.comm.baudIndex = baudIndex;
-        if (!fx.Start({"--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)})) {
+        if (!fx.start({"--pace", "--baud", QString::number(baud), "--turnaround", QString::number(kTurnaroundMs)})) {
             std::printf("kdsim did not start\n");
             return;
         }
@@ -371,7 +371,7 @@ int main(int argc, char *argv[])
     if (argc > 1)
         rounds = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
     const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     const QString kdctl = bin + QStringLiteral("/cli/kdctl");
 

@@ -16,17 +16,17 @@ namespace {
 
 // Counts what would have been shown; the scripted fake keeps up with the Ui port.
 struct BenchUi : ScriptedUi {
-    int Errors() const { return int(messages.size() + commErrors.size()); }
+    int errors() const { return int(messages.size() + commErrors.size()); }
 };
 
 constexpr double kTurnaroundMs = 2.0;
 
-double CpuSeconds()
+double cpuSeconds()
 {
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-void Serial(int baudIndex, int txDelay)
+void serial(int baudIndex, int txDelay)
 {
     const int baud = CommSettings::BaudRates[baudIndex];
     SimProcess sim;
@@ -52,13 +52,13 @@ void Serial(int baudIndex, int txDelay)
     const double ch = 11.0 * 1000.0 / baud; // ms per 11-bit character
     const int reads = baud >= 19200 ? 400 : 200;
     QElapsedTimer t;
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = cpuSeconds();
     t.start();
     int bad = 0;
     for (int i = 0; i < reads; ++i)
         bad += link.readRegister(3017).value != 1234;
     const double readMs = t.nsecsElapsed() / 1e6 / reads;
-    const double cpuShare = (CpuSeconds() - cpu0) / (t.nsecsElapsed() / 1e9);
+    const double cpuShare = (cpuSeconds() - cpu0) / (t.nsecsElapsed() / 1e9);
     const double readLimit = 15 * ch + 7 * ch + kTurnaroundMs;
 
     const int writes = 100;
@@ -74,10 +74,10 @@ void Serial(int baudIndex, int txDelay)
                 "write %6.2f ms (limit %6.2f incl. 25 ms tick, ratio %.3f; wire part %.2f)   "
                 "cpu while waiting %.1f%%   low-latency %s   errors %d\n",
                 baud, txDelay, readMs, readLimit, readMs / readLimit, writeMs, writeLimit, writeMs / writeLimit,
-                writeWire, 100.0 * cpuShare, link.lowLatency() ? "on" : "n/a (pty)", bad + ui.Errors());
+                writeWire, 100.0 * cpuShare, link.lowLatency() ? "on" : "n/a (pty)", bad + ui.errors());
 }
 
-void Tcp()
+void tcp()
 {
     SimProcess sim;
     if (!sim.start({"--tcp", "127.0.0.1:0"})) {
@@ -102,14 +102,14 @@ void Tcp()
     const int reads = 20000;
     int bad = 0;
     QElapsedTimer t;
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = cpuSeconds();
     t.start();
     for (int i = 0; i < reads; ++i)
         bad += link.readRegister(3017).value != 4321;
     const double secs = t.nsecsElapsed() / 1e9;
     std::printf(
         "tcp loopback, tx delay 0: %.0f reads/s (%.1f us per read, %.0f%% of a core in the program)   errors %d\n",
-        reads / secs, secs * 1e6 / reads, 100.0 * (CpuSeconds() - cpu0) / secs, bad + ui.Errors());
+        reads / secs, secs * 1e6 / reads, 100.0 * (cpuSeconds() - cpu0) / secs, bad + ui.errors());
 }
 
 } // namespace
@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     for (int idx : {1, 2, 3})
-        Serial(idx, 0);
-    Serial(2, 1); // the default transmission delay of 1 ms, spent before every request
-    Tcp();
+        serial(idx, 0);
+    serial(2, 1); // the default transmission delay of 1 ms, spent before every request
+    tcp();
     return 0;
 }

@@ -54,7 +54,7 @@ double cpuSeconds()
 int cycleRatio()
 {
     DriveFixture fx;
-    if (!fx.Start({"--pace", "--baud", "19200"})) {
+    if (!fx.start({"--pace", "--baud", "19200"})) {
         std::printf("kdsim did not start\n");
         return 1;
     }
@@ -177,7 +177,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settings;
-    DriveFixture::IsolateSettings(settings.path());
+    DriveFixture::isolateSettings(settings.path());
     qputenv("KD_KDSIM", KD_KDSIM_PATH);
     const int rc = cycleRatio();
     redraw24h();

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
-    DriveFixture::IsolateSettings(settings.path());
+    DriveFixture::isolateSettings(settings.path());
     run(false, 100);
     run(true, 100);
     return 0;

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
     const int fullAddresses = argc > 1 ? qBound(8, atoi(argv[1]), 247) : 247;
     const int fullScans = argc > 2 ? qMax(1, atoi(argv[2])) : 1;
 

@@ -49,7 +49,7 @@ ReadAllRun readAll(DriveFixture &fx)
 
 bool start(DriveFixture &fx)
 {
-    if (!fx.Start({"--pace", "--baud", "19200"}))
+    if (!fx.start({"--pace", "--baud", "19200"}))
         return false;
     fx.state.comm.responseDelayMs = 10;
     return true;
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
     const double readLimit = charsMs(8 + 7) + 2 * charsMs(3.5) + kTurnaroundMs;
 
     {

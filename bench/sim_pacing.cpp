@@ -14,7 +14,7 @@
 
 namespace {
 
-QByteArray ReadRequest(int station, int reg)
+QByteArray readRequest(int station, int reg)
 {
     QByteArray b;
     b.append(static_cast<char>(station)).append(char(3));
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
             std::printf("%-8d kdsim did not start\n", baud);
             continue;
         }
-        const QByteArray request = ReadRequest(1, 3303);
+        const QByteArray request = readRequest(1, 3303);
         const int reads = baud == 9600 ? 200 : 400;
         const int warmup = 10;
         QElapsedTimer total, one;

@@ -37,7 +37,7 @@ size_t heapInUse()
 int sampling(const QString &tempDir)
 {
     DriveFixture fx;
-    if (!fx.Start({"--pace", "--baud", "19200"})) {
+    if (!fx.start({"--pace", "--baud", "19200"})) {
         std::printf("kdsim did not start\n");
         return 1;
     }
@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    DriveFixture::IsolateSettings(settingsDir.path());
+    DriveFixture::isolateSettings(settingsDir.path());
     QTemporaryDir temp;
     if (const int rc = fileSize(temp.path()))
         return rc;

@@ -26,7 +26,7 @@ struct Fixture {
     std::unique_ptr<MainCommands> commands;
     SimProcess sim;
 
-    bool Start(const QStringList &simArgs)
+    bool start(const QStringList &simArgs)
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (!state.db.buildAll())
@@ -47,9 +47,9 @@ struct Fixture {
         return true;
     }
 
-    void GoOnlineQuietly() { ui.setupAction(); }
+    void goOnlineQuietly() { ui.setupAction(); }
 
-    QString File(const QString &name) const { return dir.filePath(name); }
+    QString file(const QString &name) const { return dir.filePath(name); }
 };
 
 QString hex(quint32 v)
@@ -105,7 +105,7 @@ void TestMainCommands::offlineCommandsTellTheUser()
     QFETCH(int, command);
     QFETCH(QString, text);
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     switch (command) {
     case 0: f.commands->drive.readAllParameters(); break;
     case 1: f.commands->drive.driveMemoryOverview(); break;
@@ -119,12 +119,12 @@ void TestMainCommands::offlineCommandsTellTheUser()
 void TestMainCommands::goOnlineScansAndOffersBackup()
 {
     Fixture f;
-    QVERIFY(f.Start({QStringLiteral("--pty")}));
+    QVERIFY(f.start({QStringLiteral("--pty")}));
     int panels = 0;
     f.commands->events.panelsChanged = [&panels] { ++panels; };
     f.ui.connectedAnswers = {DiscoveryWindows::DriveConnectedAnswer::Yes};
     f.ui.backupAnswer = true;
-    const QString backup = f.File(QStringLiteral("first backup.kdb"));
+    const QString backup = f.file(QStringLiteral("first backup.kdb"));
     f.ui.fileAnswers = {backup};
     f.ui.answers = {Ui::No}; // "Would you like to change or view the project information ..."
     f.commands->drive.goOnlineOffline();
@@ -150,11 +150,11 @@ void TestMainCommands::goOnlineScansAndOffersBackup()
 void TestMainCommands::readAllTakesOverTheDrivesModel()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     const quint32 other = otherModel(f.state.db);
     QVERIFY(other != 0);
     QVERIFY(f.sim.start({QStringLiteral("--model"), hex(other)}));
-    f.GoOnlineQuietly();
+    f.goOnlineQuietly();
     QVERIFY(f.state.link->online());
     f.state.shell.modified = true;
 
@@ -203,10 +203,10 @@ void TestMainCommands::saveAsExtensionRules()
     QFETCH(QString, saved);
     QFETCH(bool, warned);
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("my.folder")));
     f.state.shell.modified = true;
-    f.ui.fileAnswers = {f.File(typed)};
+    f.ui.fileAnswers = {f.file(typed)};
     f.ui.answers = {Ui::No}; // no project information
     f.commands->file.saveAs();
     QCOMPARE(f.ui.fileDialogs.first(),
@@ -217,26 +217,26 @@ void TestMainCommands::saveAsExtensionRules()
     expected << QStringLiteral("Would you like to change or view the project information before saving this file?");
     QCOMPARE(f.ui.texts(), expected);
     QCOMPARE(f.ui.messages.last().id, MessageId::ProjectInformationBeforeSave);
-    QVERIFY(QFileInfo::exists(f.File(saved)));
-    QCOMPARE(f.state.shell.currentFile, f.File(saved));
+    QVERIFY(QFileInfo::exists(f.file(saved)));
+    QCOMPARE(f.state.shell.currentFile, f.file(saved));
     QVERIFY(!f.state.shell.modified);
-    QCOMPARE(f.state.settings.recentFiles[0], f.File(saved));
+    QCOMPARE(f.state.settings.recentFiles[0], f.file(saved));
     // The caption names the new file.
     QCOMPARE(f.commands->events.title, QStringLiteral("KD Series Orvex Software: plant.KDS"));
 
     // Saving again over the same name asks before replacing; No keeps the file.
     f.ui.messages.clear();
-    f.ui.fileAnswers = {f.File(saved)};
+    f.ui.fileAnswers = {f.file(saved)};
     f.ui.answers = {Ui::No};
     f.commands->file.saveAs();
-    QCOMPARE(f.ui.texts(), QStringList{f.File(saved) + QStringLiteral(" already exists!\rDo you want to replace it?")});
+    QCOMPARE(f.ui.texts(), QStringList{f.file(saved) + QStringLiteral(" already exists!\rDo you want to replace it?")});
     QCOMPARE(f.ui.messages.first().id, MessageId::ReplaceFile);
 }
 
 void TestMainCommands::saveAsCancelledKeepsProposedName()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     f.state.project.projectName = QStringLiteral("Conveyor 3");
     f.commands->file.saveAs(); // the dialog is cancelled
     QCOMPARE(f.ui.fileDialogs.first().section(QLatin1Char('|'), -1), QStringLiteral("Conveyor 3"));
@@ -249,13 +249,13 @@ void TestMainCommands::saveAsCancelledKeepsProposedName()
 void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     // A project of the standard firmware (number 0).
     f.ui.answers = {Ui::No};
-    QVERIFY(writeSettingsFile(f.File(QStringLiteral("std.KDS")), f.state.db, f.state.project, false, f.ui));
+    QVERIFY(writeSettingsFile(f.file(QStringLiteral("std.KDS")), f.state.db, f.state.project, false, f.ui));
     f.state.settings.standardSoftware = false;
     f.state.settings.transparentSoftware = true;
-    f.state.settings.recentFiles = {f.File(QStringLiteral("std.KDS")), f.File(QStringLiteral("gone.KDS")), {}, {}};
+    f.state.settings.recentFiles = {f.file(QStringLiteral("std.KDS")), f.file(QStringLiteral("gone.KDS")), {}, {}};
     QString title;
     f.commands->events.titleChanged = [&title](const QString &t) { title = t; };
 
@@ -265,15 +265,15 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
     QVERIFY(f.state.settings.standardSoftware);
     QVERIFY(!f.state.settings.transparentSoftware);
     QCOMPARE(title, QStringLiteral("KD Series Drive Software: std.KDS"));
-    QCOMPARE(f.state.shell.currentFile, f.File(QStringLiteral("std.KDS")));
-    QCOMPARE(f.state.settings.recentFiles[0], f.File(QStringLiteral("std.KDS"))); // unchanged
+    QCOMPARE(f.state.shell.currentFile, f.file(QStringLiteral("std.KDS")));
+    QCOMPARE(f.state.settings.recentFiles[0], f.file(QStringLiteral("std.KDS"))); // unchanged
 
     // "Open... " names the window after the program and adds the file to the list.
-    f.ui.fileAnswers = {f.File(QStringLiteral("std.KDS"))};
+    f.ui.fileAnswers = {f.file(QStringLiteral("std.KDS"))};
     f.commands->file.open();
     QCOMPARE(f.ui.fileDialogs.last(), QStringLiteral("open Open KD Series Drive File|KD Program Files (*.KDS)|*.KDS|"));
     QCOMPARE(title, QStringLiteral("KD Series Orvex Software: std.KDS"));
-    QCOMPARE(f.state.settings.recentFiles[1], f.File(QStringLiteral("std.KDS")));
+    QCOMPARE(f.state.settings.recentFiles[1], f.file(QStringLiteral("std.KDS")));
 
     f.commands->file.reopen(2); // "gone.KDS", shifted down by the open
     QCOMPARE(f.ui.texts().last(), QStringLiteral("File does not exist!"));
@@ -283,11 +283,11 @@ void TestMainCommands::reopenLoadsAndSwitchesTransparentSoftware()
 void TestMainCommands::openBackupAsksToDownload()
 {
     Fixture f;
-    QVERIFY(f.Start({QStringLiteral("--pty")}));
-    const QString backup = f.File(QStringLiteral("BACKUP.KDB"));
+    QVERIFY(f.start({QStringLiteral("--pty")}));
+    const QString backup = f.file(QStringLiteral("BACKUP.KDB"));
     f.ui.answers = {Ui::No};
     QVERIFY(writeSettingsFile(backup, f.state.db, f.state.project, false, f.ui));
-    f.state.shell.currentFile = f.File(QStringLiteral("old.KDS"));
+    f.state.shell.currentFile = f.file(QStringLiteral("old.KDS"));
     f.ui.messages.clear();
 
     // Offline: Yes opens the communication setup first, then writes.
@@ -307,10 +307,10 @@ void TestMainCommands::openBackupAsksToDownload()
 void TestMainCommands::writeAllAsksAboutOtherModel()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     const quint32 other = otherModel(f.state.db);
     QVERIFY(f.sim.start({QStringLiteral("--model"), hex(other)}));
-    f.GoOnlineQuietly();
+    f.goOnlineQuietly();
     // Every entry of the acceleration time (pages repeat it) gets a value kdsim does not hold.
     const ParameterDefinition *last = nullptr;
     for (const ParameterDefinition &a : f.state.db.table())
@@ -352,12 +352,12 @@ void TestMainCommands::writeAllAsksAboutOtherModel()
 void TestMainCommands::compareShowsDifferences()
 {
     Fixture f;
-    QVERIFY(f.Start({QStringLiteral("--pty")}));
+    QVERIFY(f.start({QStringLiteral("--pty")}));
     QList<ShellEvents::Overview> overviews;
     int refreshes = 0;
     f.commands->events.openOverview = [&overviews](ShellEvents::Overview kind) { overviews << kind; };
     f.commands->events.refreshDependentLimits = [&refreshes] { ++refreshes; };
-    f.GoOnlineQuietly();
+    f.goOnlineQuietly();
     // A read refreshes the analogue-input limits and, with L7, opens the overview.
     f.state.settings.overviewAfterRead = true;
     f.commands->drive.readAllParameters();
@@ -391,7 +391,7 @@ void TestMainCommands::compareShowsDifferences()
 void TestMainCommands::restoreDefaultsAndNew()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     const ParameterDefinition &e = f.state.db.entry(1);
     const float original = f.state.db.values().value(f.state.db.numberOf(e), f.state.db.activeMode());
     f.state.db.values().setValue(f.state.db.numberOf(e), f.state.db.activeMode(), original + 5);
@@ -454,10 +454,10 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
     QFETCH(bool, saved);
     QFETCH(bool, goesOn);
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     if (command >= 2) {
         QVERIFY(f.sim.start({QStringLiteral("--pty")}));
-        f.GoOnlineQuietly();
+        f.goOnlineQuietly();
         QVERIFY(f.state.link->online());
     }
     // An edit: the acceleration time on every page that shows it.
@@ -472,7 +472,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
     f.state.shell.modified = true;
     f.ui.answers = {Ui::Button(answer)};
     if (answer == Ui::Yes && saved) {
-        f.ui.fileAnswers = {f.File(QStringLiteral("kept.KDS"))};
+        f.ui.fileAnswers = {f.file(QStringLiteral("kept.KDS"))};
         f.ui.answers << Ui::No; // no project information
     }
 
@@ -490,7 +490,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
         ParameterDatabase reread = f.state.db;
         ProjectInfo project;
         ScriptedUi quiet;
-        QVERIFY(readSettingsFile(f.File(QStringLiteral("kept.KDS")), true, reread, project, quiet));
+        QVERIFY(readSettingsFile(f.file(QStringLiteral("kept.KDS")), true, reread, project, quiet));
         QCOMPARE(reread.values().incoming(reread.numberOf(*reread.findByCode(QStringLiteral("ACC")))), 77.7f);
     }
     // What the command goes on to do: the project window, the open dialog or the transfer.
@@ -514,7 +514,7 @@ void TestMainCommands::unsavedChangesAreOfferedFirst()
 void TestMainCommands::busyCommandsDoNothing()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     f.state.transfer.busy = true;
     f.commands->drive.readAllParameters();
     f.commands->drive.writeAllParameters();
@@ -529,7 +529,7 @@ void TestMainCommands::busyCommandsDoNothing()
 void TestMainCommands::closeQueryCancelKeepsRunning()
 {
     Fixture f;
-    QVERIFY(f.Start({}));
+    QVERIFY(f.start({}));
     f.ui.answers = {Ui::Cancel};
     QVERIFY(!f.commands->startup.closeQuery());
     QCOMPARE(f.ui.texts(), QStringList{CommandText::EndQuestion});
@@ -542,9 +542,9 @@ void TestMainCommands::closeQueryCancelKeepsRunning()
 void TestMainCommands::heartbeatOnlyWhenOnlineAndIdle()
 {
     Fixture f;
-    QVERIFY(f.Start({QStringLiteral("--pty")}));
+    QVERIFY(f.start({QStringLiteral("--pty")}));
     QVERIFY(!f.commands->startup.heartbeat()); // offline
-    f.GoOnlineQuietly();
+    f.goOnlineQuietly();
     const int before = f.sim.value(QStringLiteral("requests"));
     QVERIFY(before >= 0);
     f.state.transfer.busy = true;

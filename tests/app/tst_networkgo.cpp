@@ -28,7 +28,7 @@ struct Fixture {
     QList<NetworkItem> opened;
     QList<ShellEvents::Overview> overviews;
 
-    bool Start(const QStringList &simArgs)
+    bool start(const QStringList &simArgs)
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (!state.db.buildAll())
@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, address);
         Fixture f;
-        QVERIFY(f.Start({}));
+        QVERIFY(f.start({}));
         QCOMPARE(int(f.go->go(text)), kind);
         QCOMPARE(f.state.link->driveAddress(), address);
         QCOMPARE(f.opened, QList<NetworkItem>{NetworkItem(kind)});
@@ -125,7 +125,7 @@ private slots:
     {
         QFETCH(QString, text);
         Fixture f;
-        QVERIFY(f.Start({}));
+        QVERIFY(f.start({}));
         f.state.link->setNodeAddress(9);
         QCOMPARE(f.go->go(text), NetworkItem::None);
         QCOMPARE(f.state.link->driveAddress(), 9);
@@ -138,7 +138,7 @@ private slots:
     void parametersReadTheDrive()
     {
         Fixture f;
-        QVERIFY(f.Start({"--stations", "1,2", "--model", "2=0x60010"}));
+        QVERIFY(f.start({"--stations", "1,2", "--model", "2=0x60010"}));
         QVERIFY(f.state.db.selectedKvaCode() != 0x60010);
         f.state.settings.overviewAfterRead = false;
         f.state.shell.modified = true;
@@ -165,7 +165,7 @@ private slots:
     void parametersAdoptAlsoTheSameSelection()
     {
         Fixture f;
-        QVERIFY(f.Start({"--stations", "1,2"}));
+        QVERIFY(f.start({"--stations", "1,2"}));
         const quint32 kva = f.state.db.selectedKvaCode();
         f.state.db.setSoftwareIndex(3); // not what the drive's firmware gives
         QCOMPARE(f.go->go(QStringLiteral("001: Parameters")), NetworkItem::Parameters);
@@ -177,7 +177,7 @@ private slots:
     void parametersOfAnUnknownModel()
     {
         Fixture f;
-        QVERIFY(f.Start({"--stations", "1,2"}));
+        QVERIFY(f.start({"--stations", "1,2"}));
         // A drive type code that no listed model has.
         QVERIFY(f.sim.command(QStringLiteral("set 2 3011 1")).startsWith(QLatin1String("OK")));
         QVERIFY(f.sim.command(QStringLiteral("set 2 3012 7")).startsWith(QLatin1String("OK")));
@@ -195,7 +195,7 @@ private slots:
     void parametersWaitForATransfer()
     {
         Fixture f;
-        QVERIFY(f.Start({"--stations", "1,2"}));
+        QVERIFY(f.start({"--stations", "1,2"}));
         f.state.transfer.busy = true;
         const int before = f.sim.value(QStringLiteral("requests"));
         QCOMPARE(f.go->go(QStringLiteral("002: Parameters")), NetworkItem::Parameters);

@@ -15,7 +15,7 @@ class TestKdctlTable : public QObject {
         QString err;
     };
 
-    static Result Run(const QStringList &args)
+    static Result run(const QStringList &args)
     {
         QProcess p;
         p.start(qEnvironmentVariable("KD_KDCTL"), args);
@@ -28,7 +28,7 @@ class TestKdctlTable : public QObject {
 private Q_SLOTS:
     void jsonTableOfASelection()
     {
-        const Result r = Run({"table", "--model", "N4007P5", "--mode", "FLPG", "--json"});
+        const Result r = run({"table", "--model", "N4007P5", "--mode", "FLPG", "--json"});
         QCOMPARE(r.code, 0);
         const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(root.value("model").toString(), QStringLiteral("N4007P5"));
@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void csvAndUnavailableEntries()
     {
-        const Result r = Run({"table", "--csv"});
+        const Result r = run({"table", "--csv"});
         QCOMPARE(r.code, 0);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 295);
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const Result r = Run(args);
+        const Result r = run(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
@@ -85,13 +85,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(QFile::copy(QStringLiteral(KD_TEST_DATA "/flash/good.KDF"), dir.filePath("4865.KDF")));
-        Result r = Run({"table", "--firmware", "0x1301", "--flash-dir", dir.path(), "--csv"});
+        Result r = run({"table", "--firmware", "0x1301", "--flash-dir", dir.path(), "--csv"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains(",A1-03,10402,TDC1,Auto DC injection time 1,s,0.5,0.5,0.0,30.0,"));
 
         QFile::remove(dir.filePath("4865.KDF"));
         QVERIFY(QFile::copy(QStringLiteral(KD_TEST_DATA "/flash/e06_min_max.KDF"), dir.filePath("4865.KDF")));
-        r = Run({"table", "--firmware", "4865", "--flash-dir", dir.path()});
+        r = run({"table", "--firmware", "4865", "--flash-dir", dir.path()});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains("Range check Error in line : 8, flash file not loaded!"));
         QVERIFY(r.err.contains("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
@@ -100,20 +100,20 @@ private Q_SLOTS:
 
     void flashCheck()
     {
-        Result r = Run({"flash-check", KD_TEST_DATA "/flash/good.KDF"});
+        Result r = run({"flash-check", KD_TEST_DATA "/flash/good.KDF"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("loads"));
-        r = Run({"flash-check", KD_TEST_DATA "/flash/e02_too_many.KDF"});
+        r = run({"flash-check", KD_TEST_DATA "/flash/e02_too_many.KDF"});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains("e02_too_many.KDF To many variables in Parameter line 8 Error, flash file not loaded!"));
-        r = Run({"flash-check", "/nonexistent.KDF"});
+        r = run({"flash-check", "/nonexistent.KDF"});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains("FILE ERROR!"));
     }
 
     void helpExplainsEveryCommand()
     {
-        const Result r = Run({"--help"});
+        const Result r = run({"--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("kdctl table [--model CODE]"));
         QVERIFY(r.out.contains("kdctl flash-check FILE"));

@@ -17,13 +17,13 @@ public:
     DriveFixture() { ui.attach(state); }
 
     // Keeps every settings write of the tests away from the user's store.
-    static void IsolateSettings(const QString &dir)
+    static void isolateSettings(const QString &dir)
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
     }
 
-    bool Start(const QStringList &simArgs, Ui *otherUi = nullptr)
+    bool start(const QStringList &simArgs, Ui *otherUi = nullptr)
     {
         if (!sim.start(QStringList{QStringLiteral("--pty")} + simArgs))
             return false;
@@ -39,14 +39,14 @@ public:
         return state.link->online();
     }
 
-    int Get(int station, int reg) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
-    bool Set(int station, int reg, int value)
+    int get(int station, int reg) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
+    bool set(int station, int reg, int value)
     {
         return sim.command(QStringLiteral("set %1 %2 %3").arg(station).arg(reg).arg(value))
             .startsWith(QLatin1String("OK"));
     }
-    int Requests() { return sim.value(QStringLiteral("requests")); }
-    int Stores(int station = 1) { return sim.value(QStringLiteral("stores %1").arg(station)); }
+    int requests() { return sim.value(QStringLiteral("requests")); }
+    int stores(int station = 1) { return sim.value(QStringLiteral("stores %1").arg(station)); }
 
     SimProcess sim;
     ScriptedAppUi ui;

@@ -83,7 +83,7 @@ public:
             state.link->setGate(state.scheduler.get());
     }
 
-    bool Start(SlowLineKind kind)
+    bool start(SlowLineKind kind)
     {
         m_kind = kind;
         QStringList args;
@@ -117,38 +117,38 @@ public:
     SlowLineKind kind() const { return m_kind; }
     int replyTimeoutMs() const { return state.comm.replyTimeoutMs(); }
 
-    bool Hold(int reg, int value, int station = 1)
+    bool hold(int reg, int value, int station = 1)
     {
         held[reg] = quint16(value);
         return sim.command(QStringLiteral("set %1 %2 %3").arg(station).arg(reg).arg(value))
             .startsWith(QLatin1String("OK"));
     }
-    int Get(int reg, int station = 1) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
+    int get(int reg, int station = 1) { return sim.value(QStringLiteral("get %1 %2").arg(station).arg(reg)); }
 
     // The next `run` replies (every reply for 0) come `lateMs` late. Through an
     // echoing adapter the echo comes at once and the reply late.
-    bool Slow(int lateMs, int run)
+    bool slow(int lateMs, int run)
     {
         const QString kindText = m_kind == SlowLineKind::Echo ? QStringLiteral("echo-late") : QStringLiteral("delay");
         const QString count = run > 0 ? QString::number(run) : QStringLiteral("always");
         return sim.command(QStringLiteral("fault %1 %2 %3").arg(kindText).arg(lateMs).arg(count))
             .startsWith(QLatin1String("OK"));
     }
-    bool Normal() { return sim.command(QStringLiteral("fault off")).startsWith(QLatin1String("OK")); }
+    bool normal() { return sim.command(QStringLiteral("fault off")).startsWith(QLatin1String("OK")); }
 
     // Slow after `transactions` further transactions of the link.
-    void SlowAfter(int transactions, int lateMs, int run, bool *armed)
+    void slowAfter(int transactions, int lateMs, int run, bool *armed)
     {
-        watch->after(transactions, [this, lateMs, run, armed] { *armed = Slow(lateMs, run); });
+        watch->after(transactions, [this, lateMs, run, armed] { *armed = slow(lateMs, run); });
     }
 
     // Ends the slow period and waits, reading `reg` directly, until the line is
     // clean again: replies still on their way are heard out, and every value
     // read meanwhile must be the one the register holds. False on a wrong value
     // or a line that stays unclean.
-    bool Settle(int reg, QString *why)
+    bool settle(int reg, QString *why)
     {
-        if (!Normal()) {
+        if (!normal()) {
             *why = QStringLiteral("kdsim refused fault off");
             return false;
         }
@@ -183,15 +183,15 @@ public:
     // clean again; with every reply late, until `TransactionsWhileSlow`
     // transactions went by and then, replies in time again, the line is clean.
     // False when kdsim refused or the wait timed out.
-    bool SlowPeriod(int lateMs, int run, const std::function<bool()> &reported, int timeoutMs = 90000)
+    bool slowPeriod(int lateMs, int run, const std::function<bool()> &reported, int timeoutMs = 90000)
     {
-        if (!Slow(lateMs, run))
+        if (!slow(lateMs, run))
             return false;
-        return WaitOut(run, reported, timeoutMs);
+        return waitOut(run, reported, timeoutMs);
     }
 
     // The same, for a slow period armed already.
-    bool WaitOut(int run, const std::function<bool()> &reported, int timeoutMs = 90000)
+    bool waitOut(int run, const std::function<bool()> &reported, int timeoutMs = 90000)
     {
         watch->goodInRow = 0;
         if (run == 0) {
@@ -199,7 +199,7 @@ public:
             if (!QTest::qWaitFor([&] { return reported() || watch->transactions >= start + TransactionsWhileSlow; },
                                  timeoutMs))
                 return false;
-            if (!Normal())
+            if (!normal())
                 return false;
             watch->goodInRow = 0;
         }

@@ -39,7 +39,7 @@ struct ScanSoak {
             args << QStringLiteral("--firmware") << QStringLiteral("%1=0x%2").arg(s).arg(firmwareOf(s), 0, 16);
         }
         args << QStringLiteral("--stations") << ids.join(QLatin1Char(','));
-        return fx.Start(args);
+        return fx.start(args);
     }
 
     // One scan of addresses 1..nodes. Before an address is probed, a late
@@ -87,9 +87,9 @@ struct ScanSoak {
                 ++missed;
                 std::fprintf(stderr, "scan %d: drive %d not found\n", scans, a);
             } else if (e.present) {
-                const quint16 status = quint16(fx.Get(a, DriveRegister::StatusWord));
-                const quint32 code = quint32(fx.Get(a, DriveRegister::DriveTypeLow)) +
-                                     quint32(fx.Get(a, DriveRegister::DriveTypeHigh)) * 65536u;
+                const quint16 status = quint16(fx.get(a, DriveRegister::StatusWord));
+                const quint32 code = quint32(fx.get(a, DriveRegister::DriveTypeLow)) +
+                                     quint32(fx.get(a, DriveRegister::DriveTypeHigh)) * 65536u;
                 const DriveModel *model = fx.state.db.findModel(code);
                 const QString name = model ? model->name.left(NetworkState::ModelNameLength) : QString();
                 if (e.firmware != firmwareOf(a) || e.status != status || e.modelName != name) {

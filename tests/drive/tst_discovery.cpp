@@ -11,7 +11,7 @@ private:
     QTemporaryDir m_settingsDir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     void identify_data()
     {
@@ -28,7 +28,7 @@ private slots:
         QFETCH(int, firmware);
         QFETCH(quint32, code);
         DriveFixture fx;
-        QVERIFY(fx.Start({"--model", model, "--firmware", QString::number(firmware)}));
+        QVERIFY(fx.start({"--model", model, "--firmware", QString::number(firmware)}));
         fx.state.settings.showScanResults = true;
         fx.ui.scanResultsHide = true;
         DriveSelection sel = fx.state.driveSelection(fx.ui);
@@ -54,9 +54,9 @@ private slots:
     void unknownModelAndNoDrive()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         DriveDiscovery d = fx.state.driveDiscovery(fx.ui);
-        QVERIFY(fx.Set(1, 3012, 0x77)); // a type code no model has
+        QVERIFY(fx.set(1, 3012, 0x77)); // a type code no model has
         QCOMPARE(d.identifyDriveModel(1, true), qint64(0));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         QVERIFY(!sel.scanDriveProcedure(DriveSelection::ScanMode::RecordForTable));
@@ -70,7 +70,7 @@ private slots:
     void unknownFirmwareWritesSkeleton()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--firmware", "0x0042"}));
+        QVERIFY(fx.start({"--firmware", "0x0042"}));
         fx.state.settings.standardSoftware = false;
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();
@@ -92,7 +92,7 @@ private slots:
     void scanThreeDrives()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--stations", "1,2,5", "--model", "2=N4007P5", "--firmware", "5=0x1203"}));
+        QVERIFY(fx.start({"--stations", "1,2,5", "--model", "2=N4007P5", "--firmware", "5=0x1203"}));
         fx.state.settings.nodesToScan = 6;
         int heartbeat = 0;
         DriveDiscovery d = fx.state.driveDiscovery(fx.ui);
@@ -138,7 +138,7 @@ private slots:
     void cancelKeepsFoundNodes()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--stations", "1,2,5"}));
+        QVERIFY(fx.start({"--stations", "1,2,5"}));
         fx.state.settings.nodesToScan = 6;
         fx.ui.cancelScanAt = 3;
         NetworkScan scan = fx.state.networkScan(fx.ui);
@@ -194,7 +194,7 @@ private slots:
     void scanOnClosedLinkStops()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         fx.state.link->closeLink();
         fx.state.driveDiscovery(fx.ui).scanNetwork();
         QVERIFY(fx.state.network.scanCancelled);
@@ -205,7 +205,7 @@ private slots:
     void selectionAcceptAndCancel()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--model", "N4007P5"}));
+        QVERIFY(fx.start({"--model", "N4007P5"}));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();
         QVERIFY(sel.scan());
@@ -228,7 +228,7 @@ private slots:
     void offlineScanAsks()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         fx.state.link->closeLink();
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         sel.show();

@@ -20,7 +20,7 @@ class TestLinkRecovery : public QObject {
     QTemporaryDir m_settingsDir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     void recoverAfterTheDriveVanishes_data()
     {
@@ -47,7 +47,7 @@ private slots:
             fx.state.createLink(fx.ui);
             fx.state.link->openLink();
         } else {
-            QVERIFY(fx.Start({}));
+            QVERIFY(fx.start({}));
         }
         QVERIFY(fx.state.link->online());
         // Registers the drive refuses are skipped, as the program's option allows.

@@ -82,7 +82,7 @@ class TestSlowPaths : public QObject {
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     void slowDrive_data()
     {
@@ -122,7 +122,7 @@ private slots:
         for (int i = 0; i < readList.size(); i += 3) {
             const ParameterDefinition &e = state.db.entry(readList[i]);
             if (path == ReadAll)
-                QVERIFY(fx.Set(1, e.Register,
+                QVERIFY(fx.set(1, e.Register,
                                encodeNumber(e, otherValue(e, state.db.values().value(readList[i], ControlMode::VF)))));
         }
         if (path == Compare) {
@@ -179,7 +179,7 @@ private slots:
         case ReadAll:
             for (int n : readList) {
                 const ParameterDefinition &e = state.db.entry(n);
-                QCOMPARE(int(encodeNumber(e, state.db.values().incoming(n))), fx.Get(1, e.Register));
+                QCOMPARE(int(encodeNumber(e, state.db.values().incoming(n))), fx.get(1, e.Register));
             }
             break;
         case Compare: QVERIFY2(t.differences().isEmpty(), "the drive holds the program's values"); break;
@@ -188,12 +188,12 @@ private slots:
                 const ParameterDefinition &e = state.db.entry(n);
                 if (std::count_if(writeList.begin(), writeList.end(),
                                   [&](int m) { return state.db.entry(m).Register == e.Register; }) == 1)
-                    QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), n, ControlMode::VF)));
+                    QCOMPARE(fx.get(1, e.Register), int(encodeValue(e, state.db.values(), n, ControlMode::VF)));
             }
             break;
         case Transmit: {
             const ParameterDefinition &e = state.db.entry(transmitted);
-            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, state.db.values(), transmitted, ControlMode::VF)));
+            QCOMPARE(fx.get(1, e.Register), int(encodeValue(e, state.db.values(), transmitted, ControlMode::VF)));
             break;
         }
         }

@@ -50,7 +50,7 @@ private:
     QTemporaryDir m_settingsDir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     // ------------------------------------------------------------ decoding
     void decoding_data()
@@ -163,10 +163,10 @@ private slots:
     void readAllTakesOverTheDrive()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--model", "N4007P5"}));
+        QVERIFY(fx.start({"--model", "N4007P5"}));
         const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
         QVERIFY(acc);
-        QVERIFY(fx.Set(1, acc->Register, 123));
+        QVERIFY(fx.set(1, acc->Register, 123));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         QVERIFY(t.readAllCommand(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")));
         // Another model is taken over without a question.
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(fx.ui.bars.last().first(), QString::number(list.size()));
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
-            QCOMPARE(int(encodeNumber(e, fx.state.db.values().value(n, ControlMode::VF))), fx.Get(1, e.Register));
+            QCOMPARE(int(encodeNumber(e, fx.state.db.values().value(n, ControlMode::VF))), fx.get(1, e.Register));
         }
         QVERIFY(!fx.state.transfer.busy);
     }
@@ -192,19 +192,19 @@ private slots:
     void writeAllRoundTrip()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         const QVector<int> list = writeList(fx.state, fx.ui);
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
             fx.state.db.values().setValue(n, ControlMode::VF,
                                           otherValue(e, fx.state.db.values().value(n, ControlMode::VF)));
         }
-        const int before = fx.Requests();
+        const int before = fx.requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         QVERIFY(t.writeAll(WriteAllKind::All));
         // The status read, every listed entry, the store command.
-        QCOMPARE(fx.Requests() - before, 1 + int(list.size()) + 1);
-        QCOMPARE(fx.Stores(), 1);
+        QCOMPARE(fx.requests() - before, 1 + int(list.size()) + 1);
+        QCOMPARE(fx.stores(), 1);
         QVERIFY(fx.ui.transferLog.contains(QStringLiteral("info Transferring Data to the KD Series Drive")));
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
         // Read back: the program's values.
@@ -224,12 +224,12 @@ private slots:
     void abortInTheMiddle()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         fx.ui.abortAtBar = 5;
-        const int before = fx.Requests();
+        const int before = fx.requests();
         QVERIFY(!fx.state.parameterTransfer(fx.ui).writeAll(WriteAllKind::All));
-        QCOMPARE(fx.Requests() - before, 1 + 5);
-        QCOMPARE(fx.Stores(), 0);
+        QCOMPARE(fx.requests() - before, 1 + 5);
+        QCOMPARE(fx.stores(), 0);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
         QVERIFY(!fx.state.transfer.busy);
         QVERIFY(fx.state.transfer.messagesOn);
@@ -238,12 +238,12 @@ private slots:
     void linkFailureAtEntryTen()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         const QVector<int> list = writeList(fx.state, fx.ui);
         QVERIFY(list.size() >= 50);
         // The drive holds a marker the program never writes.
         for (int i = 0; i < 10; ++i)
-            QVERIFY(fx.Set(1, fx.state.db.entry(list[i]).Register, 4321));
+            QVERIFY(fx.set(1, fx.state.db.entry(list[i]).Register, 4321));
         fx.ui.barHook = [&](int position) {
             if (position == 9)
                 QVERIFY(fx.sim.command("fault noreply always").startsWith("OK"));
@@ -253,10 +253,10 @@ private slots:
         QCOMPARE(fx.ui.commErrors.size(), 1); // the link's dialog, answered Abort
         for (int i = 0; i < 9; ++i) {
             const ParameterDefinition &e = fx.state.db.entry(list[i]);
-            QCOMPARE(fx.Get(1, e.Register), int(encodeValue(e, fx.state.db.values(), list[i], ControlMode::VF)));
+            QCOMPARE(fx.get(1, e.Register), int(encodeValue(e, fx.state.db.values(), list[i], ControlMode::VF)));
         }
-        QCOMPARE(fx.Get(1, fx.state.db.entry(list[9]).Register), 4321);
-        QCOMPARE(fx.Stores(), 0);
+        QCOMPARE(fx.get(1, fx.state.db.entry(list[9]).Register), 4321);
+        QCOMPARE(fx.stores(), 0);
         QVERIFY(fx.state.transfer.abort);
         QCOMPARE(fx.ui.transferLog.last(), QStringLiteral("hide"));
         // The stop is said, with how far the write got and what the drive now holds.
@@ -270,7 +270,7 @@ private slots:
     void driveVanishesDuringReadAll()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         QHash<int, float> before;
         for (int n = 1; n <= fx.state.db.count(); ++n)
             before[n] = fx.state.db.values().value(n, ControlMode::VF);
@@ -293,31 +293,31 @@ private slots:
     void runningMotorQuestion()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
-        QVERIFY(fx.Set(1, 3250, 4)); // running
+        QVERIFY(fx.start({}));
+        QVERIFY(fx.set(1, 3250, 4)); // running
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
-        int before = fx.Requests();
+        int before = fx.requests();
         fx.ui.answers = {Ui::No};
         QVERIFY(!t.writeAll(WriteAllKind::All));
         QCOMPARE(fx.ui.texts(), QStringList{kRunning});
         QCOMPARE(fx.ui.messages[0].kind, Ui::Confirmation);
-        QCOMPARE(fx.Requests() - before, 1);
+        QCOMPARE(fx.requests() - before, 1);
 
         // Yes, or kinds 3 and 6 after No: only the entries changeable while running.
         const QVector<int> running = writeList(fx.state, fx.ui, true);
         QVERIFY(!running.isEmpty() && running.size() < writeList(fx.state, fx.ui).size());
         for (Ui::Button answer : {Ui::Yes, Ui::No}) {
             fx.ui.answers = {answer};
-            before = fx.Requests();
+            before = fx.requests();
             QVERIFY(t.writeAll(answer == Ui::Yes ? WriteAllKind::All : WriteAllKind::AllEvenIfRunning));
-            QCOMPARE(fx.Requests() - before, 1 + int(running.size()) + 1);
+            QCOMPARE(fx.requests() - before, 1 + int(running.size()) + 1);
         }
     }
 
     void modelMismatchQuestions()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--model", "0x60010"}));
+        QVERIFY(fx.start({"--model", "0x60010"}));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         const QString q1 = QStringLiteral("The KD Series Drive model connected does not match the model selected in "
                                           "program!,\rTransmit non-KVA dependent parameters only? ");
@@ -359,7 +359,7 @@ private slots:
                               "Please take into account that some parameters are drive size dependent (e.g. motor "
                               "settings).\rOnce the drive has been programmed, download and save the settings to "
                               "disk.\r\rContinue?"}));
-        QCOMPARE(fx.Stores(), 1);
+        QCOMPARE(fx.stores(), 1);
     }
 
     void firmwareRules_data()
@@ -395,7 +395,7 @@ private slots:
         QFETCH(bool, written);
         QFETCH(int, selectionWindows);
         DriveFixture fx;
-        QVERIFY(fx.Start({"--firmware", QString::number(driveFirmware)}));
+        QVERIFY(fx.start({"--firmware", QString::number(driveFirmware)}));
         fx.state.settings.standardSoftware = standard;
         fx.state.settings.transparentSoftware = transparent;
         // The drive's firmware is one the program knows (from a flash file).
@@ -411,31 +411,31 @@ private slots:
         seen.removeAll(QStringLiteral("Overwrite drive settings!"));
         QCOMPARE(seen, messages);
         QCOMPARE(fx.ui.selectionWindows, selectionWindows);
-        QCOMPARE(fx.Stores(), written ? 1 : 0);
+        QCOMPARE(fx.stores(), written ? 1 : 0);
     }
 
     void writeOneAndPage()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
         const ParameterDefinition &e = fx.state.db.entry(acc->sequenceNo);
         fx.state.db.values().setValue(acc->sequenceNo, ControlMode::VF, 7.5f);
-        int before = fx.Requests();
+        int before = fx.requests();
         QVERIFY(t.writeOne(e.sequenceNo));
-        QCOMPARE(fx.Requests() - before, 3); // status, the value, store
-        QCOMPARE(fx.Get(1, e.Register), 75);
+        QCOMPARE(fx.requests() - before, 3); // status, the value, store
+        QCOMPARE(fx.get(1, e.Register), 75);
         // A read-only entry is not active for writing.
         redefineEntry(fx.state.db, acc->sequenceNo, [](ParameterDefinition &d) { d.readOnly = 1; });
         QVERIFY(t.writeOne(e.sequenceNo));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("This parameter is currently not active"));
         redefineEntry(fx.state.db, acc->sequenceNo, [](ParameterDefinition &d) { d.readOnly = 0; });
         // A page without active parameters says so.
-        before = fx.Requests();
+        before = fx.requests();
         QVERIFY(t.writePage("Z", "9"));
         QCOMPARE(fx.ui.texts().last(), QStringLiteral("This page contains no active parameters."));
-        QCOMPARE(fx.Requests() - before, 1);
+        QCOMPARE(fx.requests() - before, 1);
         fx.state.settings.confirmDriveParameterChange = true;
         fx.ui.answers = {Ui::Cancel};
         QVERIFY(!t.writePage("2", "1"));

@@ -27,7 +27,7 @@ private:
     QTemporaryDir m_settingsDir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     void writeAllNamesMissingRegisters_data()
     {
@@ -41,12 +41,12 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, listed);
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         const MissingArm arm(fx, count);
         ScriptedUi &ui = fx.ui;
         ParameterTransfer t = fx.state.parameterTransfer(ui);
         QVERIFY(t.writeAll(WriteAllKind::All));
-        QCOMPARE(fx.Stores(), 1);
+        QCOMPARE(fx.stores(), 1);
         const QVector<int> sent = t.missingEntries() + t.writtenEntries();
         QCOMPARE(t.missingEntries().size(), count);
         QCOMPARE(t.writtenEntries().size(), sent.size() - count);
@@ -73,7 +73,7 @@ private slots:
     void writeOneNamesTheMissingRegister()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         const MissingArm arm(fx, 1);
         ScriptedUi &ui = fx.ui;
         fx.state.settings.confirmDriveParameterChange = false;
@@ -95,7 +95,7 @@ private slots:
     void writeAllWithEveryRegisterSaysNothing()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         QVERIFY(t.writeAll(WriteAllKind::All));
         QVERIFY(t.missingEntries().isEmpty());

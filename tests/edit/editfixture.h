@@ -33,7 +33,7 @@ struct EditFixture : DriveFixture {
     // The table and a link to kdsim.
     bool online(const QStringList &simArgs = {})
     {
-        if (!Start(simArgs) || !activate())
+        if (!start(simArgs) || !activate())
             return false;
         makeContext();
         return true;

@@ -19,7 +19,7 @@ QByteArray contents(const QString &path)
 // A project to change: partial.KDS (N400P75, ACC=12.5, project information).
 QString copyOfProject(const QTemporaryDir &dir, const QString &name)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile::remove(path);
     QFile::copy(QStringLiteral(KD_TEST_DATA "/kds/partial.KDS"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

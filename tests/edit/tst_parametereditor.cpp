@@ -474,8 +474,8 @@ void TestParameterEditor::transmitOneParameter()
     f.ui.barHook = [&](int) { busyDuring = f.state.transfer.busy && editor.transmitting(); };
     QVERIFY(editor.transmitParameter(0, 0));
     QVERIFY(busyDuring);
-    QCOMPARE(f.Get(1, 9002), 75);
-    QCOMPARE(f.Stores(), 1);
+    QCOMPARE(f.get(1, 9002), 75);
+    QCOMPARE(f.stores(), 1);
     // The program keeps the value that was sent; the flags are back.
     QCOMPARE(f.program(QStringLiteral("21"), 1), 7.5f);
     QVERIFY(!f.state.transfer.busy);
@@ -496,9 +496,9 @@ void TestParameterEditor::transmitPageAndGroup()
     const Place inr = placeOf(editor, f.entryOf(QStringLiteral("21"), 2));
     editor.selectItem(inr.page, inr.row, 0);
     QVERIFY(editor.transmitPage());
-    QCOMPARE(f.Get(1, 9002), 65);
-    QCOMPARE(f.Get(1, 9020), 0);
-    QCOMPARE(f.Stores(), 1);
+    QCOMPARE(f.get(1, 9002), 65);
+    QCOMPARE(f.get(1, 9020), 0);
+    QCOMPARE(f.stores(), 1);
 
     // "Transmit Group": every page of the group; the drive then holds what the editor shows.
     editor.lastPage();
@@ -508,14 +508,14 @@ void TestParameterEditor::transmitPageAndGroup()
     const QString typed = ParameterEditor::displayText(e.max, e.scale);
     editor.setText(last.page, last.row, typed);
     QVERIFY(editor.transmitGroup());
-    QCOMPARE(f.Stores(), 2);
+    QCOMPARE(f.stores(), 2);
     for (const EditorPage &page : editor.pages())
         for (const EditorRow &row : page.rows) {
             const ParameterDefinition &d = f.state.db.entry(row.entry);
             if (d.indexInPage >= 1)
-                QCOMPARE(f.Get(1, d.Register), int(encodeValue(d, f.state.db.values(), row.entry, ControlMode::VF)));
+                QCOMPARE(f.get(1, d.Register), int(encodeValue(d, f.state.db.values(), row.entry, ControlMode::VF)));
         }
-    QCOMPARE(f.Get(1, e.Register), int(encodeNumber(e, e.max)));
+    QCOMPARE(f.get(1, e.Register), int(encodeNumber(e, e.max)));
     // Cancel after a transmit: the stored values stay in program memory.
     QCOMPARE(f.program(QStringLiteral("21"), 1), 6.5f);
     QCOMPARE(f.state.db.values().value(f.state.db.numberOf(e), ControlMode::VF), e.max);
@@ -542,8 +542,8 @@ void TestParameterEditor::transmitGroupThatStopsHalfWay()
     // The first two in table order went; the third parameter of the group did not.
     QVERIFY2(text.contains(QStringLiteral("Written to the drive: 21-02 INR, 21-01 DEC\r")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Not written: 22-02 LSP, 22-01 HSP")));
-    QCOMPARE(f.Stores(), 0);
-    QCOMPARE(f.Get(1, 9002), 45);
+    QCOMPARE(f.stores(), 0);
+    QCOMPARE(f.get(1, 9002), 45);
     // The program keeps what the user typed; nothing is left busy.
     QCOMPARE(f.program(QStringLiteral("21"), 1), 4.5f);
     QVERIFY(!f.state.transfer.busy);

@@ -253,7 +253,7 @@ void TestQuickSetup::transferToDriveWhileOffline()
     s.ui.answers = {Ui::Yes};
     QVERIFY(!s.quick->transferToDrive());
     QCOMPARE(s.ui.texts(), (QStringList{OnlyWhenConnected, QStringLiteral("Please click GO and try again.")}));
-    QCOMPARE(s.Requests(), 0);
+    QCOMPARE(s.requests(), 0);
     QCOMPARE(s.results, 0);
     QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 3.0f); // nothing stored
 }
@@ -278,8 +278,8 @@ void TestQuickSetup::transferToDriveWritesEverything()
     QVERIFY(s.quick->transferToDrive());
     QCOMPARE(s.ui.texts(), (QStringList{TransmitQuestion, QStringLiteral("Overwrite drive settings!")}));
     QCOMPARE(s.results, 1);
-    QCOMPARE(s.Get(1, 9001), 125);
-    QCOMPARE(s.Stores(), 1);
+    QCOMPARE(s.get(1, 9001), 125);
+    QCOMPARE(s.stores(), 1);
     QCOMPARE(s.state.db.values().value(1, ControlMode::VF), 12.5f);
 }
 
@@ -361,18 +361,18 @@ void TestQuickSetup::factoryDefaultReachesTheDrive()
     QFETCH(bool, ncrReset);
     EditFixture f;
     QVERIFY(f.online());
-    const int accDefault = f.Get(1, 9001);
-    const int ncrDefault = f.Get(1, 9603);
-    QVERIFY(f.Set(1, 9001, accDefault + 11));
-    QVERIFY(f.Set(1, 9603, ncrDefault + 1));
+    const int accDefault = f.get(1, 9001);
+    const int ncrDefault = f.get(1, 9603);
+    QVERIFY(f.set(1, 9001, accDefault + 11));
+    QVERIFY(f.set(1, 9603, ncrDefault + 1));
     FactoryDefaultReset reset(*f.context);
     reset.chooseScope = [code] { return quint16(code); };
     const float program = f.state.db.values().value(1, ControlMode::VF);
     QVERIFY(reset.run());
-    QCOMPARE(f.Get(1, 64082), code);
-    QCOMPARE(f.Get(1, 64083), 0);
-    QCOMPARE(f.Get(1, 9001), accReset ? accDefault : accDefault + 11);
-    QCOMPARE(f.Get(1, 9603), ncrReset ? ncrDefault : ncrDefault + 1);
+    QCOMPARE(f.get(1, 64082), code);
+    QCOMPARE(f.get(1, 64083), 0);
+    QCOMPARE(f.get(1, 9001), accReset ? accDefault : accDefault + 11);
+    QCOMPARE(f.get(1, 9603), ncrReset ? ncrDefault : ncrDefault + 1);
     QVERIFY(f.ui.messages.isEmpty());
     QCOMPARE(f.state.db.values().value(1, ControlMode::VF), program); // the program's values stay
 }
@@ -387,10 +387,10 @@ void TestQuickSetup::factoryDefaultCancelledOrOffline()
         ++windows;
         return quint16(0);
     };
-    const int before = f.Requests();
+    const int before = f.requests();
     QVERIFY(!reset.run());
     QCOMPARE(windows, 1);
-    QCOMPARE(f.Requests(), before); // cancelling sends nothing
+    QCOMPARE(f.requests(), before); // cancelling sends nothing
 
     f.state.link->closeLink();
     int setups = 0;

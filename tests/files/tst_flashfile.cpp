@@ -10,9 +10,9 @@
 class TestFlashFile : public QObject {
     Q_OBJECT
 
-    static QString Fixture(const QString &name) { return QStringLiteral(KD_TEST_DATA "/flash/") + name; }
+    static QString fixturePath(const QString &name) { return QStringLiteral(KD_TEST_DATA "/flash/") + name; }
 
-    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
+    static void build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
 
     // The definitions and the values of every entry.
     struct TableSnapshot {
@@ -20,7 +20,7 @@ class TestFlashFile : public QObject {
         QVector<ParameterValues::ModeValues> values;
     };
 
-    static TableSnapshot Snapshot(const ParameterDatabase &db)
+    static TableSnapshot snapshot(const ParameterDatabase &db)
     {
         TableSnapshot snapshot{db.table(), {}};
         for (int n = 1; n <= db.count(); ++n)
@@ -28,7 +28,7 @@ class TestFlashFile : public QObject {
         return snapshot;
     }
 
-    static bool SameTable(const TableSnapshot &a, const TableSnapshot &b)
+    static bool sameTable(const TableSnapshot &a, const TableSnapshot &b)
     {
         if (a.table.size() != b.table.size() || a.values != b.values)
             return false;
@@ -49,7 +49,7 @@ private Q_SLOTS:
         auto row = [](const char *file, const QStringList &texts) {
             QStringList full;
             for (const QString &t : texts)
-                full << Fixture(QLatin1String(file)) + t;
+                full << fixturePath(QLatin1String(file)) + t;
             QTest::newRow(file) << QString::fromLatin1(file) << full;
         };
         row("e01_number_line.KDF", {" FLASH NO. line Error, flash file not loaded!"});
@@ -93,10 +93,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, messages);
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY(!loader.loadFlashFile(Fixture(file), false));
+        QVERIFY(!loader.loadFlashFile(fixturePath(file), false));
         QCOMPARE(ui.texts(), messages);
         for (const ScriptedUi::Message &m : ui.messages)
             QCOMPARE(m.kind, Ui::Error);
@@ -113,10 +113,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY2(loader.loadFlashFile(Fixture(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(loader.loadFlashFile(fixturePath(file), false), qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
         QCOMPARE(db.flash().serial.unit, QStringLiteral("Hz"));
     }
@@ -124,25 +124,25 @@ private Q_SLOTS:
     void lowerCaseHeaderAfterNameIsText()
     {
         ParameterDatabase db;
-        Build(db);
-        const auto before = Snapshot(db);
+        build(db);
+        const auto before = snapshot(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
         // Inside the name section nothing is upper-cased, so the header is just another name line.
-        QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("lowercase_after_name.KDF")), true));
-        QVERIFY(SameTable(before, Snapshot(db)));
+        QVERIFY(loader.loadFlashFile(fixturePath(QStringLiteral("lowercase_after_name.KDF")), true));
+        QVERIFY(sameTable(before, snapshot(db)));
         QCOMPARE(db.flash().name, QStringLiteral("A1-03,Auto DC injection time 1,s,10"));
     }
 
     void skeletonChangesNothing()
     {
         ParameterDatabase db;
-        Build(db);
-        const auto before = Snapshot(db);
+        build(db);
+        const auto before = snapshot(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY(loader.loadFlashFile(Fixture(QStringLiteral("skeleton.KDF")), true));
-        QVERIFY(SameTable(before, Snapshot(db)));
+        QVERIFY(loader.loadFlashFile(fixturePath(QStringLiteral("skeleton.KDF")), true));
+        QVERIFY(sameTable(before, snapshot(db)));
         QCOMPARE(db.flash().name, QStringLiteral("Special software file"));
         QCOMPARE(db.flash().number, 4865);
     }
@@ -150,10 +150,10 @@ private Q_SLOTS:
     void applyOverwritesMatchingEntries()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
-        QVERIFY2(loader.loadFlashFile(Fixture(QStringLiteral("good.KDF")), true),
+        QVERIFY2(loader.loadFlashFile(fixturePath(QStringLiteral("good.KDF")), true),
                  qPrintable(ui.texts().join(QLatin1Char('\n'))));
         QVERIFY(ui.messages.isEmpty());
 
@@ -200,10 +200,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // The scan appends an entry for a firmware the lists lack; its flash file is broken.
-        QVERIFY(QFile::copy(Fixture(QStringLiteral("e16b_range.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
+        QVERIFY(QFile::copy(fixturePath(QStringLiteral("e16b_range.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
         ParameterDatabase db;
-        Build(db);
-        const auto builtin = Snapshot(db);
+        build(db);
+        const auto builtin = snapshot(db);
         db.setFlashDirectory(dir.path());
         db.addFirmware(10, 4865, QStringLiteral("04865 Firmware"));
         QVERIFY(db.selectFirmware(4865));
@@ -211,10 +211,10 @@ private Q_SLOTS:
         QVERIFY(!activateParameterTable(db, ui));
         QCOMPARE(ui.texts().last(), QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
         QCOMPARE(ui.messages.last().kind, Ui::Warning);
-        QVERIFY(SameTable(builtin, Snapshot(db))); // A1-03 of the first line is back
+        QVERIFY(sameTable(builtin, snapshot(db))); // A1-03 of the first line is back
 
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("4865.KDF"))));
-        QVERIFY(QFile::copy(Fixture(QStringLiteral("good.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
+        QVERIFY(QFile::copy(fixturePath(QStringLiteral("good.KDF")), dir.filePath(QStringLiteral("4865.KDF"))));
         ui.messages.clear();
         QVERIFY(activateParameterTable(db, ui));
         QVERIFY(ui.messages.isEmpty());
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void missingFileAndJunk()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedUi ui;
         FlashFileLoader loader(db, ui);
         QVERIFY(!loader.loadFlashFile(QStringLiteral("/nonexistent/1234.KDF"), true));
@@ -246,12 +246,12 @@ private Q_SLOTS:
             f.write(QByteArray(qsizetype(10) * 1024 * 1024, 'x'));
             f.write("\n");
         }
-        const auto before = Snapshot(db);
+        const auto before = snapshot(db);
         ui.messages.clear();
         QVERIFY(!loader.loadFlashFile(junk, true));
         QCOMPARE(ui.messages.size(), 1);
         QVERIFY(ui.texts().first().startsWith(junk + QLatin1Char(' ')));
-        QVERIFY(SameTable(before, Snapshot(db)));
+        QVERIFY(sameTable(before, snapshot(db)));
     }
 
     void writesSkeleton()
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(lines.value(8), QByteArray("Special software file\r"));
 
         ParameterDatabase db;
-        Build(db);
+        build(db);
         FlashFileLoader loader(db, ui);
         QVERIFY(loader.loadFlashFile(file, true));
         QCOMPARE(db.flash().number, 4359);

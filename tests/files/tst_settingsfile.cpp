@@ -118,13 +118,13 @@ public:
 class TestSettingsFile : public QObject {
     Q_OBJECT
 
-    static void Build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
+    static void build(ParameterDatabase &db) { QVERIFY2(db.buildAll(), qPrintable(db.buildError())); }
 
     // A database at another model than the fixtures', with one value changed,
     // so that a load that must not touch the selection can be seen not to.
-    static void BuildStart(ParameterDatabase &db)
+    static void buildStart(ParameterDatabase &db)
     {
-        Build(db);
+        build(db);
         db.setSelectedKvaCode(0x60009);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
@@ -139,7 +139,7 @@ class TestSettingsFile : public QObject {
     ParameterDatabase m_built;
 
 private Q_SLOTS:
-    void initTestCase() { Build(m_built); }
+    void initTestCase() { build(m_built); }
 
     void load_data()
     {
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(QStringList, values);
 
         ParameterDatabase db;
-        BuildStart(db);
+        buildStart(db);
         const ParameterDatabase before = db;
         ScriptedAppUi ui;
         ui.answers = answers;
@@ -311,7 +311,7 @@ private Q_SLOTS:
     void loadSelectsModelAndReadsProject()
     {
         ParameterDatabase db;
-        BuildStart(db);
+        buildStart(db);
         ScriptedAppUi ui;
         ProjectInfo project;
         QVERIFY(loadSettingsFile(fixture(QStringLiteral("partial.KDS")), db, project, ui));
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(db.selectedFirmware(), quint16(0));
         // Entries the file does not name take the new model's defaults.
         ParameterDatabase fresh;
-        Build(fresh);
+        build(fresh);
         fresh.setSelectedKvaCode(0x60006);
         QVERIFY(activateParameterTable(fresh, ui));
         for (int n = 1; n <= db.count(); ++n)
@@ -333,7 +333,7 @@ private Q_SLOTS:
     void projectSectionsAreRead()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         ProjectInfo project;
         SettingsFileHeader header;
@@ -354,7 +354,7 @@ private Q_SLOTS:
     void writtenLayout()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QFETCH(int, windows);
         QFETCH(bool, changed);
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         // Project information loaded from a file is there before the save.
@@ -468,7 +468,7 @@ private Q_SLOTS:
     void cutFileSaysWhatIsMissing()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
@@ -532,7 +532,7 @@ private Q_SLOTS:
     void charactersBeyondLatin1AreWarnedAbout()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
@@ -564,7 +564,7 @@ private Q_SLOTS:
     void noProjectSectionsWithoutInformation()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         ProjectInfo project;
@@ -580,7 +580,7 @@ private Q_SLOTS:
     void valuesKeepTheirDecimalsAndSign()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         const int lfa = entryById(db, QStringLiteral("33-03"));
@@ -620,7 +620,7 @@ private Q_SLOTS:
     void listValueWithoutOptionIsRefused()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         // INR (0..2) loses its option 1 on page 21 only.
@@ -649,7 +649,7 @@ private Q_SLOTS:
     void stoppedSaveKeepsTheOldFile()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
@@ -675,7 +675,7 @@ private Q_SLOTS:
     void disabledOptionIsWrittenWithWarning()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         redefineEntry(db, 2, [](ParameterDefinition &bfr) {
@@ -694,7 +694,7 @@ private Q_SLOTS:
     void writeErrorKeepsTheOldFile()
     {
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedAppUi ui;
         QVERIFY(activateParameterTable(db, ui));
         QTemporaryDir dir;
@@ -727,7 +727,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, diskFull);
         ParameterDatabase db;
-        Build(db);
+        build(db);
         ScriptedUi ready;
         QVERIFY(activateParameterTable(db, ready));
         // The last saved list entry's option is disabled: its warning comes
@@ -934,7 +934,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("h.KDS"));
         QVERIFY(writeBytes(path, content));
         ParameterDatabase db;
-        BuildStart(db);
+        buildStart(db);
         ScriptedAppUi ui;
         ProjectInfo project;
         SettingsLoadResult result;
@@ -957,7 +957,7 @@ private Q_SLOTS:
     void flashActivationFailureLeavesBuiltinTable()
     {
         ParameterDatabase db;
-        BuildStart(db);
+        buildStart(db);
         QTemporaryDir dir;
         db.setFlashDirectory(dir.path()); // no 4865.KDF there
         QVERIFY(db.addFirmware(db.firmwares().size() + 1, 4865, QStringLiteral("04865 Firmware")));
@@ -971,7 +971,7 @@ private Q_SLOTS:
         QCOMPARE(messagesOf(ui).last(), QStringLiteral("W:NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
         QCOMPARE(db.selectedKvaCode(), 0x60006u);
         ParameterDatabase builtin;
-        Build(builtin);
+        build(builtin);
         builtin.setSelectedKvaCode(0x60006);
         QVERIFY(activateParameterTable(builtin, ui));
         QCOMPARE(registers(db), registers(builtin));

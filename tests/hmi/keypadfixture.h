@@ -15,15 +15,15 @@
 
 class KeypadFixture {
 public:
-    bool Start(const QStringList &simArgs = {})
+    bool start(const QStringList &simArgs = {})
     {
-        if (!drive.Start(simArgs))
+        if (!drive.start(simArgs))
             return false;
         make();
         return true;
     }
     // Online over MODBUS/TCP to kdsim on a loopback port of its choosing.
-    bool StartTcp()
+    bool startTcp()
     {
         if (!drive.sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}))
             return false;
@@ -42,7 +42,7 @@ public:
         make();
         return s.link->online();
     }
-    bool StartOffline()
+    bool startOffline()
     {
         if (!drive.state.db.buildAll())
             return false;
@@ -57,29 +57,29 @@ public:
     }
 
     // Waits for `polls` further polls of the keypad.
-    bool Polls(int polls, int timeoutMs = 15000)
+    bool polls(int polls, int timeoutMs = 15000)
     {
         const int target = keypad->pollCount() + polls;
         return QTest::qWaitFor([&] { return keypad->pollCount() >= target; }, timeoutMs);
     }
-    bool Until(const std::function<bool()> &condition, int timeoutMs = 15000)
+    bool until(const std::function<bool()> &condition, int timeoutMs = 15000)
     {
         return QTest::qWaitFor(condition, timeoutMs);
     }
     // Opens the keypad online and takes the drive under PC control.
-    bool OpenUnderControl()
+    bool openUnderControl()
     {
         keypad->open();
-        if (!Polls(1))
+        if (!polls(1))
             return false;
         keypad->controlOn();
-        return Until([&] { return keypad->pcControl() && keypad->display().referenceChannelLamp; });
+        return until([&] { return keypad->pcControl() && keypad->display().referenceChannelLamp; });
     }
 
-    int Get(int reg) { return drive.Get(1, reg); }
+    int get(int reg) { return drive.get(1, reg); }
     // The output frequency in tenths of a hertz, signed.
-    int Frequency() { return qint16(quint16(Get(DriveRegister::OutputFrequency))); }
-    QStringList MessageTexts(MessageId id) const
+    int frequency() { return qint16(quint16(get(DriveRegister::OutputFrequency))); }
+    QStringList messageTexts(MessageId id) const
     {
         QStringList texts;
         for (const ScriptedUi::Message &m : drive.ui.messages)

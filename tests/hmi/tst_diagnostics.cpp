@@ -52,14 +52,14 @@ struct DiagFixture {
     std::unique_ptr<DiagnosticsController> diag;
     int scans = 0;
 
-    bool Start(const QStringList &simArgs = {})
+    bool start(const QStringList &simArgs = {})
     {
-        if (!drive.Start(simArgs))
+        if (!drive.start(simArgs))
             return false;
         make(false);
         return true;
     }
-    bool StartOffline()
+    bool startOffline()
     {
         if (!drive.state.db.buildAll())
             return false;
@@ -79,7 +79,7 @@ struct DiagFixture {
         diag->open();
     }
     // Runs until `cycles` whole cycles were read or the loop ended.
-    bool RunCycles(int cycles, int timeoutMs = 30000)
+    bool runCycles(int cycles, int timeoutMs = 30000)
     {
         QSignalSpy done(diag.get(), &DiagnosticsController::cycleCompleted);
         QSignalSpy finished(diag.get(), &DiagnosticsController::loopFinished);
@@ -90,7 +90,7 @@ struct DiagFixture {
             done.wait(int(qMax<qint64>(1, deadline.remainingTime())));
         return done.count() >= cycles;
     }
-    bool StopAndWait()
+    bool stopAndWait()
     {
         if (!diag->loopActive())
             return true;
@@ -265,18 +265,18 @@ private slots:
     void cycleReadsTheDrive()
     {
         DiagFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         DriveFixture &d = fx.drive;
         QCOMPARE(d.sim.command(QStringLiteral("inputs 1 0x0005")), QStringLiteral("OK"));
-        QVERIFY(d.Set(1, 5211, 0x0302)); // R2, LO1, LO2
-        QVERIFY(d.Set(1, 5222, 4096));
+        QVERIFY(d.set(1, 5211, 0x0302)); // R2, LO1, LO2
+        QVERIFY(d.set(1, 5222, 4096));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 9")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
-        const int before = d.Requests();
+        const int before = d.requests();
 
-        QVERIFY(fx.RunCycles(1));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(1));
+        QVERIFY(fx.stopAndWait());
         const V &v = fx.diag->values();
         QVERIFY(v.logicInput(1));
         QVERIFY(!v.logicInput(2));
@@ -291,9 +291,9 @@ private slots:
         QCOMPARE(DiagnosticsFaults::recordText(v.faultRecord(1)), QStringLiteral("Motor overload fault"));
         QCOMPARE(DiagnosticsFaults::recordText(v.faultRecord(2)), QStringLiteral("Over current fault"));
         QCOMPARE(DiagnosticsFaults::recordText(v.faultRecord(3)), QStringLiteral("-"));
-        QCOMPARE(int(v.word(V::StatusWordEntry)), d.Get(1, 3201));
+        QCOMPARE(int(v.word(V::StatusWordEntry)), d.get(1, 3201));
         // One read per step; the stop withdrew anything beyond the cycle.
-        QVERIFY(d.Requests() - before >= V::EntryCount);
+        QVERIFY(d.requests() - before >= V::EntryCount);
         QVERIFY(fx.drive.ui.messages.isEmpty());
         QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
         QVERIFY(!fx.drive.state.scheduler->windowPolling());
@@ -301,8 +301,8 @@ private slots:
         // A fault code the table does not know keeps its number.
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 150")), QStringLiteral("OK"));
-        QVERIFY(fx.RunCycles(1));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(1));
+        QVERIFY(fx.stopAndWait());
         QCOMPARE(fx.diag->values().activeFault(), 150);
         QCOMPARE(DiagnosticsFaults::activeText(fx.diag->values().activeFault()),
                  QStringLiteral("--- Error (fault code 150)"));
@@ -314,7 +314,7 @@ private slots:
     void stopAndStartAgain()
     {
         DiagFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         QSignalSpy refreshed(fx.diag.get(), &DiagnosticsController::refreshed);
         QVERIFY(fx.diag->start());
         QVERIFY(!fx.diag->startEnabled());
@@ -322,14 +322,14 @@ private slots:
         QVERIFY(fx.drive.state.scheduler->windowPolling());
         QTRY_VERIFY(refreshed.count() > 3);
         QVERIFY(!fx.diag->start()); // already running: nothing happens
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.stopAndWait());
         QVERIFY(fx.diag->startEnabled());
         QVERIFY(!fx.diag->running());
         QVERIFY(!fx.diag->keypadMenuEnabled());
         QCOMPARE(fx.diag->statusText(), DiagnosticsText::StatusIdle);
         QVERIFY(fx.drive.ui.messages.isEmpty());
-        QVERIFY(fx.RunCycles(1));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(1));
+        QVERIFY(fx.stopAndWait());
     }
 
     // The link lost or a drive that stops answering in the middle of a cycle
@@ -344,7 +344,7 @@ private slots:
     {
         QFETCH(bool, closeLink);
         DiagFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         QSignalSpy refreshed(fx.diag.get(), &DiagnosticsController::refreshed);
         QSignalSpy finished(fx.diag.get(), &DiagnosticsController::loopFinished);
         QVERIFY(fx.diag->start());
@@ -368,8 +368,8 @@ private slots:
             QCOMPARE(fx.diag->statusText(), DiagnosticsText::StatusIdle);
             // The drive answers again: Start begins a new run.
             QCOMPARE(fx.drive.sim.command(QStringLiteral("fault off")), QStringLiteral("OK"));
-            QVERIFY(fx.RunCycles(1));
-            QVERIFY(fx.StopAndWait());
+            QVERIFY(fx.runCycles(1));
+            QVERIFY(fx.stopAndWait());
             QCOMPARE(fx.drive.ui.messages.size(), 1);
         }
     }
@@ -378,12 +378,12 @@ private slots:
     void keypadTakesTurns()
     {
         DiagFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         fx.diag->requestKeypad(); // not running: the keypad opens at once with the line
         QCOMPARE(fx.keypad->shown, 1);
         QVERIFY(fx.drive.state.scheduler->turnHeldBy(LinkScheduler::Role::Keypad));
-        QVERIFY(fx.RunCycles(1));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(1));
+        QVERIFY(fx.stopAndWait());
         // Every read was followed by the keypad's turn.
         QVERIFY2(fx.keypad->turns >= V::EntryCount, qPrintable(QString::number(fx.keypad->turns)));
         QVERIFY(fx.keypad->turns <= V::EntryCount + 3);
@@ -415,7 +415,7 @@ private slots:
         QFETCH(int, request);
         using namespace DriveRegister;
         DriveFixture d;
-        QVERIFY(d.Start({}));
+        QVERIFY(d.start({}));
         ProgramState &s = d.state;
         KeypadContext kc{s.db, s.comm, s.network, s.settings, d.ui, s.link.get(), s.scheduler.get()};
         KeypadController keypad(kc);
@@ -424,7 +424,7 @@ private slots:
         DiagnosticsContext c{s.comm, s.network, d.ui, s.db.size(), s.link.get(), s.scheduler.get(), &host, {}, &keypad};
         DiagnosticsController diag(c, false);
         diag.open();
-        const int command = d.Get(1, CommandChannel), reference = d.Get(1, ReferenceChannel);
+        const int command = d.get(1, CommandChannel), reference = d.get(1, ReferenceChannel);
         QVERIFY(command != KeypadController::ModbusCommandChannel);
 
         diag.requestKeypad();
@@ -433,13 +433,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return keypad.pcControl() && keypad.display().referenceChannelLamp; }, 15000));
         keypad.referenceEntered("900");
         keypad.runKey();
-        auto frequency = [&] { return qint16(quint16(d.Get(1, OutputFrequency))); };
+        auto frequency = [&] { return qint16(quint16(d.get(1, OutputFrequency))); };
         QVERIFY(QTest::qWaitFor([&] { return frequency() == 300; }, 15000));
         QSignalSpy refreshed(&diag, &DiagnosticsController::refreshed);
         QVERIFY(diag.start());
         QVERIFY(refreshed.wait(10000));
         if (!stops)
-            QVERIFY(d.Set(1, DriveStatusWord, 4)); // the drive goes on saying it runs
+            QVERIFY(d.set(1, DriveStatusWord, 4)); // the drive goes on saying it runs
 
         d.ui.answers = {Ui::Button(answer)};
         QSignalSpy ready(&diag, &DiagnosticsController::closeReady);
@@ -458,9 +458,9 @@ private slots:
             QVERIFY(ready.wait(30000));
             QVERIFY(!keypad.active());
             QCOMPARE(frequency(), qint16(0));
-            QCOMPARE(d.Get(1, CommandChannel), command);
-            QCOMPARE(d.Get(1, ReferenceChannel), reference);
-            QCOMPARE(d.Get(1, CommandWord), 0);
+            QCOMPARE(d.get(1, CommandChannel), command);
+            QCOMPARE(d.get(1, ReferenceChannel), reference);
+            QCOMPARE(d.get(1, CommandWord), 0);
             // Nothing was refused on the way: the one question was all.
             QCOMPARE(d.ui.messages.size(), 1);
         } else if (answer == Ui::Yes) {
@@ -471,15 +471,15 @@ private slots:
             QVERIFY(keypad.active());
             QCOMPARE(d.ui.messages.last().id, MessageId::KeypadReleaseTimedOut);
             QCOMPARE(d.ui.messages.last().text, KeypadController::ReleaseTimedOut.arg(3));
-            QCOMPARE(d.Get(1, CommandWord), int(KeypadController::ReadyCommand)); // the stop was sent
-            QCOMPARE(d.Get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
+            QCOMPARE(d.get(1, CommandWord), int(KeypadController::ReadyCommand)); // the stop was sent
+            QCOMPARE(d.get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
             QVERIFY(d.sim.command("release 1 3250").startsWith("OK"));
         } else {
             // As the user chose: the drive goes on under PC control.
             QCOMPARE(keypad.active(), answer == Ui::Abort);
             QCOMPARE(diag.loopActive(), answer == Ui::Abort);
-            QCOMPARE(d.Get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
-            QCOMPARE(d.Get(1, CommandWord), 0x000F);
+            QCOMPARE(d.get(1, CommandChannel), int(KeypadController::ModbusCommandChannel));
+            QCOMPARE(d.get(1, CommandWord), 0x000F);
         }
         QCOMPARE(questions(), 1);
     }
@@ -488,20 +488,20 @@ private slots:
     void keypadRequestedWhileRunning()
     {
         DiagFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         QSignalSpy refreshed(fx.diag.get(), &DiagnosticsController::refreshed);
         QVERIFY(fx.diag->start());
         QTRY_VERIFY(refreshed.count() > 1);
         fx.diag->requestKeypad();
         QTRY_COMPARE(fx.keypad->shown, 1);
         QTRY_VERIFY(fx.keypad->turns > 2);
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.stopAndWait());
     }
 
     void offlineStart()
     {
         DiagFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         QCOMPARE(fx.diag->caption(), QStringLiteral("KD Series Drive Status : OFFLINE"));
         QVERIFY(!fx.diag->nodeListEnabled());
         QCOMPARE(fx.diag->nodeList(), QStringList{QStringLiteral("No Network")});
@@ -522,7 +522,7 @@ private slots:
     void networkNodeList()
     {
         DiagFixture fx;
-        QVERIFY(fx.drive.Start({"--stations", "1,3"}));
+        QVERIFY(fx.drive.start({"--stations", "1,3"}));
         ProgramState &s = fx.drive.state;
         s.comm.networkType = CommSettings::DriveNetwork;
         s.settings.nodesToScan = 4;
@@ -551,15 +551,15 @@ private slots:
         QCOMPARE(s.link->driveAddress(), 3);
         QCOMPARE(fx.diag->station(), 3);
         QCOMPARE(fx.drive.sim.command(QStringLiteral("trip 3 21")), QStringLiteral("OK"));
-        QVERIFY(fx.RunCycles(1));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(1));
+        QVERIFY(fx.stopAndWait());
         QCOMPARE(fx.diag->values().activeFault(), 21);
     }
 
     void demo()
     {
         DiagFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         fx.drive.state.db.lookupModelRow(0x30009); // KD203: 8 A, a 230 V motor
         fx.diag->toggleDemo();
         QVERIFY(fx.diag->demoRunning());

@@ -41,20 +41,20 @@ class TestKeypadController : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void runReverseReferenceAndStop()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        const int referenceChannelBefore = fx.Get(ReferenceChannel);
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        const int referenceChannelBefore = fx.get(ReferenceChannel);
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
-        QCOMPARE(fx.Get(CommandChannel), 10);
-        QCOMPARE(fx.Get(ReferenceChannel), 164);
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QCOMPARE(fx.get(CommandChannel), 10);
+        QCOMPARE(fx.get(ReferenceChannel), 164);
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
         QCOMPARE(k.keptChannels(1), qMakePair(1, referenceChannelBefore));
-        QVERIFY(fx.Until([&] { return k.display().caption == "KD Series Drive HMI : ONLINE (PC Control)"; }));
+        QVERIFY(fx.until([&] { return k.display().caption == "KD Series Drive HMI : ONLINE (PC Control)"; }));
         QVERIFY(k.display().offEnabled);
         QVERIFY(!k.display().onEnabled);
 
@@ -62,30 +62,30 @@ private slots:
         k.knobMoved(50);
         QCOMPARE(k.referenceText(), QStringLiteral("900"));
         QVERIFY(k.knobReleased());
-        QVERIFY(fx.Until([&] { return fx.Get(SpeedReference) == 900; }));
+        QVERIFY(fx.until([&] { return fx.get(SpeedReference) == 900; }));
 
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x000F; }));
-        QVERIFY(fx.Until([&] { return k.display().stateText == "ACC"; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 0x000F; }));
+        QVERIFY(fx.until([&] { return k.display().stateText == "ACC"; }));
         // 900 of 1800 rpm is half of the 60 Hz high speed.
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 300; }));
-        QVERIFY(fx.Until([&] { return k.display().stateText == "RUN"; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 300; }));
+        QVERIFY(fx.until([&] { return k.display().stateText == "RUN"; }));
         QVERIFY(k.display().forwardLamp);
         QVERIFY(!k.display().reverseLamp);
         QVERIFY(k.display().runLamp);
         QVERIFY(!k.stopped());
 
         k.directionKey();
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x080F; }));
-        QVERIFY(fx.Until([&] { return fx.Frequency() == -300; }));
-        QVERIFY(fx.Until([&] { return k.display().reverseLamp && !k.display().forwardLamp; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 0x080F; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == -300; }));
+        QVERIFY(fx.until([&] { return k.display().reverseLamp && !k.display().forwardLamp; }));
         QVERIFY(k.reverse());
 
         k.stopResetKey();
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0x000E; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 0x000E; }));
         QVERIFY(k.stopped());
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
-        QVERIFY(fx.Until([&] { return k.display().stateText == "RDY" && !k.display().runLamp; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 0; }));
+        QVERIFY(fx.until([&] { return k.display().stateText == "RDY" && !k.display().runLamp; }));
         QVERIFY2(fx.drive.ui.messages.isEmpty(), qPrintable(fx.drive.ui.messages.value(0).text));
         QVERIFY(fx.drive.ui.commErrors.isEmpty());
         QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
@@ -105,41 +105,41 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, reference);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, CommandChannel, command));
-        QVERIFY(fx.drive.Set(1, ReferenceChannel, reference));
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, CommandChannel, command));
+        QVERIFY(fx.drive.set(1, ReferenceChannel, reference));
         KeypadController &k = *fx.keypad;
         k.open();
-        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.polls(1));
         k.controlOn();
-        QVERIFY(fx.Until([&] { return k.keptChannels(1).first >= 0; }));
+        QVERIFY(fx.until([&] { return k.keptChannels(1).first >= 0; }));
         QCOMPARE(k.keptChannels(1), qMakePair(command, reference));
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
-        QVERIFY(fx.Until([&] { return k.pcControl(); }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return k.pcControl(); }));
         k.controlOff();
         QFETCH(int, commandAfter);
         QFETCH(int, referenceAfter);
-        QVERIFY(fx.Until([&] { return fx.Get(CommandChannel) == commandAfter; }));
-        QVERIFY(fx.Until([&] { return fx.Get(ReferenceChannel) == referenceAfter; }));
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 0; }));
-        QVERIFY(fx.Until([&] { return !k.pcControl() && k.display().onEnabled; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandChannel) == commandAfter; }));
+        QVERIFY(fx.until([&] { return fx.get(ReferenceChannel) == referenceAfter; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 0; }));
+        QVERIFY(fx.until([&] { return !k.pcControl() && k.display().onEnabled; }));
         QCOMPARE(k.display().caption, QStringLiteral("KD Series Drive HMI : ONLINE"));
     }
 
     void controlOffRefusedWhileRunning()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         k.referenceEntered("1800");
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        QVERIFY(fx.until([&] { return fx.frequency() > 0; }));
         k.controlOff();
-        QVERIFY(fx.Until([&] { return !fx.MessageTexts(MessageId::DriveRunning).isEmpty(); }));
-        QCOMPARE(fx.MessageTexts(MessageId::DriveRunning).first(), DriveOperations::DriveRunningText);
-        QCOMPARE(fx.Get(CommandChannel), 10);
-        QCOMPARE(fx.Get(CommandWord), 0x000F);
+        QVERIFY(fx.until([&] { return !fx.messageTexts(MessageId::DriveRunning).isEmpty(); }));
+        QCOMPARE(fx.messageTexts(MessageId::DriveRunning).first(), DriveOperations::DriveRunningText);
+        QCOMPARE(fx.get(CommandChannel), 10);
+        QCOMPARE(fx.get(CommandWord), 0x000F);
     }
 
     void commandsRefusedWithoutControl_data()
@@ -157,10 +157,10 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, text);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadController &k = *fx.keypad;
         k.open();
-        QVERIFY(fx.Polls(2));
+        QVERIFY(fx.polls(2));
         switch (key) {
         case 0: k.runKey(); break;
         case 1: k.stopResetKey(); break;
@@ -177,9 +177,9 @@ private slots:
         QCOMPARE(fx.drive.ui.messages.first().text, text);
         for (int r = 0; r < KeypadController::RequestCount; ++r)
             QVERIFY(!k.pending(KeypadController::Request(r)));
-        QVERIFY(fx.Polls(2));
-        QCOMPARE(fx.Get(CommandWord), 0);
-        QCOMPARE(fx.Get(SpeedReference), 0);
+        QVERIFY(fx.polls(2));
+        QCOMPARE(fx.get(CommandWord), 0);
+        QCOMPARE(fx.get(SpeedReference), 0);
     }
 
     void confirmationsAskFirst_data()
@@ -205,10 +205,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, raised);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         ProgramSettings &s = fx.drive.state.settings;
         s.confirmRun = s.confirmStopReset = s.confirmDirection = s.confirmReferenceChange = true;
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         // Between two polls, so that the request is seen before it is carried out.
         QSignalSpy polled(&k, &KeypadController::polled);
@@ -249,36 +249,36 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         k.referenceEntered("900");
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        QVERIFY(fx.until([&] { return fx.frequency() > 0; }));
         QVERIFY(fx.drive.sim.command(QStringLiteral("trip 1 %1").arg(code)).startsWith("OK"));
-        QVERIFY(fx.Until([&] { return k.display().faultShown; }));
+        QVERIFY(fx.until([&] { return k.display().faultShown; }));
         QCOMPARE(k.display().stateText, QStringLiteral("FLT"));
         QCOMPARE(k.display().faultText, text);
         QVERIFY(k.display().faultLamp);
         QVERIFY(!k.display().runLamp);
-        QCOMPARE(fx.Frequency(), 0);
+        QCOMPARE(fx.frequency(), 0);
 
         // The reference the drive holds is replaced by the keypad's after the reset.
-        QVERIFY(fx.drive.Set(1, SpeedReference, 5));
+        QVERIFY(fx.drive.set(1, SpeedReference, 5));
         k.stopResetKey();
         QVERIFY(k.pending(KeypadController::ResetRequest));
         QVERIFY(!k.pending(KeypadController::StopRequest));
-        QVERIFY(fx.Until([&] { return (fx.Get(StatusWord) & 0x0008) == 0; }));
-        QVERIFY(fx.Until([&] { return fx.Get(SpeedReference) == 900; }));
-        QCOMPARE(fx.Get(CommandWord), 14);
+        QVERIFY(fx.until([&] { return (fx.get(StatusWord) & 0x0008) == 0; }));
+        QVERIFY(fx.until([&] { return fx.get(SpeedReference) == 900; }));
+        QCOMPARE(fx.get(CommandWord), 14);
         QVERIFY(k.stopped());
-        QVERIFY(fx.Until([&] { return !k.display().faultShown && k.display().stateText == "RDY"; }));
+        QVERIFY(fx.until([&] { return !k.display().faultShown && k.display().stateText == "RDY"; }));
         QVERIFY(!k.display().faultLamp);
         // The fault went into the drive's log.
-        QCOMPARE(fx.Get(FaultRecord1), code);
+        QCOMPARE(fx.get(FaultRecord1), code);
         // The run has to be given again: the drive stays stopped.
-        QVERIFY(fx.Polls(3));
-        QCOMPARE(fx.Frequency(), 0);
+        QVERIFY(fx.polls(3));
+        QCOMPARE(fx.frequency(), 0);
         QVERIFY(fx.drive.ui.messages.isEmpty());
     }
 
@@ -326,13 +326,13 @@ private slots:
         QFETCH(int, running);
         QFETCH(int, extended);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, StatusWord, status));
-        QVERIFY(fx.drive.Set(1, DriveStatusWord, running));
-        QVERIFY(fx.drive.Set(1, ExtendedStatusWord, extended));
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, StatusWord, status));
+        QVERIFY(fx.drive.set(1, DriveStatusWord, running));
+        QVERIFY(fx.drive.set(1, ExtendedStatusWord, extended));
         KeypadController &k = *fx.keypad;
         k.open();
-        QVERIFY(fx.Polls(2));
+        QVERIFY(fx.polls(2));
         QTEST(k.display().stateText, "state");
         QTEST(k.display().runLamp, "run");
         QTEST(k.display().forwardLamp, "forward");
@@ -353,11 +353,11 @@ private slots:
         QFETCH(int, word);
         QFETCH(bool, reverse);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
-        QVERIFY(fx.Polls(1));
-        QVERIFY(fx.drive.Set(1, CommandWord, word));
-        QVERIFY(fx.Polls(2));
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
+        QVERIFY(fx.polls(1));
+        QVERIFY(fx.drive.set(1, CommandWord, word));
+        QVERIFY(fx.polls(2));
         QCOMPARE(fx.keypad->display().reverseLamp, reverse);
         QCOMPARE(fx.keypad->display().forwardLamp, !reverse);
         QCOMPARE(fx.keypad->reverse(), reverse);
@@ -369,10 +369,10 @@ private slots:
     void linkLostDropsMotionKeepsStop()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
         QSignalSpy polled(&k, &KeypadController::polled);
         QVERIFY(polled.wait(5000));
         // The drive stops answering between two polls, with commands waiting.
@@ -383,13 +383,13 @@ private slots:
         k.knobMoved(50);
         QVERIFY(k.knobReleased());
         QVERIFY(fx.drive.ui.messages.isEmpty());
-        QVERIFY(fx.Until([&] { return k.display().communicationLost; }, 30000));
+        QVERIFY(fx.until([&] { return k.display().communicationLost; }, 30000));
         QVERIFY(!k.pending(KeypadController::RunRequest));
         QVERIFY(!k.pending(KeypadController::DirectionRequest));
         QVERIFY(!k.pending(KeypadController::ReferenceRequest));
         QVERIFY(k.pending(KeypadController::StopRequest));
-        QVERIFY(fx.Until([&] { return !fx.MessageTexts(MessageId::KeypadCommandsCancelled).isEmpty(); }));
-        QCOMPARE(fx.MessageTexts(MessageId::KeypadCommandsCancelled).first(),
+        QVERIFY(fx.until([&] { return !fx.messageTexts(MessageId::KeypadCommandsCancelled).isEmpty(); }));
+        QCOMPARE(fx.messageTexts(MessageId::KeypadCommandsCancelled).first(),
                  QStringLiteral("Communication with the drive was lost. Cancelled, and not sent when communication "
                                 "returns: RUN command, direction change and reference change. Give the command again "
                                 "once the drive answers. The waiting STOP command is kept and will be sent as soon as "
@@ -402,12 +402,12 @@ private slots:
         QVERIFY(fx.drive.ui.commErrors.isEmpty());
 
         QVERIFY(fx.drive.sim.command("fault off").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return !k.display().communicationLost; }, 30000));
-        QVERIFY(fx.Until([&] { return k.stopped() && !k.pending(KeypadController::StopRequest); }));
-        QVERIFY(fx.Polls(3));
-        QCOMPARE(fx.Get(CommandWord), 14);
-        QCOMPARE(fx.Get(SpeedReference), 0);
-        QCOMPARE(fx.Frequency(), 0);
+        QVERIFY(fx.until([&] { return !k.display().communicationLost; }, 30000));
+        QVERIFY(fx.until([&] { return k.stopped() && !k.pending(KeypadController::StopRequest); }));
+        QVERIFY(fx.polls(3));
+        QCOMPARE(fx.get(CommandWord), 14);
+        QCOMPARE(fx.get(SpeedReference), 0);
+        QCOMPARE(fx.frequency(), 0);
     }
 
     // The line itself lost (kdsim ends: its pseudo-terminal closes, or its TCP
@@ -426,20 +426,20 @@ private slots:
     {
         QFETCH(bool, tcp);
         KeypadFixture fx;
-        QVERIFY(tcp ? fx.StartTcp() : fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(tcp ? fx.startTcp() : fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         k.referenceEntered("900");
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 300 && k.display().stateText == "RUN"; }));
-        QVERIFY(fx.Polls(5)); // every monitor line has a reading
+        QVERIFY(fx.until([&] { return fx.frequency() == 300 && k.display().stateText == "RUN"; }));
+        QVERIFY(fx.polls(5)); // every monitor line has a reading
         const quint16 port = fx.drive.sim.tcpPort();
 
         fx.drive.sim.stop();
         // The device is gone with it (a pseudo-terminal's number may go to another test's kdsim).
         if (!tcp)
             fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
-        QVERIFY(fx.Until([&] { return k.linkLost(); }));
+        QVERIFY(fx.until([&] { return k.linkLost(); }));
         const KeypadDisplay &d = k.display();
         QVERIFY(d.communicationLost);
         QVERIFY(!d.readingsCurrent);
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(k.pending(KeypadController::StopRequest));
         QVERIFY(d.stopWaiting);
         k.runKey();
-        QCOMPARE(fx.MessageTexts(MessageId::KeypadLinkLost), QStringList{KeypadController::LinkLostRefused});
+        QCOMPARE(fx.messageTexts(MessageId::KeypadLinkLost), QStringList{KeypadController::LinkLostRefused});
         // The line is tried again without a word while nothing answers.
         QTest::qWait(KeypadController::ReconnectMs * 2 + 500);
         QCOMPARE(fx.drive.ui.messages.size(), 1);
@@ -474,12 +474,12 @@ private slots:
             fx.drive.state.comm.portName = fx.drive.sim.ptyPath();
         }
         // The drive started at 15 (running): 14 is the keypad's STOP.
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
-        QVERIFY(fx.Until([&] { return !k.linkLost() && !d.communicationLost && d.readingsCurrent; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return !k.linkLost() && !d.communicationLost && d.readingsCurrent; }));
         QVERIFY(!k.pending(KeypadController::StopRequest));
         QVERIFY(!d.stopWaiting);
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
-        QVERIFY(fx.Until([&] { return d.stateText == "RDY" && k.pcControl(); }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 0; }));
+        QVERIFY(fx.until([&] { return d.stateText == "RDY" && k.pcControl(); }));
         QCOMPARE(d.caption, QStringLiteral("KD Series Drive HMI : ONLINE (PC Control)"));
         QVERIFY(fx.drive.state.link->online());
         QCOMPARE(fx.drive.ui.messages.size(), 1);
@@ -490,16 +490,16 @@ private slots:
     void closedWithTheStopStillWaiting()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         fx.drive.sim.stop();
         fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
-        QVERIFY(fx.Until([&] { return k.linkLost(); }));
+        QVERIFY(fx.until([&] { return k.linkLost(); }));
         k.stopResetKey();
         QVERIFY(k.queryClose());
         k.closed();
-        QCOMPARE(fx.MessageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
+        QCOMPARE(fx.messageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
     }
 
     void closingWhileRunning_data()
@@ -515,12 +515,12 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closes);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.start());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         k.referenceEntered("900");
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 300; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 300; }));
         fx.drive.ui.answers = {Ui::Button(answer)};
         QCOMPARE(k.queryClose(), closes);
         QCOMPARE(fx.drive.ui.messages.size(), 1);
@@ -529,12 +529,12 @@ private slots:
         if (answer == Ui::Yes) {
             QVERIFY(k.pending(KeypadController::StopRequest));
             QVERIFY(k.pending(KeypadController::ControlOffRequest));
-            QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
-            QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+            QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
+            QVERIFY(fx.until([&] { return fx.frequency() == 0; }));
             // Leaving PC control waited for the motor; once stopped, OFF completes it.
             k.controlOff();
-            QVERIFY(fx.Until([&] { return !k.pcControl() && !k.display().referenceChannelLamp; }));
-            QCOMPARE(fx.Get(CommandChannel), 1);
+            QVERIFY(fx.until([&] { return !k.pcControl() && !k.display().referenceChannelLamp; }));
+            QCOMPARE(fx.get(CommandChannel), 1);
             QVERIFY(k.queryClose());
         } else if (answer == Ui::No) {
             k.closed();
@@ -543,7 +543,7 @@ private slots:
             QTest::qWait(400);
             QCOMPARE(k.pollCount(), polls);
             // As the user chose: the drive goes on under PC control.
-            QCOMPARE(fx.Get(CommandWord), 0x000F);
+            QCOMPARE(fx.get(CommandWord), 0x000F);
         } else {
             QVERIFY(!k.pending(KeypadController::StopRequest));
             QVERIFY(k.active());
@@ -553,19 +553,19 @@ private slots:
     void closingSendsAWaitingStop()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         fx.drive.state.settings.confirmHmiCloseInPcControl = false;
-        QVERIFY(fx.OpenUnderControl());
+        QVERIFY(fx.openUnderControl());
         KeypadController &k = *fx.keypad;
         k.referenceEntered("900");
         k.runKey();
-        QVERIFY(fx.Until([&] { return fx.Frequency() > 0; }));
+        QVERIFY(fx.until([&] { return fx.frequency() > 0; }));
         k.stopResetKey();
         QVERIFY(k.queryClose());
         QVERIFY(fx.drive.ui.messages.isEmpty());
         k.closed();
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 0; }));
         QVERIFY(fx.drive.ui.messages.isEmpty());
     }
 
@@ -576,7 +576,7 @@ private slots:
     void turnsWithTheTrendRecorder()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         ProgramState &s = fx.drive.state;
         QTemporaryDir temp;
         ControllerHost host(*fx.keypad);
@@ -589,9 +589,9 @@ private slots:
         recorder.setChoice(0, frequency);
         QSignalSpy cycles(&recorder, &TrendRecorder::cycleCompleted);
         QVERIFY(recorder.start());
-        QVERIFY(fx.Until([&] { return cycles.count() >= 2; }));
+        QVERIFY(fx.until([&] { return cycles.count() >= 2; }));
         recorder.requestKeypad();
-        QVERIFY(fx.Until([&] { return host.shown == 1 && fx.keypad->active(); }));
+        QVERIFY(fx.until([&] { return host.shown == 1 && fx.keypad->active(); }));
         KeypadController &k = *fx.keypad;
         // Turns: the keypad polls only on its turn and hands the line back.
         int keypadPolls = 0, windowTurnsAfterPoll = 0;
@@ -600,28 +600,28 @@ private slots:
             windowTurnsAfterPoll += !s.scheduler->turnHeldBy(LinkScheduler::Role::Keypad) ? 1 : 0;
         });
         const int c0 = int(cycles.count());
-        QVERIFY(fx.Until([&] { return keypadPolls >= 4 && cycles.count() >= c0 + 4; }));
+        QVERIFY(fx.until([&] { return keypadPolls >= 4 && cycles.count() >= c0 + 4; }));
         QCOMPARE(windowTurnsAfterPoll, keypadPolls);
 
         k.controlOn();
-        QVERIFY(fx.Until([&] { return k.pcControl() && k.display().referenceChannelLamp; }));
+        QVERIFY(fx.until([&] { return k.pcControl() && k.display().referenceChannelLamp; }));
         k.referenceEntered("1800");
         k.runKey();
-        QVERIFY(fx.Until([&] { return recorder.channel(0).lastValue > 20.0; }, 20000));
-        QVERIFY(fx.Until([&] { return k.display().stateText == "RUN"; }, 20000));
+        QVERIFY(fx.until([&] { return recorder.channel(0).lastValue > 20.0; }, 20000));
+        QVERIFY(fx.until([&] { return k.display().stateText == "RUN"; }, 20000));
         QCOMPARE(s.scheduler->pollsInsideTransaction(), 0);
         QVERIFY(fx.drive.ui.commErrors.isEmpty());
 
         // Stop closes the keypad: "Yes" stops the drive first and keeps it open.
         fx.drive.ui.answers = {Ui::Yes};
         recorder.stop();
-        QVERIFY(fx.Until([&] { return !recorder.loopActive(); }));
+        QVERIFY(fx.until([&] { return !recorder.loopActive(); }));
         QVERIFY(k.active());
         QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }, 20000));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 0; }, 20000));
         // Alone on the line now: the keypad polls on its own timer.
-        QVERIFY(fx.Polls(2));
+        QVERIFY(fx.polls(2));
         QVERIFY(!s.scheduler->windowPolling());
     }
 
@@ -630,7 +630,7 @@ private slots:
     void networkOpeningAsksToScan()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         ProgramState &s = fx.drive.state;
         s.comm.networkType = CommSettings::DriveNetwork;
         KeypadController &k = *fx.keypad;
@@ -659,7 +659,7 @@ private slots:
         QCOMPARE(k.display().nodeIndex, 0);
         QVERIFY(k.display().nodeListEnabled);
         QVERIFY(k.display().networkCommandsEnabled);
-        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.polls(1));
         k.chooseNode(1);
         QCOMPARE(s.link->driveAddress(), 5);
         QCOMPARE(k.display().nodeIndex, 1);
@@ -670,9 +670,9 @@ private slots:
     void monitorLinesShowTheirSignals()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, MotorCurrent, 123));
-        QVERIFY(fx.drive.Set(1, MotorTorque, 65516)); // -2.0 %
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, MotorCurrent, 123));
+        QVERIFY(fx.drive.set(1, MotorTorque, 65516)); // -2.0 %
         KeypadController &k = *fx.keypad;
         k.open();
         const QStringList names = k.signalList().names();
@@ -681,14 +681,14 @@ private slots:
         k.chooseMonitor(0, int(names.indexOf("Motor Current")));
         k.chooseMonitor(1, int(names.indexOf("Output Torque")));
         k.chooseMonitor(2, 0);
-        QVERIFY(fx.Polls(6));
+        QVERIFY(fx.polls(6));
         QCOMPARE(k.display().mainText, QStringLiteral("12.3"));
         QCOMPARE(k.display().mainTitle, QStringLiteral("Motor Current"));
         QCOMPARE(k.display().mainUnit, QStringLiteral("A"));
         QCOMPARE(k.display().smallLines[0], QStringLiteral("-2.0 %"));
         QCOMPARE(k.display().smallLines[1], QString());
         k.chooseMonitor(0, 0);
-        QVERIFY(fx.Polls(5));
+        QVERIFY(fx.polls(5));
         QCOMPARE(k.display().mainText, QStringLiteral("999999"));
         QCOMPARE(k.display().mainTitle, QString());
         QCOMPARE(k.display().maxFrequencyText, QStringLiteral("60.0"));
@@ -698,7 +698,7 @@ private slots:
     void offlineNeverPolls()
     {
         KeypadFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         KeypadController &k = *fx.keypad;
         k.open();
         QVERIFY(k.offlineMode());
@@ -719,7 +719,7 @@ private slots:
     void mainMonitorKeysWrap()
     {
         KeypadFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         KeypadController &k = *fx.keypad;
         k.open();
         const int last = k.signalList().size() - 1;

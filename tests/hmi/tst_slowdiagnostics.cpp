@@ -79,16 +79,16 @@ class TestSlowDiagnostics : public QObject {
         if (l)
             return l.get();
         l = std::make_unique<SlowLine>();
-        if (!l->Start(kind))
+        if (!l->start(kind))
             return nullptr;
         bool ok = true;
         for (int e = 1; e <= V::EntryCount; ++e)
-            ok = ok && l->Hold(V::registerOf(e), heldWord(e));
+            ok = ok && l->hold(V::registerOf(e), heldWord(e));
         return ok ? l.get() : nullptr;
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
     void cleanupTestCase() { m_lines.clear(); }
 
     void slowReplies_data()
@@ -107,7 +107,7 @@ private slots:
         SlowLine *l = this->line(SlowLineKind(line));
         QVERIFY(l);
         QString why;
-        QVERIFY2(l->Settle(V::registerOf(1), &why), qPrintable(why));
+        QVERIFY2(l->settle(V::registerOf(1), &why), qPrintable(why));
         l->ui.messages.clear();
         l->ui.commErrors.clear();
 
@@ -118,13 +118,13 @@ private slots:
         QCOMPARE(diag.finished, 0);
 
         // The slow period, from the next reply (the status word) on.
-        QVERIFY(l->SlowPeriod(lateMs, run, [&] { return diag.finished > 0; }));
+        QVERIFY(l->slowPeriod(lateMs, run, [&] { return diag.finished > 0; }));
         if (diag.finished > 0) {
             // The run ended as designed: with its message, and Start works again.
             QCOMPARE(l->ui.messages.size(), 1);
             QCOMPARE(l->ui.messages.last().id, MessageId::DiagnosticsCommFailed);
             QCOMPARE(l->ui.messages.last().text, DiagnosticsText::CommFailed);
-            QVERIFY2(l->Settle(V::registerOf(1), &why), qPrintable(why));
+            QVERIFY2(l->settle(V::registerOf(1), &why), qPrintable(why));
             QVERIFY(diag.d->start());
         } else {
             QVERIFY(l->ui.messages.isEmpty());

@@ -147,13 +147,13 @@ class TestSlowKeypad : public QObject {
             return kl.get();
         kl = std::make_unique<KeypadLine>();
         SlowLine &l = kl->line;
-        if (!l.Start(kind))
+        if (!l.start(kind))
             return nullptr;
         bool ok = true;
         for (const auto &[reg, value] : Held)
-            ok = ok && l.Hold(reg, value);
+            ok = ok && l.hold(reg, value);
         for (const MonitorPlan &m : Monitors)
-            ok = ok && l.Hold(m.reg, m.raw);
+            ok = ok && l.hold(m.reg, m.raw);
         if (!ok)
             return nullptr;
         kl->keypad = std::make_unique<Keypad>(l);
@@ -162,7 +162,7 @@ class TestSlowKeypad : public QObject {
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
     void cleanupTestCase()
     {
         for (auto &[kind, kl] : m_lines)
@@ -205,10 +205,10 @@ private slots:
         bool armed = false;
         QSignalSpy polled(kp.k.get(), &KeypadController::polled);
         QVERIFY(polled.wait(5000));
-        l.SlowAfter(at, lateMs, run, &armed);
+        l.slowAfter(at, lateMs, run, &armed);
         QVERIFY(QTest::qWaitFor([&] { return armed; }, 5000));
         // It ends when the line is clean again; the keypad may warn meanwhile.
-        QVERIFY(l.WaitOut(run, [] { return false; }));
+        QVERIFY(l.waitOut(run, [] { return false; }));
         // Right again, and the warning gone, once the drive answers in time.
         const int polls = kp.polls;
         QVERIFY(QTest::qWaitFor([&] { return kp.polls >= polls + 2 && kp.allShown(); }, 30000));

@@ -272,7 +272,7 @@ private slots:
     void nodeListOfAScannedNetwork()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--stations", "1,5"}));
+        QVERIFY(fx.start({"--stations", "1,5"}));
         ProgramState &s = fx.state;
         s.comm.networkType = CommSettings::DriveNetwork;
         // The node table as a scan left it.
@@ -315,7 +315,7 @@ private slots:
     void unscannedNetworkAsksToScan()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--stations", "1,2"}));
+        QVERIFY(fx.start({"--stations", "1,2"}));
         ProgramState &s = fx.state;
         s.comm.networkType = CommSettings::DriveNetwork;
         s.settings.nodesToScan = 3;

@@ -10,12 +10,12 @@ class TestCommSettings : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    QString NewFile() { return m_dir.filePath(QStringLiteral("comm%1.ini").arg(++m_n)); }
+    QString newFile() { return m_dir.filePath(QStringLiteral("comm%1.ini").arg(++m_n)); }
 
 private slots:
     void emptyStoreGivesDefaults()
     {
-        QSettings store(NewFile(), QSettings::IniFormat);
+        QSettings store(newFile(), QSettings::IniFormat);
         CommSettings s;
         s.parity = 0;
         s.stopBits = 2;
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, before);
         QFETCH(int, after);
-        const QString file = NewFile();
+        const QString file = newFile();
         {
             QSettings store(file, QSettings::IniFormat);
             store.setValue("COM/SETTINGS/SETUP/" + value, text);
@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, loaded);
-        const QString file = NewFile();
+        const QString file = newFile();
         QSettings(file, QSettings::IniFormat).setValue("COM/SETTINGS/SETUP/IP", stored);
         QSettings store(file, QSettings::IniFormat);
         CommSettings s;
@@ -153,7 +153,7 @@ private slots:
 
     void saveWritesTextsAndRoundTrips()
     {
-        const QString file = NewFile();
+        const QString file = newFile();
         CommSettings s;
         s.medium = 1;
         s.networkType = 2;
@@ -212,7 +212,7 @@ private slots:
 
     void rtuOverTcpRoundTrip()
     {
-        const QString file = NewFile();
+        const QString file = newFile();
         CommSettings s;
         s.medium = CommSettings::RtuOverTcp;
         s.networkType = CommSettings::DriveNetwork;
@@ -277,7 +277,7 @@ private slots:
         QFETCH(int, medium);
         QFETCH(QString, host);
         QFETCH(int, port);
-        const QString file = NewFile();
+        const QString file = newFile();
         {
             QSettings store(file, QSettings::IniFormat);
             for (const QString &line : lines)
@@ -294,7 +294,7 @@ private slots:
 
     void saveRepairsDelays()
     {
-        const QString file = NewFile();
+        const QString file = newFile();
         CommSettings s;
         s.responseDelayMs = 0;
         s.transmissionDelayMs = 101;

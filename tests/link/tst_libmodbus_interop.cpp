@@ -40,7 +40,7 @@ public:
         m_nameB = b;
         if (pipe(m_stop) != 0)
             return false;
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] { run(); });
         return true;
     }
     ~PtyCable()
@@ -57,7 +57,7 @@ public:
     QString nameB() const { return m_nameB; }
 
 private:
-    void Run()
+    void run()
     {
         char buf[512];
         for (;;) {
@@ -103,7 +103,7 @@ public:
         *port = ntohs(addr.sin_port);
         if (pipe(m_stop) != 0)
             return false;
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] { run(); });
         return true;
     }
     ~DeviceServer()
@@ -119,7 +119,7 @@ public:
     QString lineName() const { return m_lineName; }
 
 private:
-    void Run()
+    void run()
     {
         char buf[512];
         for (;;) {
@@ -217,11 +217,11 @@ private:
         map->tab_registers[3303 - kStart] = 0x1203;
         map->tab_registers[3249 - kStart] = 0x0A0B; // 3250 as MODBUS/TCP addresses it
         modbus_set_indication_timeout(m_ctx, 0, 100000);
-        m_thread = std::thread([this, tcp] { Loop(tcp); });
+        m_thread = std::thread([this, tcp] { loop(tcp); });
         return true;
     }
 
-    void Loop(bool tcp)
+    void loop(bool tcp)
     {
         if (tcp) {
             // Wait for the link to connect, without blocking a stop.

@@ -17,17 +17,17 @@ class TestLinkScheduler : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void fullRatePollerBesideAReadAll()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         const ParameterDefinition *acc = fx.state.db.findByCode("ACC");
         QVERIFY(acc);
-        QVERIFY(fx.Set(1, acc->Register, 123));
+        QVERIFY(fx.set(1, acc->Register, 123));
         const int polledRegister = DriveRegister::RatedCurrent;
-        const int polledValue = fx.Get(1, polledRegister);
+        const int polledValue = fx.get(1, polledRegister);
         QVERIFY(polledValue >= 0);
 
         // The poller asks again as soon as it has its answer: the line's full rate.
@@ -44,7 +44,7 @@ private slots:
             });
         };
         next();
-        const int before = fx.Requests();
+        const int before = fx.requests();
         ParameterTransfer t = fx.state.parameterTransfer(fx.ui);
         QVERIFY(t.readAll(ControlMode::VF));
         monitor.cancel();
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(t.buildList(f, &list));
         for (int n : list) {
             const ParameterDefinition &e = fx.state.db.entry(n);
-            QCOMPARE(int(encodeNumber(e, fx.state.db.values().incoming(n))), fx.Get(1, e.Register));
+            QCOMPARE(int(encodeNumber(e, fx.state.db.values().incoming(n))), fx.get(1, e.Register));
         }
         QCOMPARE(fx.state.db.values().incoming(fx.state.db.findByCode("ACC")->sequenceNo), 12.3f);
         QVERIFY(fx.ui.commErrors.isEmpty());
@@ -64,13 +64,13 @@ private slots:
         QCOMPARE(wrong, 0);
         QCOMPARE(fx.state.scheduler->pollsInsideTransaction(), 0);
         QCOMPARE(fx.state.link->refusedCount(), 0);
-        QCOMPARE(fx.Requests() - before, int(list.size()) + polls + (fx.state.scheduler->pendingCount()));
+        QCOMPARE(fx.requests() - before, int(list.size()) + polls + (fx.state.scheduler->pendingCount()));
     }
 
     void waitingRequestsAreReportedNotDropped()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         Scheduler::Poller monitor(*fx.state.scheduler, Scheduler::Role::Monitor);
         QList<Scheduler::Result> results;
         auto record = [&](const Scheduler::Result &r) { results << r; };
@@ -112,7 +112,7 @@ private slots:
     void keypadFirstThenTurns()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         Scheduler::Poller monitor(*fx.state.scheduler, Scheduler::Role::Monitor);
         Scheduler::Poller keypad(*fx.state.scheduler, Scheduler::Role::Keypad);
         QStringList order;
@@ -141,7 +141,7 @@ private slots:
     void heartbeatOnlyOnAQuietLine()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         Scheduler &s = *fx.state.scheduler;
         Scheduler::Poller heartbeat(s, Scheduler::Role::Heartbeat);
         QList<Scheduler::Result> results;
@@ -153,12 +153,12 @@ private slots:
         QCOMPARE(results[0].reason, Scheduler::SkipReason::LineInUse);
 
         fx.state.link->delay(int(Scheduler::KeepAliveQuietMs / ModbusLink::DelayTickMs) + 1);
-        const int before = fx.Requests();
+        const int before = fx.requests();
         heartbeat.keepAlive(1, record);
         QTRY_COMPARE(results.size(), 2);
         QCOMPARE(results[1].status, Scheduler::Status::Done);
         fx.state.link->delay(4);
-        QCOMPARE(fx.Requests(), before + 1);
+        QCOMPARE(fx.requests(), before + 1);
 
         // A polling window keeps the heartbeat quiet.
         {

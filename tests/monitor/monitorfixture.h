@@ -16,14 +16,14 @@
 
 class MonitorFixture {
 public:
-    bool Start(const QStringList &simArgs = {})
+    bool start(const QStringList &simArgs = {})
     {
-        if (!drive.Start(simArgs))
+        if (!drive.start(simArgs))
             return false;
         make();
         return true;
     }
-    bool StartOffline()
+    bool startOffline()
     {
         if (!drive.state.db.buildAll())
             return false;
@@ -41,10 +41,10 @@ public:
         monitor->loadMeterSettings();
     }
 
-    int Choice(const QString &name) const { return monitor->signalList().choiceOf(name); }
+    int choice(const QString &name) const { return monitor->signalList().choiceOf(name); }
 
     // Runs until `cycles` cycles completed (or the loop ends); leaves it running.
-    bool RunCycles(int cycles, int timeoutMs = 20000)
+    bool runCycles(int cycles, int timeoutMs = 20000)
     {
         QSignalSpy cyclesSpy(monitor.get(), &MonitorController::cycleCompleted);
         QSignalSpy finished(monitor.get(), &MonitorController::loopFinished);
@@ -56,7 +56,7 @@ public:
         return cyclesSpy.count() >= cycles;
     }
 
-    bool StopAndWait(int timeoutMs = 10000)
+    bool stopAndWait(int timeoutMs = 10000)
     {
         if (!monitor->loopActive())
             return true;

@@ -20,34 +20,34 @@ class TestMonitorController : public QObject {
     static bool ok(const QString &answer) { return answer.startsWith(QLatin1String("OK")); }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void readsEachKindWithItsText()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, R::MotorCurrent, 123));      // kind 3, 12.3 A
-        QVERIFY(fx.drive.Set(1, R::OutputFrequency, 65036)); // kind 4: -50.0 Hz shown as 50.0
-        QVERIFY(fx.drive.Set(1, R::MotorTorque, 65516));     // kind 0 with a negative minimum: -2.0 %
-        QVERIFY(fx.drive.Set(1, R::MotorVoltage, 398));      // kind 6, 398 V
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, R::MotorCurrent, 123));      // kind 3, 12.3 A
+        QVERIFY(fx.drive.set(1, R::OutputFrequency, 65036)); // kind 4: -50.0 Hz shown as 50.0
+        QVERIFY(fx.drive.set(1, R::MotorTorque, 65516));     // kind 0 with a negative minimum: -2.0 %
+        QVERIFY(fx.drive.set(1, R::MotorVoltage, 398));      // kind 6, 398 V
         MonitorController &m = *fx.monitor;
         const QStringList names = {"Motor Current", "Output Frequency", "Output Torque", "Motor Voltage"};
         for (int n = 0; n < 4; ++n) {
-            QVERIFY2(fx.Choice(names[n]) > 0, qPrintable(names[n]));
-            m.setChoice(n, fx.Choice(names[n]));
+            QVERIFY2(fx.choice(names[n]) > 0, qPrintable(names[n]));
+            m.setChoice(n, fx.choice(names[n]));
         }
-        QVERIFY(fx.RunCycles(2));
+        QVERIFY(fx.runCycles(2));
         QVERIFY(!m.listsEnabled());
         QVERIFY(m.keypadItemEnabled());
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.stopAndWait());
         QVERIFY(m.listsEnabled());
         QVERIFY2(fx.drive.ui.messages.isEmpty(), qPrintable(fx.drive.ui.messages.value(0).text));
         const QStringList texts = {"12.3", "50.0", "-2.0", "398"};
         for (int n = 0; n < 4; ++n)
             QCOMPARE(m.channel(n).reading.text, texts[n]);
         // The references of Start: maximum frequency from 3104, motor voltage from 9601.
-        QCOMPARE(m.channel(1).reading.maximum, fx.drive.Get(1, 3104) / 10.0);
-        QCOMPARE(m.channel(3).reading.maximum, double(fx.drive.Get(1, 9601)));
+        QCOMPARE(m.channel(1).reading.maximum, fx.drive.get(1, 3104) / 10.0);
+        QCOMPARE(m.channel(3).reading.maximum, double(fx.drive.get(1, 9601)));
         QCOMPARE(m.channel(2).reading.minimum, -200.0);
         QCOMPARE(m.unitText(0), QStringLiteral("A"));
     }
@@ -56,14 +56,14 @@ private slots:
     void readsOnlyTheChosenChannel()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
-        m.setChoice(2, fx.Choice(QStringLiteral("Motor Current")));
-        const int before = fx.drive.Requests();
+        m.setChoice(2, fx.choice(QStringLiteral("Motor Current")));
+        const int before = fx.drive.requests();
         QSignalSpy read(&m, &MonitorController::readingChanged);
-        QVERIFY(fx.RunCycles(5));
-        QVERIFY(fx.StopAndWait());
-        const int requests = fx.drive.Requests() - before;
+        QVERIFY(fx.runCycles(5));
+        QVERIFY(fx.stopAndWait());
+        const int requests = fx.drive.requests() - before;
         // Start: 11901, then 3104, 9601, 3011 and 3016; then one read per cycle.
         QCOMPARE(requests, 5 + m.readsDone());
         QVERIFY(m.readsDone() >= 5);
@@ -74,19 +74,19 @@ private slots:
     void piChartFromThePiRegisters()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, R::PiAssignment, 1));
-        QVERIFY(fx.drive.Set(1, R::PiGain, 150));    // P 1.50
-        QVERIFY(fx.drive.Set(1, R::PiIntegral, 25)); // I 2.5 s
-        QVERIFY(fx.drive.Set(1, R::PiFeedbackMax, 1000));
-        QVERIFY(fx.drive.Set(1, R::PiOutputMax, 600));
-        QVERIFY(fx.drive.Set(1, R::PiFeedback, 250)); // 25 %
-        QVERIFY(fx.drive.Set(1, R::PiError, 65436));  // -100: -10 %
-        QVERIFY(fx.drive.Set(1, R::PiOutput, 300));   // 50 %
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, R::PiAssignment, 1));
+        QVERIFY(fx.drive.set(1, R::PiGain, 150));    // P 1.50
+        QVERIFY(fx.drive.set(1, R::PiIntegral, 25)); // I 2.5 s
+        QVERIFY(fx.drive.set(1, R::PiFeedbackMax, 1000));
+        QVERIFY(fx.drive.set(1, R::PiOutputMax, 600));
+        QVERIFY(fx.drive.set(1, R::PiFeedback, 250)); // 25 %
+        QVERIFY(fx.drive.set(1, R::PiError, 65436));  // -100: -10 %
+        QVERIFY(fx.drive.set(1, R::PiOutput, 300));   // 50 %
         MonitorController &m = *fx.monitor;
         QSignalSpy points(&m, &MonitorController::piPointAdded);
-        QVERIFY(fx.RunCycles(3)); // no channel chosen: the PI controller alone starts the loop
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(3)); // no channel chosen: the PI controller alone starts the loop
+        QVERIFY(fx.stopAndWait());
         QVERIFY(fx.drive.ui.messages.isEmpty());
         QVERIFY(m.piOn());
         QCOMPARE(m.pGain(), 1.5);
@@ -98,9 +98,9 @@ private slots:
         QCOMPARE(p.value(3).toDouble(), 50.0);
         QCOMPARE(MonitorController::percentText(m.piReading().input), QStringLiteral("-10.0 %"));
         // A divisor of 0 gives 0.
-        QVERIFY(fx.drive.Set(1, R::PiFeedbackMax, 0));
-        QVERIFY(fx.RunCycles(2));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.drive.set(1, R::PiFeedbackMax, 0));
+        QVERIFY(fx.runCycles(2));
+        QVERIFY(fx.stopAndWait());
         QCOMPARE(m.piReading().feedback, 0.0);
         QCOMPARE(MonitorController::percentText(m.piReading().feedback), QStringLiteral("0.0 %"));
     }
@@ -108,12 +108,12 @@ private slots:
     void networkWithTwoStations()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start({QStringLiteral("--stations"), QStringLiteral("1,5")}));
+        QVERIFY(fx.start({QStringLiteral("--stations"), QStringLiteral("1,5")}));
         QVERIFY(ok(fx.drive.sim.command(QStringLiteral("model 5 0x60010"))));
         ProgramState &s = fx.drive.state;
         s.comm.networkType = CommSettings::DriveNetwork;
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
         QVERIFY(!m.start());
         QCOMPARE(fx.drive.ui.messages.last().text, QStringLiteral("Please scan network first !"));
         QCOMPARE(fx.drive.ui.messages.last().kind, Ui::Information);
@@ -122,22 +122,22 @@ private slots:
         s.network.networkScanned = true;
         QCOMPARE(m.nodeAddresses(), (QList<int>{1, 5}));
         QCOMPARE(MonitorController::addressOfNodeText(MonitorController::nodeText(5)), 5);
-        QVERIFY(fx.drive.Set(1, R::MotorCurrent, 111));
-        QVERIFY(fx.drive.Set(5, R::MotorCurrent, 222));
-        QVERIFY(fx.drive.Set(5, 3104, 500));
+        QVERIFY(fx.drive.set(1, R::MotorCurrent, 111));
+        QVERIFY(fx.drive.set(5, R::MotorCurrent, 222));
+        QVERIFY(fx.drive.set(5, 3104, 500));
         m.channel(0).node = 1;
-        m.setChoice(1, fx.Choice(QStringLiteral("Output Frequency")));
+        m.setChoice(1, fx.choice(QStringLiteral("Output Frequency")));
         m.channel(1).node = 5;
-        m.setChoice(3, fx.Choice(QStringLiteral("Motor Current")));
+        m.setChoice(3, fx.choice(QStringLiteral("Motor Current")));
         m.channel(3).node = 5;
         fx.drive.ui.messages.clear();
-        QVERIFY(fx.RunCycles(3));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(3));
+        QVERIFY(fx.stopAndWait());
         QVERIFY(fx.drive.ui.messages.isEmpty());
         QCOMPARE(m.channel(0).reading.text, QStringLiteral("11.1"));
         QCOMPARE(m.channel(3).reading.text, QStringLiteral("22.2"));
         QCOMPARE(m.channel(1).references.maxFrequency, 50.0); // station 5's maximum frequency
-        QCOMPARE(m.channel(0).references.maxFrequency, fx.drive.Get(1, 3104) / 10.0);
+        QCOMPARE(m.channel(0).references.maxFrequency, fx.drive.get(1, 3104) / 10.0);
         QCOMPARE(m.channelNodeText(4), QStringLiteral("Node 005"));
     }
 
@@ -146,20 +146,20 @@ private slots:
     void commandReadsBesideTheLoop()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
-        QVERIFY(fx.drive.Set(1, R::MotorCurrent, 123));
-        QVERIFY(fx.drive.Set(1, R::MotorTorque, 77));
+        QVERIFY(fx.start());
+        QVERIFY(fx.drive.set(1, R::MotorCurrent, 123));
+        QVERIFY(fx.drive.set(1, R::MotorTorque, 77));
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
-        m.setChoice(1, fx.Choice(QStringLiteral("Output Frequency")));
-        QVERIFY(fx.RunCycles(2));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
+        m.setChoice(1, fx.choice(QStringLiteral("Output Frequency")));
+        QVERIFY(fx.runCycles(2));
         for (int i = 0; i < 30; ++i) {
             const RegisterRead r = fx.drive.state.link->readRegister(1, R::MotorTorque);
             QVERIFY(r);
             QCOMPARE(r.value, quint16(77));
         }
-        QVERIFY(fx.RunCycles(2));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(2));
+        QVERIFY(fx.stopAndWait());
         QCOMPARE(fx.drive.state.scheduler->pollsInsideTransaction(), 0);
         QCOMPARE(m.channel(0).reading.text, QStringLiteral("12.3"));
         QVERIFY(fx.drive.ui.messages.isEmpty());
@@ -169,7 +169,7 @@ private slots:
     void scanQuestionOnAnUnscannedNetwork()
     {
         MonitorFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         QVERIFY(!fx.monitor->offerScan()); // a single drive: no question
         fx.drive.state.comm.networkType = CommSettings::DriveNetwork;
         fx.drive.ui.answers = {Ui::Yes};
@@ -188,7 +188,7 @@ private slots:
     void startChecks()
     {
         MonitorFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         MonitorController &m = *fx.monitor;
         QVERIFY(!m.start());
         QCOMPARE(fx.drive.ui.messages.last().text, MonitorText::Offline);
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(MonitorText::Offline.contains(QLatin1String("estabilish communication with the unit.\rSelect")));
 
         MonitorFixture online;
-        QVERIFY(online.Start());
+        QVERIFY(online.start());
         QVERIFY(!online.monitor->start()); // nothing chosen, PI controller off
         QCOMPARE(online.drive.ui.messages.last().text,
                  QStringLiteral("Please select any of the monitor signals on the left side of monitor screen or "
@@ -209,9 +209,9 @@ private slots:
     void failureAtStartThenRetry()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
         QVERIFY(ok(fx.drive.sim.command(QStringLiteral("fault noreply always"))));
         fx.drive.ui.commAnswers = {Ui::Abort};
         QVERIFY(!m.start());
@@ -225,19 +225,19 @@ private slots:
         if (!fx.drive.state.link->online())
             fx.drive.state.link->openLink();
         fx.drive.ui.messages.clear();
-        QVERIFY(fx.RunCycles(2));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(2));
+        QVERIFY(fx.stopAndWait());
         QVERIFY(fx.drive.ui.messages.isEmpty());
     }
 
     void driveStopsAnsweringWhileRunning()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
-        m.setChoice(1, fx.Choice(QStringLiteral("Output Frequency")));
-        QVERIFY(fx.RunCycles(2));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
+        m.setChoice(1, fx.choice(QStringLiteral("Output Frequency")));
+        QVERIFY(fx.runCycles(2));
         QSignalSpy finished(&m, &MonitorController::loopFinished);
         QVERIFY(ok(fx.drive.sim.command(QStringLiteral("fault noreply always"))));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
@@ -247,17 +247,17 @@ private slots:
         QVERIFY(m.listsEnabled());
         QCOMPARE(m.channel(0).reading.text.isEmpty(), false); // the last reading stays
         QVERIFY(ok(fx.drive.sim.command(QStringLiteral("fault off"))));
-        QVERIFY(fx.RunCycles(2));
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.runCycles(2));
+        QVERIFY(fx.stopAndWait());
     }
 
     void linkClosedWhileRunning()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
-        QVERIFY(fx.RunCycles(2));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
+        QVERIFY(fx.runCycles(2));
         QSignalSpy finished(&m, &MonitorController::loopFinished);
         fx.drive.state.link->closeLink();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
@@ -270,12 +270,12 @@ private slots:
     void keypadPausesTheLoop()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
         fx.keypad->handsBack = false;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
-        m.setChoice(1, fx.Choice(QStringLiteral("Output Frequency")));
-        QVERIFY(fx.RunCycles(2));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
+        m.setChoice(1, fx.choice(QStringLiteral("Output Frequency")));
+        QVERIFY(fx.runCycles(2));
         m.requestKeypad();
         QCOMPARE(fx.keypad->shown, 0); // opened by the loop at its next step
         QTRY_COMPARE_WITH_TIMEOUT(fx.keypad->shown, 1, 5000);
@@ -288,22 +288,22 @@ private slots:
         fx.keypad->closeKeypad();
         QTRY_VERIFY_WITH_TIMEOUT(read.count() >= 2, 5000);
         QVERIFY(!m.paused());
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.stopAndWait());
     }
 
     // A keypad that gives the line back after its poll takes turns with the panel.
     void keypadTakesTurns()
     {
         MonitorFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         MonitorController &m = *fx.monitor;
-        m.setChoice(0, fx.Choice(QStringLiteral("Motor Current")));
-        QVERIFY(fx.RunCycles(1));
+        m.setChoice(0, fx.choice(QStringLiteral("Motor Current")));
+        QVERIFY(fx.runCycles(1));
         m.requestKeypad();
         QTRY_COMPARE_WITH_TIMEOUT(fx.keypad->shown, 1, 5000);
         const int reads = m.readsDone();
         QTRY_VERIFY_WITH_TIMEOUT(fx.keypad->turns >= 5 && m.readsDone() >= reads + 5, 10000);
-        QVERIFY(fx.StopAndWait());
+        QVERIFY(fx.stopAndWait());
         m.close();
         QCOMPARE(fx.keypad->closed, 1); // closing the panel closes the keypad
     }
@@ -311,7 +311,7 @@ private slots:
     void demoMode()
     {
         MonitorFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         MonitorController &m = *fx.monitor;
         QSignalSpy points(&m, &MonitorController::piPointAdded);
         m.setDemo(true);
@@ -343,7 +343,7 @@ private slots:
     void filesThroughThePanel()
     {
         MonitorFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         MonitorController &m = *fx.monitor;
         QTemporaryDir dir;
         m.setChoice(0, 2);
@@ -372,7 +372,7 @@ private slots:
 
         // Load into a fresh panel: the signals and meter types come back and are stored.
         MonitorFixture other;
-        QVERIFY(other.StartOffline());
+        QVERIFY(other.startOffline());
         MonitorController &o = *other.monitor;
         other.drive.ui.fileAnswers = {saved};
         QVERIFY(o.loadFile());

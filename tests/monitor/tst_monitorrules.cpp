@@ -60,7 +60,7 @@ class TestMonitorRules : public QObject {
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void signalListOffersConvertibleAnalogueSignals()
     {

@@ -125,19 +125,19 @@ class TestSlowMonitor : public QObject {
         if (l)
             return l.get();
         l = std::make_unique<SlowLine>();
-        if (!l->Start(kind))
+        if (!l->start(kind))
             return nullptr;
         bool ok =
-            l->Hold(R::PiAssignment, 1) && l->Hold(R::PiGain, 150) && l->Hold(R::PiIntegral, 25) && l->Hold(3104, 473);
+            l->hold(R::PiAssignment, 1) && l->hold(R::PiGain, 150) && l->hold(R::PiIntegral, 25) && l->hold(3104, 473);
         for (const ChannelPlan &c : Channels)
-            ok = ok && l->Hold(c.reg, c.raw);
+            ok = ok && l->hold(c.reg, c.raw);
         for (const auto &[reg, value] : PiHeld)
-            ok = ok && l->Hold(reg, value);
+            ok = ok && l->hold(reg, value);
         return ok ? l.get() : nullptr;
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
     void cleanupTestCase() { m_lines.clear(); }
 
     void slowReplies_data()
@@ -156,7 +156,7 @@ private slots:
         SlowLine *l = this->line(SlowLineKind(line));
         QVERIFY(l);
         QString why;
-        QVERIFY2(l->Settle(R::MotorCurrent, &why), qPrintable(why));
+        QVERIFY2(l->settle(R::MotorCurrent, &why), qPrintable(why));
         l->ui.messages.clear();
         l->ui.commErrors.clear();
 
@@ -167,13 +167,13 @@ private slots:
         QCOMPARE(p.finished, 0);
 
         // The slow period, from the next reply on.
-        QVERIFY(l->SlowPeriod(lateMs, run, [&] { return p.finished > 0; }));
+        QVERIFY(l->slowPeriod(lateMs, run, [&] { return p.finished > 0; }));
         if (p.finished > 0) {
             // Stopped as designed: with its message, and Start works again.
             QCOMPARE(l->ui.messages.size(), 1);
             QCOMPARE(l->ui.messages.last().id, MessageId::MonitorCommFailed);
             QCOMPARE(l->ui.messages.last().text, MonitorText::CommFailed);
-            QVERIFY2(l->Settle(R::MotorCurrent, &why), qPrintable(why));
+            QVERIFY2(l->settle(R::MotorCurrent, &why), qPrintable(why));
             QVERIFY(p.m->start());
         } else {
             QVERIFY(l->ui.messages.isEmpty());

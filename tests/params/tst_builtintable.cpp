@@ -13,7 +13,7 @@ class TestBuiltinTable : public QObject {
 
     ParameterDatabase m_db;
 
-    static ParameterColumns Good()
+    static ParameterColumns good()
     {
         ParameterColumns c;
         c.pageId = QStringLiteral("21");
@@ -27,7 +27,7 @@ class TestBuiltinTable : public QObject {
         return c;
     }
 
-    QVector<const ParameterDefinition *> WithCode(const QString &code) const
+    QVector<const ParameterDefinition *> withCode(const QString &code) const
     {
         QVector<const ParameterDefinition *> found;
         for (const ParameterDefinition &e : m_db.table())
@@ -182,29 +182,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<ParameterColumns>("columns");
         QTest::addColumn<QString>("message");
-        ParameterColumns c = Good();
+        ParameterColumns c = good();
         c.min = 11;
         QTest::newRow("min above max") << c << "PARAMETER LIST ERROR MIN>MAX LIST NO. :1";
-        c = Good();
+        c = good();
         c.min = c.max = 1; // equal limits are fine for a parameter
         QTest::newRow("min equals max") << c << QString();
-        c = Good();
+        c = good();
         c.scale = 0;
         QTest::newRow("scale zero") << c << "RANGE STEP LIST ERROR LIST NO. :1";
-        c = Good();
+        c = good();
         c.scale = -1;
         QTest::newRow("scale negative") << c << "RANGE STEP LIST ERROR LIST < 0 NO. :1";
         const char *const modes[] = {"VF", "PG", "FL", "FLPG"};
         for (int m = 0; m < 4; ++m) {
-            c = Good();
+            c = good();
             c.defaults[m] = 12;
             QTest::newRow(modes[m])
                 << c << QStringLiteral("DEFAULT VALUE %1 not in Range LIST NO :1").arg(QLatin1String(modes[m]));
         }
-        c = Good();
+        c = good();
         c.editType = 3;
         QTest::newRow("edit type") << c << "EDIT TYPE is not 0/1 LIST NO :1";
-        c = Good();
+        c = good();
         c.editType = 2;
         QTest::newRow("reference accepted") << c << QString();
     }
@@ -222,22 +222,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<ParameterColumns>("columns");
         QTest::addColumn<QString>("message");
-        ParameterColumns c = Good();
+        ParameterColumns c = good();
         c.min = c.max = 1;
         QTest::newRow("min equals max") << c << "OSCILLOSCOPE LIST ERROR MIN>=MAX LIST NO. :1";
-        c = Good();
+        c = good();
         c.scale = 0;
         QTest::newRow("scale zero") << c << "OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :1";
-        c = Good();
+        c = good();
         c.scale = -1;
         QTest::newRow("negative scale accepted") << c << QString();
-        c = Good();
+        c = good();
         c.defaults[3] = -1;
         QTest::newRow("FLPG default") << c << "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :1";
-        c = Good();
+        c = good();
         c.editType = 36;
         QTest::newRow("kind") << c << "OSCILLOSCOPE EDIT TYPE is not of 0..15 LIST NO :1";
-        c = Good();
+        c = good();
         c.editType = 35;
         QTest::newRow("kind 35 accepted") << c << QString();
     }
@@ -256,16 +256,16 @@ private Q_SLOTS:
         ParameterDatabase db;
         db.beginPass();
         for (int i = 0; i < 499; ++i)
-            QVERIFY(db.addParameter(ParameterDatabase::BuildPass, Good()));
-        ParameterColumns bad = Good();
+            QVERIFY(db.addParameter(ParameterDatabase::BuildPass, good()));
+        ParameterColumns bad = good();
         bad.scale = 0;
         QVERIFY(!db.addParameter(ParameterDatabase::BuildPass, bad));
         QCOMPARE(db.buildError(), QStringLiteral("RANGE STEP LIST ERROR LIST NO. :500"));
         ParameterDatabase full;
         full.beginPass();
         for (int i = 0; i < 500; ++i)
-            QVERIFY(full.addParameter(ParameterDatabase::BuildPass, Good()));
-        QVERIFY(!full.addParameter(ParameterDatabase::BuildPass, Good()));
+            QVERIFY(full.addParameter(ParameterDatabase::BuildPass, good()));
+        QVERIFY(!full.addParameter(ParameterDatabase::BuildPass, good()));
         QCOMPARE(full.buildError(), QStringLiteral("Maximum number of parameters exceeded!"));
     }
 

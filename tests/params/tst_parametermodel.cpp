@@ -10,7 +10,7 @@
 class TestParameterModel : public QObject {
     Q_OBJECT
 
-    static ParameterDefinition Numeric(float min, float max, float scale)
+    static ParameterDefinition numeric(float min, float max, float scale)
     {
         ParameterDefinition e;
         e.editType = EditType::Numeric;
@@ -23,13 +23,13 @@ class TestParameterModel : public QObject {
 private Q_SLOTS:
     void encodeNegativeAndDecodeBySign()
     {
-        ParameterDefinition signedEntry = Numeric(-10, 10, 10);
+        ParameterDefinition signedEntry = numeric(-10, 10, 10);
         ParameterValues values;
         values.resize(1);
         values.setValue(1, ControlMode::VF, -0.5f);
         QCOMPARE(encodeValue(signedEntry, values, 1, ControlMode::VF), quint16(65531));
         QCOMPARE(decodeValue(signedEntry, 65531), -0.5);
-        const ParameterDefinition unsignedEntry = Numeric(0, 6553.5f, 10);
+        const ParameterDefinition unsignedEntry = numeric(0, 6553.5f, 10);
         QCOMPARE(decodeValue(unsignedEntry, 65531), 6553.1);
     }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(float, scale);
         QFETCH(float, value);
         QFETCH(int, raw);
-        ParameterDefinition e = Numeric(-1000, 1000, scale);
+        ParameterDefinition e = numeric(-1000, 1000, scale);
         e.editType = static_cast<EditType>(editType);
         ParameterValues values;
         values.resize(1);
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void inRangeComparesRegisterIntegers()
     {
-        const ParameterDefinition e = Numeric(0.1f, 999.9f, 10);
+        const ParameterDefinition e = numeric(0.1f, 999.9f, 10);
         QVERIFY(inRange(e, 0.1));
         QVERIFY(inRange(e, 0.1f));
         QVERIFY(inRange(e, 999.9f));
@@ -74,7 +74,7 @@ private Q_SLOTS:
 
     void formatAndIdentify()
     {
-        ParameterDefinition e = Numeric(0, 100, 100);
+        ParameterDefinition e = numeric(0, 100, 100);
         QCOMPARE(formatValue(e, 3.14159), QStringLiteral("3.14"));
         e.scale = 1;
         QCOMPARE(formatValue(e, 7.6), QStringLiteral("8"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void availability()
     {
         ParameterDatabase db;
-        ParameterDefinition e = Numeric(0, 1, 1);
+        ParameterDefinition e = numeric(0, 1, 1);
         e.enabledInMode = {1, 0, 1, 1};
         e.softwareSet.set();
         QVERIFY(db.isAvailable(e));

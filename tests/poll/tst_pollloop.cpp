@@ -78,16 +78,16 @@ class TestPollLoop : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     // Start reads the window's registers cycle after cycle; Stop ends the
     // loop, once, and the window leaves the line.
     void startAndStop()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
-        QVERIFY(fx.Set(1, R::MotorCurrent, 123));
-        QVERIFY(fx.Set(1, R::OutputFrequency, 456));
+        QVERIFY(fx.start({}));
+        QVERIFY(fx.set(1, R::MotorCurrent, 123));
+        QVERIFY(fx.set(1, R::OutputFrequency, 456));
         Window window({R::MotorCurrent, R::OutputFrequency});
         PollLoop loop(LinkScheduler::Role::Monitor, window);
         QSignalSpy finished(&loop, &PollLoop::finished);
@@ -115,7 +115,7 @@ private slots:
 
         // Started again, it reads again from the first register.
         const int cycles = window.cycles;
-        QVERIFY(fx.Set(1, R::MotorCurrent, 77));
+        QVERIFY(fx.set(1, R::MotorCurrent, 77));
         QVERIFY(loop.start(fx.state.scheduler.get()));
         QTRY_VERIFY_WITH_TIMEOUT(window.cycles >= cycles + 2, 10000);
         QCOMPARE(int(window.values.value(R::MotorCurrent)), 77);
@@ -141,7 +141,7 @@ private slots:
         QFETCH(int, lossAfter);
         QFETCH(bool, ends);
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         Window window({R::MotorCurrent, R::OutputFrequency, R::MotorVoltage});
         window.lossAfter = lossAfter;
         PollLoop loop(LinkScheduler::Role::Diagnostics, window);
@@ -167,7 +167,7 @@ private slots:
             QVERIFY(events.isEmpty());
             QCOMPARE(fx.sim.command(QStringLiteral("fault off")), QStringLiteral("OK"));
             const int failed = window.failed;
-            QVERIFY(fx.Set(1, R::MotorVoltage, 399));
+            QVERIFY(fx.set(1, R::MotorVoltage, 399));
             QTRY_VERIFY_WITH_TIMEOUT(window.values.value(R::MotorVoltage) == 399, 20000);
             QVERIFY(window.failed <= failed + 1); // the read under way when the drive came back
             loop.stop();
@@ -191,7 +191,7 @@ private slots:
     {
         QFETCH(bool, wholeCycleTurn);
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         LinkScheduler &s = *fx.state.scheduler;
         QStringList log;
         Window window({R::MotorCurrent, R::OutputFrequency, R::MotorVoltage});
@@ -226,11 +226,11 @@ private slots:
         QCOMPARE(loop.readsDone(), reads);
         // Stop withdraws the waiting read: the loop ends at once.
         QSignalSpy finished(&loop, &PollLoop::finished);
-        const int requests = fx.Requests();
+        const int requests = fx.requests();
         loop.stop();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(loop.readsDone(), reads);
-        QCOMPARE(fx.Requests(), requests);
+        QCOMPARE(fx.requests(), requests);
         QVERIFY(!loop.paused());
         // Closed, the keypad gives the line up; a new run reads at once.
         loop.closeKeypad();

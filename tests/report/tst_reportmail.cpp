@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(MailFields)
 namespace {
 
 // Writes each argument followed by a NUL into $KD_MAIL_LOG; exits with $KD_MAIL_EXIT.
-const char *StandIn = "#!/bin/sh\n"
+const char *const StandIn = "#!/bin/sh\n"
                       ": > \"$KD_MAIL_LOG\"\n"
                       "for a in \"$@\"; do printf '%s\\000' \"$a\" >> \"$KD_MAIL_LOG\"; done\n"
                       "if [ -n \"$KD_MAIL_COMPLAINT\" ]; then echo \"$KD_MAIL_COMPLAINT\" >&2; fi\n"

@@ -59,7 +59,7 @@ inline QByteArray exceptionReply(int station, int function, int code)
 
 class RtuMaster {
 public:
-    bool Open(const QString &device)
+    bool open(const QString &device)
     {
         m_port.setPortName(device);
         if (!m_port.open(QIODevice::ReadWrite))
@@ -72,15 +72,15 @@ public:
     }
 
     // Writes the bytes and collects what arrives until `count` bytes are there.
-    QByteArray Send(const QByteArray &bytes, qsizetype count, int timeoutMs = 3000)
+    QByteArray send(const QByteArray &bytes, qsizetype count, int timeoutMs = 3000)
     {
         m_port.readAll();
         m_port.write(bytes);
         m_port.waitForBytesWritten(timeoutMs);
-        return Collect(count, timeoutMs);
+        return collect(count, timeoutMs);
     }
 
-    QByteArray Collect(qsizetype count, int timeoutMs = 3000)
+    QByteArray collect(qsizetype count, int timeoutMs = 3000)
     {
         QByteArray data;
         QDeadlineTimer deadline(timeoutMs);
@@ -93,7 +93,7 @@ public:
     }
 
     // Writes the bytes and collects until the data ends with `tail`.
-    QByteArray SendUntil(const QByteArray &bytes, const QByteArray &tail, int timeoutMs = 3000)
+    QByteArray sendUntil(const QByteArray &bytes, const QByteArray &tail, int timeoutMs = 3000)
     {
         m_port.readAll();
         m_port.write(bytes);
@@ -109,26 +109,26 @@ public:
     }
 
     // Reads one register; -1 when the reply is not a good read reply, else the value.
-    int Read(int station, int reg)
+    int read(int station, int reg)
     {
-        const QByteArray r = Send(requestFrame(station, 3, reg, 1), 7);
+        const QByteArray r = send(requestFrame(station, 3, reg, 1), 7);
         if (r.size() != 7 || r != readReply(station, ((quint8(r[3]) << 8) | quint8(r[4]))))
             return -1;
         return (quint8(r[3]) << 8) | quint8(r[4]);
     }
 
     // Writes one register; 0 on success, the exception code, or -1.
-    int Write(int station, int reg, int value)
+    int write(int station, int reg, int value)
     {
         const QByteArray req = requestFrame(station, 6, reg, value);
-        const QByteArray r = Send(req, 5);
+        const QByteArray r = send(req, 5);
         if (r.size() == 5 && quint8(r[1]) == 0x86)
             return r == exceptionReply(station, 6, quint8(r[2])) ? quint8(r[2]) : -1;
-        const QByteArray rest = r + Collect(8 - r.size());
+        const QByteArray rest = r + collect(8 - r.size());
         return rest == req ? 0 : -1;
     }
 
-    QSerialPort &Port() { return m_port; }
+    QSerialPort &port() { return m_port; }
 
 private:
     QSerialPort m_port;

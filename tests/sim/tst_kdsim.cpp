@@ -122,7 +122,7 @@ void TestKdsim::init()
     QVERIFY(!m_sim->ptyPath().isEmpty());
     QVERIFY(m_sim->tcpPort() != 0);
     m_master = new RtuMaster;
-    QVERIFY(m_master->Open(m_sim->ptyPath()));
+    QVERIFY(m_master->open(m_sim->ptyPath()));
 }
 
 void TestKdsim::cleanup()
@@ -161,7 +161,7 @@ void TestKdsim::identificationAndParameters()
     QFETCH(int, station);
     QFETCH(int, reg);
     QFETCH(int, expected);
-    QCOMPARE(m_master->Read(station, reg), expected);
+    QCOMPARE(m_master->read(station, reg), expected);
 }
 
 void TestKdsim::writesAndExceptions_data()
@@ -189,19 +189,19 @@ void TestKdsim::writesAndExceptions()
     QFETCH(int, value);
     QFETCH(int, exception);
     QFETCH(int, readBack);
-    QCOMPARE(m_master->Write(1, reg, value), exception);
+    QCOMPARE(m_master->write(1, reg, value), exception);
     if (readBack == -2) {
-        QCOMPARE(m_master->Send(requestFrame(1, 3, reg, 1), 5), exceptionReply(1, 3, 2));
+        QCOMPARE(m_master->send(requestFrame(1, 3, reg, 1), 5), exceptionReply(1, 3, 2));
         return;
     }
-    QCOMPARE(m_master->Read(1, reg), readBack);
+    QCOMPARE(m_master->read(1, reg), readBack);
 }
 
 void TestKdsim::unknownFunctionGivesException1()
 {
     // Function 4 (read input registers) is judged after the end-of-frame silence.
-    QCOMPARE(m_master->Send(requestFrame(1, 4, 3303, 1), 5), exceptionReply(1, 4, 1));
-    QCOMPARE(m_master->Send(requestFrame(1, 16, 9001, 1), 5), exceptionReply(1, 16, 1));
+    QCOMPARE(m_master->send(requestFrame(1, 4, 3303, 1), 5), exceptionReply(1, 4, 1));
+    QCOMPARE(m_master->send(requestFrame(1, 16, 9001, 1), 5), exceptionReply(1, 16, 1));
 }
 
 void TestKdsim::silenceForOtherStationsAndBroadcast()
@@ -209,8 +209,8 @@ void TestKdsim::silenceForOtherStationsAndBroadcast()
     // Station 3 is not on the line; address 0 is broadcast: neither answers, and
     // the broadcast write is carried out by every drive.
     const QByteArray both = requestFrame(3, 3, 3303, 1) + requestFrame(0, 6, 9001, 40) + requestFrame(1, 3, 9001, 1);
-    QCOMPARE(m_master->Send(both, 7), readReply(1, 40));
-    QCOMPARE(m_master->Read(5, 9001), 40);
+    QCOMPARE(m_master->send(both, 7), readReply(1, 40));
+    QCOMPARE(m_master->read(5, 9001), 40);
     QCOMPARE(m_sim->value(QStringLiteral("requests")), 4);
 }
 
@@ -237,7 +237,7 @@ void TestKdsim::injectedFaults()
     // The faulted read and a normal one back to back: replies keep their order,
     // and the second is untouched (the fault was for one request).
     const QByteArray second = readReply(2, 6);
-    const QByteArray all = m_master->SendUntil(requestFrame(2, 3, 3303, 1) + requestFrame(2, 3, 3012, 1), second);
+    const QByteArray all = m_master->sendUntil(requestFrame(2, 3, 3303, 1) + requestFrame(2, 3, 3012, 1), second);
     QVERIFY2(all.endsWith(second), all.toHex(' ').constData());
     const QByteArray first = all.left(all.size() - second.size());
     if (faulty == "garbage") {
@@ -254,27 +254,27 @@ void TestKdsim::faultCountsAndAlways()
     const QByteArray good = readReply(1, 0);
     QCOMPARE(m_sim->command(QStringLiteral("fault noreply 2")), QStringLiteral("OK"));
     // Requests to other stations do not use up the count.
-    QByteArray all = m_master->Send(requestFrame(9, 3, 3303, 1) + requestFrame(1, 3, 3303, 1) +
+    QByteArray all = m_master->send(requestFrame(9, 3, 3303, 1) + requestFrame(1, 3, 3303, 1) +
                                         requestFrame(1, 3, 3303, 1) + requestFrame(1, 3, 3303, 1),
                                     good.size());
     QCOMPARE(all, good);
 
     QCOMPARE(m_sim->command(QStringLiteral("fault exception 6 always")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Send(requestFrame(1, 3, 3303, 1), 5), exceptionReply(1, 3, 6));
-    QCOMPARE(m_master->Send(requestFrame(1, 6, 9001, 50), 5), exceptionReply(1, 6, 6));
-    QCOMPARE(m_master->Read(1, 9001), -1);
+    QCOMPARE(m_master->send(requestFrame(1, 3, 3303, 1), 5), exceptionReply(1, 3, 6));
+    QCOMPARE(m_master->send(requestFrame(1, 6, 9001, 50), 5), exceptionReply(1, 6, 6));
+    QCOMPARE(m_master->read(1, 9001), -1);
     QCOMPARE(m_sim->command(QStringLiteral("fault off")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 9001), 30); // the refused write was not carried out
+    QCOMPARE(m_master->read(1, 9001), 30); // the refused write was not carried out
 }
 
 void TestKdsim::delayedReply()
 {
     QCOMPARE(m_sim->command(QStringLiteral("fault echo-late 400")), QStringLiteral("OK"));
-    m_master->Port().write(requestFrame(1, 3, 3303, 1));
-    m_master->Port().waitForBytesWritten(1000);
+    m_master->port().write(requestFrame(1, 3, 3303, 1));
+    m_master->port().waitForBytesWritten(1000);
     // The reply is held back: nothing within the first 100 ms of 400.
-    QVERIFY(!m_master->Port().waitForReadyRead(100));
-    QCOMPARE(m_master->Collect(7), readReply(1, 0));
+    QVERIFY(!m_master->port().waitForReadyRead(100));
+    QCOMPARE(m_master->collect(7), readReply(1, 0));
     QCOMPARE(m_sim->command(QStringLiteral("fault delay abc")).left(3), QStringLiteral("ERR"));
 }
 
@@ -283,9 +283,9 @@ void TestKdsim::twoWireEcho()
     SimProcess echo;
     QVERIFY(echo.start({QStringLiteral("--echo")}));
     RtuMaster master;
-    QVERIFY(master.Open(echo.ptyPath()));
+    QVERIFY(master.open(echo.ptyPath()));
     const QByteArray request = requestFrame(1, 3, 3012, 1);
-    QCOMPARE(master.Send(request, 15), request + readReply(1, 3));
+    QCOMPARE(master.send(request, 15), request + readReply(1, 3));
 }
 
 void TestKdsim::garbageIsDroppedAndNextRequestAnswered()
@@ -295,13 +295,13 @@ void TestKdsim::garbageIsDroppedAndNextRequestAnswered()
     QByteArray badCrc = requestFrame(1, 6, 9001, 55);
     badCrc[7] = static_cast<char>(badCrc.at(7) ^ 0x01);
     const QByteArray partial = requestFrame(1, 3, 9001, 1).left(5);
-    QCOMPARE(m_master->Send(junk + partial + badCrc + requestFrame(1, 3, 9001, 1), 7), readReply(1, 30));
+    QCOMPARE(m_master->send(junk + partial + badCrc + requestFrame(1, 3, 9001, 1), 7), readReply(1, 30));
 
     // A partial frame followed by silence is dropped; the next request is answered.
-    m_master->Port().write(requestFrame(1, 6, 9001, 77).left(4));
-    m_master->Port().waitForBytesWritten(1000);
-    QVERIFY(!m_master->Port().waitForReadyRead(50)); // silence ends the fragment
-    QCOMPARE(m_master->Read(1, 9001), 30);
+    m_master->port().write(requestFrame(1, 6, 9001, 77).left(4));
+    m_master->port().waitForBytesWritten(1000);
+    QVERIFY(!m_master->port().waitForReadyRead(50)); // silence ends the fragment
+    QCOMPARE(m_master->read(1, 9001), 30);
 }
 
 void TestKdsim::tcpConversation()
@@ -377,107 +377,107 @@ void TestKdsim::tcpWaitsForADescriptorWhenTheyRunOut()
 
 void TestKdsim::rampFollowsTheClock()
 {
-    QCOMPARE(m_master->Write(1, 9001, 20), 0);  // ACC 2.0 s
-    QCOMPARE(m_master->Write(1, 9002, 10), 0);  // DEC 1.0 s
-    QCOMPARE(m_master->Write(1, 8423, 10), 0);  // commands from MODBUS
-    QCOMPARE(m_master->Write(1, 8413, 164), 0); // reference from MODBUS
-    QCOMPARE(m_master->Write(1, 8602, 900), 0); // half of 1800 rpm -> 30 Hz
-    QCOMPARE(m_master->Write(1, 8501, 14), 0);
-    QCOMPARE(m_master->Read(1, 3201), 0x0021);
-    QCOMPARE(m_master->Write(1, 8501, 15), 0);
-    QCOMPARE(m_master->Read(1, 3203), 300);
+    QCOMPARE(m_master->write(1, 9001, 20), 0);  // ACC 2.0 s
+    QCOMPARE(m_master->write(1, 9002, 10), 0);  // DEC 1.0 s
+    QCOMPARE(m_master->write(1, 8423, 10), 0);  // commands from MODBUS
+    QCOMPARE(m_master->write(1, 8413, 164), 0); // reference from MODBUS
+    QCOMPARE(m_master->write(1, 8602, 900), 0); // half of 1800 rpm -> 30 Hz
+    QCOMPARE(m_master->write(1, 8501, 14), 0);
+    QCOMPARE(m_master->read(1, 3201), 0x0021);
+    QCOMPARE(m_master->write(1, 8501, 15), 0);
+    QCOMPARE(m_master->read(1, 3203), 300);
 
-    const int f1 = m_master->Read(1, 3202);
+    const int f1 = m_master->read(1, 3202);
     QTest::qWait(200); // no request meanwhile: the ramp runs by the clock
-    const int f2 = m_master->Read(1, 3202);
+    const int f2 = m_master->read(1, 3202);
     QVERIFY2(f2 > f1, qPrintable(QStringLiteral("%1 %2").arg(f1).arg(f2)));
-    QVERIFY(m_master->Read(1, 3206) & (1 << 9)); // accelerating
-    QVERIFY(m_master->Read(1, 3206) & (1 << 2)); // running forward
-    QCOMPARE(m_master->Read(1, 3250) & 4, 4);
-    QCOMPARE(m_master->Read(1, 3201), 0x0037); // operation enabled, power stage on
+    QVERIFY(m_master->read(1, 3206) & (1 << 9)); // accelerating
+    QVERIFY(m_master->read(1, 3206) & (1 << 2)); // running forward
+    QCOMPARE(m_master->read(1, 3250) & 4, 4);
+    QCOMPARE(m_master->read(1, 3201), 0x0037); // operation enabled, power stage on
 
     int f = f2, previous = f2;
     QDeadlineTimer deadline(10000);
     while (f != 300 && !deadline.hasExpired()) {
-        m_master->Port().waitForReadyRead(20);
-        f = m_master->Read(1, 3202);
+        m_master->port().waitForReadyRead(20);
+        f = m_master->read(1, 3202);
         QVERIFY(f >= previous && f <= 300);
         previous = f;
     }
     QCOMPARE(f, 300);
     // 300 shows from 29.95 Hz on: the last hundredths of the ramp may still be running.
     deadline.setRemainingTime(2000);
-    while ((m_master->Read(1, 3206) & (1 << 9)) && !deadline.hasExpired())
-        m_master->Port().waitForReadyRead(20);
-    QCOMPARE(m_master->Read(1, 3206) & (1 << 9), 0);
-    QVERIFY(m_master->Read(1, 3204) > 0);               // motor current
-    QVERIFY(m_master->Read(1, 3208) > 0);               // motor voltage
-    QVERIFY(m_master->Read(1, 8604) > 800);             // speed near 900 rpm
-    QCOMPARE(m_master->Read(1, 5211) & 0x0103, 0x0103); // R1 healthy, R2 running, LO1 at reference
+    while ((m_master->read(1, 3206) & (1 << 9)) && !deadline.hasExpired())
+        m_master->port().waitForReadyRead(20);
+    QCOMPARE(m_master->read(1, 3206) & (1 << 9), 0);
+    QVERIFY(m_master->read(1, 3204) > 0);               // motor current
+    QVERIFY(m_master->read(1, 3208) > 0);               // motor voltage
+    QVERIFY(m_master->read(1, 8604) > 800);             // speed near 900 rpm
+    QCOMPARE(m_master->read(1, 5211) & 0x0103, 0x0103); // R1 healthy, R2 running, LO1 at reference
 
-    QCOMPARE(m_master->Write(1, 8501, 14), 0);    // stop by ramp
-    QVERIFY(m_master->Read(1, 3206) & (1 << 10)); // decelerating
-    m_master->Port().waitForReadyRead(50);
-    f = m_master->Read(1, 3202);
+    QCOMPARE(m_master->write(1, 8501, 14), 0);    // stop by ramp
+    QVERIFY(m_master->read(1, 3206) & (1 << 10)); // decelerating
+    m_master->port().waitForReadyRead(50);
+    f = m_master->read(1, 3202);
     QVERIFY(f > 0 && f < 300);
     previous = f;
     deadline.setRemainingTime(10000);
     while (f != 0 && !deadline.hasExpired()) {
-        m_master->Port().waitForReadyRead(20);
-        f = m_master->Read(1, 3202);
+        m_master->port().waitForReadyRead(20);
+        f = m_master->read(1, 3202);
         QVERIFY(f <= previous && f >= 0);
         previous = f;
     }
     QCOMPARE(f, 0);
     // 0 shows below 0.05 Hz: the ramp may need a few more milliseconds to stop.
     deadline.setRemainingTime(2000);
-    while (m_master->Read(1, 3250) != 0x0003 && !deadline.hasExpired())
-        m_master->Port().waitForReadyRead(20);
-    QCOMPARE(m_master->Read(1, 3250), 0x0003);
-    QCOMPARE(m_master->Read(1, 3204), 0);
+    while (m_master->read(1, 3250) != 0x0003 && !deadline.hasExpired())
+        m_master->port().waitForReadyRead(20);
+    QCOMPARE(m_master->read(1, 3250), 0x0003);
+    QCOMPARE(m_master->read(1, 3204), 0);
 }
 
 // Signed word of a register (the PI error is two's complement).
-static int Signed(int word)
+static int signedWord(int word)
 {
     return word >= 0x8000 ? word - 0x10000 : word;
 }
 
 void TestKdsim::piRegulatorDrivesTheReference()
 {
-    QCOMPARE(m_master->Write(1, 9001, 10), 0);   // ACC 1.0 s
-    QCOMPARE(m_master->Write(1, 8423, 10), 0);   // commands from MODBUS
-    QCOMPARE(m_master->Write(1, 8413, 181), 0);  // reference from the PI output
-    QCOMPARE(m_master->Write(1, 11901, 1), 0);   // PI feedback on AI1
-    QCOMPARE(m_master->Write(1, 11920, 600), 0); // PI reference 60.0 %
+    QCOMPARE(m_master->write(1, 9001, 10), 0);   // ACC 1.0 s
+    QCOMPARE(m_master->write(1, 8423, 10), 0);   // commands from MODBUS
+    QCOMPARE(m_master->write(1, 8413, 181), 0);  // reference from the PI output
+    QCOMPARE(m_master->write(1, 11901, 1), 0);   // PI feedback on AI1
+    QCOMPARE(m_master->write(1, 11920, 600), 0); // PI reference 60.0 %
     // Hold the feedback at 50 %: the error is +10 % of the feedback range (0..1000).
     QCOMPARE(m_sim->command(QStringLiteral("set 1 5222 4096")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Write(1, 8501, 14), 0);
-    QCOMPARE(m_master->Write(1, 8501, 15), 0);
-    m_master->Port().waitForReadyRead(300);
-    QCOMPARE(m_master->Read(1, 11981), 500);
-    QCOMPARE(Signed(m_master->Read(1, 11980)), 100);
-    const int out1 = m_master->Read(1, 11983);
-    m_master->Port().waitForReadyRead(300);
-    const int out2 = m_master->Read(1, 11983);
+    QCOMPARE(m_master->write(1, 8501, 14), 0);
+    QCOMPARE(m_master->write(1, 8501, 15), 0);
+    m_master->port().waitForReadyRead(300);
+    QCOMPARE(m_master->read(1, 11981), 500);
+    QCOMPARE(signedWord(m_master->read(1, 11980)), 100);
+    const int out1 = m_master->read(1, 11983);
+    m_master->port().waitForReadyRead(300);
+    const int out2 = m_master->read(1, 11983);
     QVERIFY2(out1 > 0 && out2 > out1, qPrintable(QStringLiteral("%1 %2").arg(out1).arg(out2))); // the integral grows
-    QVERIFY(m_master->Read(1, 3203) > 0); // the PI output is the frequency reference
+    QVERIFY(m_master->read(1, 3203) > 0); // the PI output is the frequency reference
 
     // A reference below the feedback turns the error negative and the output back down.
-    const int before = m_master->Read(1, 11983);
-    QCOMPARE(m_master->Write(1, 11920, 300), 0);
-    m_master->Port().waitForReadyRead(300);
-    QCOMPARE(Signed(m_master->Read(1, 11980)), -200);
-    QVERIFY(m_master->Read(1, 11983) < before);
+    const int before = m_master->read(1, 11983);
+    QCOMPARE(m_master->write(1, 11920, 300), 0);
+    m_master->port().waitForReadyRead(300);
+    QCOMPARE(signedWord(m_master->read(1, 11980)), -200);
+    QVERIFY(m_master->read(1, 11983) < before);
 
     // Released, the feedback follows the motor and the loop settles on its reference.
     QCOMPARE(m_sim->command(QStringLiteral("release 1 5222")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Write(1, 11920, 500), 0);
+    QCOMPARE(m_master->write(1, 11920, 500), 0);
     int error = 1000;
     QDeadlineTimer deadline(30000);
     while (std::abs(error) > 20 && !deadline.hasExpired()) {
-        m_master->Port().waitForReadyRead(200);
-        error = Signed(m_master->Read(1, 11980));
+        m_master->port().waitForReadyRead(200);
+        error = signedWord(m_master->read(1, 11980));
     }
     QVERIFY2(std::abs(error) <= 20, qPrintable(QString::number(error)));
 }
@@ -485,82 +485,82 @@ void TestKdsim::piRegulatorDrivesTheReference()
 void TestKdsim::pcControlAndFaultLog()
 {
     // The keypad's PC control: keep 8423 and 8413, switch both to MODBUS, ready word.
-    QCOMPARE(m_master->Read(1, 8423), 1);
-    QCOMPARE(m_master->Read(1, 8413), 1);
-    QCOMPARE(m_master->Write(1, 8423, 10), 0);
-    QCOMPARE(m_master->Write(1, 8413, 164), 0);
-    QCOMPARE(m_master->Write(1, 8501, 14), 0);
-    QCOMPARE(m_master->Write(1, 8602, 1800), 0);
-    QCOMPARE(m_master->Write(1, 8501, 15), 0);
-    QCOMPARE(m_master->Read(1, 3250) & 4, 4);
+    QCOMPARE(m_master->read(1, 8423), 1);
+    QCOMPARE(m_master->read(1, 8413), 1);
+    QCOMPARE(m_master->write(1, 8423, 10), 0);
+    QCOMPARE(m_master->write(1, 8413, 164), 0);
+    QCOMPARE(m_master->write(1, 8501, 14), 0);
+    QCOMPARE(m_master->write(1, 8602, 1800), 0);
+    QCOMPARE(m_master->write(1, 8501, 15), 0);
+    QCOMPARE(m_master->read(1, 3250) & 4, 4);
 
     QCOMPARE(m_sim->command(QStringLiteral("trip 1 9")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 3201), 0x0008);
-    QCOMPARE(m_master->Read(1, 7121), 9);
-    QCOMPARE(m_master->Read(1, 3202), 0); // the motor coasts
-    QCOMPARE(m_master->Read(1, 3250) & 0x000C, 0x0008);
-    QCOMPARE(m_master->Read(1, 5211) & 1, 0); // R1 drops on a fault
+    QCOMPARE(m_master->read(1, 3201), 0x0008);
+    QCOMPARE(m_master->read(1, 7121), 9);
+    QCOMPARE(m_master->read(1, 3202), 0); // the motor coasts
+    QCOMPARE(m_master->read(1, 3250) & 0x000C, 0x0008);
+    QCOMPARE(m_master->read(1, 5211) & 1, 0); // R1 drops on a fault
     QCOMPARE(m_sim->command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 7200), 17);
-    QCOMPARE(m_master->Read(1, 7201), 17);
-    QCOMPARE(m_master->Read(1, 7202), 9);
-    QCOMPARE(m_master->Read(1, 7203), 0);
+    QCOMPARE(m_master->read(1, 7200), 17);
+    QCOMPARE(m_master->read(1, 7201), 17);
+    QCOMPARE(m_master->read(1, 7202), 9);
+    QCOMPARE(m_master->read(1, 7203), 0);
 
     // Fault reset by bit 7, as the keypad sends it, then 14.
-    QCOMPARE(m_master->Write(1, 8501, 15 | 0x80), 0);
-    QCOMPARE(m_master->Read(1, 7121), 0);
-    QCOMPARE(m_master->Read(1, 7200), 17); // the last fault stays on record
-    QCOMPARE(m_master->Read(1, 7201), 17);
-    QCOMPARE(m_master->Read(1, 3250) & 4, 0); // no restart without a new run command
-    QCOMPARE(m_master->Write(1, 8501, 14), 0);
-    QCOMPARE(m_master->Read(1, 3201), 0x0021);
-    QCOMPARE(m_master->Write(1, 8501, 15), 0);
-    QCOMPARE(m_master->Read(1, 3250) & 4, 4);
-    QCOMPARE(m_master->Write(1, 8501, 15 | 0x0800), 0); // reverse
-    QVERIFY(m_master->Read(1, 3206) & (1 << 15));
+    QCOMPARE(m_master->write(1, 8501, 15 | 0x80), 0);
+    QCOMPARE(m_master->read(1, 7121), 0);
+    QCOMPARE(m_master->read(1, 7200), 17); // the last fault stays on record
+    QCOMPARE(m_master->read(1, 7201), 17);
+    QCOMPARE(m_master->read(1, 3250) & 4, 0); // no restart without a new run command
+    QCOMPARE(m_master->write(1, 8501, 14), 0);
+    QCOMPARE(m_master->read(1, 3201), 0x0021);
+    QCOMPARE(m_master->write(1, 8501, 15), 0);
+    QCOMPARE(m_master->read(1, 3250) & 4, 4);
+    QCOMPARE(m_master->write(1, 8501, 15 | 0x0800), 0); // reverse
+    QVERIFY(m_master->read(1, 3206) & (1 << 15));
 
     // The control channel clears a fault too; 3201 follows.
     QCOMPARE(m_sim->command(QStringLiteral("trip 1 99")), QStringLiteral("OK"));
     QCOMPARE(m_sim->command(QStringLiteral("clear 1")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 7121), 0);
-    QCOMPARE(m_master->Read(1, 7201), 99);
-    QCOMPARE(m_master->Read(2, 7201), 0); // other stations keep their own state
+    QCOMPARE(m_master->read(1, 7121), 0);
+    QCOMPARE(m_master->read(1, 7201), 99);
+    QCOMPARE(m_master->read(2, 7201), 0); // other stations keep their own state
 }
 
 void TestKdsim::initialiseAndStore()
 {
-    QCOMPARE(m_master->Write(1, 9001, 100), 0); // settings scope
-    QCOMPARE(m_master->Write(1, 9603, 150), 0); // motor scope
-    QCOMPARE(m_master->Write(1, 8504, 2), 0);   // store
+    QCOMPARE(m_master->write(1, 9001, 100), 0); // settings scope
+    QCOMPARE(m_master->write(1, 9603, 150), 0); // motor scope
+    QCOMPARE(m_master->write(1, 8504, 2), 0);   // store
     QCOMPARE(m_sim->value(QStringLiteral("stores 1")), 1);
-    QCOMPARE(m_master->Write(1, 8504, 7), 3);
+    QCOMPARE(m_master->write(1, 8504, 7), 3);
 
-    QCOMPARE(m_master->Write(1, 64082, 4), 0); // "Setting menu"
-    QCOMPARE(m_master->Write(1, 64083, 1), 0);
-    QCOMPARE(m_master->Write(1, 64083, 0), 0);
-    QCOMPARE(m_master->Read(1, 9001), 30);
-    QCOMPARE(m_master->Read(1, 9603), 150);
-    QCOMPARE(m_master->Write(1, 64082, 1), 0); // "All Parameters"
-    QCOMPARE(m_master->Write(1, 64083, 1), 0);
-    QCOMPARE(m_master->Read(1, 9603), 140);
-    QCOMPARE(m_master->Write(1, 64082, 0x0300), 3); // no such scope
+    QCOMPARE(m_master->write(1, 64082, 4), 0); // "Setting menu"
+    QCOMPARE(m_master->write(1, 64083, 1), 0);
+    QCOMPARE(m_master->write(1, 64083, 0), 0);
+    QCOMPARE(m_master->read(1, 9001), 30);
+    QCOMPARE(m_master->read(1, 9603), 150);
+    QCOMPARE(m_master->write(1, 64082, 1), 0); // "All Parameters"
+    QCOMPARE(m_master->write(1, 64083, 1), 0);
+    QCOMPARE(m_master->read(1, 9603), 140);
+    QCOMPARE(m_master->write(1, 64082, 0x0300), 3); // no such scope
 }
 
 void TestKdsim::controlChannel()
 {
     QCOMPARE(m_sim->command(QStringLiteral("set 1 9001 0")), QStringLiteral("OK")); // limits bypassed
-    QCOMPARE(m_master->Read(1, 9001), 0);
+    QCOMPARE(m_master->read(1, 9001), 0);
     QCOMPARE(m_sim->command(QStringLiteral("set 1 3202 0x1234")), QStringLiteral("OK")); // held
-    QCOMPARE(m_master->Read(1, 3202), 0x1234);
+    QCOMPARE(m_master->read(1, 3202), 0x1234);
     QCOMPARE(m_sim->command(QStringLiteral("release 1 3202")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 3202), 0);
+    QCOMPARE(m_master->read(1, 3202), 0);
     QCOMPARE(m_sim->command(QStringLiteral("inputs 1 0x5")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 5201), 5);
+    QCOMPARE(m_master->read(1, 5201), 5);
     QCOMPARE(m_sim->command(QStringLiteral("model 1 N4007P5")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 9001), 30); // defaults again
-    QCOMPARE(m_master->Read(1, 3012), 6);
+    QCOMPARE(m_master->read(1, 9001), 30); // defaults again
+    QCOMPARE(m_master->read(1, 3012), 6);
     QCOMPARE(m_sim->command(QStringLiteral("firmware 1 0x1203")), QStringLiteral("OK"));
-    QCOMPARE(m_master->Read(1, 3303), 0x1203);
+    QCOMPARE(m_master->read(1, 3303), 0x1203);
     QCOMPARE(m_sim->value(QStringLiteral("get 5 3011")), 4);
 
     QCOMPARE(m_sim->command(QStringLiteral("get 3 9001")), QStringLiteral("ERR no station 3"));

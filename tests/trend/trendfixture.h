@@ -15,15 +15,15 @@
 class TrendFixture {
 public:
     // Online against kdsim with these arguments; an empty list means kdsim's defaults.
-    bool Start(const QStringList &simArgs = {})
+    bool start(const QStringList &simArgs = {})
     {
-        if (!drive.Start(simArgs))
+        if (!drive.start(simArgs))
             return false;
         makeRecorder();
         return true;
     }
     // Without a drive: the table only.
-    bool StartOffline()
+    bool startOffline()
     {
         if (!drive.state.db.buildAll())
             return false;
@@ -43,10 +43,10 @@ public:
     }
 
     // The list entry of the signal named `name`.
-    int Choice(const QString &name) const { return int(recorder->signalList().names().indexOf(name)); }
+    int choice(const QString &name) const { return int(recorder->signalList().names().indexOf(name)); }
 
     // Runs the loop until `cycles` cycles have completed (or the loop ends), then stops it.
-    bool RunCycles(int cycles, int timeoutMs = 20000)
+    bool runCycles(int cycles, int timeoutMs = 20000)
     {
         QSignalSpy cyclesSpy(recorder.get(), &TrendRecorder::cycleCompleted);
         QSignalSpy finished(recorder.get(), &TrendRecorder::loopFinished);
@@ -55,10 +55,10 @@ public:
         QDeadlineTimer deadline(timeoutMs);
         while (cyclesSpy.count() < cycles && finished.isEmpty() && !deadline.hasExpired())
             cyclesSpy.wait(int(qMax<qint64>(1, deadline.remainingTime())));
-        return StopAndWait();
+        return stopAndWait();
     }
 
-    bool StopAndWait(int timeoutMs = 10000)
+    bool stopAndWait(int timeoutMs = 10000)
     {
         if (!recorder->loopActive())
             return true;
@@ -67,16 +67,16 @@ public:
         return !recorder->loopActive() || finished.wait(timeoutMs);
     }
 
-    QStringList TempLines() const
+    QStringList tempLines() const
     {
         QFile f(recorder->tempFilePath());
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
     }
-    QStringList DataLines() const
+    QStringList dataLines() const
     {
-        const QStringList all = TempLines();
+        const QStringList all = tempLines();
         const int at = int(all.indexOf(QStringLiteral("[TREND RECORDER DATA]")));
         if (at < 0)
             return {};

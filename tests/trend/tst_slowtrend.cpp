@@ -125,16 +125,16 @@ class TestSlowTrend : public QObject {
         if (l)
             return l.get();
         l = std::make_unique<SlowLine>();
-        if (!l->Start(kind))
+        if (!l->start(kind))
             return nullptr;
-        bool ok = l->Hold(3104, 473);
+        bool ok = l->hold(3104, 473);
         for (const ChannelPlan &c : Channels)
-            ok = ok && l->Hold(c.reg, c.raw);
+            ok = ok && l->hold(c.reg, c.raw);
         return ok ? l.get() : nullptr;
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
     void cleanupTestCase() { m_lines.clear(); }
 
     void slowReplies_data()
@@ -153,7 +153,7 @@ private slots:
         SlowLine *l = this->line(SlowLineKind(line));
         QVERIFY(l);
         QString why;
-        QVERIFY2(l->Settle(R::MotorCurrent, &why), qPrintable(why));
+        QVERIFY2(l->settle(R::MotorCurrent, &why), qPrintable(why));
         l->ui.messages.clear();
         l->ui.commErrors.clear();
 
@@ -167,7 +167,7 @@ private slots:
 
         // The slow period, from the next reply on. A sample that fails is left
         // out of the chart; the loop goes on.
-        QVERIFY(l->SlowPeriod(lateMs, run, [] { return false; }));
+        QVERIFY(l->slowPeriod(lateMs, run, [] { return false; }));
         QVERIFY(r.loopActive());
         QCOMPARE(rec.finished, 0);
         // Right again once the drive answers in time.

@@ -50,12 +50,12 @@ class TestTrendExport : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void csvOfARecordingReadsBack()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         QVERIFY(r.openRecording(fixture(QStringLiteral("plot.KDO")), false));
         std::array<TrendCsv::Column, 6> columns;

@@ -23,7 +23,7 @@ class TestTrendFile : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void writerLines()
     {
@@ -286,7 +286,7 @@ private slots:
     void loadSwitchesTheDriveSelection()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         ParameterDatabase &db = fx.drive.state.db;
         const quint32 before = db.selectedKvaCode();
         // Another model of the list, and a built-in firmware other than the active one.
@@ -337,7 +337,7 @@ private slots:
     void olderRecordingKeepsItsStoredFullScale()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         r.setPlaybackOnly(true);
         QVERIFY(r.openRecording(fixture(QStringLiteral("motor-voltage-tenths.KDO")), false));
@@ -354,7 +354,7 @@ private slots:
     void unsupportedSelectionKeepsTheChart()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         QVERIFY(r.openRecording(fixture(QStringLiteral("good.KDO")), false));
         QCOMPARE(r.points().size(), 3);
@@ -380,7 +380,7 @@ private slots:
     void savingAsksAndKeepsTheOldFileOnFailure()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         // Nothing recorded yet.
         r.saveRecordingCommand();
@@ -431,15 +431,15 @@ private slots:
     void loadedBackEqualSampleForSample()
     {
         TrendFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         TrendRecorder &r = *fx.recorder;
-        r.setChoice(0, fx.Choice(QStringLiteral("Output Frequency")));
-        r.setChoice(1, fx.Choice(QStringLiteral("Motor Current")));
-        r.setChoice(3, fx.Choice(QStringLiteral("AC Input Voltage")));
+        r.setChoice(0, fx.choice(QStringLiteral("Output Frequency")));
+        r.setChoice(1, fx.choice(QStringLiteral("Motor Current")));
+        r.setChoice(3, fx.choice(QStringLiteral("AC Input Voltage")));
         r.recordingOn();
-        QVERIFY(fx.RunCycles(8));
+        QVERIFY(fx.runCycles(8));
         r.recordingOff();
-        const QStringList lines = fx.DataLines();
+        const QStringList lines = fx.dataLines();
         QVERIFY(lines.size() >= 7);
         QString error;
         const QString saved = fx.temp.filePath(QStringLiteral("round.KDO"));

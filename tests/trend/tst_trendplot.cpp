@@ -115,7 +115,7 @@ private slots:
         QVERIFY(none.release(5.5).isEmpty());
     }
 
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void chartValues_data()
     {
@@ -223,7 +223,7 @@ private slots:
         QFETCH(QString, label1);
         QFETCH(QString, label2);
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         r.setPlaybackOnly(true);
         r.settings.realValues = real;
@@ -319,7 +319,7 @@ private slots:
     void fixedScaleReplacesTheFullScale()
     {
         TrendFixture fx;
-        QVERIFY(fx.StartOffline());
+        QVERIFY(fx.startOffline());
         TrendRecorder &r = *fx.recorder;
         QCOMPARE(r.fixedMaximum(0), 100.0);
         r.setFixedScale(0, 50, true);

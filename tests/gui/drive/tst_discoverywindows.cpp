@@ -39,12 +39,12 @@ private:
     QTemporaryDir m_settingsDir;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settingsDir.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settingsDir.path()); }
 
     void selectionScanAndAccept()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--model", "N4007P5"}));
+        QVERIFY(fx.start({"--model", "N4007P5"}));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         DriveSelectionDialog window(sel);
         QCOMPARE(window.windowTitle(), QStringLiteral("Selection"));
@@ -67,7 +67,7 @@ private slots:
     void selectionCancelRestores()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         DriveSelection sel = fx.state.driveSelection(fx.ui);
         DriveSelectionDialog window(sel);
         window.show();
@@ -81,13 +81,13 @@ private slots:
     void transferWindowAbort()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({}));
+        QVERIFY(fx.start({}));
         // Scripted messages, the real "Data Transfer" window on the transfers' progress.
         ScriptedAppUi &ui = fx.ui;
         TransferProgress &progress = fx.state.transfer.progress;
         TransferProgressDialog window(progress, ui);
         connect(&progress, &TransferProgress::shown, &window, &TransferProgressDialog::showTransfer);
-        int before = fx.Requests();
+        int before = fx.requests();
         ui.barHook = [&](int position) {
             if (position == 3) {
                 QCOMPARE(window.windowTitle(), QStringLiteral("Data Transfer"));
@@ -100,8 +100,8 @@ private slots:
             }
         };
         QVERIFY(!fx.state.parameterTransfer(ui).writeAll(WriteAllKind::All));
-        QCOMPARE(fx.Requests() - before, 1 + 3);
-        QCOMPARE(fx.Stores(), 0);
+        QCOMPARE(fx.requests() - before, 1 + 3);
+        QCOMPARE(fx.stores(), 0);
         QVERIFY(!window.isVisible());
 
         // Closing the window aborts too, with its notice.
@@ -109,9 +109,9 @@ private slots:
             if (position == 2)
                 window.close();
         };
-        before = fx.Requests();
+        before = fx.requests();
         QVERIFY(!fx.state.parameterTransfer(ui).readAll(ControlMode::VF));
-        QCOMPARE(fx.Requests() - before, 2);
+        QCOMPARE(fx.requests() - before, 2);
         QCOMPARE(ui.texts().last(), QStringLiteral("Data Transfer Aborted"));
         QCOMPARE(ui.beeps, 1);
         // The focus rule: Yes to "Abort Data Transfer?" aborts and hides.
@@ -149,7 +149,7 @@ private slots:
     void networkScanAndTree()
     {
         DriveFixture fx;
-        QVERIFY(fx.Start({"--stations", "2"}));
+        QVERIFY(fx.start({"--stations", "2"}));
         fx.state.settings.nodesToScan = 3;
         NetworkScan scan = fx.state.networkScan(fx.ui);
         DriveNetworkDialog window(scan);

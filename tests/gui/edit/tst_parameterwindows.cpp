@@ -414,13 +414,13 @@ void TestParameterWindows::editorTransmitsToTheDrive()
         dec->selectAll();
         QTest::keyClicks(dec, QStringLiteral("8.5"));
         findControl<QToolButton>(editor, "transmitButton3")->click();
-        QCOMPARE(w.Get(1, 9002), 85);
+        QCOMPARE(w.get(1, 9002), 85);
         // "Transmit Page": page 11 from index 1 on.
         QLineEdit *frs = findControl<QLineEdit>(editor, "Edt_4");
         frs->selectAll();
         QTest::keyClicks(frs, QStringLiteral("50"));
         findControl<QPushButton>(editor, "transmitPageButton")->click();
-        QCOMPARE(w.Get(1, 9602), 500);
+        QCOMPARE(w.get(1, 9602), 500);
         QVERIFY(findControl<QPushButton>(editor, "transmitPageButton")->isEnabled());
         seen = true;
         findControl<QPushButton>(editor, "ESCCANCEL")->click();
@@ -430,7 +430,7 @@ void TestParameterWindows::editorTransmitsToTheDrive()
     // Cancel after the transmits: what they stored stays.
     QCOMPARE(w.state.db.values().value(3, ControlMode::VF), 8.5f);
     QCOMPARE(w.state.db.values().value(4, ControlMode::VF), 50.0f);
-    QCOMPARE(w.Stores(), 2);
+    QCOMPARE(w.stores(), 2);
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first(), QStringLiteral("DEC written and stored"));
     QVERIFY2(
@@ -536,7 +536,7 @@ void TestParameterWindows::factoryDefaultWindow()
     Windows w;
     QVERIFY(w.online());
     QVERIFY(w.create());
-    QVERIFY(w.Set(1, 9001, 99));
+    QVERIFY(w.set(1, 9001, 99));
     whenShown<FactoryDefaultDialog>([](FactoryDefaultDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("TINITMODE"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Factory Default Settings"));
@@ -555,15 +555,15 @@ void TestParameterWindows::factoryDefaultWindow()
     QStringList said;
     w.commands->events.statusMessage = [&said](const QString &text) { said << text; };
     w.windows->resetDrive();
-    QCOMPARE(w.Get(1, 64082), 4);
-    QCOMPARE(w.Get(1, 9001), 30);
+    QCOMPARE(w.get(1, 64082), 4);
+    QCOMPARE(w.get(1, 9001), 30);
     QCOMPARE(said, QStringList{QStringLiteral(
                        "Drive reset to its factory values: Setting menu. Read the drive to see them in the program.")});
     // Cancelled: nothing is sent.
-    const int before = w.Requests();
+    const int before = w.requests();
     whenShown<FactoryDefaultDialog>([](FactoryDefaultDialog *d) { d->reject(); });
     w.windows->resetDrive();
-    QCOMPARE(w.Requests(), before);
+    QCOMPARE(w.requests(), before);
 }
 
 void TestParameterWindows::smallWindows()
@@ -646,7 +646,7 @@ void TestParameterWindows::comparisonAfterTheDriveChanged()
     form.readAct->trigger();
     QCOMPARE(titles, QStringList{QStringLiteral("Active Parameters: Program Memory")});
     // The drive's DEC changed through kdsim's control channel: the comparison lists it alone.
-    QVERIFY(f.Set(1, 9002, 123));
+    QVERIFY(f.set(1, 9002, 123));
     int rows = -1;
     QString driveValue;
     whenShown<ParameterOverviewWindow>([&](ParameterOverviewWindow *view) {

@@ -62,9 +62,9 @@ struct DiagWindow {
     DriveFixture drive;
     std::unique_ptr<DiagnosticsWindow> window;
 
-    bool Start()
+    bool start()
     {
-        if (!drive.Start({}))
+        if (!drive.start({}))
             return false;
         ProgramState &s = drive.state;
         s.project.projectName = QStringLiteral("Conveyor line 3");
@@ -74,7 +74,7 @@ struct DiagWindow {
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }
-    bool Cycle()
+    bool cycle()
     {
         QSignalSpy done(&window->controller(), &DiagnosticsController::cycleCompleted);
         if (!window->controller().loopActive())
@@ -107,18 +107,18 @@ class TestDiagnosticsWindow : public QObject {
     Q_OBJECT
     QTemporaryDir m_settings;
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void driveRunning()
     {
         DiagWindow w;
-        QVERIFY(w.Start());
+        QVERIFY(w.start());
         DriveFixture &d = w.drive;
         // Terminal control: LI1 runs forward to the reference on AI1.
-        QVERIFY(d.Set(1, 5222, 4096));
+        QVERIFY(d.set(1, 5222, 4096));
         QCOMPARE(d.sim.command(QStringLiteral("inputs 1 0x0009")), QStringLiteral("OK"));
-        QVERIFY(d.Set(1, 5211, 0x0103));
-        QTRY_VERIFY_WITH_TIMEOUT(d.Get(1, 3202) > 100, 20000);
+        QVERIFY(d.set(1, 5211, 0x0103));
+        QTRY_VERIFY_WITH_TIMEOUT(d.get(1, 3202) > 100, 20000);
         QCOMPARE(w.window->objectName(), QStringLiteral("TStatFault"));
         QCOMPARE(w.window->windowTitle(), QStringLiteral("KD Series Drive Status : ONLINE"));
         QVERIFY(!findControl<QComboBox>(w.window, "nodeBox")->isEnabled());
@@ -127,7 +127,7 @@ private slots:
         for (int n = 0; n < DiagnosticsValues::LampCount; ++n)
             QVERIFY2(!statusLamp(w.window.get(), L(n))->isOn(), qPrintable(DiagnosticsValues::lampCaption(L(n))));
 
-        QVERIFY(w.Cycle());
+        QVERIFY(w.cycle());
         QVERIFY(!findControl<QPushButton>(w.window, "startButton")->isEnabled());
         QVERIFY(findControl<QPushButton>(w.window, "stopButton")->isEnabled());
         QTRY_COMPARE(findControl<QLabel>(w.window, "statusPanel")->text(), QStringLiteral(" STATUS: ACTIVE"));
@@ -171,12 +171,12 @@ private slots:
     void driveTripped()
     {
         DiagWindow w;
-        QVERIFY(w.Start());
+        QVERIFY(w.start());
         DriveFixture &d = w.drive;
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 9")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 17")), QStringLiteral("OK"));
-        QVERIFY(w.Cycle());
+        QVERIFY(w.cycle());
         QVERIFY(statusLamp(w.window.get(), L::Fault)->isOn());
         QVERIFY(findControl<Led>(w.window, "faultActiveLamp")->isOn());
         QVERIFY(statusLamp(w.window.get(), L::Stop)->isOn());
@@ -194,7 +194,7 @@ private slots:
         // A code this program does not know shows its number.
         QCOMPARE(d.sim.command(QStringLiteral("clear 1")), QStringLiteral("OK"));
         QCOMPARE(d.sim.command(QStringLiteral("trip 1 150")), QStringLiteral("OK"));
-        QVERIFY(w.Cycle());
+        QVERIFY(w.cycle());
         QCOMPARE(findControl<QLabel>(w.window, "activeFaultMnemonic")->text(), QStringLiteral("---"));
         QCOMPARE(findControl<QLabel>(w.window, "activeFaultDescription")->text(),
                  QStringLiteral("Error (fault code 150)"));
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(counterLabel(w.window.get(), C::Starts)->text(), QString::number(d.sim.value("get 1 7104")));
         QCOMPARE(w.window->report().text(QStringLiteral("CNT1")), QStringLiteral("3"));
         QCOMPARE(d.sim.command(QStringLiteral("counters 1 off")), QStringLiteral("OK"));
-        QVERIFY(w.Cycle());
+        QVERIFY(w.cycle());
         QCOMPARE(counterLabel(w.window.get(), C::RunningHours)->text(), QStringLiteral("\u2014"));
         QCOMPARE(counterLabel(w.window.get(), C::RunningHours)->toolTip(),
                  QStringLiteral("Not available: the drive has no register 7103"));

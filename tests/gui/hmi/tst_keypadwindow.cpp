@@ -59,10 +59,10 @@ class TestKeypadWindow : public QObject {
     static bool runFromTheKeys(KeypadFixture &fx, KeypadWindow &w)
     {
         w.showBeside(nullptr);
-        if (!fx.Polls(1))
+        if (!fx.polls(1))
             return false;
         findControl<QPushButton>(w, "onButton")->click();
-        if (!fx.Until([&] { return fx.keypad->pcControl() && fx.keypad->display().referenceChannelLamp; }))
+        if (!fx.until([&] { return fx.keypad->pcControl() && fx.keypad->display().referenceChannelLamp; }))
             return false;
         auto *reference = findControl<QLineEdit>(w, "referenceEdit");
         reference->setFocus();
@@ -70,23 +70,23 @@ class TestKeypadWindow : public QObject {
         QTest::keyClicks(reference, QStringLiteral("900"));
         QTest::keyClick(reference, Qt::Key_Return);
         findControl<QPushButton>(w, "runButton")->click();
-        return fx.Until([&] { return fx.Frequency() == 300 && findControl<QLabel>(w, "stateLabel")->text() == "RUN"; });
+        return fx.until([&] { return fx.frequency() == 300 && findControl<QLabel>(w, "stateLabel")->text() == "RUN"; });
     }
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void runningDriveIsShown()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         QCOMPARE(w.objectName(), QStringLiteral("TOPERATOR"));
         QCOMPARE(w.windowTitle(), QStringLiteral("HMI"));
         QVERIFY(runFromTheKeys(fx, w));
-        QCOMPARE(fx.Get(SpeedReference), 900);
+        QCOMPARE(fx.get(SpeedReference), 900);
         // The main display shows the first signal: the frequency reference.
-        QVERIFY(fx.Until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
+        QVERIFY(fx.until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
         QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : ONLINE (PC Control)"));
         QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("RUN"));
         QCOMPARE(findControl<QLabel>(w, "monitorTitleLabel")->text(), QStringLiteral("Frequency reference"));
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(findControl<QPushButton>(w, "offButton")->isEnabled());
         QCOMPARE(findControl<QLabel>(w, "maxFrequencyLabel")->text(), QStringLiteral("60.0"));
         QVERIFY(!findControl<QLabel>(w, "commLostLabel")->isVisible());
-        QVERIFY(fx.Polls(6)); // every monitor line once
+        QVERIFY(fx.polls(6)); // every monitor line once
         QVERIFY(!findControl<QLabel>(w, "monitorLine1")->text().isEmpty());
         shoot(w, QStringLiteral("keypad-running"));
         QVERIFY(fx.drive.ui.messages.isEmpty());
@@ -105,9 +105,9 @@ private slots:
         // Esc is the Stop key wherever the focus is; the window stays open.
         findControl<QLineEdit>(w, "referenceEdit")->setFocus();
         QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(fx.Until([&] { return fx.Get(CommandWord) == 14; }));
+        QVERIFY(fx.until([&] { return fx.get(CommandWord) == 14; }));
         QVERIFY(w.isVisible());
-        QVERIFY(fx.Until([&] { return fx.Frequency() == 0; }));
+        QVERIFY(fx.until([&] { return fx.frequency() == 0; }));
         fx.drive.ui.answers = {Ui::No};
         findControl<QPushButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
@@ -118,11 +118,11 @@ private slots:
     void referenceFieldInRpm()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         w.showBeside(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.polls(1));
         QCOMPARE(findControl<QLabel>(w, "referenceUnitLabel")->text(), QStringLiteral("rpm"));
         QCOMPARE(KeypadWindow::ReferenceUnit, QStringLiteral("rpm"));
         auto *reference = findControl<QLineEdit>(w, "referenceEdit");
@@ -140,19 +140,19 @@ private slots:
     void trippedDriveIsShownAndReset()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         QVERIFY(runFromTheKeys(fx, w));
         QVERIFY(fx.drive.sim.command("trip 1 9").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "monitorTitleLabel")->text() == "Over current fault"; }));
+        QVERIFY(fx.until([&] { return findControl<QLabel>(w, "monitorTitleLabel")->text() == "Over current fault"; }));
         QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("FLT"));
         QVERIFY(findControl<Led>(w, "faultLed")->isOn());
         QVERIFY(!findControl<Led>(w, "runLed")->isOn());
         shoot(w, QStringLiteral("keypad-tripped"));
         // F8 is the Stop key too; with a fault shown it resets.
         QTest::keyClick(&w, Qt::Key_F8);
-        QVERIFY(fx.Until([&] { return (fx.Get(StatusWord) & 0x0008) == 0; }));
-        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "stateLabel")->text() == "RDY"; }));
+        QVERIFY(fx.until([&] { return (fx.get(StatusWord) & 0x0008) == 0; }));
+        QVERIFY(fx.until([&] { return findControl<QLabel>(w, "stateLabel")->text() == "RDY"; }));
         QVERIFY(!findControl<Led>(w, "faultLed")->isOn());
         fx.drive.ui.answers = {Ui::No};
         findControl<QPushButton>(w, "closeButton")->click();
@@ -161,12 +161,12 @@ private slots:
     void communicationLostBlinks()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         w.showBeside(nullptr);
-        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.polls(1));
         QVERIFY(fx.drive.sim.command("fault noreply always").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
+        QVERIFY(fx.until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
         QCOMPARE(findControl<QLabel>(w, "commLostLabel")->text(), QStringLiteral("Warning Communication Lost"));
         // On and off every half second.
         QSet<QString> looks;
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return looks.size() == 2; }, 5000));
         shoot(w, QStringLiteral("keypad-communication-lost"));
         QVERIFY(fx.drive.sim.command("fault off").startsWith("OK"));
-        QVERIFY(fx.Until([&] { return !findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
+        QVERIFY(fx.until([&] { return !findControl<QLabel>(w, "commLostLabel")->isVisible(); }, 30000));
         findControl<QPushButton>(w, "closeButton")->click();
     }
 
@@ -187,13 +187,13 @@ private slots:
     void lineLostShowsTheLoss()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         QVERIFY(runFromTheKeys(fx, w));
-        QVERIFY(fx.Until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
+        QVERIFY(fx.until([&] { return findControl<SevenSegmentDisplay>(w, "mainDisplay")->text() == "30.0"; }));
         fx.drive.sim.stop();
         fx.drive.state.comm.portName = fx.drive.flashDir.filePath("ttyGone");
-        QVERIFY(fx.Until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }));
+        QVERIFY(fx.until([&] { return findControl<QLabel>(w, "commLostLabel")->isVisible(); }));
         QCOMPARE(w.windowTitle(), QStringLiteral("KD Series Drive HMI : OFFLINE"));
         QCOMPARE(findControl<QLabel>(w, "stateLabel")->text(), QStringLiteral("---"));
         QCOMPARE(findControl<SevenSegmentDisplay>(w, "mainDisplay")->text(), KeypadController::NotCurrent);
@@ -207,7 +207,7 @@ private slots:
         shoot(w, QStringLiteral("keypad-line-lost"));
         findControl<QPushButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(fx.MessageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
+        QCOMPARE(fx.messageTexts(MessageId::KeypadStopNotSent), QStringList{KeypadController::StopNotSent});
     }
 
     void closeAsksUnderPcControl_data()
@@ -223,18 +223,18 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, open);
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         KeypadWindow w(*fx.keypad);
         w.showBeside(nullptr);
-        QVERIFY(fx.Polls(1));
+        QVERIFY(fx.polls(1));
         findControl<QPushButton>(w, "onButton")->click();
-        QVERIFY(fx.Until([&] { return fx.keypad->pcControl(); }));
+        QVERIFY(fx.until([&] { return fx.keypad->pcControl(); }));
         fx.drive.ui.answers = {Ui::Button(answer)};
         findControl<QPushButton>(w, "closeButton")->click();
         QCOMPARE(w.isVisible(), open);
         QCOMPARE(fx.drive.ui.messages.last().id, MessageId::KeypadCloseQuestion);
         if (answer == Ui::Yes)
-            QVERIFY(fx.Until([&] { return !fx.keypad->pcControl() && fx.Get(CommandChannel) == 1; }));
+            QVERIFY(fx.until([&] { return !fx.keypad->pcControl() && fx.get(CommandChannel) == 1; }));
         if (w.isVisible()) {
             fx.drive.ui.answers = {Ui::No};
             findControl<QPushButton>(w, "closeButton")->click();
@@ -265,7 +265,7 @@ private slots:
     void mainWindowCommand()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         QTemporaryDir dir;
         QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);
         MainWindow form(fx.drive.state, fx.drive.ui, store);
@@ -313,7 +313,7 @@ private slots:
     void besideTheModalTrendRecorder()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         QTemporaryDir dir;
         QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);
         MainWindow form(fx.drive.state, fx.drive.ui, store);
@@ -338,7 +338,7 @@ private slots:
     void mainWindowCommandOffline()
     {
         KeypadFixture fx;
-        QVERIFY(fx.Start());
+        QVERIFY(fx.start());
         fx.drive.state.link->closeLink();
         QTemporaryDir dir;
         QSettings store(dir.filePath("KD.ini"), QSettings::IniFormat);

@@ -78,7 +78,7 @@ struct Window {
     }
 
     // A network of drives on kdsim, online and scanned.
-    bool StartNetwork(const QStringList &stations)
+    bool startNetwork(const QStringList &stations)
     {
         if (!sim.start({QStringLiteral("--pty"), QStringLiteral("--stations"), stations.join(QLatin1Char(','))}))
             return false;
@@ -412,7 +412,7 @@ private slots:
     void mainWindowGoOnANetwork()
     {
         Window w;
-        QVERIFY(w.StartNetwork({"1", "2"}));
+        QVERIFY(w.startNetwork({"1", "2"}));
         QComboBox *box = w.form->networkBox;
         struct Case {
             const char *item;
@@ -449,7 +449,7 @@ private slots:
     void networkBarsOfTheView()
     {
         Window w;
-        QVERIFY(w.StartNetwork({"1", "2"}));
+        QVERIFY(w.startNetwork({"1", "2"}));
         w.state.link->setNodeAddress(2);
         QStringList entries;
         int index = -1;

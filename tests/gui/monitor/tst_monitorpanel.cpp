@@ -44,13 +44,13 @@ struct PanelUnderTest {
     std::unique_ptr<SignalScaling> scaling;
     std::unique_ptr<MonitorPanel> panel;
 
-    bool Start(bool online = true, const std::function<void(QSettings &)> &before = {})
+    bool start(bool online = true, const std::function<void(QSettings &)> &before = {})
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (before)
             before(*store);
         if (online) {
-            if (!drive.Start({}))
+            if (!drive.start({}))
                 return false;
         } else if (!drive.state.db.buildAll()) {
             return false;
@@ -63,12 +63,12 @@ struct PanelUnderTest {
         panel->show();
         return QTest::qWaitForWindowExposed(panel.get());
     }
-    void Choose(int n, const QString &name)
+    void choose(int n, const QString &name)
     {
         QComboBox *box = findControl<QComboBox>(panel, QStringLiteral("MonSig%1").arg(n + 1));
         box->setCurrentIndex(box->findText(name));
     }
-    bool RunCycles(int cycles)
+    bool runCycles(int cycles)
     {
         QSignalSpy spy(&panel->controller(), &MonitorController::cycleCompleted);
         findControl<QPushButton>(panel, "StartB")->click();
@@ -77,7 +77,7 @@ struct PanelUnderTest {
             spy.wait(200);
         return spy.count() >= cycles;
     }
-    bool Stop()
+    bool stop()
     {
         if (!panel->controller().loopActive())
             return true;
@@ -105,7 +105,7 @@ class TestMonitorPanel : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     // A stored meter type shows only that meter; the texts follow the drive.
     void eachMeterTypeAgainstTheDrive_data()
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(int, type);
         PanelUnderTest t;
-        QVERIFY(t.Start(true, [type](QSettings &s) {
+        QVERIFY(t.start(true, [type](QSettings &s) {
             for (int n = 1; n <= 4; ++n) {
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORMTR%1").arg(n), QString::number(type));
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORLEDC%1").arg(n),
@@ -142,14 +142,14 @@ private slots:
         QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->lineColour(0), QColor(0xff, 0, 0));
         QCOMPARE(findControl<StripChart>(t.panel, "stripChart2")->lineColour(0), QColor(0, 0, 0xff));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK"))); // run forward
-        QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
-        QVERIFY(t.drive.Set(1, R::PiReference, 600));   // the PI loop settles at 60 %
-        QVERIFY(t.drive.Set(1, R::MotorTorque, 65516)); // -2.0 %
-        t.Choose(0, QStringLiteral("Output Frequency"));
-        t.Choose(1, QStringLiteral("Motor Current"));
-        t.Choose(2, QStringLiteral("Motor Voltage"));
-        t.Choose(3, QStringLiteral("Output Torque"));
-        QVERIFY(t.RunCycles(6));
+        QVERIFY(t.drive.set(1, R::PiAssignment, 1));
+        QVERIFY(t.drive.set(1, R::PiReference, 600));   // the PI loop settles at 60 %
+        QVERIFY(t.drive.set(1, R::MotorTorque, 65516)); // -2.0 %
+        t.choose(0, QStringLiteral("Output Frequency"));
+        t.choose(1, QStringLiteral("Motor Current"));
+        t.choose(2, QStringLiteral("Motor Voltage"));
+        t.choose(3, QStringLiteral("Output Torque"));
+        QVERIFY(t.runCycles(6));
         QTest::qWait(2500); // the ramp moves the needles
         QVERIFY(!findControl<QComboBox>(t.panel, "MonSig1")->isEnabled());
         QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" Hz")));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(findControl<QLabel>(t.panel, "V4A")->text(), QStringLiteral("-2.0 %"));
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge4")->minimum(), -200.0);
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge4")->colourBands().size(), 5);
-        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->maximum(), t.drive.Get(1, 3104) / 10.0);
+        QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->maximum(), t.drive.get(1, 3104) / 10.0);
         QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits4")->text(), QStringLiteral("-2.0"));
         QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits1")->digitColour(), QColor(0, 0xff, 0));
         QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits2")->digitColour(), QColor(0xff, 0, 0));
@@ -171,7 +171,7 @@ private slots:
             shoot(t.panel.get(), QStringLiteral("panel-pi"));
             findControl<QTabWidget>(t.panel, "pages")->setCurrentIndex(0);
         }
-        QVERIFY(t.Stop());
+        QVERIFY(t.stop());
         QVERIFY(findControl<QComboBox>(t.panel, "MonSig1")->isEnabled());
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->value(), 0.0); // the gauges rest at 0
         QCOMPARE(findControl<QLabel>(t.panel, "piChartHint")->text(), QStringLiteral("Click here to activate cursor"));
@@ -183,14 +183,14 @@ private slots:
     void anotherSignalClearsTheReading()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start());
-        t.Choose(0, QStringLiteral("Motor Current"));
-        QVERIFY(t.RunCycles(2));
-        QVERIFY(t.Stop());
+        QVERIFY(t.start());
+        t.choose(0, QStringLiteral("Motor Current"));
+        QVERIFY(t.runCycles(2));
+        QVERIFY(t.stop());
         QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" A")));
         QVERIFY(findControl<AngularGauge>(t.panel, "angularGauge1")->readoutText().endsWith(QLatin1String(" A")));
         QVERIFY(findControl<StripChart>(t.panel, "stripChart1")->pointCount(0) > 0);
-        t.Choose(0, QStringLiteral("AC Input Voltage"));
+        t.choose(0, QStringLiteral("AC Input Voltage"));
         QCOMPARE(findControl<QLabel>(t.panel, "V1")->text(), QStringLiteral("-"));
         QCOMPARE(findControl<QLabel>(t.panel, "V1A")->text(), QStringLiteral("-"));
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->unit(), QStringLiteral("V"));
@@ -199,8 +199,8 @@ private slots:
         QCOMPARE(findControl<SevenSegmentDisplay>(t.panel, "digits1")->text(), QStringLiteral("-"));
         QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->pointCount(0), 0);
         // The next reading is the new signal's.
-        QVERIFY(t.RunCycles(2));
-        QVERIFY(t.Stop());
+        QVERIFY(t.runCycles(2));
+        QVERIFY(t.stop());
         QVERIFY(findControl<QLabel>(t.panel, "V1")->text().endsWith(QLatin1String(" V")));
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
@@ -210,25 +210,25 @@ private slots:
     void readingsBeyondTheScale()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start(true, [](QSettings &s) {
+        QVERIFY(t.start(true, [](QSettings &s) {
             for (int n = 1; n <= 3; ++n)
                 s.setValue(MonitorKeys::SettingsGroup + QStringLiteral("/MONITORMTR%1").arg(n), QString::number(n - 1));
         }));
-        QVERIFY(t.drive.Set(1, R::MotorCurrent, 45));          // 4.5 A
-        QVERIFY(t.drive.Set(1, R::OutputFrequency, 700));      // 70.0 Hz
-        QVERIFY(t.drive.Set(1, R::MotorTorque, 65536 - 2000)); // -200.0 %
-        t.Choose(0, QStringLiteral("Motor Current"));
-        t.Choose(1, QStringLiteral("Output Frequency"));
-        t.Choose(2, QStringLiteral("Output Torque"));
+        QVERIFY(t.drive.set(1, R::MotorCurrent, 45));          // 4.5 A
+        QVERIFY(t.drive.set(1, R::OutputFrequency, 700));      // 70.0 Hz
+        QVERIFY(t.drive.set(1, R::MotorTorque, 65536 - 2000)); // -200.0 %
+        t.choose(0, QStringLiteral("Motor Current"));
+        t.choose(1, QStringLiteral("Output Frequency"));
+        t.choose(2, QStringLiteral("Output Torque"));
         QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 1, QStringLiteral("3.00"), true));
         QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 3, QStringLiteral("50.00"), true));
-        QVERIFY(t.RunCycles(2));
+        QVERIFY(t.runCycles(2));
         const QString above = QStringLiteral(" \u25B2"), below = QStringLiteral(" \u25BC");
         const struct {
             QString reading, mark;
             double end;
         } rows[] = {{QStringLiteral("4.5 A"), above, 3.0},
-                    {QStringLiteral("70.0 Hz"), above, t.drive.Get(1, 3104) / 10.0},
+                    {QStringLiteral("70.0 Hz"), above, t.drive.get(1, 3104) / 10.0},
                     {QStringLiteral("-200.0 %"), below, -50.0}};
         QVERIFY(rows[1].end < 70.0);
         for (int n = 0; n < 3; ++n) {
@@ -243,7 +243,7 @@ private slots:
         }
         t.panel->resize(1016, 720); // as on a 1024x768 screen
         shoot(t.panel.get(), QStringLiteral("panel-beyond-scale"));
-        QVERIFY(t.Stop());
+        QVERIFY(t.stop());
         QVERIFY(t.drive.ui.messages.isEmpty());
     }
 
@@ -251,20 +251,20 @@ private slots:
     void reportOfTheRunningPanel()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         t.drive.state.project.setProjectName(QStringLiteral("Pump station 7"));
         t.drive.state.project.setUserName(QStringLiteral("A. Engineer"));
-        QVERIFY(t.drive.Set(1, R::PiAssignment, 1));
-        QVERIFY(t.drive.Set(1, R::PiGain, 150));
-        QVERIFY(t.drive.Set(1, R::PiIntegral, 25));
-        QVERIFY(t.drive.Set(1, R::PiReference, 600));
+        QVERIFY(t.drive.set(1, R::PiAssignment, 1));
+        QVERIFY(t.drive.set(1, R::PiGain, 150));
+        QVERIFY(t.drive.set(1, R::PiIntegral, 25));
+        QVERIFY(t.drive.set(1, R::PiReference, 600));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
-        QVERIFY(t.drive.Set(1, R::MotorCurrent, 123));
-        t.Choose(0, QStringLiteral("Output Frequency"));
-        t.Choose(1, QStringLiteral("Motor Current"));
-        QVERIFY(t.RunCycles(4));
+        QVERIFY(t.drive.set(1, R::MotorCurrent, 123));
+        t.choose(0, QStringLiteral("Output Frequency"));
+        t.choose(1, QStringLiteral("Motor Current"));
+        QVERIFY(t.runCycles(4));
         QTest::qWait(1500);
-        QVERIFY(t.Stop());
+        QVERIFY(t.stop());
         const ReportModel r = t.panel->report();
         QCOMPARE(r.documentTitle(), QStringLiteral("Monitor Report"));
         QCOMPARE(r.text(QStringLiteral("ProjectName")), QStringLiteral("Pump station 7"));
@@ -310,7 +310,7 @@ private slots:
     void nodeListsOnANetwork()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         t.panel->hide();
         ProgramState &s = t.drive.state;
         s.comm.networkType = CommSettings::DriveNetwork;
@@ -334,12 +334,12 @@ private slots:
     void fixedScaleMakesABipolarGauge()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         QVERIFY(t.scaling->accept(SignalScaling::User::Monitor, 1, QStringLiteral("50.00"), true));
-        QVERIFY(t.drive.Set(1, R::MotorTorque, 100)); // 10.0 %
-        t.Choose(0, QStringLiteral("Output Torque"));
-        QVERIFY(t.RunCycles(2));
-        QVERIFY(t.Stop());
+        QVERIFY(t.drive.set(1, R::MotorTorque, 100)); // 10.0 %
+        t.choose(0, QStringLiteral("Output Torque"));
+        QVERIFY(t.runCycles(2));
+        QVERIFY(t.stop());
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->minimum(), -50.0);
         QCOMPARE(findControl<AngularGauge>(t.panel, "angularGauge1")->maximum(), 50.0);
         QCOMPARE(findControl<StripChart>(t.panel, "stripChart1")->valueRange().upper, 50.0);
@@ -350,7 +350,7 @@ private slots:
     void demoModeOffline()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         QCOMPARE(t.panel->windowTitle(), QStringLiteral("KD Series Drive Monitor Panel : OFFLINE"));
         findControl<QPushButton>(t.panel, "DemoMode")->click();
         QVERIFY(t.panel->controller().demo());
@@ -450,9 +450,9 @@ private slots:
     void closingStoresThePiSpanAndGivesTheLineBack()
     {
         PanelUnderTest t;
-        QVERIFY(t.Start());
-        t.Choose(0, QStringLiteral("Motor Current"));
-        QVERIFY(t.RunCycles(1));
+        QVERIFY(t.start());
+        t.choose(0, QStringLiteral("Motor Current"));
+        QVERIFY(t.runCycles(1));
         QVERIFY(t.drive.state.scheduler->windowPolling());
         t.panel->controller().setPiTimeSpan(7);
         t.panel->reject();

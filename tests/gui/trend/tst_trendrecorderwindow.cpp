@@ -40,11 +40,11 @@ struct RecorderUnderTest {
     std::unique_ptr<QSettings> store;
     std::unique_ptr<TrendRecorderWindow> window;
 
-    bool Start(bool online = true)
+    bool start(bool online = true)
     {
         store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("KD.ini")), QSettings::IniFormat);
         if (online) {
-            if (!drive.Start({}))
+            if (!drive.start({}))
                 return false;
         } else if (!drive.state.db.buildAll()) {
             return false;
@@ -57,7 +57,7 @@ struct RecorderUnderTest {
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }
-    void Choose(int n, const QString &name)
+    void choose(int n, const QString &name)
     {
         QComboBox *box = findControl<QComboBox>(*window, QStringLiteral("Signal%1").arg(n + 1));
         box->setCurrentIndex(box->findText(name));
@@ -137,12 +137,12 @@ class TestTrendRecorderWindow : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase() { DriveFixture::IsolateSettings(m_settings.path()); }
+    void initTestCase() { DriveFixture::isolateSettings(m_settings.path()); }
 
     void liveRecordingOnTheChart()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
         QCOMPARE(w.objectName(), QStringLiteral("TTrender"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Trendrecorder"));
@@ -155,14 +155,14 @@ private slots:
                      QStringLiteral(" STATUS: OFF (Click start button to activate trend-recorder real-time)"));
 
         // The drive runs up a ramp while the recorder watches.
-        QVERIFY(t.drive.Set(1, DriveRegister::AnalogInput1, 8192));
+        QVERIFY(t.drive.set(1, DriveRegister::AnalogInput1, 8192));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
-        t.Choose(0, QStringLiteral("Output Frequency"));
-        t.Choose(1, QStringLiteral("Motor Current"));
-        t.Choose(2, QStringLiteral("Output Torque"));
-        t.Choose(3, QStringLiteral("Frequency reference"));
-        t.Choose(4, QStringLiteral("Motor Thermal Status"));
-        t.Choose(5, QStringLiteral("Relay R2"));
+        t.choose(0, QStringLiteral("Output Frequency"));
+        t.choose(1, QStringLiteral("Motor Current"));
+        t.choose(2, QStringLiteral("Output Torque"));
+        t.choose(3, QStringLiteral("Frequency reference"));
+        t.choose(4, QStringLiteral("Motor Thermal Status"));
+        t.choose(5, QStringLiteral("Relay R2"));
         QVERIFY(findControl<QCheckBox>(w, QStringLiteral("S%1CC").arg((0) + 1))->isChecked());
         findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
         findControl<QSlider>(w, "PKNOB")->setValue(100);
@@ -209,7 +209,7 @@ private slots:
     void triggerAndSampleRateWindows()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
         TriggerWindow *trg = findControl<TriggerWindow>(w, "TTRG");
         QCOMPARE(trg->objectName(), QStringLiteral("TTRG"));
@@ -270,10 +270,10 @@ private slots:
     void waitingForTheTriggerShowsNow()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
-        QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 10)); // far below the level
-        t.Choose(0, QStringLiteral("Motor Current"));
+        QVERIFY(t.drive.set(1, DriveRegister::MotorCurrent, 10)); // far below the level
+        t.choose(0, QStringLiteral("Motor Current"));
         findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
         findControl<QSlider>(w, "PKNOB")->setValue(10);            // a 1 s window
         TrendTrigger trigger;
@@ -299,14 +299,14 @@ private slots:
     void playsBackTheLastRecording()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
-        QVERIFY(t.drive.Set(1, DriveRegister::MotorCurrent, 150));
-        QVERIFY(t.drive.Set(1, DriveRegister::AnalogInput1, 8192));
+        QVERIFY(t.drive.set(1, DriveRegister::MotorCurrent, 150));
+        QVERIFY(t.drive.set(1, DriveRegister::AnalogInput1, 8192));
         QVERIFY(t.drive.sim.command(QStringLiteral("inputs 1 1")).startsWith(QLatin1String("OK")));
-        t.Choose(0, QStringLiteral("Motor Current"));
-        t.Choose(1, QStringLiteral("AC Input Voltage"));
-        t.Choose(2, QStringLiteral("Output Frequency"));
+        t.choose(0, QStringLiteral("Motor Current"));
+        t.choose(1, QStringLiteral("AC Input Voltage"));
+        t.choose(2, QStringLiteral("Output Frequency"));
         findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0);
         findControl<QSlider>(w, "PKNOB")->setValue(30); // a 3 s window
         findControl<QPushButton>(w, "Recording1")->click();
@@ -351,7 +351,7 @@ private slots:
     void setupPageLooks()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
         w.findChild<QTabWidget *>(QStringLiteral("MainPageControl"))->setCurrentIndex(1);
         QTest::qWait(50);
@@ -375,7 +375,7 @@ private slots:
     void fitsLaptopScreens()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         // The channels' "Scale" buttons show once the scaling window is connected.
         QObject::connect(&w, &TrendRecorderWindow::scaleChannelRequested, &w, [](int) {});
@@ -407,7 +407,7 @@ private slots:
     void trendCursorsMeasureBetweenThem()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(w.recorder().openRecording(path, false));
@@ -471,7 +471,7 @@ private slots:
     void offlineIsPlaybackOnly()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         QVERIFY(w.recorder().playbackOnly());
         QVERIFY(!findControl<QComboBox>(w, QStringLiteral("Signal%1").arg((0) + 1))->isEnabled());
@@ -486,7 +486,7 @@ private slots:
     void recordingPlottedWithCursor()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(!path.isEmpty());
@@ -602,7 +602,7 @@ private slots:
     void manualAndAutomaticPlayback()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         const QString path = writeRecording(t.dir.path(), t.drive.state.db, w.recorder().signalList());
         QVERIFY(w.recorder().openRecording(path, false));
@@ -673,7 +673,7 @@ private slots:
     void gapsWholeViewAndPositionBar()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         findControl<QComboBox>(w, "TimeBase")->setCurrentIndex(0); // "10 s"
         findControl<QSlider>(w, "PKNOB")->setValue(100);
@@ -734,7 +734,7 @@ private slots:
             pre.setValue(QStringLiteral("OSC/SETTINGS/SIGNAL2/CHANNELLW2"), QStringLiteral("7"));
             pre.setValue(QStringLiteral("OSC/SETTINGS/COLORS/COLORSIG1"), QStringLiteral("65280"));
         }
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         QCOMPARE(findControl<QComboBox>(w, "GridSelect")->currentText(), QStringLiteral("Solid"));
         QCOMPARE(findControl<QComboBox>(w, "YAXISRANGING")->currentIndex(), 0);
@@ -808,7 +808,7 @@ private slots:
     void signalColorsDialog()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         SignalColorsDialog *d = findControl<SignalColorsDialog>(w, "TSIGCOLOR");
         QCOMPARE(d->objectName(), QStringLiteral("TSIGCOLOR"));
@@ -848,7 +848,7 @@ private slots:
     void reportAndCsv()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         t.drive.state.project.setProjectName(QStringLiteral("Conveyor line 3"));
         t.drive.state.project.setUserName(QStringLiteral("J. Service"));
@@ -902,7 +902,7 @@ private slots:
     void nodeListsOfNetworkMode()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         QCOMPARE(t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->currentText(),
                  QStringLiteral("No Network"));
         QVERIFY(!t.window->findChild<QComboBox *>(QStringLiteral("Node1"))->isEnabled());
@@ -951,7 +951,7 @@ private slots:
     void demoModeOffline()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start(false));
+        QVERIFY(t.start(false));
         TrendRecorderWindow &w = *t.window;
         findControl<QPushButton>(w, "DemoMode")->click();
         QVERIFY(w.recorder().demoRunning());
@@ -984,7 +984,7 @@ private slots:
     void demoModeRefusedOnline()
     {
         RecorderUnderTest t;
-        QVERIFY(t.Start());
+        QVERIFY(t.start());
         TrendRecorderWindow &w = *t.window;
         findControl<QPushButton>(w, "DemoMode")->click();
         QVERIFY(!w.recorder().demoRunning());
