@@ -47,7 +47,7 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
     for (int y = 0; y < height; ++y) {
         const uchar *line = rgb.constScanLine(y);
         const size_t base = size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
+        for (size_t x = 0; x < size_t(width); ++x) {
             red[base + x] = line[3 * x];
             green[base + x] = line[3 * x + 1];
             blue[base + x] = line[3 * x + 2];
@@ -65,16 +65,16 @@ bool GifImageWriter::write(const QImage &image, QIODevice *device, QString *erro
 
     // The quantizer works on 5-bit channels and so turns white paper light
     // grey; each entry becomes the true mean of the pixels it stands for.
-    std::vector<quint64> sums(256 * 3, 0);
+    std::vector<quint64> sums(size_t(256) * 3, 0);
     std::vector<quint64> counts(256, 0);
     for (size_t i = 0; i < count; ++i) {
         const GifByteType k = indexes[i];
-        sums[3 * k] += red[i];
-        sums[3 * k + 1] += green[i];
-        sums[3 * k + 2] += blue[i];
+        sums[size_t(3) * k] += red[i];
+        sums[size_t(3) * k + 1] += green[i];
+        sums[size_t(3) * k + 2] += blue[i];
         ++counts[k];
     }
-    for (int k = 0; k < 256; ++k) {
+    for (size_t k = 0; k < 256; ++k) {
         if (counts[k] == 0)
             continue;
         palette[k].Red = GifByteType((sums[3 * k] + counts[k] / 2) / counts[k]);

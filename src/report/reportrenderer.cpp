@@ -140,7 +140,7 @@ ReportRenderer::ReportRenderer(const ReportModel &model)
 
 QString ReportRenderer::rowCellText(int row, int column, bool continued) const
 {
-    const QString text = m_model.cellText(row, column);
+    QString text = m_model.cellText(row, column);
     // A repeated header says so in its first cell that has text.
     if (continued && column == m_columns.value(0, -1))
         return text + ContinuedSuffix;

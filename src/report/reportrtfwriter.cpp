@@ -158,12 +158,10 @@ QByteArray ReportRtfWriter::escape(const QString &text)
             out += char(u);
         } else if (u == '\n') {
             out += "\\line ";
-        } else if (u == '\r') {
-            continue;
         } else if (u == '\t') {
             out += "\\tab ";
         } else if (u < 0x20) {
-            continue;
+            continue; // other control characters, \r among them, are left out
         } else if (u < 0x80) {
             out += char(u);
         } else {

@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QStyle>
 
-QPushButton *addHelpButton(QWidget *window, QBoxLayout *row, std::function<void()> open)
+QPushButton *addHelpButton(QWidget *window, QBoxLayout *row, const std::function<void()> &open)
 {
     auto *b =
         new QPushButton(window->style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("&Help"), window);

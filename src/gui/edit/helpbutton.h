@@ -8,4 +8,4 @@ class QWidget;
 
 // The "&Help" button of a parameter window, with F1 as its key: both call
 // open, which asks for the window's topic of the moment.
-QPushButton *addHelpButton(QWidget *window, QBoxLayout *row, std::function<void()> open);
+QPushButton *addHelpButton(QWidget *window, QBoxLayout *row, const std::function<void()> &open);

@@ -51,7 +51,7 @@ QWidget *TrendRecorderWindow::buildSetupPage()
     });
     connect(m_custRate, &QPushButton::clicked, this, &TrendRecorderWindow::editCustomRate);
 
-    auto check = [this](const QString &text, const char *name, QWidget *parent) {
+    auto check = [](const QString &text, const char *name, QWidget *parent) {
         auto *b = new QCheckBox(text, parent);
         b->setObjectName(QLatin1String(name));
         return b;
