@@ -19,10 +19,10 @@ namespace {
 
 // Writes each argument followed by a NUL into $KD_MAIL_LOG; exits with $KD_MAIL_EXIT.
 const char *const StandIn = "#!/bin/sh\n"
-                      ": > \"$KD_MAIL_LOG\"\n"
-                      "for a in \"$@\"; do printf '%s\\000' \"$a\" >> \"$KD_MAIL_LOG\"; done\n"
-                      "if [ -n \"$KD_MAIL_COMPLAINT\" ]; then echo \"$KD_MAIL_COMPLAINT\" >&2; fi\n"
-                      "exit ${KD_MAIL_EXIT:-0}\n";
+                            ": > \"$KD_MAIL_LOG\"\n"
+                            "for a in \"$@\"; do printf '%s\\000' \"$a\" >> \"$KD_MAIL_LOG\"; done\n"
+                            "if [ -n \"$KD_MAIL_COMPLAINT\" ]; then echo \"$KD_MAIL_COMPLAINT\" >&2; fi\n"
+                            "exit ${KD_MAIL_EXIT:-0}\n";
 
 } // namespace
 
