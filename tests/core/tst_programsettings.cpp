@@ -49,7 +49,7 @@ void TestProgramSettings::init()
 
 QString TestProgramSettings::touch(const QString &name) const
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QString();

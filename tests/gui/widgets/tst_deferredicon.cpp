@@ -41,7 +41,8 @@ private slots:
             p.fill(Qt::red);
             return QIcon(p);
         });
-        const QIcon copy = icon; // QIcon copies share the engine's icon
+        QIcon copy;
+        copy = icon; // QIcon copies share the engine's icon
         QVERIFY(!icon.isNull());
         QCOMPARE(made, 0);
         QCOMPARE(copy.pixmap(16, 16).toImage().pixel(3, 3), QColor(Qt::red).rgb());
