@@ -2,7 +2,7 @@
 
 #include <QLibrary>
 
-bool loadLibraryFunctions(const QString &fileName, std::initializer_list<LibraryFunction> functions, QString *error)
+bool loadLibraryFunctions(const QString &fileName, const std::vector<LibraryFunction> &functions, QString *error)
 {
     // Never unloaded: the functions stay valid for the rest of the run.
     QLibrary library(fileName);

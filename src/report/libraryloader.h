@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 // Loads the library by its file name and resolves each (name, pointer) pair;
 // false with the reason in *error when the library or a function is missing.
@@ -10,4 +10,4 @@ struct LibraryFunction {
     const char *name;
     void (**slot)();
 };
-bool loadLibraryFunctions(const QString &fileName, std::initializer_list<LibraryFunction> functions, QString *error);
+bool loadLibraryFunctions(const QString &fileName, const std::vector<LibraryFunction> &functions, QString *error);
