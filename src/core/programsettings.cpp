@@ -180,11 +180,19 @@ void ProgramSettings::saveSearchText(QSettings &store) const
     store.sync();
 }
 
-void ProgramSettings::writeInstallation(QSettings &store, const QString &programDirectory)
+bool ProgramSettings::writeInstallation(QSettings &store, const QString &programDirectory)
 {
-    store.setValue(installationKey(QStringLiteral("INSTALLPATH")), QDir::toNativeSeparators(programDirectory));
-    store.setValue(installationKey(QStringLiteral("VERSION")), ProgramVersion);
+    const QString pathKey = installationKey(QStringLiteral("INSTALLPATH"));
+    const QString versionKey = installationKey(QStringLiteral("VERSION"));
+    const QString path = QDir::toNativeSeparators(programDirectory);
+    // Mostly the store holds both already: rewriting the file (and waiting for
+    // the disk) at every start would only delay the main window.
+    if (store.value(pathKey).toString() == path && store.value(versionKey).toString() == ProgramVersion)
+        return false;
+    store.setValue(pathKey, path);
+    store.setValue(versionKey, ProgramVersion);
     store.sync();
+    return true;
 }
 
 bool ProgramSettings::value(const QString &code) const

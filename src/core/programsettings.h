@@ -88,8 +88,9 @@ public:
     void loadHistory(QSettings &store);
     void saveSearchText(QSettings &store) const;
 
-    // The program directory and the program version, written at every start.
-    static void writeInstallation(QSettings &store, const QString &programDirectory);
+    // The program directory and the program version, stored at every start;
+    // the store is written only when they differ from what it holds (true then).
+    static bool writeInstallation(QSettings &store, const QString &programDirectory);
 
     // Reading and writing one option by its code, in memory and in the store.
     // Unknown codes read as false and are not written.

@@ -306,11 +306,24 @@ void TestProgramSettings::recentMenuShowsEachExistingNameOnce()
 
 void TestProgramSettings::installationValues()
 {
+    {
+        QSettings store(iniPath(), QSettings::IniFormat);
+        QVERIFY(ProgramSettings::writeInstallation(store, m_dir->path()));
+    }
     QSettings store(iniPath(), QSettings::IniFormat);
-    ProgramSettings::writeInstallation(store, m_dir->path());
     QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/VERSION")), QVariant(QStringLiteral("0.02.00")));
     QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/INSTALLPATH")).toString(),
              QDir::toNativeSeparators(m_dir->path()));
+
+    // The next start finds both in place and leaves the file alone; a moved
+    // program or another version is written again.
+    QVERIFY(!ProgramSettings::writeInstallation(store, m_dir->path()));
+    store.setValue(QStringLiteral("SETUP/PROGRAM/VERSION"), QStringLiteral("0.01.00"));
+    QVERIFY(ProgramSettings::writeInstallation(store, m_dir->path()));
+    QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/VERSION")), QVariant(QStringLiteral("0.02.00")));
+    QVERIFY(ProgramSettings::writeInstallation(store, m_dir->path() + QStringLiteral("/moved")));
+    QCOMPARE(store.value(QStringLiteral("SETUP/PROGRAM/INSTALLPATH")).toString(),
+             QDir::toNativeSeparators(m_dir->path() + QStringLiteral("/moved")));
 }
 
 void TestProgramSettings::standardFirmwareNumber_data()
