@@ -43,7 +43,6 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QSvgRenderer>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -87,7 +86,8 @@ protected:
         const int size = qMin(140, height() / 3);
         const QRect logo(width() / 2 - size / 2, height() / 2 - size, size, size);
         p.setOpacity(0.18);
-        QSvgRenderer(QStringLiteral(":/icons/kdorvex.svg")).render(&p, logo);
+        // Drawn from the icon's pixmap, made once for this size, not from the file at every repaint.
+        SvgIconEngine::icon(QStringLiteral(":/icons/kdorvex.svg")).paint(&p, logo);
         p.setOpacity(0.45);
         QFont f = font();
         f.setPointSizeF(f.pointSizeF() * 1.8);

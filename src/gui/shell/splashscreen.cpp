@@ -2,12 +2,13 @@
 
 #include "app/shellstate.h"
 #include "core/programsettings.h"
+#include "gui/widgets/svgiconengine.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 SplashScreen::SplashScreen(ShellState &shell, const QStringList &arguments, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -32,8 +33,7 @@ void SplashScreen::paintEvent(QPaintEvent *)
     p.setPen(QColor(0x3e, 0x7c, 0xb8));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 
-    QSvgRenderer logo(QStringLiteral(":/icons/kdorvex.svg"));
-    logo.render(&p, QRectF(28, 40, 72, 72));
+    SvgIconEngine::icon(QStringLiteral(":/icons/kdorvex.svg")).paint(&p, QRect(28, 40, 72, 72));
 
     p.setPen(Qt::white);
     QFont title = font();

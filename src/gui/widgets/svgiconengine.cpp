@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
@@ -14,9 +15,27 @@ struct SvgIconEngine::Source {
     std::unique_ptr<QSvgRenderer> renderer;
 };
 
-SvgIconEngine::SvgIconEngine(const QString &path) : m_source(std::make_shared<Source>())
+namespace {
+
+// The sources alive, by path: every icon of one file reads it once, however
+// many actions, windows or painters ask for it.
+QHash<QString, std::weak_ptr<SvgIconEngine::Source>> &liveSources()
 {
-    m_source->path = path;
+    static QHash<QString, std::weak_ptr<SvgIconEngine::Source>> sources;
+    return sources;
+}
+
+} // namespace
+
+SvgIconEngine::SvgIconEngine(const QString &path)
+{
+    std::weak_ptr<Source> &known = liveSources()[path];
+    m_source = known.lock();
+    if (!m_source) {
+        m_source = std::make_shared<Source>();
+        m_source->path = path;
+        known = m_source;
+    }
 }
 
 QIcon SvgIconEngine::icon(const QString &path)
@@ -92,9 +111,7 @@ void SvgIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode
 
 QIconEngine *SvgIconEngine::clone() const
 {
-    auto *copy = new SvgIconEngine(m_source->path);
-    copy->m_source = m_source;
-    return copy;
+    return new SvgIconEngine(*this);
 }
 
 QString SvgIconEngine::key() const

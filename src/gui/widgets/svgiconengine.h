@@ -25,10 +25,12 @@ public:
     QString key() const override;
     bool isNull() override;
 
-private:
+    // The file and, once read, its renderer; one per file while any icon uses it.
     struct Source;
+
+private:
+    SvgIconEngine(const SvgIconEngine &) = default;
     QSvgRenderer *renderer() const;
 
-    // Shared by the copies QIcon makes, so that the file is read once.
     std::shared_ptr<Source> m_source;
 };

@@ -89,6 +89,23 @@ private slots:
         QCOMPARE(larger.pixelColor(20, 20).rgb(), QColor(0xf2c12e).rgb());
     }
 
+    // Icons of one file made apart (two actions, the splash and the work area's
+    // mark) read it once between them.
+    void oneReadForEveryIconOfAFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.svg"));
+        QVERIFY(write(path, Drawing));
+        const QIcon first = SvgIconEngine::icon(path);
+        QCOMPARE(first.pixmap(QSize(24, 24)).toImage().pixelColor(15, 15).rgb(), QColor(0xf2c12e).rgb());
+        QVERIFY(QFile::remove(path));
+        const QIcon second = SvgIconEngine::icon(path);
+        QVERIFY(!second.isNull());
+        const QImage drawn = second.pixmap(QSize(40, 40)).toImage();
+        QCOMPARE(drawn.size(), QSize(40, 40));
+        QCOMPARE(drawn.pixelColor(25, 25).rgb(), QColor(0xf2c12e).rgb());
+    }
+
     // The same pixels asked at two screen densities keep their own ratio.
     void densityKeptApart()
     {
