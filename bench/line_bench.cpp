@@ -3,8 +3,10 @@
 // pseudo-terminal or loopback socket, a read-all against its floor (and with the
 // traffic traced against without), kdctl's watch
 // and record cycles against the wire limit, and the program's start to its main
-// window against a minimal Qt main window. Each figure is given for three rounds
-// as its minimum and median. Prints figures; never fails a build.
+// window against a minimal Qt main window (and against one with a menu and a
+// label, which pays for the fonts as any real window does). Each figure is given
+// for three rounds as its minimum and median; a start takes some 20 ms, so the
+// start-up figures take five starts a round. Prints figures; never fails a build.
 //
 //   bench_line [ROUNDS]
 #include "drive/parametertransfer.h"
@@ -347,19 +349,24 @@ double shownMs(const QString &program, const QStringList &args)
     return ms;
 }
 
-void startUp(const QString &kdorvex, const QString &minimal, Figure &ours, Figure &theirs)
+// Each round starts the three programs one after the other, so that a busy
+// moment of the machine falls on all of them alike.
+void startUp(const QString &kdorvex, const QString &minimal, Figure &ours, Figure &bare, Figure &withText)
 {
     QTemporaryDir settings;
     qputenv("KD_SETTINGS_DIR", settings.path().toUtf8());
-    for (int r = 0; r < rounds + 1; ++r) { // the first round warms the file cache
+    for (int r = 0; r < 5 * rounds + 1; ++r) { // the first start warms the file cache
         const double mine = shownMs(kdorvex, {"--startup-time"});
         const double base = shownMs(minimal, {});
+        const double text = shownMs(minimal, {"--text"});
         if (r == 0)
             continue;
         if (mine > 0)
             ours.values.push_back(mine);
         if (base > 0)
-            theirs.values.push_back(base);
+            bare.values.push_back(base);
+        if (text > 0)
+            withText.values.push_back(text);
     }
 }
 
@@ -405,9 +412,11 @@ int main(int argc, char *argv[])
     kdctlRecord(kdctl, m, n, m2);
     printRatio("kdctl record, 6 signals at 19200, per sample vs wire limit", m, n, "ms", "limit");
     printRatio("  the same as duration over samples written", m2, n, "ms", "limit");
-    Figure o, p;
+    Figure o, p, q;
     startUp(bin + QStringLiteral("/kdorvex"),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/bench_minimalwindow"), o, p);
+            QCoreApplication::applicationDirPath() + QStringLiteral("/bench_minimalwindow"), o, p, q);
     printRatio("program start to the main window shown vs a minimal one", o, p, "ms", "minimal Qt window");
+    printRatio("  the same vs a minimal window with a menu and a label", o, q, "ms", "with text");
+    printRatio("  that window vs the minimal one (the fonts' share)", q, p, "ms", "minimal Qt window");
     return 0;
 }
