@@ -41,13 +41,12 @@ void SplashScreen::paintEvent(QPaintEvent *)
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(116, 44, width() - 130, 40), Qt::AlignLeft | Qt::AlignVCenter, ShellState::ApplicationTitle);
-    QFont sub = font();
-    sub.setPointSizeF(sub.pointSizeF() * 1.1);
-    p.setFont(sub);
-    p.setPen(QColor(0xc8, 0xd8, 0xea));
-    p.drawText(QRect(116, 84, width() - 130, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Configuration and commissioning of KD Series drives"));
+    // The window's own font below the title: it is loaded for the main window
+    // anyway, and the line wraps rather than being cut where the fonts are wider.
     p.setFont(font());
+    p.setPen(QColor(0xc8, 0xd8, 0xea));
+    p.drawText(QRect(116, 88, width() - 130, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("Configuration and commissioning of KD Series drives"));
     p.drawText(QRect(28, height() - 48, width() - 56, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Loading..."));
     p.drawText(QRect(28, height() - 48, width() - 56, 20), Qt::AlignRight | Qt::AlignVCenter,
